@@ -1,0 +1,27 @@
+// The program's spine: entry, game run, window procedure, heartbeat timer and the ways out.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/winsys/winsys.h"
+
+extern char gGameFolder[260];
+extern bool gComInitialised;
+extern winsys::Hwnd gMainWindow;
+extern winsys::Cursor gPointers[3]; // arrow, gun sight, hourglass
+extern int32_t gSystemLayerShutDown;
+extern uintptr_t gHeartbeatTimer;
+
+inline constexpr const char* kWindowTitle = "The Vask VaroZuvo's WinKFTRV";
+
+int WinMain();
+void RunGameSession();
+winsys::LResult MainWindowProc(winsys::Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+void StartHeartbeatTimer();
+void StopTimers();
+void TeardownGraphics();
+void ShutdownSystemLayer();
+void ExitFromSystemLayer();
+void ShutdownApplication();
+// The exit code of the process when the game run ended by an escaped exception, else 0.
+int GameExitCode();

@@ -1,0 +1,27 @@
+// Stand-ins for the parts of the game that are not built yet. Each block names the work that
+// replaces it; that work moves the declarations into its own header and deletes the stand-in file.
+#pragma once
+
+#include <cstdint>
+
+// ---- screen kit (replaced by the screen kit: screen loop, shape cache, palette cycling, help line) ----
+// Hook the recorder installs; called by RefreshScreen with the pane number.
+extern void (*gFrameHook)(int pane);
+int MenuPoll(bool accept);
+void RefreshScreen();
+void AdhShutdown();
+void SetHelpLineArea(int x0, int y0, int x1, int y1);
+void StopPaletteCycleTimer();
+
+// ---- sound and splash (replaced by the sound channels and the splash player) ----
+void ResetSoundChannels();
+void StopAllSounds();
+void HandleSoundEvent(int channel);
+int PlayCutscene(const char* path);
+
+// ---- game data (replaced by the game-data initialisation and resources) ----
+void InitGameData();
+void ReleaseGameResources();
+
+// ---- opening menu (replaced by the opening menu): shows the cleared screen until Escape or close ----
+void OpeningMenu();
