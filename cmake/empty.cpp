@@ -1,0 +1,1 @@
+// Stands in for a library whose modules have not landed yet.
