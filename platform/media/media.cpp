@@ -1,0 +1,306 @@
+// Sound channels on the mixer, or on the silent back end when no device is wanted or found.
+#include "platform/media/media.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "platform/winsys/files.h"
+
+namespace media {
+namespace {
+
+// Window timers of the silent back end; far from the game's own timer ids (1 and 8).
+constexpr uintptr_t kSilentTimerBase = 0x4D10;
+// A sound file larger than this is refused rather than read into memory.
+constexpr long kMaxSoundFileBytes = 64L * 1024 * 1024;
+// Length given to a file the silent back end cannot time (not WAVE, but maybe decodable by the mixer).
+constexpr uint32_t kUnknownLengthMs = 1000;
+constexpr size_t kPlayLogCap = 2048;
+
+struct ChunkFree {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+
+struct Channel {
+    bool busy = false;
+    std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+    std::deque<int32_t> events;
+    winsys::Hwnd window = nullptr;
+    uint32_t message = 0;
+    bool timer = false;
+    size_t logIndex = SIZE_MAX;
+};
+
+bool gStarted = false;
+bool gAvailable = false;
+bool gSilent = true;
+bool gAudioSubsystem = false;
+// Guards the channels' busy flags and event queues: the mixer reports a finished channel on its
+// own thread.
+std::mutex gLock;
+std::array<Channel, kChannelCount> gChannels;
+std::vector<PlayRecord> gPlayLog;
+
+bool InRange(int channel) {
+    return channel >= 0 && channel < kChannelCount;
+}
+
+// Queues the completion and tells the window; called with nothing locked.
+void Complete(int channel) {
+    winsys::Hwnd window = nullptr;
+    uint32_t message = 0;
+    {
+        std::lock_guard<std::mutex> hold(gLock);
+        Channel& ch = gChannels[channel];
+        if (!ch.busy) return; // stopped meanwhile: the stop owns the channel now
+        ch.events.push_back(kEventComplete);
+        window = ch.window;
+        message = ch.message;
+    }
+    winsys::PostMessage(window, message, 0, 0);
+}
+
+// Mixer thread. Halting a channel also lands here, but StopChannel clears busy first.
+void OnMixerChannelFinished(int channel) {
+    if (InRange(channel)) Complete(channel);
+}
+
+void OnSilentTimer(winsys::Hwnd window, uint32_t, uintptr_t timerId, uint32_t) {
+    int channel = static_cast<int>(timerId - kSilentTimerBase);
+    if (!InRange(channel)) return;
+    winsys::KillTimer(window, timerId);
+    gChannels[channel].timer = false;
+    Complete(channel);
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    FILE* f = winsys::OpenFile(path, "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(f) : -1;
+    ok = ok && size > 0 && size <= kMaxSoundFileBytes && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+void Log(int channel, const std::string& path, int32_t volume, uint32_t lengthMs) {
+    if (gPlayLog.size() >= kPlayLogCap) {
+        // Keep the newer half; forget indexes into the dropped part.
+        gPlayLog.erase(gPlayLog.begin(), gPlayLog.begin() + kPlayLogCap / 2);
+        for (Channel& ch : gChannels)
+            ch.logIndex = ch.logIndex >= kPlayLogCap / 2 && ch.logIndex != SIZE_MAX
+                              ? ch.logIndex - kPlayLogCap / 2
+                              : SIZE_MAX;
+    }
+    gChannels[channel].logIndex = gPlayLog.size();
+    gPlayLog.push_back({channel, path, volume, winsys::TimeGetTime(), lengthMs});
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+} // namespace
+
+bool Start() {
+    if (gStarted) return gAvailable;
+    gStarted = true;
+    gAvailable = true;
+    gSilent = true;
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    bool wantSilent =
+        winsys::CurrentBackend() == winsys::Backend::Scripted || (driver && !std::strcmp(driver, "dummy"));
+    if (!wantSilent && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        gAudioSubsystem = true;
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+            Mix_AllocateChannels(kChannelCount);
+            Mix_ChannelFinished(OnMixerChannelFinished);
+            gSilent = false;
+        } else {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            gAudioSubsystem = false;
+        }
+    }
+    return gAvailable;
+}
+
+void Shutdown() {
+    if (!gStarted) return;
+    for (int c = 0; c < kChannelCount; ++c)
+        StopChannel(c);
+    if (!gSilent) {
+        Mix_ChannelFinished(nullptr);
+        Mix_CloseAudio();
+    }
+    if (gAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gAudioSubsystem = false;
+    gStarted = false;
+    gAvailable = false;
+    gSilent = true;
+}
+
+bool Started() {
+    return gStarted;
+}
+bool Silent() {
+    return gSilent;
+}
+
+bool PlayChannel(int channel, const std::string& path, winsys::Hwnd window, uint32_t message,
+                 int32_t hundredthsDb) {
+    if (!InRange(channel) || !Start()) return false;
+    Channel& ch = gChannels[channel];
+    {
+        std::lock_guard<std::mutex> hold(gLock);
+        if (ch.busy) return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+
+    if (gSilent) {
+        uint32_t length = WaveLengthMs(bytes.data(), bytes.size());
+        if (length == 0) {
+            // A RIFF file we cannot time is broken; anything else may be a format the mixer knows.
+            if (bytes.size() >= 4 && !std::memcmp(bytes.data(), "RIFF", 4)) return false;
+            length = kUnknownLengthMs;
+        }
+        {
+            std::lock_guard<std::mutex> hold(gLock);
+            ch.busy = true;
+            ch.events.clear();
+            ch.window = window;
+            ch.message = message;
+        }
+        ch.timer = winsys::SetTimer(window, kSilentTimerBase + channel, length, OnSilentTimer) != 0;
+        Log(channel, path, hundredthsDb, length);
+        return true;
+    }
+
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return false;
+    std::unique_ptr<Mix_Chunk, ChunkFree> chunk(Mix_LoadWAV_RW(rw, 1));
+    if (!chunk) return false;
+    Mix_Volume(channel, MixerVolume(hundredthsDb));
+    {
+        std::lock_guard<std::mutex> hold(gLock);
+        ch.busy = true; // before playing: a very short sound may finish at once
+        ch.events.clear();
+        ch.window = window;
+        ch.message = message;
+    }
+    if (Mix_PlayChannel(channel, chunk.get(), 0) == -1) {
+        std::lock_guard<std::mutex> hold(gLock);
+        ch.busy = false;
+        return false;
+    }
+    ch.chunk = std::move(chunk);
+    Log(channel, path, hundredthsDb, 0);
+    return true;
+}
+
+void SetChannelVolume(int channel, int32_t hundredthsDb) {
+    if (!InRange(channel) || !ChannelBusy(channel)) return;
+    if (!gSilent) Mix_Volume(channel, MixerVolume(hundredthsDb));
+    size_t i = gChannels[channel].logIndex;
+    if (i < gPlayLog.size()) gPlayLog[i].volume = hundredthsDb;
+}
+
+void StopChannel(int channel) {
+    if (!InRange(channel)) return;
+    Channel& ch = gChannels[channel];
+    {
+        std::lock_guard<std::mutex> hold(gLock);
+        if (!ch.busy) return;
+        ch.busy = false;
+        ch.events.clear();
+    }
+    if (gSilent) {
+        if (ch.timer) winsys::KillTimer(ch.window, kSilentTimerBase + channel);
+        ch.timer = false;
+    } else {
+        Mix_HaltChannel(channel); // its finished report finds the channel no longer busy
+    }
+    ch.chunk.reset();
+    ch.logIndex = SIZE_MAX;
+}
+
+bool ChannelBusy(int channel) {
+    if (!InRange(channel)) return false;
+    std::lock_guard<std::mutex> hold(gLock);
+    return gChannels[channel].busy;
+}
+
+bool TakeChannelEvent(int channel, int32_t& code) {
+    if (!InRange(channel)) return false;
+    std::lock_guard<std::mutex> hold(gLock);
+    auto& q = gChannels[channel].events;
+    if (q.empty()) return false;
+    code = q.front();
+    q.pop_front();
+    return true;
+}
+
+int MixerVolume(int32_t hundredthsDb) {
+    if (hundredthsDb >= 0) return MIX_MAX_VOLUME;
+    if (hundredthsDb <= -10000) return 0;
+    long v = std::lround(MIX_MAX_VOLUME * std::pow(10.0, hundredthsDb / 2000.0));
+    return static_cast<int>(v < 0 ? 0 : v > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : v);
+}
+
+uint32_t WaveLengthMs(const uint8_t* data, size_t size) {
+    if (!data || size < 12 || std::memcmp(data, "RIFF", 4) || std::memcmp(data + 8, "WAVE", 4)) return 0;
+    uint32_t byteRate = 0;
+    size_t pos = 12;
+    while (pos + 8 <= size) {
+        const uint8_t* id = data + pos;
+        uint64_t chunkSize = ReadU32(data + pos + 4);
+        size_t body = pos + 8;
+        size_t avail = size - body;
+        if (!std::memcmp(id, "fmt ", 4)) {
+            if (chunkSize < 16 || avail < 16) return 0;
+            uint16_t channels = ReadU16(data + body + 2);
+            uint32_t rate = ReadU32(data + body + 4);
+            uint16_t blockAlign = ReadU16(data + body + 12);
+            byteRate = ReadU32(data + body + 8);
+            if (channels == 0 || rate == 0 || blockAlign == 0) return 0;
+            if (byteRate == 0) byteRate = rate * blockAlign;
+        } else if (!std::memcmp(id, "data", 4)) {
+            if (byteRate == 0) return 0; // data before its format cannot be timed
+            // A truncated file plays what it holds.
+            uint64_t bytes = chunkSize < avail ? chunkSize : avail;
+            uint64_t ms = bytes * 1000 / byteRate;
+            if (bytes > 0 && ms == 0) ms = 1;
+            return static_cast<uint32_t>(ms > UINT32_MAX ? UINT32_MAX : ms);
+        }
+        uint64_t next = static_cast<uint64_t>(body) + chunkSize + (chunkSize & 1);
+        if (next > size) return 0;
+        pos = static_cast<size_t>(next);
+    }
+    return 0;
+}
+
+const std::vector<PlayRecord>& PlayLog() {
+    return gPlayLog;
+}
+void ClearPlayLog() {
+    gPlayLog.clear();
+    for (Channel& ch : gChannels)
+        ch.logIndex = SIZE_MAX;
+}
+
+} // namespace media
