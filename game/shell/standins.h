@@ -23,5 +23,8 @@ int PlayCutscene(const char* path);
 void InitGameData();
 void ReleaseGameResources();
 
+// ---- battle event recorder (replaced by the recorder): a wait event of ms milliseconds ----
+void RecordWaitEvent(uint32_t ms);
+
 // ---- opening menu (replaced by the opening menu): shows the cleared screen until Escape or close ----
 void OpeningMenu();

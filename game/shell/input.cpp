@@ -1,0 +1,34 @@
+// Input state: positions and keys stored by the window procedure, button flags and the pending
+// click recorded on every button press.
+#include "game/shell/input.h"
+
+int32_t gMouseX = 0, gMouseY = 0;
+int16_t gKeyCode = 0;
+int32_t gArrowRight = 0, gArrowLeft = 0, gArrowUp = 0, gArrowDown = 0;
+uint8_t gLeftButton = 0, gRightButton = 0, gMiddleButton = 0;
+int32_t gAnyButtonPressed = 0;
+uint8_t gClickPending = 0;
+int32_t gClickX = 0, gClickY = 0;
+
+void RecordMouseButtons(bool left, bool right, bool middle) {
+    gLeftButton = 0;
+    if (left) {
+        gLeftButton = 1;
+        gAnyButtonPressed = 1;
+        // A second left press before the first is resolved keeps the first position.
+        if (!gClickPending) {
+            gClickX = gMouseX;
+            gClickY = gMouseY;
+            gClickPending = 1;
+        }
+    }
+    gRightButton = right ? 1 : 0;
+    gMiddleButton = middle ? 1 : 0;
+    if (left || right || middle) gAnyButtonPressed = 1;
+}
+
+void ClearMouseButtons() {
+    gLeftButton = 0;
+    gRightButton = 0;
+    gMiddleButton = 0;
+}

@@ -1,0 +1,14 @@
+// Stand-in until the force data lands: the scenario date comes from the settings, and wait events
+// go nowhere since nothing records yet.
+#include "game/shell/random.h"
+#include "game/shell/settings.h"
+#include "game/shell/standins.h"
+
+int16_t ScenarioMonth() {
+    return gSettingsMonth;
+}
+int16_t ScenarioYear() {
+    return gSettingsYear;
+}
+
+void RecordWaitEvent(uint32_t) {}
