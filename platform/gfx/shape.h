@@ -1,0 +1,122 @@
+// Shape files: containers of numbered images, each a 24-byte header and run-length coded rows of
+// palette indices (255 = transparent), in two forms:
+//   "1.10": version, u32 imageCount, per image u32 image offset and u32 palette offset (0 = none),
+//           then image records and palette chunks (u32 entryCount, entries of index, r, g, b).
+//   "01.1": the zoomed terrain sets: version, u32 imageCount, per image u32 0 and u32 image offset.
+//           The offset leads to an image record or to a one-frame "1.10" file, which is what
+//           packing an area gives.
+// Every reader here checks sizes, counts, offsets and rectangles before it touches a byte.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace gfx {
+
+static_assert(std::endian::native == std::endian::little);
+
+#pragma pack(push, 1)
+struct ShapeImageHeader {
+    uint16_t heightLess1;
+    uint16_t widthLess1;
+    uint16_t xOffs;
+    uint16_t yOffs;
+    int32_t left;   // first column holding stored pixels
+    int32_t top;    // first stored row; negative shifts the image down
+    int32_t right;  // last column holding opaque pixels
+    int32_t bottom; // last stored row
+};
+#pragma pack(pop)
+static_assert(sizeof(ShapeImageHeader) == 24);
+static_assert(offsetof(ShapeImageHeader, xOffs) == 4);
+static_assert(offsetof(ShapeImageHeader, left) == 8);
+static_assert(offsetof(ShapeImageHeader, top) == 12);
+static_assert(offsetof(ShapeImageHeader, right) == 16);
+static_assert(offsetof(ShapeImageHeader, bottom) == 20);
+
+inline constexpr uint32_t kShapeMaxImages = 10000;
+inline constexpr uint8_t kShapeTransparent = 255;
+
+enum class ShapeForm { Invalid, Standard, Zoomed }; // Standard "1.10", Zoomed "01.1"
+
+// One checked image record.
+struct ShapeFrame {
+    ShapeImageHeader header{};
+    int width = 0, height = 0;  // frame size
+    int rows = 0;               // coded rows (bottom - top + 1)
+    int firstRow = 0;           // frame row of the first coded row
+    int firstColumn = 0;        // column where every row starts
+    const uint8_t* codes = nullptr;
+    size_t codeBytes = 0;       // exactly the coded rows, end-of-row codes included
+    uint32_t paletteOffset = 0; // absolute, 0 = none
+};
+
+// The form and image count of a file; count 0 with Invalid for anything malformed.
+ShapeForm ShapeFileForm(const uint8_t* file, size_t size, uint32_t* imageCount = nullptr);
+// Checks a bare image record of at most size bytes (header, rectangle, every coded row).
+bool ParseShapeRecord(const uint8_t* record, size_t size, ShapeFrame& out);
+// Checks and locates image frame of a file of either form.
+bool LocateShapeFrame(const uint8_t* file, size_t size, int frame, ShapeFrame& out);
+// Decodes a checked frame into width x height pixels at out with the given pitch; pixels that no
+// code covers are left as they are (fill with 255 first for a transparent background).
+void DecodeShapeFrame(const ShapeFrame& frame, uint8_t* out, size_t pitch);
+// Whole frame into a new buffer, 255 where transparent.
+bool DecodeShapeFrame(const uint8_t* file, size_t size, int frame, std::vector<uint8_t>& pixels, int& width,
+                      int& height);
+// The frame's palette chunk applied to an all-black palette (components as stored); false when
+// the image has none or the chunk does not fit the file.
+bool ShapeFramePalette(const uint8_t* file, size_t size, int frame, uint8_t palette768[768]);
+
+// Walks the runs of a checked frame: run(row, column, count, pixels, repeat), where pixels points
+// at count literal values, or at the one repeated value when repeat is set. Transparent runs are
+// skipped; values of 255 inside runs are the callee's to skip.
+template <class Run> void ForEachShapeRun(const ShapeFrame& f, Run&& run) {
+    const uint8_t* p = f.codes;
+    for (int r = 0; r < f.rows; ++r) {
+        long long col = f.firstColumn;
+        for (;;) {
+            const uint8_t b = *p++;
+            if (b == 0) break;
+            if (b == 1) {
+                col += *p++;
+            } else if ((b & 1) == 0) {
+                run(f.firstRow + r, col, b / 2, p, true);
+                ++p;
+                col += b / 2;
+            } else {
+                const int n = (b - 1) / 2;
+                run(f.firstRow + r, col, n, p, false);
+                p += n;
+                col += n;
+            }
+        }
+    }
+}
+
+// ---- encoding and writing ----
+
+// Appends the codes of one row: pixels row[left..right] (255 = transparent), ending with 0.
+void EncodeShapeRow(const uint8_t* row, int left, int right, std::vector<uint8_t>& out);
+// An image record of a width x height frame: pixels equal to background (or 255) become
+// transparent, the frame is reduced to its data rectangle and every row is coded. A frame with no
+// opaque pixel keeps one transparent pixel at (0, 0).
+std::vector<uint8_t> EncodeShapeImage(const uint8_t* pixels, int width, int height, size_t pitch,
+                                      int background = kShapeTransparent);
+
+struct ShapePaletteChunk {
+    std::vector<std::array<uint8_t, 4>> entries; // index, red, green, blue
+};
+struct ShapeFileImage {
+    std::vector<uint8_t> record; // header and coded rows
+    int palette = -1;            // index into the chunks, -1 = none
+};
+// A "1.10" file; each chunk is written once, right after the first record that uses it.
+std::vector<uint8_t> WriteShapeFile(const std::vector<ShapeFileImage>& images,
+                                    const std::vector<ShapePaletteChunk>& palettes = {});
+// A "01.1" file of plain records.
+std::vector<uint8_t> WriteZoomedShapeFile(const std::vector<std::vector<uint8_t>>& records);
+
+} // namespace gfx
