@@ -11,6 +11,8 @@
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/settings.h"
+#include "game/shell/sound.h"
+#include "game/shell/splash.h"
 #include "game/shell/standins.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/files.h"
@@ -22,7 +24,7 @@ winsys::Hwnd gMainWindow = nullptr;
 winsys::Cursor gPointers[3] = {};
 int32_t gSystemLayerShutDown = 0;
 uintptr_t gHeartbeatTimer = 0;
-void (*gSoundEventHandler)(int channel) = HandleSoundEvent;
+int32_t (*gSoundEventHandler)(int32_t channel) = HandleSoundEvent;
 
 namespace {
 

@@ -25,6 +25,6 @@ void ExitFromSystemLayer();
 void ShutdownApplication();
 // Where MainWindowProc hands a channel's completion message; the sound channels' HandleSoundEvent
 // unless a test puts its own recorder here.
-extern void (*gSoundEventHandler)(int channel);
+extern int32_t (*gSoundEventHandler)(int32_t channel);
 // The exit code of the process when the game run ended by an escaped exception, else 0.
 int GameExitCode();

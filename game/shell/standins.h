@@ -13,12 +13,6 @@ void AdhShutdown();
 void SetHelpLineArea(int x0, int y0, int x1, int y1);
 void StopPaletteCycleTimer();
 
-// ---- sound and splash (replaced by the sound channels and the splash player) ----
-void ResetSoundChannels();
-void StopAllSounds();
-void HandleSoundEvent(int channel);
-int PlayCutscene(const char* path);
-
 // ---- game data (replaced by the game-data initialisation and resources) ----
 void InitGameData();
 void ReleaseGameResources();
