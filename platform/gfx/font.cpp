@@ -55,7 +55,8 @@ bool FontGlyphAt(const uint8_t* font, size_t size, int ch, FontGlyphEntry& entry
     return true;
 }
 
-std::vector<uint8_t> WriteFont(const std::vector<FontGlyph>& glyphs, int lineHeight, int keyValue, int baseline) {
+std::vector<uint8_t> WriteFont(const std::vector<FontGlyph>& glyphs, int lineHeight, int keyValue,
+                               int baseline) {
     FontHeader h{};
     std::memcpy(h.magic, "VKF1", 4);
     h.glyphCount = kFontGlyphCount;
@@ -66,7 +67,8 @@ std::vector<uint8_t> WriteFont(const std::vector<FontGlyph>& glyphs, int lineHei
     std::vector<FontGlyphEntry> table(kFontGlyphCount, FontGlyphEntry{0, 0, 0});
     for (size_t ch = 0; ch < std::min<size_t>(glyphs.size(), kFontGlyphCount); ++ch) {
         const FontGlyph& g = glyphs[ch];
-        const int w = std::clamp(g.width, 0, kFontMaxGlyphSide), ht = std::clamp(g.height, 0, kFontMaxGlyphSide);
+        const int w = std::clamp(g.width, 0, kFontMaxGlyphSide),
+                  ht = std::clamp(g.height, 0, kFontMaxGlyphSide);
         table[ch].width = uint16_t(w);
         table[ch].height = uint16_t(ht);
         h.cellWidth = std::max(h.cellWidth, w);
@@ -85,7 +87,8 @@ std::vector<uint8_t> WriteFont(const std::vector<FontGlyph>& glyphs, int lineHei
 
 // ---- the library's glyph calls ----
 
-void DrawGlyph(Pane* pane, int x, int y, const uint8_t* font, size_t fontSize, int ch, const uint8_t* colourMap) {
+void DrawGlyph(Pane* pane, int x, int y, const uint8_t* font, size_t fontSize, int ch,
+               const uint8_t* colourMap) {
     FontGlyphEntry e;
     const uint8_t* px = nullptr;
     if (!pane || !colourMap || !FontGlyphAt(font, fontSize, ch, e, px) || !px) return;

@@ -66,6 +66,7 @@ int FontLineHeight(const uint8_t* font, size_t size);
 // The glyph's table entry and pixels; false for an invalid font or code.
 bool FontGlyphAt(const uint8_t* font, size_t size, int ch, FontGlyphEntry& entry, const uint8_t*& pixels);
 // Writes a font; glyphs beyond the 256 codes are ignored and missing ones are empty.
-std::vector<uint8_t> WriteFont(const std::vector<FontGlyph>& glyphs, int lineHeight, int keyValue, int baseline);
+std::vector<uint8_t> WriteFont(const std::vector<FontGlyph>& glyphs, int lineHeight, int keyValue,
+                               int baseline);
 
 } // namespace gfx

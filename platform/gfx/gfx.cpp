@@ -34,14 +34,24 @@ Window* CreateWindow(int width, int height) {
     return w;
 }
 
-void DestroyWindow(Window* window) { delete window; }
+void DestroyWindow(Window* window) {
+    delete window;
+}
 
 void PrepareWindow(Window*, int, int) {}
 
-int WindowWidth(const Window* window) { return window ? window->width : 0; }
-int WindowHeight(const Window* window) { return window ? window->height : 0; }
-uint8_t* WindowPixels(Window* window) { return window ? window->pixels.data() : nullptr; }
-const uint8_t* WindowPixels(const Window* window) { return window ? window->pixels.data() : nullptr; }
+int WindowWidth(const Window* window) {
+    return window ? window->width : 0;
+}
+int WindowHeight(const Window* window) {
+    return window ? window->height : 0;
+}
+uint8_t* WindowPixels(Window* window) {
+    return window ? window->pixels.data() : nullptr;
+}
+const uint8_t* WindowPixels(const Window* window) {
+    return window ? window->pixels.data() : nullptr;
+}
 
 Pane* CreatePane(Window* window, int x0, int y0, int x1, int y1) {
     if (!window) return nullptr;
@@ -59,17 +69,30 @@ Pane* CreatePane(Window* window, int x0, int y0, int x1, int y1) {
     return p;
 }
 
-void DestroyPane(Pane* pane) { delete pane; }
-Window* PaneWindow(const Pane* pane) { return pane ? pane->window : nullptr; }
-int PaneX0(const Pane* pane) { return pane ? pane->ox : 0; }
-int PaneY0(const Pane* pane) { return pane ? pane->oy : 0; }
-int PaneWidth(const Pane* pane) { return pane ? pane->width : 0; }
-int PaneHeight(const Pane* pane) { return pane ? pane->height : 0; }
+void DestroyPane(Pane* pane) {
+    delete pane;
+}
+Window* PaneWindow(const Pane* pane) {
+    return pane ? pane->window : nullptr;
+}
+int PaneX0(const Pane* pane) {
+    return pane ? pane->ox : 0;
+}
+int PaneY0(const Pane* pane) {
+    return pane ? pane->oy : 0;
+}
+int PaneWidth(const Pane* pane) {
+    return pane ? pane->width : 0;
+}
+int PaneHeight(const Pane* pane) {
+    return pane ? pane->height : 0;
+}
 
 void FillPane(Pane* pane, int32_t colour) {
     if (!pane) return;
     const uint8_t c = uint8_t(colour & 0xff);
-    for (int y = pane->cy0; y < pane->cy1; ++y) std::memset(pane->Row(y) + pane->cx0, c, size_t(pane->cx1 - pane->cx0));
+    for (int y = pane->cy0; y < pane->cy1; ++y)
+        std::memset(pane->Row(y) + pane->cx0, c, size_t(pane->cx1 - pane->cx0));
 }
 
 void CopyPaneRect(const Pane* source, int sx, int sy, int width, int height, Pane* dest, int dx, int dy,
@@ -105,7 +128,8 @@ void CopyPaneRect(const Pane* source, int sx, int sy, int width, int height, Pan
         // Overlapping copies within one window read from a staged copy of the source rectangle.
         staged.resize(size_t(w) * size_t(h));
         for (long long r = 0; r < h; ++r)
-            std::memcpy(staged.data() + size_t(r) * size_t(w), src + size_t(sy0 + r) * srcPitch + size_t(sx0), size_t(w));
+            std::memcpy(staged.data() + size_t(r) * size_t(w), src + size_t(sy0 + r) * srcPitch + size_t(sx0),
+                        size_t(w));
         src = staged.data();
         srcPitch = size_t(w);
         srcX = 0;
@@ -138,8 +162,12 @@ void EndDraw(Window* window, int show) {
     gDisplaySink(window->pixels.data(), window->width, window->height, window->width, gPalette);
 }
 
-void SetDisplaySink(DisplaySink sink) { gDisplaySink = std::move(sink); }
-void SetDisplayModeSink(DisplayModeSink sink) { gDisplayModeSink = std::move(sink); }
+void SetDisplaySink(DisplaySink sink) {
+    gDisplaySink = std::move(sink);
+}
+void SetDisplayModeSink(DisplayModeSink sink) {
+    gDisplayModeSink = std::move(sink);
+}
 
 bool SetDisplayMode(int width, int height, int, int mode, int) {
     if (gDisplayModeSink) gDisplayModeSink(width, height, mode == 0);
@@ -158,7 +186,9 @@ void GetPaletteEntry(int index, uint8_t* rgb) {
     std::memcpy(rgb, gPalette + index * 3, 3);
 }
 
-const uint8_t* Palette() { return gPalette; }
+const uint8_t* Palette() {
+    return gPalette;
+}
 
 // ---- pixels and lines ----
 
@@ -190,7 +220,8 @@ void DrawLine(Pane* pane, int x0, int y0, int x1, int y1, int, int colour) {
     int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
     long long err = dx + dy;
     for (;;) {
-        if (ax >= pane->cx0 && ax < pane->cx1 && ay >= pane->cy0 && ay < pane->cy1) pane->Row(int(ay))[ax] = c;
+        if (ax >= pane->cx0 && ax < pane->cx1 && ay >= pane->cy0 && ay < pane->cy1)
+            pane->Row(int(ay))[ax] = c;
         if (ax == bx && ay == by) break;
         long long e2 = 2 * err;
         if (e2 >= dy) {

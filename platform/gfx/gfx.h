@@ -48,8 +48,8 @@ void CopyPaneRect(const Pane* source, int sx, int sy, int width, int height, Pan
 void BeginDraw(Window* window, int flag);
 // With show set, hands the window's pixels and the current palette to the display sink.
 void EndDraw(Window* window, int show);
-using DisplaySink = std::function<void(const uint8_t* pixels, int width, int height, int pitch,
-                                       const uint8_t palette[768])>;
+using DisplaySink =
+    std::function<void(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768])>;
 using DisplayModeSink = std::function<void(int width, int height, bool fullScreen)>;
 void SetDisplaySink(DisplaySink sink);
 void SetDisplayModeSink(DisplayModeSink sink);
@@ -71,7 +71,8 @@ void DrawLine(Pane* pane, int x0, int y0, int x1, int y1, int style, int colour)
 // ---- glyphs (font file format in font.h) ----
 // Draws glyph ch of a font image at (x, y) of the pane, each glyph pixel value v > 0 drawn in
 // colourMap[v], 0 transparent. Invalid fonts or codes draw nothing.
-void DrawGlyph(Pane* pane, int x, int y, const uint8_t* font, size_t fontSize, int ch, const uint8_t* colourMap);
+void DrawGlyph(Pane* pane, int x, int y, const uint8_t* font, size_t fontSize, int ch,
+               const uint8_t* colourMap);
 int GlyphWidth(const uint8_t* font, size_t fontSize, int ch); // 0 for an invalid font or code
 
 // ---- shape frames (shape file format in shape.h; both the "1.10" and the "01.1" form) ----

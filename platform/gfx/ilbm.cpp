@@ -11,10 +11,15 @@ namespace gfx {
 
 namespace {
 
-uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
-uint16_t Be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+uint32_t Be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint16_t Be16(const uint8_t* p) {
+    return uint16_t(p[0] << 8 | p[1]);
+}
 void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(v >> s));
+    for (int s = 24; s >= 0; s -= 8)
+        out.push_back(uint8_t(v >> s));
 }
 void PutBe16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v >> 8));
@@ -24,7 +29,9 @@ void PutBe16(std::vector<uint8_t>& out, uint16_t v) {
 size_t RowBytes(const IlbmInfo& info) {
     return info.chunky ? size_t(info.width + (info.width & 1)) : size_t((info.width + 15) / 16) * 2;
 }
-int PlanesPerRow(const IlbmInfo& info) { return info.chunky ? 1 : info.planes + (info.masking == 1 ? 1 : 0); }
+int PlanesPerRow(const IlbmInfo& info) {
+    return info.chunky ? 1 : info.planes + (info.masking == 1 ? 1 : 0);
+}
 
 // Unpacks the body into exactly out.size() bytes; false when the body ends first.
 bool Unpack(const IlbmInfo& info, std::vector<uint8_t>& out) {
@@ -98,7 +105,8 @@ bool ParseIlbm(const uint8_t* file, size_t size, IlbmInfo& out) {
             ++at;
         }
     }
-    if (!haveHeader || info.width < 1 || info.height < 1 || info.width > kIlbmMaxSide || info.height > kIlbmMaxSide)
+    if (!haveHeader || info.width < 1 || info.height < 1 || info.width > kIlbmMaxSide ||
+        info.height > kIlbmMaxSide)
         return false;
     if (info.compression > 1 || info.masking > 3) return false;
     if (info.chunky ? info.planes != 8 : (info.planes < 1 || info.planes > 8)) return false;
@@ -129,10 +137,12 @@ bool DecodeIlbm(const uint8_t* file, size_t size, std::vector<uint8_t>& pixels, 
             const size_t byte = size_t(x) >> 3;
             const int bit = 7 - (x & 7);
             uint8_t v = 0;
-            for (int p = 0; p < info.planes; ++p) v |= uint8_t(((line[size_t(p) * rowBytes + byte] >> bit) & 1) << p);
+            for (int p = 0; p < info.planes; ++p)
+                v |= uint8_t(((line[size_t(p) * rowBytes + byte] >> bit) & 1) << p);
             dst[x] = v;
             if (info.masking == 1)
-                mask[size_t(y) * size_t(width) + size_t(x)] = (line[size_t(info.planes) * rowBytes + byte] >> bit) & 1;
+                mask[size_t(y) * size_t(width) + size_t(x)] =
+                    (line[size_t(info.planes) * rowBytes + byte] >> bit) & 1;
         }
     }
     return true;
@@ -142,7 +152,8 @@ void PackByteRun1(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
     size_t i = 0;
     while (i < size) {
         size_t run = 1;
-        while (i + run < size && run < 128 && data[i + run] == data[i]) ++run;
+        while (i + run < size && run < 128 && data[i + run] == data[i])
+            ++run;
         if (run >= 3) {
             out.push_back(uint8_t(int8_t(1 - int(run))));
             out.push_back(data[i]);
@@ -164,8 +175,8 @@ void PackByteRun1(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
 std::vector<uint8_t> WriteIlbm(const uint8_t* pixels, int width, int height, size_t pitch,
                                const uint8_t palette768[768], bool chunky, bool compress) {
     std::vector<uint8_t> out = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
-    out.insert(out.end(), {uint8_t(chunky ? 'P' : 'I'), uint8_t(chunky ? 'B' : 'L'), uint8_t(chunky ? 'M' : 'B'),
-                           uint8_t(chunky ? ' ' : 'M')});
+    out.insert(out.end(), {uint8_t(chunky ? 'P' : 'I'), uint8_t(chunky ? 'B' : 'L'),
+                           uint8_t(chunky ? 'M' : 'B'), uint8_t(chunky ? ' ' : 'M')});
     auto chunk = [&](const char* id, const std::vector<uint8_t>& data) {
         out.insert(out.end(), id, id + 4);
         PutBe32(out, uint32_t(data.size()));
@@ -178,7 +189,7 @@ std::vector<uint8_t> WriteIlbm(const uint8_t* pixels, int width, int height, siz
     PutBe16(bmhd, 0);
     PutBe16(bmhd, 0);
     bmhd.insert(bmhd.end(), {8, 0, uint8_t(compress ? 1 : 0), 0});
-    PutBe16(bmhd, 0);              // transparent colour
+    PutBe16(bmhd, 0);                // transparent colour
     bmhd.insert(bmhd.end(), {1, 1}); // square pixels
     PutBe16(bmhd, uint16_t(width));
     PutBe16(bmhd, uint16_t(height));
@@ -208,7 +219,8 @@ std::vector<uint8_t> WriteIlbm(const uint8_t* pixels, int width, int height, siz
     }
     chunk("BODY", body);
     const uint32_t formSize = uint32_t(out.size() - 8);
-    for (int i = 0; i < 4; ++i) out[4 + size_t(i)] = uint8_t(formSize >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[4 + size_t(i)] = uint8_t(formSize >> (24 - 8 * i));
     return out;
 }
 

@@ -11,10 +11,10 @@ namespace gfx {
 
 struct IlbmInfo {
     int width = 0, height = 0;
-    int planes = 0;      // 1..8
-    int masking = 0;     // 0 none, 1 mask plane, 2 transparent colour, 3 lasso
-    int compression = 0; // 0 none, 1 ByteRun1
-    bool chunky = false; // PBM
+    int planes = 0;                // 1..8
+    int masking = 0;               // 0 none, 1 mask plane, 2 transparent colour, 3 lasso
+    int compression = 0;           // 0 none, 1 ByteRun1
+    bool chunky = false;           // PBM
     const uint8_t* cmap = nullptr; // null when the file has none
     size_t cmapSize = 0;
     const uint8_t* body = nullptr; // null when the file has none

@@ -17,7 +17,9 @@ uint32_t U32(const uint8_t* p) {
     return v;
 }
 
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) { std::memcpy(out.data() + at, &v, 4); }
+void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    std::memcpy(out.data() + at, &v, 4);
+}
 void AppendU32(std::vector<uint8_t>& out, uint32_t v) {
     out.resize(out.size() + 4);
     PutU32(out, out.size() - 4, v);
@@ -39,7 +41,8 @@ bool HeaderOk(const ShapeImageHeader& h, ShapeFrame& f) {
 }
 
 // Offset of image frame's record in a file of the given form, and whether a palette goes with it.
-bool TableEntry(const uint8_t* file, size_t size, int frame, ShapeForm& form, uint32_t& image, uint32_t& palette) {
+bool TableEntry(const uint8_t* file, size_t size, int frame, ShapeForm& form, uint32_t& image,
+                uint32_t& palette) {
     uint32_t count = 0;
     form = ShapeFileForm(file, size, &count);
     if (form == ShapeForm::Invalid || frame < 0 || uint32_t(frame) >= count) return false;
@@ -203,7 +206,8 @@ void EncodeShapeRow(const uint8_t* row, int left, int right, std::vector<uint8_t
     out.push_back(0);
 }
 
-std::vector<uint8_t> EncodeShapeImage(const uint8_t* pixels, int width, int height, size_t pitch, int background) {
+std::vector<uint8_t> EncodeShapeImage(const uint8_t* pixels, int width, int height, size_t pitch,
+                                      int background) {
     width = std::clamp(width, 1, 65536);
     height = std::clamp(height, 1, 65536);
     auto opaque = [&](int x, int y) {
@@ -233,7 +237,9 @@ std::vector<uint8_t> EncodeShapeImage(const uint8_t* pixels, int width, int heig
     std::memcpy(out.data(), &h, sizeof h);
     std::vector<uint8_t> row(size_t(right) + 1);
     for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) row[size_t(x)] = empty || !opaque(x, y) ? kShapeTransparent : pixels[size_t(y) * pitch + size_t(x)];
+        for (int x = left; x <= right; ++x)
+            row[size_t(x)] =
+                empty || !opaque(x, y) ? kShapeTransparent : pixels[size_t(y) * pitch + size_t(x)];
         EncodeShapeRow(row.data(), left, right, out);
     }
     return out;
@@ -255,7 +261,8 @@ std::vector<uint8_t> WriteShapeFile(const std::vector<ShapeFileImage>& images,
         if (chunkAt[size_t(p)] == 0) {
             chunkAt[size_t(p)] = uint32_t(out.size());
             AppendU32(out, uint32_t(palettes[size_t(p)].entries.size()));
-            for (const auto& e : palettes[size_t(p)].entries) out.insert(out.end(), e.begin(), e.end());
+            for (const auto& e : palettes[size_t(p)].entries)
+                out.insert(out.end(), e.begin(), e.end());
         }
         PutU32(out, kTableStart + i * 8 + 4, chunkAt[size_t(p)]);
     }

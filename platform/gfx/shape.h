@@ -45,10 +45,10 @@ enum class ShapeForm { Invalid, Standard, Zoomed }; // Standard "1.10", Zoomed "
 // One checked image record.
 struct ShapeFrame {
     ShapeImageHeader header{};
-    int width = 0, height = 0;  // frame size
-    int rows = 0;               // coded rows (bottom - top + 1)
-    int firstRow = 0;           // frame row of the first coded row
-    int firstColumn = 0;        // column where every row starts
+    int width = 0, height = 0; // frame size
+    int rows = 0;              // coded rows (bottom - top + 1)
+    int firstRow = 0;          // frame row of the first coded row
+    int firstColumn = 0;       // column where every row starts
     const uint8_t* codes = nullptr;
     size_t codeBytes = 0;       // exactly the coded rows, end-of-row codes included
     uint32_t paletteOffset = 0; // absolute, 0 = none

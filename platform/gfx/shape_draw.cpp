@@ -46,10 +46,18 @@ void SinCos(int tenths, double& s, double& c) {
     int t = tenths % 3600;
     if (t < 0) t += 3600;
     switch (t) {
-    case 0: s = 0, c = 1; return;
-    case 900: s = 1, c = 0; return;
-    case 1800: s = 0, c = -1; return;
-    case 2700: s = -1, c = 0; return;
+    case 0:
+        s = 0, c = 1;
+        return;
+    case 900:
+        s = 1, c = 0;
+        return;
+    case 1800:
+        s = 0, c = -1;
+        return;
+    case 2700:
+        s = -1, c = 0;
+        return;
     }
     const double a = t * (3.14159265358979323846 / 1800.0);
     s = std::sin(a);
@@ -75,7 +83,9 @@ void DrawShapeFrame(Pane* pane, int x, int y, const uint8_t* shapes, size_t size
     if (pane && LocateShapeFrame(shapes, size, frame, f)) DrawRuns(pane, x, y, f, nullptr);
 }
 
-void SelectColourTable(const uint8_t* table) { gColourTable = table; }
+void SelectColourTable(const uint8_t* table) {
+    gColourTable = table;
+}
 
 void DrawShapeFrameMapped(Pane* pane, int x, int y, const uint8_t* shapes, size_t size, int frame) {
     ShapeFrame f;

@@ -18,8 +18,8 @@ struct Window {
 // drawing lands where the caller meant; only the clip is cut to the window.
 struct Pane {
     Window* window = nullptr;
-    int ox = 0, oy = 0;                 // origin in window pixels (the requested x0, y0)
-    int width = 0, height = 0;          // requested size
+    int ox = 0, oy = 0;                     // origin in window pixels (the requested x0, y0)
+    int width = 0, height = 0;              // requested size
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0; // clip in window pixels, x1/y1 exclusive
 
     bool Inside(int wx, int wy) const { return wx >= cx0 && wx < cx1 && wy >= cy0 && wy < cy1; }

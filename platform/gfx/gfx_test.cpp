@@ -1,0 +1,147 @@
+#include "platform/gfx/gfx.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+using namespace gfx;
+
+namespace {
+
+struct Canvas {
+    Window* win;
+    explicit Canvas(int w, int h) : win(CreateWindow(w, h)) {}
+    ~Canvas() { DestroyWindow(win); }
+    int At(int x, int y) const { return WindowPixels(win)[y * WindowWidth(win) + x]; }
+};
+
+} // namespace
+
+TEST(Windows, RefuseEmptySizes) {
+    EXPECT_EQ(CreateWindow(0, 10), nullptr);
+    EXPECT_EQ(CreateWindow(10, -1), nullptr);
+    EXPECT_EQ(CreatePane(nullptr, 0, 0, 1, 1), nullptr);
+}
+
+TEST(Panes, OriginAndClipFollowTheRectangle) {
+    Canvas c(20, 10);
+    Pane* p = CreatePane(c.win, 5, 2, 9, 6);
+    FillPane(p, 0x40000000 | 7); // only the low 8 bits count
+    PutPixel(p, 0, 0, 3);
+    PutPixel(p, -1, 0, 4); // left of the pane: clipped
+    PutPixel(p, 4, 0, 4);  // right of it: clipped
+    EXPECT_EQ(c.At(5, 2), 3);
+    EXPECT_EQ(c.At(4, 2), 0);
+    EXPECT_EQ(c.At(9, 2), 0);
+    EXPECT_EQ(c.At(8, 5), 7);
+    EXPECT_EQ(c.At(8, 6), 0);
+    EXPECT_EQ(GetPixel(p, 0, 0), 3);
+    EXPECT_EQ(GetPixel(p, 4, 0), -1);
+    EXPECT_EQ(PaneX0(p), 5);
+    EXPECT_EQ(PaneWidth(p), 4);
+    DestroyPane(p);
+}
+
+TEST(Panes, PartlyOffTheWindowKeepsItsOrigin) {
+    Canvas c(10, 10);
+    Pane* p = CreatePane(c.win, -4, 6, 6, 16);
+    FillPane(p, 2);
+    PutPixel(p, 4, 0, 9); // window (0, 6)
+    EXPECT_EQ(c.At(0, 6), 9);
+    EXPECT_EQ(c.At(5, 9), 2);
+    EXPECT_EQ(c.At(6, 9), 0);
+    EXPECT_EQ(c.At(0, 5), 0);
+    DestroyPane(p);
+}
+
+TEST(Copies, OpaqueKeyedAndClippedToBothPanes) {
+    Canvas src(4, 4), dst(6, 6);
+    Pane* s = CreatePane(src.win, 0, 0, 4, 4);
+    Pane* d = CreatePane(dst.win, 1, 1, 5, 5);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            PutPixel(s, x, y, (x + y) % 2 ? 5 : 6);
+    FillPane(d, 1);
+    CopyPane(s, 0, 0, d, 0, 0, 5); // key 5: only the 6s land
+    EXPECT_EQ(dst.At(1, 1), 6);
+    EXPECT_EQ(dst.At(2, 1), 1);
+    CopyPane(s, 1, 1, d, 2, 2, -1); // from (1, 1) onward: 3 x 3, cut to the pane at 2 x 2
+    EXPECT_EQ(dst.At(3, 3), 6);
+    EXPECT_EQ(dst.At(4, 3), 5);
+    EXPECT_EQ(dst.At(5, 3), 0); // outside the destination pane
+    EXPECT_EQ(dst.At(4, 5), 0);
+    CopyPaneRect(s, 0, 0, 1, 1, d, -1, -1, -1); // lands left of the pane: nothing
+    EXPECT_EQ(dst.At(0, 0), 0);
+    DestroyPane(s);
+    DestroyPane(d);
+}
+
+TEST(Copies, OverlapWithinOneWindow) {
+    Canvas c(8, 1);
+    Pane* p = CreatePane(c.win, 0, 0, 8, 1);
+    for (int x = 0; x < 8; ++x)
+        PutPixel(p, x, 0, x);
+    CopyPaneRect(p, 0, 0, 6, 1, p, 2, 0, -1);
+    const int want[] = {0, 1, 0, 1, 2, 3, 4, 5};
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(c.At(x, 0), want[x]);
+    DestroyPane(p);
+}
+
+TEST(Lines, BothEndsDrawnAndClipped) {
+    Canvas c(10, 10);
+    Pane* p = CreatePane(c.win, 1, 1, 9, 9);
+    DrawLine(p, 0, 0, 3, 6, 0, 4);
+    EXPECT_EQ(c.At(1, 1), 4);
+    EXPECT_EQ(c.At(4, 7), 4);
+    int count = 0;
+    for (int i = 0; i < 100; ++i)
+        count += WindowPixels(c.win)[i] == 4;
+    EXPECT_EQ(count, 7);           // one pixel per row of the steeper axis
+    DrawLine(p, 5, 2, 5, 2, 0, 8); // a point
+    EXPECT_EQ(c.At(6, 3), 8);
+    DrawLine(p, -5, 3, 20, 3, 0, 9); // cut at the pane's edges
+    EXPECT_EQ(c.At(0, 4), 0);
+    EXPECT_EQ(c.At(1, 4), 9);
+    EXPECT_EQ(c.At(8, 4), 9);
+    EXPECT_EQ(c.At(9, 4), 0);
+    DrawLine(p, -2000000000, -5, 2000000000, -5, 0, 9); // wholly above: returns at once
+    DestroyPane(p);
+}
+
+TEST(Display, EndDrawHandsPixelsAndPaletteToTheSink) {
+    Canvas c(1600, 1200);
+    const uint8_t rgb[4] = {10, 20, 30, 0};
+    SetPaletteEntry(7, rgb);
+    SetPaletteEntry(256, rgb); // ignored
+    uint8_t back[3];
+    GetPaletteEntry(7, back);
+    EXPECT_EQ(back[2], 30);
+    int calls = 0;
+    const uint8_t* seen = nullptr;
+    SetDisplaySink([&](const uint8_t* px, int w, int h, int pitch, const uint8_t pal[768]) {
+        ++calls;
+        seen = px;
+        EXPECT_EQ(w, 1600);
+        EXPECT_EQ(h, 1200);
+        EXPECT_EQ(pitch, 1600);
+        EXPECT_EQ(pal[7 * 3 + 1], 20);
+    });
+    BeginDraw(c.win, 1);
+    EndDraw(c.win, 0);
+    EXPECT_EQ(calls, 0);
+    const auto t0 = std::chrono::steady_clock::now();
+    EndDraw(c.win, 1);
+    const auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, WindowPixels(c.win)); // no copy on the way
+    EXPECT_LT(us.count(), 2000);
+    bool full = false;
+    SetDisplayModeSink([&](int w, int h, bool fs) { full = fs && w == 800 && h == 600; });
+    EXPECT_TRUE(SetDisplayMode(800, 600, 8, 0, 1));
+    EXPECT_TRUE(full);
+    SetDisplaySink(nullptr);
+    SetDisplayModeSink(nullptr);
+}
