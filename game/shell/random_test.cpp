@@ -1,0 +1,167 @@
+#include "game/shell/random.h"
+
+#include <gtest/gtest.h>
+
+#include "game/shell/app.h"
+#include "game/shell/input.h"
+#include "game/shell/settings.h"
+#include "platform/winsys/scripted.h"
+#include "platform/winsys/winsys.h"
+
+namespace {
+
+// The generator worked out by hand from its definition: 64-bit state, multiplier 0x15A4E35,
+// increment 1, value = the upper half with the top bit cleared, seeded as seed x 22695477 + 1.
+TEST(RandomTest, GeneratorSequenceForSeeds) {
+    for (uint32_t seed : {0u, 1u, 12345u}) {
+        uint64_t state = uint32_t(seed * 22695477u + 1u);
+        SeedRandom(seed);
+        EXPECT_EQ(RandomState(), state) << seed;
+        for (int i = 0; i < 5; ++i) {
+            state = state * 1486058704437ull + 1;
+            EXPECT_EQ(RandomNext(), int32_t(uint32_t(state >> 32) & 0x7FFFFFFF))
+                << "seed " << seed << " value " << i;
+        }
+    }
+    // Seed 0: state 1, then 1 x 0x15A4E35 + 1 = 0x15A4E36 with an upper half of 0.
+    SeedRandom(0);
+    EXPECT_EQ(RandomNext(), 0);
+}
+
+TEST(RandomTest, StateCanBeSavedAndRestored) {
+    SeedRandom(99);
+    RandomNext();
+    uint64_t saved = RandomState();
+    int32_t a = RandomNext(), b = RandomNext();
+    SetRandomState(saved);
+    EXPECT_EQ(RandomNext(), a);
+    EXPECT_EQ(RandomNext(), b);
+}
+
+TEST(RandomTest, RangesOfTheRolls) {
+    SeedRandom(7);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(RandomBelow(1), 0);
+        EXPECT_EQ(RandomOneTo(1), 1);
+        EXPECT_EQ(RandomBelow(0), 0);
+        EXPECT_EQ(RandomOneTo(0), 0);
+        EXPECT_EQ(RandomModulo(0), 0);
+        int16_t r = RandomBelow(6);
+        EXPECT_TRUE(r >= 0 && r < 6) << r;
+        int16_t o = RandomOneTo(6);
+        EXPECT_TRUE(o >= 1 && o <= 6) << o;
+        int32_t m = RandomModulo(-10);
+        EXPECT_TRUE(m >= 0 && m < 10) << "a negative modulus still gives 0 .. |n| - 1: " << m;
+    }
+    // Every face of a die comes up.
+    int seen[6] = {};
+    for (int i = 0; i < 600; ++i)
+        ++seen[RandomBelow(6)];
+    for (int f = 0; f < 6; ++f)
+        EXPECT_GT(seen[f], 50) << f;
+}
+
+TEST(RandomTest, RoundedDistance) {
+    struct Case {
+        int16_t x1, y1, x2, y2, want;
+    } cases[] = {
+        {0, 0, 0, 0, 0}, {0, 0, 1, 1, 1}, {0, 0, 3, 4, 5},   {0, 0, 2, 1, 2}, {0, 0, 1, 2, 2},
+        {0, 0, 3, 3, 4}, {5, 5, 0, 5, 5}, {10, 3, 2, 9, 10}, {0, 0, 2, 2, 3}, {-3, 0, 0, 4, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundedDistance(c.x1, c.y1, c.x2, c.y2), c.want)
+            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_EQ(RoundedDistance(c.x2, c.y2, c.x1, c.y1), c.want) << "symmetric";
+    }
+    EXPECT_EQ(RoundedDistance(-32768, 0, 32767, 0), 32767) << "no overflow at the extremes";
+}
+
+TEST(RandomTest, IsDateInRange) {
+    struct Case {
+        uint8_t month, year;
+        int16_t m1, y1, m2, y2;
+        bool want;
+    } cases[] = {
+        {6, 44, 6, 44, 5, 45, true},  {5, 45, 6, 44, 5, 45, true},    {5, 44, 6, 44, 5, 45, false},
+        {6, 45, 6, 44, 5, 45, false}, {1, 45, 6, 44, 5, 45, true},    {12, 43, 6, 44, 5, 45, false},
+        {3, 70, 3, 70, 8, 70, true},  {8, 70, 3, 70, 8, 70, true},    {2, 70, 3, 70, 8, 70, false},
+        {9, 70, 3, 70, 8, 70, false}, {6, 120, 1, 46, 12, 120, true}, {1, 46, 1, 46, 12, 120, true},
+    };
+    for (const Case& c : cases) {
+        gSettingsMonth = c.month;
+        gSettingsYear = c.year;
+        EXPECT_EQ(IsDateInRange(c.m1, c.y1, c.m2, c.y2), c.want)
+            << int(c.month) << "/" << int(c.year) << " in " << c.m1 << "/" << c.y1 << " .. " << c.m2 << "/"
+            << c.y2;
+    }
+}
+
+class WaitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        winsys::SelectBackend(winsys::Backend::Scripted);
+        winsys::scripted::Reset();
+        ASSERT_TRUE(winsys::StartLayer("wait test", nullptr));
+        winsys::InstallWindowProc(MainWindowProc);
+        gDisplayDelays = 1;
+        gKeyCode = 0;
+        gLeftButton = gRightButton = 0;
+        gClickPending = 0;
+    }
+    void TearDown() override {
+        gDisplayDelays = 1;
+        winsys::ShutdownLayer();
+        winsys::scripted::Reset();
+    }
+};
+
+TEST_F(WaitTest, DelayServesTheQueueAndWaitsOnTheClock) {
+    uint64_t pumps = winsys::scripted::PumpCount();
+    Delay(0);
+    EXPECT_EQ(winsys::scripted::PumpCount(), pumps + 1) << "Delay(0) still serves the queue once";
+
+    uint32_t start = winsys::scripted::Now();
+    Delay(40);
+    EXPECT_GE(winsys::scripted::Now() - start, 40u);
+
+    gDisplayDelays = 0;
+    pumps = winsys::scripted::PumpCount();
+    start = winsys::scripted::Now();
+    Delay(1000);
+    EXPECT_EQ(winsys::scripted::PumpCount(), pumps);
+    EXPECT_LT(winsys::scripted::Now() - start, 5u);
+}
+
+TEST_F(WaitTest, DelayUntilInputEndsOnAKeyAndConsumesIt) {
+    winsys::scripted::Wait(20);
+    winsys::scripted::Key('Q');
+    uint32_t start = winsys::scripted::Now();
+    DelayUntilInput(5000);
+    EXPECT_LT(winsys::scripted::Now() - start, 1000u);
+    EXPECT_EQ(gKeyCode, 0);
+}
+
+TEST_F(WaitTest, DelayUntilInputLeavesAClickForTheCaller) {
+    winsys::scripted::Wait(20);
+    winsys::scripted::Click(30, 40);
+    DelayUntilInput(5000);
+    EXPECT_EQ(gLeftButton, 1);
+    EXPECT_EQ(gClickPending, 1);
+    EXPECT_EQ(gClickX, 30);
+    EXPECT_EQ(gClickY, 40);
+}
+
+TEST_F(WaitTest, DelayUntilInputTimesOutAndReturnsAtOnceWithDelaysOff) {
+    uint32_t start = winsys::scripted::Now();
+    DelayUntilInput(100);
+    EXPECT_GE(winsys::scripted::Now() - start, 100u);
+
+    gDisplayDelays = 0;
+    gKeyCode = 'x';
+    start = winsys::scripted::Now();
+    DelayUntilInput(5000);
+    EXPECT_EQ(gKeyCode, 'x') << "a pending key is left alone when delays are off";
+    EXPECT_LT(winsys::scripted::Now() - start, 5u);
+}
+
+} // namespace
