@@ -5,6 +5,8 @@
 
 int32_t gMaxX = kMapColumns;
 int32_t gMaxY = kMapRows;
+uint8_t gBeach;
+uint8_t gWideRiver;
 
 HexRecord gBlock[kHexCount];
 HexTileLayer gTerrain;

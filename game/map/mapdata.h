@@ -102,8 +102,10 @@ static_assert(offsetof(EdgeRecord, tiles) == 1);
 inline constexpr int kMapTextCount = 100;
 inline constexpr int kMapTextLength = 64;
 
-extern int32_t gMaxX; // map width in hexes, 20..160
-extern int32_t gMaxY; // map height in hexes, 20..200
+extern int32_t gMaxX;      // map width in hexes, 20..160
+extern int32_t gMaxY;      // map height in hexes, 20..200
+extern uint8_t gBeach;     // 1: a beach-landing battle
+extern uint8_t gWideRiver; // 1: the map has a wide river
 
 extern HexRecord gBlock[kHexCount];
 extern HexTileLayer gTerrain; // base terrain tile
