@@ -12,9 +12,9 @@ struct PicturePos {
 };
 extern PicturePos gUnitPicturePos; // top-left of the unit picture box; 240, 40 at start
 
-// The whole file into buffer (capacity bytes), or into a new heap block when buffer is null;
-// null when the file is missing or cannot be read.
-void* LoadWholeFile(const char* path, void* buffer, uint32_t capacity = 0);
+// The whole file into buffer, or into a new heap block when buffer is null; null when the file is
+// missing or cannot be read. A given buffer must be a heap block large enough for the file.
+void* LoadWholeFile(const char* path, void* buffer);
 // "game data/graphics/" + name.
 void* LoadGraphicsFile(const char* name);
 // True when a shape file image is well formed: its version, count and every table entry inside.

@@ -6,6 +6,8 @@
 
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
+#include "game/shell/screenloop.h"
+#include "game/shell/text.h"
 #include "game/shell/standins.h"
 #include "platform/winsys/winsys.h"
 

@@ -16,7 +16,7 @@ struct AdhSlot {
 };
 
 using AdhAlloc = void* (*)(uint32_t size);
-using AdhFree = void* (*)(void* block);
+using AdhFree = int (*)(void* block); // the cell is cleared after it
 using AdhFileSize = int32_t (*)(const char* name);
 using AdhFileName = void (*)(char* buffer, uint32_t runBase, uint32_t index);
 using AdhLoadFile = void* (*)(const char* name, void* buffer);

@@ -4,15 +4,6 @@
 
 #include <cstdint>
 
-// ---- screen kit (replaced by the screen kit: screen loop, shape cache, palette cycling, help line) ----
-// Hook the recorder installs; called by RefreshScreen with the pane number.
-extern void (*gFrameHook)(int pane);
-int MenuPoll(bool accept);
-void RefreshScreen();
-void AdhShutdown();
-void SetHelpLineArea(int x0, int y0, int x1, int y1);
-void StopPaletteCycleTimer();
-
 // ---- game data (replaced by the game-data initialisation and resources) ----
 void InitGameData();
 void ReleaseGameResources();

@@ -1,0 +1,39 @@
+// What the help line needs of subsystems not built yet: the map view's pixel-to-hex conversion,
+// a narrow view of the units, the fire code's range and chance queries, the unit displays' texts
+// and the battle screens' pointer flags. Each stands in until its subsystem lands.
+#pragma once
+
+#include <cstdint>
+
+// Map view: the hex under a screen point and the point's height in the hex as a percentage from
+// the top; false when the point is not over the map.
+bool PixelToHex(int32_t px, int32_t py, int16_t& x, int16_t& y, int16_t& percent);
+
+// Units, as the help line reads them.
+int16_t HelpUnitCount();
+bool HelpUnitInUse(int16_t unit);
+const char* HelpUnitName(int16_t unit); // up to 15 characters, not terminated at 15
+int16_t HelpUnitStatus(int16_t unit);
+const char* HelpUnitDesignator(int16_t unit); // its formation's designator letters
+int16_t HelpUnitFormationPlace(int16_t unit);
+int16_t HelpUnitVisionRange(int16_t unit);
+
+// Fire code: 999 when unseen.
+int16_t SightRange(int16_t observer, int16_t target, int16_t y);
+int16_t MaxFireRangeToward(int16_t unit, int16_t target, int16_t y);
+int16_t BestHitChance(int16_t unit, int16_t target);
+
+// Unit displays.
+void DrawHexTerrainInfo(int16_t x, int16_t y);
+const char* UnitStatusDetailText(int16_t unit, int16_t withSpeed);
+void DrawUnitTypePanel(int16_t entry, int16_t side, int16_t brief);
+
+// Battle screens and turn execution.
+extern uint8_t gAirApproachFire;
+extern int16_t gOrdersUnit;
+extern uint8_t gOrdersUnitCanFire;
+extern uint8_t gTargetPointer;
+extern uint8_t gTargetRangeCheck;
+extern uint8_t gFireRangeMode;
+extern int16_t gCurrentPlayer; // the side whose phase runs
+extern uint8_t gEditorMode;    // 1 while the scenario editor runs
