@@ -13,7 +13,7 @@ namespace winsys::scripted {
 // One presented frame: 8-bit pixels and the palette they were shown with.
 struct Frame {
     int width = 0, height = 0;
-    std::vector<uint8_t> pixels; // width x height palette indices, rows top to bottom
+    std::vector<uint8_t> pixels;  // width x height palette indices, rows top to bottom
     std::vector<uint8_t> palette; // 768 bytes
     uint32_t time = 0;            // virtual clock at the present
 };
@@ -37,10 +37,10 @@ void Click(int x, int y, int button = 0); // move, down, up
 // A key press: WM_KEYDOWN with the virtual key, then WM_CHAR when the key gives a character
 // (letters give lower case unless shift is held), then WM_KEYUP.
 void Key(int virtualKey, bool shift = false);
-void Char(int code); // a WM_CHAR alone
-void TypeText(const std::string& text); // Key for each character
+void Char(int code);                        // a WM_CHAR alone
+void TypeText(const std::string& text);     // Key for each character
 void SetKeyDown(int virtualKey, bool down); // state read by IsKeyDown
-void CloseWindow();  // the window's close button
+void CloseWindow();                         // the window's close button
 // Runs a function on a later pump, in queue order (for steps between input events).
 void Call(std::function<void()> fn);
 // Waits this many virtual milliseconds before the next queued event is delivered.

@@ -1,0 +1,263 @@
+// Game-folder files: data paths written for a case-blind file system with backslashes are mapped
+// onto what is on disk, and every write goes through a temporary file and a rename.
+#include "platform/winsys/files.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace winsys {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameBlind(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return false;
+    }
+    return true;
+}
+
+bool Exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+std::vector<std::string> Split(const std::string& p) {
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= p.size()) {
+        size_t j = p.find('/', i);
+        if (j == std::string::npos) j = p.size();
+        std::string c = p.substr(i, j - i);
+        if (!c.empty() && c != ".") parts.push_back(c);
+        i = j + 1;
+    }
+    return parts;
+}
+
+// The on-disk name in dir matching name: the exact name first, then the first case-blind match.
+bool MatchComponent(const std::string& dir, const std::string& name, std::string& found) {
+    std::string base = dir.empty() ? "." : dir;
+    std::string exact = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
+    if (Exists(exact)) {
+        found = name;
+        return true;
+    }
+    DIR* d = ::opendir(base.c_str());
+    if (!d) return false;
+    bool ok = false;
+    while (dirent* ent = ::readdir(d)) {
+        if (SameBlind(ent->d_name, name)) {
+            found = ent->d_name;
+            ok = true;
+            break;
+        }
+    }
+    ::closedir(d);
+    return ok;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir == "/") return "/" + name;
+    return dir + "/" + name;
+}
+
+} // namespace
+
+std::string GetCurrentDirectory() {
+    std::error_code ec;
+    std::string cwd = fs::current_path(ec).string();
+    while (cwd.size() > 1 && cwd.back() == '/')
+        cwd.pop_back();
+    return cwd;
+}
+
+std::string ResolvePath(const std::string& path) {
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    if (p.empty()) return p;
+
+    std::vector<std::string> parts = Split(p);
+    std::string dir;
+    if (p[0] == '/') {
+        // Absolute when it lies under the current directory or its first folder exists at the root
+        // (so a new file in an existing folder elsewhere stays there); otherwise the data's
+        // "\game data\..." form, which means the current directory.
+        std::string cwd = GetCurrentDirectory();
+        std::string found;
+        bool underCwd = p.size() > cwd.size() && p.compare(0, cwd.size(), cwd) == 0 && p[cwd.size()] == '/';
+        if (underCwd || parts.empty() || MatchComponent("/", parts[0], found)) dir = "/";
+    }
+
+    bool matching = true;
+    for (const std::string& c : parts) {
+        std::string found = c;
+        if (c == "..")
+            matching = matching && Exists(Join(dir, c));
+        else if (matching && !MatchComponent(dir, c, found))
+            matching = false, found = c;
+        dir = Join(dir, found);
+    }
+    return dir.empty() ? "." : dir;
+}
+
+bool PathIsInside(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty()) return false;
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    for (const std::string& c : Split(p))
+        if (c == "..") return false;
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    auto canon = [&](const std::string& s) {
+        fs::path r = ResolvePath(s);
+        if (r.is_relative()) r = cwd / r;
+        return fs::weakly_canonical(r, ec).lexically_normal();
+    };
+    fs::path inner = canon(p);
+    if (ec) return false;
+    fs::path outer = canon(folder);
+    if (ec) return false;
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (o->empty()) continue; // the trailing "" of a path ending in a separator
+        if (i == inner.end() || *i != *o) return false;
+    }
+    return true;
+}
+
+FILE* OpenFile(const std::string& path, const char* mode) {
+    return std::fopen(ResolvePath(path).c_str(), mode);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RemoveFile(const std::string& path) {
+    return ::unlink(ResolvePath(path).c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return ::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+}
+
+bool CreateDirectory(const std::string& path) {
+    std::string p = ResolvePath(path);
+    if (::mkdir(p.c_str(), 0755) == 0) return true;
+    struct stat st;
+    return errno == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+    std::string target = ResolvePath(path);
+    std::string tmpl = target + ".tmpXXXXXX";
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return false;
+    struct stat st;
+    mode_t mode = 0644;
+    if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
+    ::fchmod(fd, mode);
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n, left -= size_t(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmpl.c_str(), target.c_str()) == 0) return true;
+    ::unlink(tmpl.c_str());
+    return false;
+}
+
+namespace {
+constexpr int64_t kEpochDifference = 11644473600LL; // seconds from 1601-01-01 to 1970-01-01
+}
+
+bool GetFileTime(const std::string& path, uint64_t& lastWrite) {
+    struct stat st;
+    if (::stat(ResolvePath(path).c_str(), &st) != 0) return false;
+    lastWrite = uint64_t(int64_t(st.st_mtim.tv_sec) + kEpochDifference) * 10000000ull +
+                uint64_t(st.st_mtim.tv_nsec / 100);
+    return true;
+}
+
+bool SetFileTime(const std::string& path, uint64_t lastWrite) {
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(int64_t(lastWrite / 10000000ull) - kEpochDifference);
+    times[1].tv_nsec = long(lastWrite % 10000000ull) * 100;
+    return ::utimensat(AT_FDCWD, ResolvePath(path).c_str(), times, 0) == 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
+    if (failIfExists && Exists(ResolvePath(to))) return false;
+    FILE* in = OpenFile(from, "rb");
+    if (!in) return false;
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+        bytes.insert(bytes.end(), buf, buf + n);
+    bool readOk = !std::ferror(in);
+    std::fclose(in);
+    if (!readOk || !WriteFileAtomic(to, bytes.data(), bytes.size())) return false;
+    // A copy keeps the source's last-write time, as the system's copy does.
+    uint64_t t;
+    if (GetFileTime(from, t)) SetFileTime(to, t);
+    return true;
+}
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& args) {
+    if (program.empty()) return false;
+    std::vector<std::string> owned;
+    owned.push_back(program);
+    owned.insert(owned.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : owned)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    // Reap it when it ends, without waiting here and without touching the process's SIGCHLD.
+    std::thread([pid] {
+        int status;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+bool ShellOpen(const std::string& path) {
+    return StartProgram("xdg-open", {ResolvePath(path)});
+}
+
+bool ShellExplore(const std::string& folder) {
+    return StartProgram("xdg-open", {ResolvePath(folder)});
+}
+
+} // namespace winsys

@@ -1,0 +1,348 @@
+// The window layer's dispatch: chooses the back end and keeps what both share, so the two differ
+// only in where input, time and pixels come from.
+#include "platform/winsys/backend.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace winsys {
+namespace {
+
+struct Timer {
+    Hwnd window;
+    uintptr_t id;
+    uint32_t period;
+    uint32_t lastFired;
+    TimerProc proc;
+};
+
+struct Posted {
+    Hwnd window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+struct CursorEntry {
+    bool isSystem = false;
+    SystemCursor system = SystemCursor::Arrow;
+    CursorImage image;
+};
+
+std::optional<Backend> gChosen;
+bool gStarted = false;
+ExitCallback gExitCallback = nullptr;
+WndProc gProc = nullptr;
+Hwnd gMainWindow = nullptr;
+std::vector<Timer> gTimers;
+std::mutex gPostedLock;
+std::deque<Posted> gPosted;
+std::vector<std::unique_ptr<CursorEntry>> gCursors;
+Cursor gCurrentCursor = 0;
+
+detail::BackendImpl& Impl() {
+    return CurrentBackend() == Backend::Scripted ? detail::ScriptedBackend() : detail::SdlBackend();
+}
+
+void FireDueTimers() {
+    uint32_t now = Impl().PeekClock();
+    // A timer procedure may set or kill timers, so walk by id over a snapshot.
+    std::vector<std::pair<Hwnd, uintptr_t>> due;
+    for (Timer& t : gTimers) {
+        if (now - t.lastFired >= t.period) {
+            t.lastFired = now;
+            due.push_back({t.window, t.id});
+        }
+    }
+    for (auto [window, id] : due) {
+        auto it = std::find_if(gTimers.begin(), gTimers.end(),
+                               [&](const Timer& t) { return t.window == window && t.id == id; });
+        if (it == gTimers.end()) continue;
+        if (TimerProc proc = it->proc)
+            proc(window, WM_TIMER, id, now);
+        else
+            SendMessage(window, WM_TIMER, id, 0);
+    }
+}
+
+void DeliverPosted() {
+    std::deque<Posted> batch;
+    {
+        std::lock_guard<std::mutex> lock(gPostedLock);
+        batch.swap(gPosted);
+    }
+    for (const Posted& p : batch)
+        SendMessage(p.window, p.message, p.wParam, p.lParam);
+}
+
+} // namespace
+
+namespace detail {
+
+void ResetShared() {
+    gStarted = false;
+    gExitCallback = nullptr;
+    gProc = nullptr;
+    gMainWindow = nullptr;
+    gTimers.clear();
+    {
+        std::lock_guard<std::mutex> lock(gPostedLock);
+        gPosted.clear();
+    }
+    gCursors.clear();
+    gCurrentCursor = 0;
+}
+
+int CharOfKey(int vk, bool shift) {
+    if (vk >= 'A' && vk <= 'Z') return shift ? vk : vk + 32;
+    if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) return '0' + (vk - VK_NUMPAD0);
+    switch (vk) {
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_RETURN:
+        return 13;
+    case VK_ESCAPE:
+        return 27;
+    case VK_SPACE:
+        return ' ';
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DECIMAL:
+        return '.';
+    case VK_DIVIDE:
+        return '/';
+    default:
+        break;
+    }
+    // The punctuation keys of a US layout, unshifted and shifted.
+    static const struct {
+        int vk;
+        char plain, shifted;
+    } kOem[] = {{0xBA, ';', ':'},  {0xBB, '=', '+'}, {0xBC, ',', '<'}, {0xBD, '-', '_'},
+                {0xBE, '.', '>'},  {0xBF, '/', '?'}, {0xC0, '`', '~'}, {0xDB, '[', '{'},
+                {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'}};
+    for (const auto& k : kOem)
+        if (k.vk == vk) return shift ? k.shifted : k.plain;
+    return 0;
+}
+
+bool KeyOfChar(int ch, int& vk, bool& shift) {
+    if (ch >= 'a' && ch <= 'z') {
+        vk = ch - 32, shift = false;
+        return true;
+    }
+    if (ch >= 'A' && ch <= 'Z') {
+        vk = ch, shift = true;
+        return true;
+    }
+    if (ch == '\n') ch = '\r';
+    static const int kCandidates[] = {'0',  '1',     '2',    '3',       '4',       '5',      '6',  '7',  '8',
+                                      '9',  VK_BACK, VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE, 0xBA, 0xBB, 0xBC,
+                                      0xBD, 0xBE,    0xBF,   0xC0,      0xDB,      0xDC,     0xDD, 0xDE};
+    for (int s = 0; s < 2; ++s)
+        for (int k : kCandidates)
+            if (CharOfKey(k, s != 0) == ch) {
+                vk = k, shift = s != 0;
+                return true;
+            }
+    return false;
+}
+
+} // namespace detail
+
+void SelectBackend(Backend backend) {
+    gChosen = backend;
+}
+
+Backend CurrentBackend() {
+    if (!gChosen) {
+        const char* env = std::getenv("VASK_BACKEND");
+        gChosen = (env && !std::strcmp(env, "scripted")) ? Backend::Scripted : Backend::Sdl;
+    }
+    return *gChosen;
+}
+
+bool StartLayer(const char* title, ExitCallback exitCallback) {
+    if (gStarted) return true;
+    if (!Impl().Start(title ? title : "")) return false;
+    gExitCallback = exitCallback;
+    gStarted = true;
+    return true;
+}
+
+Hwnd CreateMainWindow(const WindowClass& cls) {
+    if (!gStarted) return nullptr;
+    if (cls.windowProc && !gProc) gProc = cls.windowProc;
+    gMainWindow = Impl().CreateWindow(cls);
+    return gMainWindow;
+}
+
+void InstallWindowProc(WndProc proc) {
+    gProc = proc;
+}
+
+void SetDisplayOption(int, int) {
+    // The options the game sets (3 and 7) choose drawing paths we do not have; nothing to keep.
+}
+
+void StartDisplay() {
+    if (gStarted) Impl().StartDisplay();
+}
+
+void PumpMessages() {
+    detail::BackendImpl& impl = Impl();
+    impl.PollInput();
+    FireDueTimers();
+    DeliverPosted();
+}
+
+void ShutdownLayer() {
+    if (!gStarted) return;
+    gTimers.clear();
+    Impl().Shutdown();
+    gStarted = false;
+    gMainWindow = nullptr;
+}
+
+bool LayerStarted() {
+    return gStarted;
+}
+
+LResult SendMessage(Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (gProc) return gProc(window, message, wParam, lParam);
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+void PostMessage(Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    std::lock_guard<std::mutex> lock(gPostedLock);
+    gPosted.push_back({window, message, wParam, lParam});
+}
+
+LResult DefWindowProc(Hwnd, uint32_t message, uintptr_t, intptr_t) {
+    if (message == WM_CLOSE && gExitCallback) gExitCallback();
+    return 0;
+}
+
+uintptr_t SetTimer(Hwnd window, uintptr_t id, uint32_t periodMs, TimerProc proc) {
+    if (id == 0) return 0;
+    uint32_t now = Impl().PeekClock();
+    // A period of 0 would fire on every pump; the system raises it to its minimum as well.
+    uint32_t period = std::max<uint32_t>(periodMs, 10);
+    for (Timer& t : gTimers)
+        if (t.window == window && t.id == id) {
+            t = {window, id, period, now, proc};
+            return id;
+        }
+    gTimers.push_back({window, id, period, now, proc});
+    return id;
+}
+
+bool KillTimer(Hwnd window, uintptr_t id) {
+    auto it = std::find_if(gTimers.begin(), gTimers.end(),
+                           [&](const Timer& t) { return t.window == window && t.id == id; });
+    if (it == gTimers.end()) return false;
+    gTimers.erase(it);
+    return true;
+}
+
+uint32_t TimeGetTime() {
+    return Impl().ReadClock();
+}
+
+uint32_t GetTickCount() {
+    return Impl().ReadClock();
+}
+
+int64_t QueryPerformanceCounter() {
+    return Impl().PerformanceCounter();
+}
+
+int64_t QueryPerformanceFrequency() {
+    return Impl().PerformanceFrequency();
+}
+
+void Sleep(uint32_t ms) {
+    Impl().Sleep(ms);
+}
+
+int MessageBox(Hwnd, const std::string& text, const std::string& caption, uint32_t flags) {
+    return Impl().MessageBox(text, caption, flags);
+}
+
+int GetSystemMetrics(int index) {
+    return Impl().SystemMetric(index);
+}
+
+bool IsKeyDown(int virtualKey) {
+    return Impl().KeyDown(virtualKey);
+}
+
+Cursor LoadCursorFromFile(const std::string& path) {
+    auto entry = std::make_unique<CursorEntry>();
+    if (!LoadCursorImage(path, 32, entry->image)) return 0;
+    gCursors.push_back(std::move(entry));
+    return gCursors.size();
+}
+
+Cursor LoadSystemCursor(SystemCursor which) {
+    auto entry = std::make_unique<CursorEntry>();
+    entry->isSystem = true;
+    entry->system = which;
+    gCursors.push_back(std::move(entry));
+    return gCursors.size();
+}
+
+void SetCursor(Cursor cursor) {
+    if (cursor > gCursors.size()) cursor = 0;
+    gCurrentCursor = cursor;
+    if (cursor == 0) {
+        Impl().ShowCursor(nullptr, SystemCursor::Arrow, false);
+        return;
+    }
+    const CursorEntry& e = *gCursors[cursor - 1];
+    Impl().ShowCursor(e.isSystem ? nullptr : &e.image, e.system, e.isSystem);
+}
+
+Cursor CurrentCursor() {
+    return gCurrentCursor;
+}
+
+void SetDisplayMode(int width, int height, bool fullScreen) {
+    Impl().SetDisplayMode(width, height, fullScreen);
+}
+
+void Present(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) {
+    if (!pixels || !palette || width <= 0 || height <= 0 || pitch < width) return;
+    Impl().Present(pixels, width, height, pitch, palette);
+}
+
+void ConvertIndexed(const uint8_t* src, int width, int height, int srcPitch, const uint32_t table[256],
+                    uint32_t* dst, int dstPitch) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* s = src + ptrdiff_t(y) * srcPitch;
+        uint32_t* d = dst + ptrdiff_t(y) * dstPitch;
+        for (int x = 0; x < width; ++x)
+            d[x] = table[s[x]];
+    }
+}
+
+void BuildConversionTable(const uint8_t palette[768], uint32_t table[256]) {
+    for (int i = 0; i < 256; ++i)
+        table[i] = 0xFF000000u | uint32_t(palette[i * 3]) << 16 | uint32_t(palette[i * 3 + 1]) << 8 |
+                   uint32_t(palette[i * 3 + 2]);
+}
+
+} // namespace winsys

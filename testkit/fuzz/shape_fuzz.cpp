@@ -1,0 +1,38 @@
+// Feeds arbitrary bytes to the shape file readers and every drawing call that takes a file.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/shape.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static gfx::Window* win = gfx::CreateWindow(64, 48);
+    static gfx::Pane* pane = gfx::CreatePane(win, -5, 3, 60, 50);
+    // The bytes are copied so that reading one past the end is caught.
+    std::vector<uint8_t> file(data, data + size);
+    const int count = gfx::ShapeFrameCount(file.data(), file.size());
+    const int rotation = size ? data[size - 1] * 15 : 0;
+    for (int f = 0; f < count && f < 8; ++f) {
+        gfx::ShapeFrameExtent(file.data(), file.size(), f);
+        gfx::DrawShapeFrame(pane, -3, 2, file.data(), file.size(), f);
+        gfx::DrawShapeFrameMapped(pane, 10, 10, file.data(), file.size(), f);
+        gfx::DrawShapeFrameTransformed(pane, 30, 20, file.data(), file.size(), f, nullptr, rotation, -50000,
+                                       90000, f & 1);
+        uint8_t pal[768];
+        gfx::ShapeFramePalette(file.data(), file.size(), f, pal);
+        std::vector<uint8_t> px;
+        int w, h;
+        if (gfx::DecodeShapeFrame(file.data(), file.size(), f, px, w, h)) {
+            // What decodes must encode and decode again to the same pixels.
+            const auto again = gfx::WriteShapeFile({{gfx::EncodeShapeImage(px.data(), w, h, size_t(w)), -1}});
+            std::vector<uint8_t> px2;
+            int w2, h2;
+            if (!gfx::DecodeShapeFrame(again.data(), again.size(), 0, px2, w2, h2) || px2 != px)
+                __builtin_trap();
+        }
+    }
+    gfx::ShapeFrame rec;
+    gfx::ParseShapeRecord(file.data(), file.size(), rec);
+    return 0;
+}

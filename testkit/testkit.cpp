@@ -1,0 +1,124 @@
+#include "testkit/testkit.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace testkit {
+
+namespace fs = std::filesystem;
+
+TempGameFolder::TempGameFolder() {
+    std::error_code ec;
+    previous_ = fs::current_path(ec).string();
+    std::string tmpl = (fs::temp_directory_path(ec) / "vask-test-XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) {
+        path_ = fs::canonical(tmpl, ec).string();
+        if (::chdir(path_.c_str()) != 0) path_.clear();
+    }
+    if (path_.empty()) std::fprintf(stderr, "testkit: cannot make a temporary game folder\n");
+}
+
+TempGameFolder::~TempGameFolder() {
+    if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) {
+        // The old folder went away: leave the current directory somewhere that exists.
+        if (::chdir("/") != 0) {
+        }
+    }
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+bool TempGameFolder::Write(const std::string& relative, const std::string& bytes) const {
+    fs::path p = fs::path(path_) / relative;
+    std::error_code ec;
+    fs::create_directories(p.parent_path(), ec);
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+bool TempGameFolder::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+    return Write(relative, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string TempGameFolder::Read(const std::string& relative) const {
+    std::ifstream in(fs::path(path_) / relative, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void UseScriptedBackend() {
+    winsys::scripted::Reset();
+    winsys::SelectBackend(winsys::Backend::Scripted);
+}
+
+winsys::Hwnd StartScriptedWindow(winsys::WndProc proc, int width, int height) {
+    UseScriptedBackend();
+    if (!winsys::StartLayer("test", [] {})) return nullptr;
+    winsys::WindowClass cls;
+    cls.windowProc = proc;
+    cls.className = "test";
+    winsys::Hwnd w = winsys::CreateMainWindow(cls);
+    if (proc) winsys::InstallWindowProc(proc);
+    winsys::SetDisplayMode(width, height, false);
+    winsys::StartDisplay();
+    return w;
+}
+
+bool WritePng(const winsys::scripted::Frame& frame, const std::string& path) {
+    if (frame.width <= 0 || frame.height <= 0 || frame.palette.size() < 768 ||
+        frame.pixels.size() < size_t(frame.width) * frame.height)
+        return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(size_t(frame.width) * 3);
+    volatile bool ok = false; // read after a longjmp from libpng
+    if (png && info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, png_uint_32(frame.width), png_uint_32(frame.height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < frame.height; ++y) {
+            const uint8_t* src = frame.pixels.data() + size_t(y) * frame.width;
+            for (int x = 0; x < frame.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    row[size_t(x) * 3 + c] = frame.palette[size_t(src[x]) * 3 + c];
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    bool closed = std::fclose(f) == 0;
+    if (!closed || !ok) {
+        std::remove(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string FramesDir() {
+    const char* env = std::getenv("VASK_FRAMES_DIR");
+    if (env && *env) return env;
+    return VASK_DEFAULT_FRAMES_DIR;
+}
+
+std::string SaveLastFrame(const std::string& name) {
+    const winsys::scripted::Frame* frame = winsys::scripted::LastFrame();
+    if (!frame) return {};
+    std::error_code ec;
+    fs::create_directories(FramesDir(), ec);
+    std::string path = (fs::path(FramesDir()) / (name + ".png")).string();
+    return WritePng(*frame, path) ? path : std::string();
+}
+
+} // namespace testkit

@@ -1,0 +1,51 @@
+// Helpers for tests: a temporary game folder to work in, the scripted window layer ready to drive,
+// and PNG pictures of captured frames to look at.
+#pragma once
+
+#include "platform/winsys/scripted.h"
+#include "platform/winsys/winsys.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// A fresh folder under the system's temporary folder that is the current directory while the
+// fixture lives; the old current directory comes back and the folder is removed at the end.
+class TempGameFolder {
+  public:
+    TempGameFolder();
+    ~TempGameFolder();
+    TempGameFolder(const TempGameFolder&) = delete;
+    TempGameFolder& operator=(const TempGameFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Writes a file at a path relative to the folder (slashes), making its folders.
+    bool Write(const std::string& relative, const std::string& bytes) const;
+    bool Write(const std::string& relative, const std::vector<uint8_t>& bytes) const;
+    // The bytes of a file relative to the folder; empty when it is missing.
+    std::string Read(const std::string& relative) const;
+
+  private:
+    std::string path_;
+    std::string previous_;
+};
+
+// Resets the scripted back end and selects it (the window layer is not started).
+void UseScriptedBackend();
+
+// UseScriptedBackend, then starts the layer and creates the main window with the procedure
+// installed (null: messages go to the default procedure). Returns the window, null on failure.
+winsys::Hwnd StartScriptedWindow(winsys::WndProc proc = nullptr, int width = 640, int height = 480);
+
+// Writes a frame as an RGB PNG through its palette; false when the frame is empty or the file fails.
+bool WritePng(const winsys::scripted::Frame& frame, const std::string& path);
+
+// The folder for frame pictures: $VASK_FRAMES_DIR, or the build tree's frames folder.
+std::string FramesDir();
+// Saves the last presented frame as <FramesDir>/<name>.png and returns its path (empty when there
+// is no frame or it cannot be written).
+std::string SaveLastFrame(const std::string& name);
+
+} // namespace testkit
