@@ -120,7 +120,11 @@ bool DecodeIlbm(const uint8_t* file, size_t size, std::vector<uint8_t>& pixels, 
     if (!ParseIlbm(file, size, info) || !info.body) return false;
     const size_t rowBytes = RowBytes(info);
     const int planesPerRow = PlanesPerRow(info);
-    std::vector<uint8_t> raw(rowBytes * size_t(planesPerRow) * size_t(info.height));
+    const size_t needed = rowBytes * size_t(planesPerRow) * size_t(info.height);
+    // ByteRun1 turns two bytes into at most 128: a body too short for the picture is refused
+    // before the picture's buffers are reserved.
+    if (info.bodySize < (info.compression ? (needed + 63) / 64 : needed)) return false;
+    std::vector<uint8_t> raw(needed);
     if (!Unpack(info, raw)) return false;
     width = info.width;
     height = info.height;

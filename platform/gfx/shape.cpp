@@ -137,7 +137,9 @@ void DecodeShapeFrame(const ShapeFrame& f, uint8_t* out, size_t pitch) {
 bool DecodeShapeFrame(const uint8_t* file, size_t size, int frame, std::vector<uint8_t>& pixels, int& width,
                       int& height) {
     ShapeFrame f;
-    if (!LocateShapeFrame(file, size, frame, f)) return false;
+    if (!LocateShapeFrame(file, size, frame, f) ||
+        size_t(f.width) * size_t(f.height) > kShapeMaxDecodedPixels)
+        return false;
     width = f.width;
     height = f.height;
     pixels.assign(size_t(width) * size_t(height), kShapeTransparent);

@@ -39,6 +39,9 @@ static_assert(offsetof(ShapeImageHeader, bottom) == 20);
 
 inline constexpr uint32_t kShapeMaxImages = 10000;
 inline constexpr uint8_t kShapeTransparent = 255;
+// Decoding into a buffer is refused beyond this many pixels, so a forged header cannot make the
+// library reserve gigabytes.
+inline constexpr size_t kShapeMaxDecodedPixels = size_t(1) << 24;
 
 enum class ShapeForm { Invalid, Standard, Zoomed }; // Standard "1.10", Zoomed "01.1"
 
@@ -63,7 +66,7 @@ bool LocateShapeFrame(const uint8_t* file, size_t size, int frame, ShapeFrame& o
 // Decodes a checked frame into width x height pixels at out with the given pitch; pixels that no
 // code covers are left as they are (fill with 255 first for a transparent background).
 void DecodeShapeFrame(const ShapeFrame& frame, uint8_t* out, size_t pitch);
-// Whole frame into a new buffer, 255 where transparent.
+// Whole frame into a new buffer, 255 where transparent; false beyond kShapeMaxDecodedPixels.
 bool DecodeShapeFrame(const uint8_t* file, size_t size, int frame, std::vector<uint8_t>& pixels, int& width,
                       int& height);
 // The frame's palette chunk applied to an all-black palette (components as stored); false when

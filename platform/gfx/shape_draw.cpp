@@ -97,10 +97,16 @@ void DrawShapeFrameTransformed(Pane* pane, int x, int y, const uint8_t* shapes, 
                                int shadow) {
     ShapeFrame f;
     if (!pane || scaleX == 0 || scaleY == 0 || !LocateShapeFrame(shapes, size, frame, f)) return;
-    static std::vector<uint8_t> scratch;
+    // Only the stored rows are decoded; rows above and below them are transparent anyway.
     const int w = f.width, h = f.height;
-    scratch.assign(size_t(w) * size_t(h), kShapeTransparent);
-    DecodeShapeFrame(f, scratch.data(), size_t(w));
+    const int regionTop = f.firstRow, regionRows = std::max(0, std::min(f.rows, h - f.firstRow));
+    if (size_t(w) * size_t(regionRows) > kShapeMaxDecodedPixels) return;
+    static std::vector<uint8_t> scratch;
+    scratch.assign(size_t(w) * size_t(regionRows), kShapeTransparent);
+    ShapeFrame shifted = f;
+    shifted.firstRow = 0;
+    shifted.height = regionRows;
+    DecodeShapeFrame(shifted, scratch.data(), size_t(w));
     const uint8_t* table = TableIsEmpty(colourTable) ? nullptr : colourTable;
 
     const double kx = scaleX / 65536.0, ky = scaleY / 65536.0;
@@ -133,8 +139,8 @@ void DrawShapeFrameTransformed(Pane* pane, int x, int y, const uint8_t* shapes, 
             // Back through the rotation (clockwise on screen, y down), then the scales.
             const double sxf = (c * u + s * v) / kx + w / 2.0;
             const double syf = (-s * u + c * v) / ky + h / 2.0;
-            if (!(sxf >= 0 && sxf < w && syf >= 0 && syf < h)) continue;
-            const uint8_t p = scratch[size_t(syf) * size_t(w) + size_t(sxf)];
+            if (!(sxf >= 0 && sxf < w && syf >= regionTop && syf < regionTop + regionRows)) continue;
+            const uint8_t p = scratch[(size_t(syf) - size_t(regionTop)) * size_t(w) + size_t(sxf)];
             if (p == kShapeTransparent) continue;
             row[px] = shadow ? kShadowColour : table ? table[p] : p;
         }
