@@ -1,0 +1,10 @@
+// Stands in for the battle map interface until it lands: what the force rules read and call.
+#pragma once
+
+#include <cstdint>
+
+extern uint16_t gCompSide; // side the computer plays: 0, 1, 2 none, 3 both
+extern int16_t gOrderSide; // the side giving orders
+
+// Puts each unit's ID tag on its hex, or off the map when it is carried or gone.
+void PlaceUnitIdTags();

@@ -1,0 +1,7 @@
+// Stands in for the battle map interface until it lands.
+#include "game/standins/battleui.h"
+
+uint16_t gCompSide = 2;
+int16_t gOrderSide = 0;
+
+void PlaceUnitIdTags() {} // stands in until the map screens land
