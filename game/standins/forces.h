@@ -9,3 +9,7 @@ extern uint8_t gStandinSeason; // 0 desert, 1 summer, 2 winter
 extern uint8_t gStandinRegion; // map region code; 3 jungle
 int16_t ScenarioSeason();
 int16_t ScenarioRegion();
+
+// ---- battle event recorder ----
+// Stands in until the recorder lands: records nothing.
+void RecordEvent(int32_t kind, ...);

@@ -9,3 +9,4 @@ int16_t ScenarioSeason() {
 int16_t ScenarioRegion() {
     return gStandinRegion;
 }
+void RecordEvent(int32_t, ...) {}
