@@ -1,10 +1,10 @@
 #include "game/map/terrain.h"
 
+#include "game/forces/scenario.h"
 #include "game/map/mapdata.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 #include "game/shell/text.h"
-#include "game/standins/forces.h"
 
 namespace {
 
@@ -224,20 +224,20 @@ int16_t LineTileNumber(int16_t code) {
 }
 
 int16_t StreamTileNumber(int16_t code) {
-    const int16_t month = ScenarioMonth();
-    const bool frozen = ScenarioSeason() == 2 && ScenarioRegion() != 3 && gBeach == 0 && gWideRiver == 0 &&
-                        (month == 1 || month == 2);
+    const uint8_t month = gScenario.month;
+    const bool frozen = gScenario.season == kSeasonWinter && gScenario.region != 3 && gBeach == 0 &&
+                        gWideRiver == 0 && (month == 1 || month == 2);
     return int16_t(SeasonalPieceIndex(code) +
                    SheetBase(frozen ? kTerrainFrozenStream : kTerrainStreamPieces));
 }
 
 int16_t HedgerowTileNumber(int16_t code) {
-    const int16_t row = ScenarioSeason() == 2 ? kTerrainHedgerowWinter : kTerrainHedgerowSummer;
+    const int16_t row = gScenario.season == kSeasonWinter ? kTerrainHedgerowWinter : kTerrainHedgerowSummer;
     return int16_t(SeasonalPieceIndex(code) + SheetBase(row));
 }
 
 int16_t TrenchTileNumber(int16_t code) {
-    const int16_t season = ScenarioSeason();
+    const uint8_t season = gScenario.season;
     const int16_t row = season == 0   ? kTerrainTrenchDesert
                         : season == 2 ? kTerrainTrenchWinter
                                       : kTerrainTrenchSummer;

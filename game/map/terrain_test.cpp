@@ -4,11 +4,10 @@
 
 #include <set>
 
+#include "game/forces/scenario.h"
 #include "game/map/mapdata.h"
 #include "game/shell/random.h"
-#include "game/shell/settings.h"
 #include "game/shell/text.h"
-#include "game/standins/forces.h"
 
 namespace {
 
@@ -181,9 +180,9 @@ TEST(TileEncoders, LinePiecesAndSeasonalPieces) {
         {2, 0, 1, 1, 0, 6},  {2, 0, 1, 0, 1, 6},  {1, 0, 1, 0, 0, 6}, {0, 0, 2, 0, 0, 6},
     };
     for (const Case& c : streams) {
-        gStandinSeason = c.season;
-        gStandinRegion = c.region;
-        gSettingsMonth = c.month;
+        gScenario.season = c.season;
+        gScenario.region = c.region;
+        gScenario.month = c.month;
         gBeach = c.beach;
         gWideRiver = c.wide;
         EXPECT_EQ(StreamTileNumber(133), c.streamSheet * 250) << int(c.season) << " " << int(c.month);
@@ -191,17 +190,17 @@ TEST(TileEncoders, LinePiecesAndSeasonalPieces) {
         EXPECT_EQ(StreamTileNumber(146), c.streamSheet * 250 + 13);
     }
     gBeach = gWideRiver = 0;
-    gStandinRegion = 0;
+    gScenario.region = 0;
     const int16_t hedge[3] = {50, 50, 51}, trench[3] = {54, 52, 53};
     const uint8_t ink[3] = {10, 10, 14};
     for (uint8_t season = 0; season < 3; ++season) {
-        gStandinSeason = season;
+        gScenario.season = season;
         EXPECT_EQ(HedgerowTileNumber(135), hedge[season] * 250 + 2);
         gTextColourMaps[0][9] = 0;
         EXPECT_EQ(TrenchTileNumber(159), trench[season] * 250 + 13);
         EXPECT_EQ(gTextColourMaps[0][9], ink[season]);
     }
-    gStandinSeason = 1;
+    gScenario.season = 1;
 }
 
 TEST(TerrainTests, BuildingKindRoughAndPaddy) {

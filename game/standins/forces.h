@@ -1,14 +1,7 @@
-// Stands in for the force data (units, scenario record, unit rules, battle recorder) until it lands:
-// the few values and calls the map and the map objects need.
+// Stands in for the parts of the force data the map objects call before they land.
 #pragma once
 
 #include <cstdint>
-
-// ---- scenario record: the season and region the terrain rules read (the month: ScenarioMonth) ----
-extern uint8_t gStandinSeason; // 0 desert, 1 summer, 2 winter
-extern uint8_t gStandinRegion; // map region code; 3 jungle
-int16_t ScenarioSeason();
-int16_t ScenarioRegion();
 
 // ---- battle event recorder ----
 // Stands in until the recorder lands: records nothing.
