@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/forces/records.h"
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
 #include "game/standins/preferences.h"
@@ -83,6 +84,16 @@ int UnitMoveSoundEffect(int unitClass, int size, int speed, int moveClass) {
     default:
         return speed == 6 ? 222 : 34;
     }
+}
+
+void PlayUnitMoveSound(int16_t unit) {
+    if (unit < 0 || unit >= kUnitSlots) return;
+    const UnitRecord* u = &gUnit[unit];
+    // A carried unit moves with its carrier and sounds like it.
+    if (u->carriedBy >= 0 && u->carriedBy < kUnitSlots) u = &gUnit[u->carriedBy];
+    if (u->unitSound != 0 && PlaySoundEffect(u->unitSound)) return;
+    PlaySoundEffect(
+        static_cast<uint16_t>(UnitMoveSoundEffect(u->unitClass, u->size, u->speed, u->moveClass)));
 }
 
 void PlayClickSound() {

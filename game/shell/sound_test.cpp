@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "game/forces/records.h"
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
 #include "game/standins/preferences.h"
@@ -273,6 +274,32 @@ TEST_F(Sound, NoMediaPlaysNothingButLookupsAnswer) {
     EXPECT_TRUE(PlaySoundEffect(2));
     EXPECT_EQ(BusyChannels(), 0);
     EXPECT_TRUE(media::PlayLog().empty());
+}
+
+TEST_F(Sound, MovingUnitSoundsLikeItsCarrierOrFallsBackToTheTable) {
+    Sounds("sound031=tracks.wav\r\nsound036=foot.wav\r\nsound050=own.wav\r\n");
+    for (const char* f : {"tracks.wav", "foot.wav", "own.wav"})
+        WaveFile(f, 20);
+    auto unit = [](int i, int cls, int move, int carrier, int sound) {
+        gUnit[i] = UnitRecord{};
+        gUnit[i].unitClass = static_cast<uint8_t>(cls);
+        gUnit[i].size = 2;
+        gUnit[i].speed = 10;
+        gUnit[i].moveClass = static_cast<uint8_t>(move);
+        gUnit[i].carriedBy = static_cast<int16_t>(carrier);
+        gUnit[i].unitSound = static_cast<uint8_t>(sound);
+    };
+    unit(1, 1, 0, -1, 0);   // infantry on foot
+    unit(2, 20, 3, -1, 0);  // light tracked carrier
+    unit(3, 1, 0, 2, 0);    // infantry riding in it
+    unit(4, 20, 3, -1, 77); // its own sound names no file: the table
+    unit(5, 20, 3, -1, 50); // its own sound
+    for (int16_t u : {1, 2, 3, 4, 5})
+        PlayUnitMoveSound(u);
+    EXPECT_EQ(Played(),
+              (std::vector<std::string>{"foot.wav", "tracks.wav", "tracks.wav", "tracks.wav", "own.wav"}));
+    for (int i = 1; i <= 5; ++i)
+        gUnit[i] = UnitRecord{};
 }
 
 TEST(UnitMoveSound, TableOfClassesAndMoveClasses) {
