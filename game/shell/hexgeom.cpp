@@ -168,7 +168,18 @@ void SetUpStepper(LineStepper& s, int16_t x0, int16_t y0, int16_t h0, int16_t x1
 // One step of every axis. The accumulator is 16-bit and wraps like the original counter; moving by the
 // quotient is the repeated subtraction done at once (a steep height axis moves many units per step).
 inline void StepAxes(LineStepper& s) {
-    for (LineStepperAxis& a : s.axis) {
+    // X and Y deltas never exceed the step count, so they move at most once a step.
+    for (int k = 0; k < 2; ++k) {
+        LineStepperAxis& a = s.axis[k];
+        uint16_t e = uint16_t(a.error + a.delta);
+        if (e >= s.steps) {
+            a.pos = int16_t(a.pos + a.sign);
+            e = uint16_t(e - s.steps);
+        }
+        a.error = e;
+    }
+    {
+        LineStepperAxis& a = s.axis[2];
         uint16_t e = uint16_t(a.error + a.delta);
         if (e >= s.steps) {
             const uint16_t n = uint16_t(e / s.steps);
@@ -206,7 +217,9 @@ int16_t TraceSightLine(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y
     X2 = int16_t(X2 + kEndOffset[d][2]);
     Y2 = int16_t(Y2 + kEndOffset[d][3]);
 
-    LineStepper& s = gLineStepper;
+    // The trace runs on a local copy of the shared stepper, kept in registers, and leaves its final
+    // state in gLineStepper as the shared stepper would.
+    LineStepper s;
     SetUpStepper(s, X1, Y1, h1, X2, Y2, h2);
     s.lastX = x1;
     s.lastY = y1;
@@ -221,11 +234,15 @@ int16_t TraceSightLine(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y
         const HexRecord* hex = HexAt(hx, hy);
         if (!hex) break; // cannot happen between two checked ends; never index past the tables
         const int16_t height = s.axis[2].pos;
-        if (height < hex->elevation) return -1;
+        if (height < hex->elevation) {
+            budget = -1;
+            break;
+        }
         budget = int16_t(budget - SmokeCharge(hex->smoke, seeThrough));
         if (height < int16_t(hex->elevation + hex->coverHeight)) budget = int16_t(budget - hex->sightCost);
         if (budget < 0) break;
     }
+    gLineStepper = s;
     return budget;
 }
 
