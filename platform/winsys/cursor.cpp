@@ -115,6 +115,20 @@ bool DecodeCursorFile(const uint8_t* data, size_t size, int wantSize, CursorImag
     return true;
 }
 
+void ScaleCursorImage(CursorImage& image, int width, int height) {
+    if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0) return;
+    if (image.width == width && image.height == height) return;
+    std::vector<uint32_t> out(size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out[size_t(y) * width + x] = image.pixels[size_t(y * image.height / height) * image.width +
+                                                      size_t(x * image.width / width)];
+    image.hotX = image.hotX * width / image.width;
+    image.hotY = image.hotY * height / image.height;
+    image.width = width, image.height = height;
+    image.pixels.swap(out);
+}
+
 bool LoadCursorImage(const std::string& path, int wantSize, CursorImage& out, std::string* error) {
     std::unique_ptr<FILE, int (*)(FILE*)> f(OpenFile(path, "rb"), std::fclose);
     if (!f) return Fail(error, "cannot open the file");

@@ -21,7 +21,14 @@ struct CursorImage {
 bool DecodeCursorFile(const uint8_t* data, size_t size, int wantSize, CursorImage& out,
                       std::string* error = nullptr);
 
+// Stretches the image to width x height by nearest pixels, the hot spot with it (a pointer file is
+// always shown at 32 x 32 whatever size its image has).
+void ScaleCursorImage(CursorImage& image, int width, int height);
+
 // Reads and decodes a file through the game-folder path resolution.
 bool LoadCursorImage(const std::string& path, int wantSize, CursorImage& out, std::string* error = nullptr);
+
+// The image behind a pointer handle from LoadCursorFromFile; null for system pointers and 0.
+const CursorImage* CursorImageOf(uintptr_t cursor);
 
 } // namespace winsys

@@ -113,7 +113,18 @@ TEST(CursorFile, LoadedThroughTheLayerByGameFolderPath) {
     std::vector<uint8_t> f = SmallCursor();
     ASSERT_TRUE(folder.Write("Game Data/Pictures/Interface/Gunsight.cur", f));
     Cursor c = LoadCursorFromFile(folder.Path() + "\\game data\\pictures\\interface\\GUNSIGHT.cur");
-    EXPECT_NE(c, 0u);
+    ASSERT_NE(c, 0u);
+    // Shown at 32 x 32 whatever the file's size, the hot spot stretched with it.
+    const CursorImage* img = CursorImageOf(c);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(img->width, 32);
+    EXPECT_EQ(img->height, 32);
+    EXPECT_EQ(img->hotX, 21);
+    EXPECT_EQ(img->hotY, 16);
+    EXPECT_EQ(img->pixels[31 * 32], 0u);             // the masked bottom-left
+    EXPECT_EQ(img->pixels[31], Colour(3));           // top-right
+    EXPECT_EQ(img->pixels[31 * 32 + 31], Colour(4)); // bottom-right
+    EXPECT_EQ(CursorImageOf(LoadSystemCursor(SystemCursor::Arrow)), nullptr);
     EXPECT_EQ(LoadCursorFromFile("missing.cur"), 0u);
     SetCursor(c);
     EXPECT_EQ(CurrentCursor(), c);

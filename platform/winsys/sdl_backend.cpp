@@ -46,6 +46,7 @@ class Sdl final : public BackendImpl {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         CursorImage icon;
         if (!cls.iconPath.empty() && LoadCursorImage(cls.iconPath, 32, icon)) {
+            ScaleCursorImage(icon, 32, 32);
             if (SDL_Surface* s = SurfaceOf(icon)) {
                 SDL_SetWindowIcon(window_, s);
                 SDL_FreeSurface(s);
@@ -63,6 +64,7 @@ class Sdl final : public BackendImpl {
     }
 
     void PollInput() override {
+        if (!started_) return;
         SDL_Event e;
         std::vector<sdl::Message> messages;
         UpdateView();
@@ -88,6 +90,8 @@ class Sdl final : public BackendImpl {
         if (started_) SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         started_ = video_ = false;
+        // When the sound layer has let go of SDL as well, release the rest (its bus connections).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 
     uint32_t ReadClock() override { return SDL_GetTicks() - epoch_; }

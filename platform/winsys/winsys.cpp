@@ -293,6 +293,7 @@ bool IsKeyDown(int virtualKey) {
 Cursor LoadCursorFromFile(const std::string& path) {
     auto entry = std::make_unique<CursorEntry>();
     if (!LoadCursorImage(path, 32, entry->image)) return 0;
+    ScaleCursorImage(entry->image, 32, 32);
     gCursors.push_back(std::move(entry));
     return gCursors.size();
 }
@@ -318,6 +319,11 @@ void SetCursor(Cursor cursor) {
 
 Cursor CurrentCursor() {
     return gCurrentCursor;
+}
+
+const CursorImage* CursorImageOf(uintptr_t cursor) {
+    if (cursor == 0 || cursor > gCursors.size() || gCursors[cursor - 1]->isSystem) return nullptr;
+    return &gCursors[cursor - 1]->image;
 }
 
 void SetDisplayMode(int width, int height, bool fullScreen) {
