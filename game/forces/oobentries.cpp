@@ -22,12 +22,14 @@ template <bool kPut, typename Image, typename Entry> void MoveUnit(Image* img, i
         else
             field = static_cast<std::remove_reference_t<decltype(field)>>(OobByte(img, col, e, count, i));
     };
-    auto w = [&](uint32_t col, auto& field) {
-        if constexpr (kPut)
-            SetOobWord(img, col, e, field);
-        else
-            field = OobWord(img, col, e);
-    };
+    // Words of a packed record cannot be bound by reference: they go through a copy.
+#define VASK_WORD(col, field)                                                                                \
+    do {                                                                                                     \
+        if constexpr (kPut)                                                                                  \
+            SetOobWord(img, col, e, u.field);                                                                \
+        else                                                                                                 \
+            u.field = OobWord(img, col, e);                                                                  \
+    } while (0)
     b(kOobUnitClass, u.unitClass);
     b(kOobUnitSpareA, u.spareA);
     b(kOobUnitSize, u.size);
@@ -48,9 +50,9 @@ template <bool kPut, typename Image, typename Entry> void MoveUnit(Image* img, i
     b(kOobRadioChance, u.radioChance);
     b(kOobFirstYear, u.firstYear);
     b(kOobLastYear, u.lastYear);
-    w(kOobCost, u.cost);
+    VASK_WORD(kOobCost, cost);
     b(kOobUnitNation, u.unitNation);
-    w(kOobPictureId, u.pictureId);
+    VASK_WORD(kOobPictureId, pictureId);
     b(kOobVision, u.vision);
     b(kOobFireControl, u.fireControl);
     b(kOobSabotRounds, u.sabotRounds);
@@ -62,7 +64,7 @@ template <bool kPut, typename Image, typename Entry> void MoveUnit(Image* img, i
     b(kOobLiftCapacity, u.liftCapacity);
     b(kOobSurvivability, u.survivability);
     b(kOobLoadCost, u.loadCost);
-    w(kOobIconId, u.iconId);
+    VASK_WORD(kOobIconId, iconId);
     b(kOobSwimSpeed, u.swimSpeed);
     b(kOobMoveClassCode, u.moveClassCode);
     b(kOobSmokeDischargers, u.smokeDischargers);
@@ -70,8 +72,9 @@ template <bool kPut, typename Image, typename Entry> void MoveUnit(Image* img, i
     b(kOobLastMonth, u.lastMonth);
     b(kOobUnitSound, u.unitSound);
     b(kOobUnitSpareB, u.spareB);
-    w(kOobWinterIconId, u.winterIconId);
-    w(kOobDesertIconId, u.desertIconId);
+    VASK_WORD(kOobWinterIconId, winterIconId);
+    VASK_WORD(kOobDesertIconId, desertIconId);
+#undef VASK_WORD
 }
 
 } // namespace
