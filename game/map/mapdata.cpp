@@ -33,6 +33,8 @@ HexRecord* HexAt(int x, int y) {
 
 const char* MapLabelText(int label) {
     if (label < 1 || label >= kMapTextCount || gMapText[label][0] == 0) return nullptr;
+    // A label loaded from a file without its terminator is cut at the end of its entry.
+    gMapText[label][kMapTextLength - 1] = 0;
     return gMapText[label];
 }
 

@@ -128,7 +128,8 @@ inline constexpr int16_t kThickIceTerrainId = 431;
 bool IsOnMap(int x, int y);
 // The record of a hex inside the tables, or null outside them.
 HexRecord* HexAt(int x, int y);
-// The text of label k (1..99) when it is a label in use (non-empty entry), else null.
+// The text of label k (1..99) when it is a label in use (non-empty entry), else null; an entry that
+// lacks its terminator is cut to 63 characters.
 const char* MapLabelText(int label);
 // Every table back to its state at process start (all bytes zero); the map size is left alone.
 void ClearMapData();
