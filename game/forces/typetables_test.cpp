@@ -1,0 +1,162 @@
+#include "game/forces/typetables.h"
+
+#include "game/forces/oobfixture.h"
+#include "game/forces/records.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TypeTables : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ClearTypeTables();
+        std::memset(gUnit, 0, sizeof gUnit);
+        // Nation 12: a rifle squad and a tank; nation 7: an allied launcher.
+        auto own = BlankOobImage();
+        OobWeaponEntry rifle = MakeWeapon("Rifle", 1, 8, 1);
+        rifle.kill[0] = 6;
+        rifle.kill[1] = 2;
+        rifle.penetration[0] = 3;
+        rifle.penetration[1] = 4;
+        rifle.sabotPenetration = 5;
+        rifle.heatPenetration = 9;
+        PutOobWeapon(own.data(), 1, rifle);
+        PutOobWeapon(own.data(), 2, MakeWeapon("120mm Gun", 3, 30, 8));
+        OobUnitEntry squad = MakeUnit("Rifle Squad", 68, 12, 1);
+        squad.smokeDischargers = 2; // foot soldiers never keep dischargers
+        PutOobUnit(own.data(), 10, squad);
+        OobUnitEntry tank = MakeUnit("Battle Tank", 59, 12, 2);
+        tank.weapons[1] = 1;
+        tank.smokeDischargers = 2;
+        tank.cost = 300;
+        PutOobUnit(own.data(), 20, tank);
+        WriteNationFile(12, own);
+        auto ally = BlankOobImage();
+        PutOobWeapon(ally.data(), 40, MakeWeapon("ATGM Launcher", 14, 40, 9));
+        WriteNationFile(7, ally);
+    }
+
+    static int16_t Unit(int16_t index, int16_t entry) {
+        UnitRecord& u = gUnit[index];
+        u.inUse = 1;
+        u.nation = 12;
+        u.oobEntry = uint16_t(entry);
+        gUnitCount = std::max<int16_t>(gUnitCount, int16_t(index + 1));
+        return index;
+    }
+
+    TempGameFolder folder_;
+};
+
+TEST_F(TypeTables, SlotsAreFoundByKeyOrLowestFree) {
+    EXPECT_EQ(OobKey(12, 20), 12020);
+    gUnitTypeTable[0] = {.key = 1, .inUse = 1};
+    gUnitTypeTable[2] = {.key = 12020, .inUse = 1};
+    EXPECT_EQ(FindUnitTypeSlot(12020), 2);
+    EXPECT_EQ(FindUnitTypeSlot(5), 1);
+    for (auto& t : gUnitTypeTable)
+        t.inUse = 1;
+    EXPECT_EQ(FindUnitTypeSlot(5), -1);
+    for (auto& w : gWeaponTable)
+        w.inUse = 1;
+    EXPECT_EQ(FindWeaponSlot(5), -1);
+
+    // Indexes outside a table are ignored, also those valid only in the other table.
+    FreeUnitTypeSlot(300);
+    FreeUnitTypeSlot(499);
+    FreeUnitTypeSlot(-1);
+    FreeWeaponSlot(500);
+    for (const auto& t : gUnitTypeTable)
+        EXPECT_EQ(t.inUse, 1);
+    for (const auto& w : gWeaponTable)
+        EXPECT_EQ(w.inUse, 1);
+    FreeWeaponSlot(499);
+    EXPECT_EQ(gWeaponTable[499].inUse, 0);
+}
+
+TEST_F(TypeTables, RegisteringAUnitCopiesItsTypeAndWeapons) {
+    const int16_t tank = Unit(3, 20);
+    const int16_t t = RegisterUnitType(tank, -5, -5); // arguments ignored for a unit
+    ASSERT_GE(t, 0);
+    EXPECT_EQ(int(gUnit[tank].unitType), t);
+    const UnitTypeRecord& type = gUnitTypeTable[t];
+    EXPECT_EQ(int(type.key), 12020);
+    EXPECT_STREQ(type.name, "Battle Tank");
+    EXPECT_EQ(int(type.cost), 300);
+    EXPECT_EQ(type.smokeDischargers, 2);
+
+    const WeaponRecord* gun = UnitWeapon(tank, 0);
+    const WeaponRecord* rifle = UnitWeapon(tank, 1);
+    ASSERT_TRUE(gun && rifle);
+    EXPECT_EQ(int(gun->key), 12002);
+    EXPECT_EQ(int(gUnit[tank].weapon[2]), -1);
+    EXPECT_EQ(gUnit[tank].weaponNation[1], 12);
+    EXPECT_EQ(gUnit[tank].weaponEntry[1], 1);
+    // Penetration by HE, AP, SABOT, HEAT; kill with SABOT as AP and HEAT as the warhead size.
+    EXPECT_EQ(std::vector<int>(rifle->penetration, rifle->penetration + 4), (std::vector<int>{3, 4, 5, 9}));
+    EXPECT_EQ(std::vector<int>(rifle->kill, rifle->kill + 4), (std::vector<int>{6, 2, 2, 1}));
+
+    const int16_t squad = Unit(4, 10);
+    const int16_t s = RegisterUnitType(squad, 0, 0);
+    EXPECT_EQ(int(gUnitTypeTable[s].smokeDischargers), 0);
+    EXPECT_EQ(int(gUnit[squad].weapon[0]), int(gUnit[tank].weapon[1])); // one weapon entry per key
+}
+
+TEST_F(TypeTables, RepeatRegistrationRefreshesTypesButNotWeapons) {
+    const int16_t a = Unit(0, 20);
+    const int16_t b = Unit(1, 20);
+    const int16_t t = RegisterUnitType(a, 0, 0);
+    EXPECT_EQ(RegisterUnitType(b, 0, 0), t);
+    gUnitTypeTable[t].cost = 1;
+    const int16_t w = gUnit[a].weapon[0];
+    gWeaponTable[w].range = 1;
+    EXPECT_EQ(RegisterUnitType(-1, 12, 20), t);
+    EXPECT_EQ(int(gUnitTypeTable[t].cost), 300);
+    EXPECT_EQ(RegisterWeapon(12, 2), w);
+    EXPECT_EQ(gWeaponTable[w].range, 1);
+}
+
+TEST_F(TypeTables, AlliedWeaponSurvivesReRegistration) {
+    const int16_t u = Unit(5, 20);
+    gUnit[u].weaponNation[2] = 7;
+    gUnit[u].weaponEntry[2] = 40;
+    ASSERT_GE(RegisterUnitType(u, 0, 0), 0);
+    ClearTypeTables();
+    ASSERT_GE(RegisterUnitType(u, 0, 0), 0);
+    const WeaponRecord* launcher = UnitWeapon(u, 2);
+    ASSERT_TRUE(launcher);
+    EXPECT_EQ(int(launcher->key), 7040);
+    EXPECT_STREQ(launcher->name, "ATGM Launcher");
+    EXPECT_EQ(gOobNation, 12); // the unit's own file is loaded again afterwards
+}
+
+TEST_F(TypeTables, AnUnreadableFileRegistersNothing) {
+    ASSERT_GE(RegisterUnitType(-1, 12, 20), 0); // nation 12 is now the loaded image
+    const int16_t u = Unit(6, 20);
+    gUnit[u].nation = 44; // no file
+    EXPECT_EQ(RegisterUnitType(u, 0, 0), -1);
+    EXPECT_EQ(int(gUnit[u].unitType), kNoUnit);
+    EXPECT_EQ(RegisterWeapon(44, 2), -1);
+    for (const auto& t : gUnitTypeTable)
+        if (t.inUse) EXPECT_EQ(int(t.key / 1000), 12);
+    for (const auto& w : gWeaponTable)
+        if (w.inUse) EXPECT_EQ(int(w.key / 1000), 12);
+
+    // Arguments outside the tables are refused too.
+    EXPECT_EQ(RegisterUnitType(-1, -1, 20), -1);
+    EXPECT_EQ(RegisterUnitType(-1, 12, 1000), -1);
+    EXPECT_EQ(RegisterUnitType(1000, 12, 20), -1);
+    EXPECT_EQ(RegisterWeapon(12, 250), -1);
+}
+
+TEST_F(TypeTables, AFullTableLeavesTheUnitWithoutAType) {
+    for (auto& t : gUnitTypeTable)
+        t = {.key = 1, .inUse = 1};
+    const int16_t u = Unit(7, 20);
+    EXPECT_EQ(RegisterUnitType(u, 0, 0), -1);
+    EXPECT_EQ(int(gUnit[u].unitType), kNoUnit);
+    EXPECT_EQ(UnitTypeOf(u), nullptr);
+}
+
+} // namespace
