@@ -7,15 +7,16 @@
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/screenloop.h"
-#include "game/shell/text.h"
 #include "game/shell/standins.h"
+#include "game/shell/text.h"
 #include "platform/winsys/winsys.h"
 
 uint8_t gDisplayDelays = 1;
 
 namespace {
 
-constexpr uint64_t kMultiplier = 0x0000015A4E35ull;
+// 346 in the upper and 20021 in the lower half.
+constexpr uint64_t kMultiplier = 0x0000015A00004E35ull;
 
 // The state a program starts with is the one seed 1 gives.
 uint64_t gRandomState = uint32_t(1u * 22695477u + 1u);

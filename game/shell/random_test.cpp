@@ -23,9 +23,9 @@ TEST(RandomTest, GeneratorSequenceForSeeds) {
                 << "seed " << seed << " value " << i;
         }
     }
-    // Seed 0: state 1, then 1 x 0x15A4E35 + 1 = 0x15A4E36 with an upper half of 0.
+    // Seed 0: state 1, then 1 x multiplier + 1, whose upper half is 346.
     SeedRandom(0);
-    EXPECT_EQ(RandomNext(), 0);
+    EXPECT_EQ(RandomNext(), 346);
 }
 
 TEST(RandomTest, StateCanBeSavedAndRestored) {
