@@ -208,30 +208,29 @@ int GetPixel(const Pane* pane, int x, int y) {
 
 void DrawLine(Pane* pane, int x0, int y0, int x1, int y1, int, int colour) {
     if (!pane) return;
-    // Work in window coordinates; a line wholly on one side of the clip draws nothing, so stray
-    // coordinates cannot make a long walk over pixels that are never drawn.
-    long long ax = (long long)pane->ox + x0, ay = (long long)pane->oy + y0;
-    long long bx = (long long)pane->ox + x1, by = (long long)pane->oy + y1;
-    if ((ax < pane->cx0 && bx < pane->cx0) || (ax >= pane->cx1 && bx >= pane->cx1) ||
-        (ay < pane->cy0 && by < pane->cy0) || (ay >= pane->cy1 && by >= pane->cy1))
-        return;
+    // Window coordinates. The pixel at step i along the longer axis is found in closed form
+    // (Bresenham's choice, ties rounded up), so only the steps that can fall inside the clip are
+    // walked, however far off the pane the ends lie.
+    const long long ax = (long long)pane->ox + x0, ay = (long long)pane->oy + y0;
+    const long long bx = (long long)pane->ox + x1, by = (long long)pane->oy + y1;
     const uint8_t c = uint8_t(colour & 0xff);
-    long long dx = std::llabs(bx - ax), dy = -std::llabs(by - ay);
-    int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
-    long long err = dx + dy;
-    for (;;) {
-        if (ax >= pane->cx0 && ax < pane->cx1 && ay >= pane->cy0 && ay < pane->cy1)
-            pane->Row(int(ay))[ax] = c;
-        if (ax == bx && ay == by) break;
-        long long e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            ax += stepX;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            ay += stepY;
-        }
+    const bool xMajor = std::llabs(bx - ax) >= std::llabs(by - ay);
+    const long long a0 = xMajor ? ax : ay, a1 = xMajor ? bx : by; // major axis
+    const long long m0 = xMajor ? ay : ax, m1 = xMajor ? by : bx; // minor axis
+    const long long lo = xMajor ? pane->cx0 : pane->cy0, hi = xMajor ? pane->cx1 : pane->cy1;
+    const long long n = std::llabs(a1 - a0), dm = std::llabs(m1 - m0);
+    const int sa = a1 >= a0 ? 1 : -1, sm = m1 >= m0 ? 1 : -1;
+    // Steps whose major coordinate lies in [lo, hi).
+    long long first = sa > 0 ? lo - a0 : a0 - (hi - 1);
+    long long last = sa > 0 ? (hi - 1) - a0 : a0 - lo;
+    first = std::max(first, 0ll);
+    last = std::min(last, n);
+    for (long long i = first; i <= last; ++i) {
+        const long long off = n == 0 ? 0 : (long long)((__int128(2) * i * dm + n) / (__int128(2) * n));
+        const long long a = a0 + sa * i, m = m0 + sm * off;
+        const long long wx = xMajor ? a : m, wy = xMajor ? m : a;
+        if (wx >= pane->cx0 && wx < pane->cx1 && wy >= pane->cy0 && wy < pane->cy1)
+            pane->Row(int(wy))[wx] = c;
     }
 }
 

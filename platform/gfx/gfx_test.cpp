@@ -110,6 +110,21 @@ TEST(Lines, BothEndsDrawnAndClipped) {
     DestroyPane(p);
 }
 
+TEST(Lines, ShallowStepsAndFarEnds) {
+    Canvas c(12, 12);
+    Pane* p = CreatePane(c.win, 0, 0, 12, 12);
+    DrawLine(p, 0, 0, 4, 2, 0, 5); // half-way ties round down the screen
+    const int want[5] = {0, 1, 1, 2, 2};
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(GetPixel(p, x, want[x]), 5) << x;
+    // Ends two billion pixels away are walked only where the pane is.
+    DrawLine(p, -2000000000, -2000000000, 2000000000, 2000000000, 0, 7);
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(GetPixel(p, k, k), 7) << k;
+    EXPECT_EQ(GetPixel(p, 1, 0), 0);
+    DestroyPane(p);
+}
+
 TEST(Display, EndDrawHandsPixelsAndPaletteToTheSink) {
     Canvas c(1600, 1200);
     const uint8_t rgb[4] = {10, 20, 30, 0};
@@ -131,13 +146,20 @@ TEST(Display, EndDrawHandsPixelsAndPaletteToTheSink) {
     BeginDraw(c.win, 1);
     EndDraw(c.win, 0);
     EXPECT_EQ(calls, 0);
+    // A present: the screen copied whole onto the front buffer, then shown.
+    Canvas screen(1600, 1200);
+    Pane* from = CreatePane(screen.win, 0, 0, 1600, 1200);
+    Pane* to = CreatePane(c.win, 0, 0, 1600, 1200);
     const auto t0 = std::chrono::steady_clock::now();
+    CopyPane(from, 0, 0, to, 0, 0, -1);
     EndDraw(c.win, 1);
     const auto us =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, WindowPixels(c.win)); // no copy on the way
     EXPECT_LT(us.count(), 2000);
+    DestroyPane(from);
+    DestroyPane(to);
     bool full = false;
     SetDisplayModeSink([&](int w, int h, bool fs) { full = fs && w == 800 && h == 600; });
     EXPECT_TRUE(SetDisplayMode(800, 600, 8, 0, 1));
