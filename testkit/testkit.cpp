@@ -1,4 +1,5 @@
 #include "testkit/testkit.h"
+#include "platform/gfx/gfx.h"
 
 #include <png.h>
 
@@ -70,6 +71,15 @@ winsys::Hwnd StartScriptedWindow(winsys::WndProc proc, int width, int height) {
     winsys::SetDisplayMode(width, height, false);
     winsys::StartDisplay();
     return w;
+}
+
+void ConnectGraphicsToDisplay() {
+    gfx::SetDisplaySink(
+        [](const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) {
+            winsys::Present(pixels, width, height, pitch, palette);
+        });
+    gfx::SetDisplayModeSink(
+        [](int width, int height, bool fullScreen) { winsys::SetDisplayMode(width, height, fullScreen); });
 }
 
 bool WritePng(const winsys::scripted::Frame& frame, const std::string& path) {

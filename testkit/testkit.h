@@ -39,6 +39,10 @@ void UseScriptedBackend();
 // installed (null: messages go to the default procedure). Returns the window, null on failure.
 winsys::Hwnd StartScriptedWindow(winsys::WndProc proc = nullptr, int width = 640, int height = 480);
 
+// Hands the graphics library's shown frames and display-mode changes to the window layer, as the
+// game's start-up does, so gfx::EndDraw with show lands in the scripted frame list.
+void ConnectGraphicsToDisplay();
+
 // Writes a frame as an RGB PNG through its palette; false when the frame is empty or the file fails.
 bool WritePng(const winsys::scripted::Frame& frame, const std::string& path);
 

@@ -1,3 +1,4 @@
+#include "platform/gfx/gfx.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,23 @@ TEST(Frames, LastFrameIsSavedIntoTheFramesFolder) {
     EXPECT_EQ(testkit::SaveLastFrame("one"), folder.Path() + "/frames/one.png");
     EXPECT_TRUE(std::filesystem::exists(folder.Path() + "/frames/one.png"));
     unsetenv("VASK_FRAMES_DIR");
+}
+
+TEST(Frames, GraphicsShowsLandInTheFrameList) {
+    testkit::UseScriptedBackend();
+    testkit::ConnectGraphicsToDisplay();
+    gfx::Window* w = gfx::CreateWindow(4, 2);
+    ASSERT_NE(w, nullptr);
+    gfx::WindowPixels(w)[5] = 9;
+    gfx::BeginDraw(w, 1);
+    gfx::EndDraw(w, 1);
+    const winsys::scripted::Frame* f = winsys::scripted::LastFrame();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->width, 4);
+    EXPECT_EQ(f->pixels[5], 9);
+    gfx::DestroyWindow(w);
+    gfx::SetDisplaySink(nullptr);
+    gfx::SetDisplayModeSink(nullptr);
 }
 
 } // namespace

@@ -35,7 +35,9 @@ class Sdl final : public BackendImpl {
             std::fprintf(stderr, "window layer: cannot create the window: %s\n", SDL_GetError());
             return nullptr;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        // No vertical sync: screens present on every pass of their 5 ms loops and time their
+        // animations by the clock, so a present must not block for a display refresh.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
             std::fprintf(stderr, "window layer: no renderer: %s\n", SDL_GetError());
