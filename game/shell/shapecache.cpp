@@ -1,6 +1,7 @@
 // The shape cache over the own heap.
 #include "game/shell/shapecache.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,7 @@ AdhFree sFree = nullptr;
 AdhFileSize sFileSize = nullptr;
 AdhFileName sFileName = nullptr;
 AdhLoadFile sLoadFile = nullptr;
+void* sTableBlock = nullptr; // the block the aligned table lies in
 
 void Stamp(AdhSlot& slot) {
     slot.age = gAdhAgeCounter++;
@@ -45,8 +47,15 @@ void* ReadExactly(const char* name, int32_t n) {
 int32_t AdhInit(int32_t slotCount, AdhAlloc alloc, AdhFree free, AdhFileSize fileSize, AdhFileName fileName,
                 AdhLoadFile loadFile) {
     if (!alloc || !free || !fileSize || !fileName || gAdhSlots || slotCount < 1) return -1;
-    auto* table = static_cast<AdhSlot*>(alloc(uint32_t(slotCount) * uint32_t(sizeof(AdhSlot))));
-    if (!table) return -1;
+    uint64_t bytes = uint64_t(slotCount) * sizeof(AdhSlot) + alignof(AdhSlot);
+    if (bytes > 0xFFFFFFFFu) return -1;
+    void* block = alloc(uint32_t(bytes));
+    if (!block) return -1;
+    // Heap blocks carry no alignment promise; the table starts at the next aligned address.
+    uintptr_t at =
+        (reinterpret_cast<uintptr_t>(block) + alignof(AdhSlot) - 1) & ~uintptr_t(alignof(AdhSlot) - 1);
+    auto* table = reinterpret_cast<AdhSlot*>(at);
+    sTableBlock = block;
     std::memset(table, 0, size_t(slotCount) * sizeof(AdhSlot));
     gAdhSlots = table;
     gAdhSlotCount = uint32_t(slotCount);
@@ -60,7 +69,8 @@ int32_t AdhInit(int32_t slotCount, AdhAlloc alloc, AdhFree free, AdhFileSize fil
 }
 
 void AdhShutdown() {
-    if (gAdhSlots && sFree) sFree(gAdhSlots);
+    if (sTableBlock && sFree) sFree(sTableBlock);
+    sTableBlock = nullptr;
     gAdhSlots = nullptr;
     gAdhSlotCount = 0;
 }
