@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 using namespace winsys;
 
 int gExit = 0;
+std::vector<std::pair<uint32_t, uintptr_t>> gSeen;
+
+LResult Record(Hwnd w, uint32_t m, uintptr_t wp, intptr_t lp) {
+    gSeen.push_back({m, wp});
+    return DefWindowProc(w, m, wp, lp);
+}
 
 TEST(SdlBackend, WindowOnTheDummyDriverPresentsAndPumps) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -26,8 +35,19 @@ TEST(SdlBackend, WindowOnTheDummyDriverPresentsAndPumps) {
     std::vector<uint8_t> pixels(320 * 200, 5);
     uint8_t palette[768] = {};
     Present(pixels.data(), 320, 200, 320, palette);
+    InstallWindowProc(Record);
+    PumpMessages();
+    gSeen.clear();
+    // Events from SDL's queue reach the procedure as messages, then posted ones follow.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F2;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
     PostMessage(w, WM_CLOSE, 0, 0);
     PumpMessages();
+    ASSERT_EQ(gSeen.size(), 2u);
+    EXPECT_EQ(gSeen[0], std::make_pair(WM_KEYDOWN, uintptr_t(0x71)));
+    EXPECT_EQ(gSeen[1].first, WM_CLOSE);
     EXPECT_EQ(gExit, 1);
     uint32_t t0 = TimeGetTime();
     Sleep(2);
