@@ -26,6 +26,8 @@ uint8_t* WindowPixels(Window* window); // row-major, pitch = width
 const uint8_t* WindowPixels(const Window* window);
 
 // The rectangle is x0, y0 inclusive, x1, y1 exclusive, in window pixels, cut to the window.
+// The origin stays at (x0, y0) even when that lies off the window, and PaneX0 .. PaneHeight report
+// the rectangle as asked; only the drawing is cut.
 Pane* CreatePane(Window* window, int x0, int y0, int x1, int y1);
 void DestroyPane(Pane* pane);
 Window* PaneWindow(const Pane* pane);
@@ -57,7 +59,8 @@ void SetDisplayModeSink(DisplayModeSink sink);
 bool SetDisplayMode(int width, int height, int bits, int mode, int flag);
 
 // ---- palette ----
-// entry points at red, green, blue (and a fourth byte that is ignored).
+// entry points at red, green, blue (and a fourth byte that is ignored); components 0..255, as an
+// ILBM CMAP gives them.
 void SetPaletteEntry(int index, const uint8_t* entry);
 void GetPaletteEntry(int index, uint8_t* rgb);
 const uint8_t* Palette(); // 768 bytes
