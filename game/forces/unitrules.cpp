@@ -80,7 +80,8 @@ void UpdateHelicopterAltitude(int16_t unit, bool popUp) {
     const HexRecord* h = UnitHex(unit);
     if (!h) return;
     UnitRecord& u = gUnit[unit];
-    const int16_t base = std::max(h->elevation, h->coverHeight);
+    const int16_t ground = h->elevation, cover = h->coverHeight; // copies: the record is packed
+    const int16_t base = std::max(ground, cover);
     switch (u.altitude) {
     case 0:
         gLoc[unit].height = int16_t(base + 3);
