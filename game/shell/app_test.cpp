@@ -121,14 +121,18 @@ class GameRunTest : public ::testing::Test {
         fs::remove_all(dir_);
         winsys::scripted::Reset();
     }
+    // Escape, a little after the opening screen is up (a key before it is discarded).
+    static void QueueEscape() {
+        winsys::scripted::Wait(50);
+        winsys::scripted::Key(winsys::VK_ESCAPE);
+    }
     void WriteIni(const std::string& text) { std::ofstream(dir_ / "game data" / "VASKGAME.INI") << text; }
     fs::path dir_, old_;
 };
 
 TEST_F(GameRunTest, EscapeEndsTheRunCleanly) {
     WriteIni("[screen]\nScreenWidth=800\n");
-    winsys::scripted::Wait(50);
-    winsys::scripted::Key(winsys::VK_ESCAPE);
+    QueueEscape();
     EXPECT_EQ(WinMain(), 0);
     EXPECT_EQ(GameExitCode(), 0);
     EXPECT_EQ(std::string(gGameFolder), winsys::GetCurrentDirectory());
@@ -174,8 +178,9 @@ TEST_F(GameRunTest, PointersComeFromTheFilesOrTheSystem) {
     std::vector<uint8_t> cur = TinyCursor();
     std::ofstream(dir_ / "game data" / "pictures" / "interface" / "Gunsight.cur", std::ios::binary)
         .write(reinterpret_cast<const char*>(cur.data()), std::streamsize(cur.size()));
-    winsys::scripted::Key(winsys::VK_ESCAPE);
+    QueueEscape();
     WinMain();
+    EXPECT_EQ(GameExitCode(), 0);
     EXPECT_NE(gPointers[1], 0u) << "the gun sight from its file";
     EXPECT_EQ(gPointers[0], 0u) << "no arrow.cur: that pointer is empty";
     EXPECT_EQ(gPointers[2], 0u) << "no hourglass.cur";
@@ -183,8 +188,10 @@ TEST_F(GameRunTest, PointersComeFromTheFilesOrTheSystem) {
     // With the system cross hair every slot has a pointer although no arrow or hourglass file exists.
     WriteIni("[graphics]\nUseWindowsCrossHairIcon=1\n");
     winsys::scripted::Reset();
-    winsys::scripted::Key(winsys::VK_ESCAPE);
+    winsys::scripted::SetWatchdog(5000);
+    QueueEscape();
     WinMain();
+    EXPECT_EQ(GameExitCode(), 0);
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(gPointers[i], 0u) << i;
 }
