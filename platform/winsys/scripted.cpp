@@ -233,7 +233,13 @@ class Scripted final : public detail::BackendImpl {
         s.converted.resize(size_t(width) * height);
         ConvertIndexed(pixels, width, height, pitch, s.table, s.converted.data(), width);
 
+        // The oldest frame about to be dropped lends its buffers, so a long run does not allocate
+        // a frame per present.
         Frame f;
+        if (!s.frames.empty() && s.frames.size() >= s.keepFrames) {
+            f = std::move(s.frames.front());
+            s.frames.erase(s.frames.begin());
+        }
         f.width = width, f.height = height, f.time = s.clock;
         f.pixels.resize(size_t(width) * height);
         for (int y = 0; y < height; ++y)
