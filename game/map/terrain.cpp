@@ -8,7 +8,7 @@
 
 namespace {
 
-struct KindSpec {
+struct KindRows {
     int16_t kind;      // id of the level-0 row
     int16_t highBlock; // first row of the upper levels (-1: the rows follow the kind)
     int16_t highFrom;  // first level that lives in the upper block (4 or 1)
@@ -20,7 +20,7 @@ struct KindSpec {
 };
 
 // Terrain kinds with a row per elevation level.
-constexpr KindSpec kKinds[] = {
+constexpr KindRows kKinds[] = {
     {1, 57, 4, 16, 22, 35, 0, 1},     {5, 69, 4, 16, 62, 15, 2, 3},     {12, 81, 4, 16, 44, 20, 7, 8},
     {18, 93, 4, 16, 53, 20, 10, 11},  {22, 105, 4, 16, 70, 15, 12, 13}, {26, 117, 4, 16, 46, 15, 14, 15},
     {32, 141, 4, 16, 65, 15, 18, 19}, {36, 129, 4, 16, 17, 35, 20, 21}, {9, 169, 1, 16, 95, 5, 4, 39},
@@ -51,7 +51,7 @@ constexpr SingleRow kSingles[] = {
     {482, 48, 5, 85, -1, 0},  {483, 49, 5, 86, -1, 0},
 };
 
-constexpr int16_t KindRowOf(const KindSpec& k, int level) {
+constexpr int16_t KindRowOf(const KindRows& k, int level) {
     if (level >= k.levels) level = k.levels - 1;
     if (k.highBlock >= 0 && level >= k.highFrom) return int16_t(k.highBlock + (level - k.highFrom));
     return int16_t(k.kind + level);
@@ -64,7 +64,7 @@ struct BuiltTable {
 
 constexpr BuiltTable BuildTable() {
     BuiltTable t;
-    for (const KindSpec& k : kKinds) {
+    for (const KindRows& k : kKinds) {
         for (int level = 0; level < k.levels; ++level) {
             const int16_t r = KindRowOf(k, level);
             TerrainDefinition& d = t.rows[r];
@@ -98,8 +98,8 @@ constexpr bool EveryDefinedIdOnce() {
 }
 static_assert(EveryDefinedIdOnce(), "every terrain id 0..549 is defined exactly once");
 
-const KindSpec* FindKind(int16_t kind) {
-    for (const KindSpec& k : kKinds)
+const KindRows* FindKind(int16_t kind) {
+    for (const KindRows& k : kKinds)
         if (k.kind == kind) return &k;
     return nullptr;
 }
@@ -140,7 +140,7 @@ const uint8_t gEdgePattern[kEdgePieceCount] = {
 int16_t TerrainKindRow(int16_t kind, int16_t level) {
     if (level < 0) level = 0;
     if (level > 15) level = 15;
-    const KindSpec* k = FindKind(kind);
+    const KindRows* k = FindKind(kind);
     return k ? KindRowOf(*k, level) : kind;
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/forces/scenario.h"
 #include "game/map/mapdata.h"
+#include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 #include "game/shell/text.h"
 
@@ -90,9 +91,9 @@ class EdgeTiles : public ::testing::Test {
     }
     static void SetId(int x, int y, int16_t id) { gTerId[HexIndex(x, y)] = id; }
     static void SetNeighbour(int x, int y, int16_t d, int16_t id) {
-        static const int16_t dx[2][6] = {{1, 0, -1, -1, -1, 0}, {1, 1, 0, -1, 0, 1}};
-        static const int16_t dy[6] = {0, 1, 1, 0, -1, -1};
-        SetId(x + dx[y & 1][d], y + dy[d], id);
+        int16_t nx, ny;
+        HexStep(d, 1, int16_t(x), int16_t(y), nx, ny);
+        SetId(nx, ny, id);
     }
     static std::vector<int> Pieces(int x, int y) {
         const EdgeRecord& e = gEdge[HexIndex(x, y)];
