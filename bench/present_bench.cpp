@@ -1,9 +1,9 @@
-// The frame present: the screen buffer copied to the front buffer and handed to the display,
-// which turns the 8-bit pixels into 32-bit ones through the palette, as the real window does.
+// The frame present: the screen buffer copied to the front buffer and handed to the display; the
+// scripted display turns the 8-bit pixels into 32-bit ones through the palette as the real window does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
+#include <string>
 
 #include "game/shell/layout.h"
 #include "platform/gfx/gfx.h"
@@ -18,13 +18,8 @@ void BM_PresentFrame(benchmark::State& state) {
     winsys::scripted::Reset();
     winsys::scripted::KeepFrames(1);
     winsys::scripted::SetMetrics(4000, 4000, 4, 4000, 4000);
-    std::vector<uint32_t> converted;
-    uint32_t table[256];
-    gfx::SetDisplaySink([&](const uint8_t* pixels, int w, int h, int pitch, const uint8_t palette[768]) {
+    gfx::SetDisplaySink([](const uint8_t* pixels, int w, int h, int pitch, const uint8_t palette[768]) {
         winsys::Present(pixels, w, h, pitch, palette);
-        converted.resize(size_t(w) * size_t(h));
-        winsys::BuildConversionTable(palette, table);
-        winsys::ConvertIndexed(pixels, w, h, pitch, table, converted.data(), w);
     });
     gBaseWidth = width;
     gBaseHeight = 0;
@@ -40,7 +35,7 @@ void BM_PresentFrame(benchmark::State& state) {
         pixels[i] = uint8_t(i * 13);
     for (auto _ : state) {
         PresentFrame();
-        benchmark::DoNotOptimize(converted.data());
+        benchmark::ClobberMemory();
     }
     state.SetLabel(std::to_string(gScreenWidth) + "x" + std::to_string(gScreenHeight));
     FreeGraphicsBuffers();
