@@ -37,6 +37,9 @@ TEST(Paths, DataPathsFindFilesWhateverTheirCaseAndSeparators) {
     std::string full = GetCurrentDirectory() + "\\game data\\graphics\\mouse.shp";
     EXPECT_EQ(ResolvePath(full), folder.Path() + "/Game Data/Graphics/Mouse.SHP");
     EXPECT_EQ(GetCurrentDirectory(), folder.Path());
+    // An absolute path elsewhere whose first folder exists stays where it is, even for a new file.
+    std::string tmp = std::filesystem::temp_directory_path().string();
+    EXPECT_EQ(ResolvePath(tmp + "/no-such-file-here"), tmp + "/no-such-file-here");
 
     FILE* f = OpenFile("GAME DATA\\GRAPHICS\\MOUSE.SHP", "rb");
     ASSERT_NE(f, nullptr);

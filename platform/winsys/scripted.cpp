@@ -290,13 +290,18 @@ void Char(int code) {
 }
 
 void TypeText(const std::string& text) {
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = text[i];
         int vk;
         bool shift;
-        if (detail::KeyOfChar(c, vk, shift))
+        if (detail::KeyOfChar(c, vk, shift)) {
             Key(vk, shift);
-        else
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size() && (text[i + 1] & 0xC0) == 0x80) {
+            // A Latin-1 letter written in UTF-8 is the one byte the game keeps per character.
+            Char(((c & 0x1F) << 6) | (text[++i] & 0x3F));
+        } else {
             Char(c);
+        }
     }
 }
 

@@ -73,13 +73,13 @@ TEST_F(Scripted, OneInputEventPerPumpInQueueOrder) {
 }
 
 TEST_F(Scripted, TypedTextGivesItsCharactersWithShift) {
-    scripted::TypeText("aZ1 !\n");
+    scripted::TypeText("aZ1 !\n\xC3\xA9");
     std::vector<uintptr_t> chars;
     while (scripted::InputPending())
         PumpMessages();
     for (const Seen& s : gSeen)
         if (s.message == WM_CHAR) chars.push_back(s.wParam);
-    EXPECT_EQ(chars, (std::vector<uintptr_t>{'a', 'Z', '1', ' ', '!', 13}));
+    EXPECT_EQ(chars, (std::vector<uintptr_t>{'a', 'Z', '1', ' ', '!', 13, 0xE9}));
 }
 
 TEST_F(Scripted, MouseDownElsewhereMovesFirstAndRightButtonCarriesItsBit) {
