@@ -41,6 +41,9 @@ class BackendImpl {
 BackendImpl& ScriptedBackend();
 BackendImpl& SdlBackend();
 
+// The main window's handle (null before it is created), for messages from input.
+Hwnd MainWindowHandle();
+
 // Shared state the scripted Reset clears.
 void ResetShared();
 

@@ -77,7 +77,7 @@ uintptr_t MouseKeys() {
 
 void Deliver(Event& ev) {
     State& s = S();
-    Hwnd w = nullptr;
+    Hwnd w = detail::MainWindowHandle();
     if (auto* m = std::get_if<MouseEvent>(&ev)) {
         if (m->message != WM_MOUSEMOVE && (m->x != s.mouseX || m->y != s.mouseY)) {
             s.mouseX = m->x, s.mouseY = m->y;

@@ -11,6 +11,7 @@ namespace {
 using namespace winsys;
 
 struct Seen {
+    Hwnd window;
     uint32_t message;
     uintptr_t wParam;
     intptr_t lParam;
@@ -18,7 +19,7 @@ struct Seen {
 std::vector<Seen> gSeen;
 
 LResult Record(Hwnd w, uint32_t m, uintptr_t wp, intptr_t lp) {
-    gSeen.push_back({m, wp, lp});
+    gSeen.push_back({w, m, wp, lp});
     return DefWindowProc(w, m, wp, lp);
 }
 
@@ -48,6 +49,7 @@ TEST_F(Scripted, OneInputEventPerPumpInQueueOrder) {
     PumpMessages();
     EXPECT_EQ(Messages(), (std::vector<uint32_t>{WM_MOUSEMOVE}));
     EXPECT_EQ(gSeen[0].lParam, 10 | (20 << 16));
+    EXPECT_EQ(gSeen[0].window, window);
     PumpMessages();
     ASSERT_EQ(gSeen.size(), 2u);
     EXPECT_EQ(gSeen[1].message, WM_LBUTTONDOWN);

@@ -85,6 +85,10 @@ void DeliverPosted() {
 
 namespace detail {
 
+Hwnd MainWindowHandle() {
+    return gMainWindow;
+}
+
 void ResetShared() {
     gStarted = false;
     gExitCallback = nullptr;
