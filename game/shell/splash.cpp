@@ -9,6 +9,7 @@
 
 #include "game/shell/app.h"
 #include "game/shell/layout.h"
+#include "game/shell/settings.h"
 #include "platform/media/media.h"
 #include "platform/winsys/files.h"
 
@@ -108,6 +109,10 @@ int PlayCutscene(const char* path) {
     BuildPalette(palette);
     std::vector<uint8_t> pixels = Compose(img, width, height);
 
+    // Start-up shows the splash before the game's display is started: show the window for it, in
+    // the mode the game will use, so the picture is seen (the game's own start sets it again).
+    winsys::SetDisplayMode(width, height, gLaunchInFullScreen != 0);
+    winsys::StartDisplay();
     winsys::InstallWindowProc(CutsceneWindowProc);
     winsys::Present(pixels.data(), width, height, width, palette);
     gCutscenePlaying = 1;

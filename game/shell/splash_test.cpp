@@ -125,6 +125,7 @@ TEST_F(Splash, PictureFillsTheScreenUntilAStopKey) {
         EXPECT_EQ(gCutscenePlaying, 0);
         ASSERT_EQ(winsys::scripted::Frames().size(), 1u);
     }
+    EXPECT_EQ(winsys::scripted::DisplayWidth(), 640) << "the window is shown for the splash";
     const winsys::scripted::Frame& f = winsys::scripted::Frames().back();
     ASSERT_EQ(f.width, 640);
     ASSERT_EQ(f.height, 480);
