@@ -16,6 +16,7 @@
 #include "game/shell/text.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/ilbm.h"
 #include "platform/gfx/shape.h"
 #include "testkit/testkit.h"
 
@@ -300,6 +301,25 @@ TEST_F(Pager, FormationScreenPagesItsTextAndLeavesOnExit) {
     ClickAt(450, 40);
     ShowFormationText(12, 9);
     EXPECT_EQ(seen, (std::vector<std::string>{"exit only"}));
+}
+
+TEST_F(Pager, LargePictureFillsItsBoxAndAMissingOneDrawsNothing) {
+    std::vector<uint8_t> pixels(180 * 100, 77);
+    uint8_t palette[768] = {};
+    ASSERT_TRUE(folder.Write("game data/pictures/pm00042.lbm",
+                             gfx::WriteIlbm(pixels.data(), 180, 100, 180, palette)));
+    gfx::FillPane(gScreenPane, 0);
+    ShowPictureLarge(42, 200, 100);
+    EXPECT_EQ(gfx::GetPixel(gScreenPane, 200, 100), 77);
+    EXPECT_EQ(gfx::GetPixel(gScreenPane, 379, 199), 77);
+    EXPECT_EQ(gfx::GetPixel(gScreenPane, 380, 199), 0);
+    EXPECT_EQ(gfx::GetPixel(gScreenPane, 199, 100), 0);
+
+    gfx::FillPane(gScreenPane, 0);
+    ShowPictureLarge(43, 200, 100);
+    ShowPictureLarge(0, 200, 100);
+    ShowPictureLarge(-42, 200, 100);
+    EXPECT_EQ(gfx::GetPixel(gScreenPane, 200, 100), 0);
 }
 
 TEST_F(Pager, BriefingExtrasAreNeverOffered) {
