@@ -29,8 +29,10 @@ class Sdl final : public BackendImpl {
     Hwnd CreateWindow(const WindowClass& cls) override {
         if (window_) return window_;
         int w = modeW_ > 0 ? modeW_ : 640, h = modeH_ > 0 ? modeH_ : 480;
+        uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (full_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(cls.className.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   h, flags);
         if (!window_) {
             std::fprintf(stderr, "window layer: cannot create the window: %s\n", SDL_GetError());
             return nullptr;
