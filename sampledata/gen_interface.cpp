@@ -1,0 +1,235 @@
+// The interface graphics: the button sets, the map-screen and action-menu buttons, the pointer
+// shapes, the tiled background, the opening menu's background, a few pictures for the picture
+// box, and the colour-cycle table. Everything is drawn here in indices of the game palette.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/gfx.h"
+#include "platform/gfx/ilbm.h"
+#include "platform/gfx/shape.h"
+#include "sampledata/generator.h"
+
+namespace {
+
+constexpr uint8_t kClear = 255;
+
+struct Canvas {
+    int w, h;
+    std::vector<uint8_t> px;
+    Canvas(int width, int height, uint8_t fill = kClear)
+        : w(width), h(height), px(size_t(width * height), fill) {}
+    void Set(int x, int y, uint8_t c) {
+        if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y * w + x)] = c;
+    }
+    void Rect(int x0, int y0, int x1, int y1, uint8_t c) { // x1, y1 exclusive
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                Set(x, y, c);
+    }
+    void Frame(int x0, int y0, int x1, int y1, uint8_t c) {
+        Rect(x0, y0, x1, y0 + 1, c);
+        Rect(x0, y1 - 1, x1, y1, c);
+        Rect(x0, y0, x0 + 1, y1, c);
+        Rect(x1 - 1, y0, x1, y1, c);
+    }
+    // A raised (or sunken) box of the grey ramp: light top and left, dark bottom and right.
+    void Bevel(int x0, int y0, int x1, int y1, uint8_t face, bool sunken, int depth = 2) {
+        Rect(x0, y0, x1, y1, face);
+        uint8_t light = sunken ? 2 : 9, dark = sunken ? 8 : 2;
+        for (int d = 0; d < depth; ++d) {
+            Rect(x0 + d, y0 + d, x1 - d, y0 + d + 1, light);
+            Rect(x0 + d, y0 + d, x0 + d + 1, y1 - d, light);
+            Rect(x0 + d, y1 - d - 1, x1 - d, y1 - d, dark);
+            Rect(x1 - d - 1, y0 + d, x1 - d, y1 - d, dark);
+        }
+    }
+    void Line(int x0, int y0, int x1, int y1, uint8_t c) {
+        int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int i = 0; i <= n; ++i)
+            Set(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0), c);
+    }
+    void Disc(int cx, int cy, int r, uint8_t c) {
+        for (int y = -r; y <= r; ++y)
+            for (int x = -r; x <= r; ++x)
+                if (x * x + y * y <= r * r) Set(cx + x, cy + y, c);
+    }
+};
+
+std::vector<uint8_t> Record(const Canvas& c) {
+    return gfx::EncodeShapeImage(c.px.data(), c.w, c.h, size_t(c.w));
+}
+
+std::vector<uint8_t> ShapeFile(const std::vector<Canvas>& frames) {
+    std::vector<gfx::ShapeFileImage> images;
+    for (const Canvas& c : frames)
+        images.push_back({Record(c), -1});
+    return gfx::WriteShapeFile(images);
+}
+
+// The five looks of one button, by item state: normal, under the mouse, pressed, pressed and
+// under the mouse, inert.
+std::vector<Canvas> ButtonStates(int w, int h, uint8_t accent) {
+    std::vector<Canvas> out;
+    const uint8_t faces[5] = {6, 7, 4, 5, 5};
+    for (int s = 0; s < 5; ++s) {
+        Canvas c(w, h);
+        bool pressed = s == 2 || s == 3;
+        c.Bevel(0, 0, w, h, faces[s], pressed);
+        if (s == 1 || s == 3) c.Frame(0, 0, w, h, 14);   // the hover rim
+        if (s != 4) c.Rect(4, h - 5, 10, h - 3, accent); // a small lamp, lit unless inert
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// A set of buttons: each style gives five consecutive frames, so frames 0..4, 5..9, ...
+std::vector<uint8_t> ButtonSet(int w, int h, const std::vector<uint8_t>& accents) {
+    std::vector<Canvas> frames;
+    for (uint8_t a : accents)
+        for (Canvas& c : ButtonStates(w, h, a))
+            frames.push_back(std::move(c));
+    return ShapeFile(frames);
+}
+
+// Small square icon buttons with a simple glyph each (map-screen and action-menu buttons).
+std::vector<uint8_t> IconSet(int side, int count, uint8_t face) {
+    std::vector<Canvas> frames;
+    for (int i = 0; i < count; ++i) {
+        Canvas c(side, side);
+        c.Bevel(0, 0, side, side, i % 5 == 2 || i % 5 == 3 ? 4 : face, i % 5 == 2 || i % 5 == 3);
+        int m = side / 2;
+        uint8_t ink = uint8_t(i % 2 ? 11 : 99);
+        switch ((i / 5) % 4) {
+        case 0:
+            c.Line(m - side / 4, m, m + side / 4, m, ink);
+            c.Line(m, m - side / 4, m, m + side / 4, ink);
+            break;
+        case 1:
+            c.Disc(m, m, side / 5, ink);
+            break;
+        case 2:
+            c.Line(side / 4, side / 4, side - side / 4, side - side / 4, ink);
+            c.Line(side / 4, side - side / 4, side - side / 4, side / 4, ink);
+            break;
+        default:
+            c.Frame(side / 4, side / 4, side - side / 4, side - side / 4, ink);
+            break;
+        }
+        frames.push_back(std::move(c));
+    }
+    return ShapeFile(frames);
+}
+
+// Pointer shapes: an arrow, a gun sight and an hourglass, 16 by 16.
+std::vector<uint8_t> Pointers() {
+    Canvas arrow(16, 16);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x <= y / 2 + y / 4; ++x)
+            arrow.Set(x, y, x == 0 || x == y / 2 + y / 4 ? 0 : 10);
+    arrow.Line(4, 10, 8, 15, 0);
+    Canvas sight(16, 16);
+    sight.Disc(8, 8, 6, 14);
+    sight.Disc(8, 8, 5, kClear);
+    sight.Line(8, 0, 8, 15, 14);
+    sight.Line(0, 8, 15, 8, 14);
+    Canvas glass(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        int half = std::abs(7 - y) < 7 ? std::abs(7 - y) : 7;
+        glass.Line(8 - half, y, 8 + half, y, y < 2 || y > 13 ? 0 : uint8_t(y < 8 ? 10 : 240));
+    }
+    return ShapeFile({arrow, sight, glass});
+}
+
+// A 64 by 64 tile of dark ground with a faint weave.
+std::vector<uint8_t> BackgroundTile() {
+    Canvas c(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            c.Set(x, y, uint8_t(81 + ((x / 8 + y / 8) % 2) + ((x * 7 + y * 3) % 13 == 0 ? 2 : 0)));
+    return ShapeFile({c});
+}
+
+// The opening menu's screen: a framed console with the load list on the left, the description
+// on the right, the help line on top and room for the buttons below.
+std::vector<uint8_t> OpeningBackground() {
+    Canvas c(640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            c.Set(x, y, uint8_t(80 + (y * 6 / 480) + ((x + y) % 17 == 0 ? 1 : 0)));
+    c.Bevel(4, 0, 636, 476, 3, false, 3);
+    c.Bevel(62, 2, 576, 22, 1, true);     // help line
+    c.Bevel(50, 50, 316, 330, 5, true);   // load list
+    c.Bevel(316, 50, 536, 350, 5, true);  // description
+    c.Bevel(50, 342, 592, 450, 2, true);  // button bay
+    for (int x = 60; x < 580; x += 40)
+        c.Disc(x, 38, 3, 241);
+    return ShapeFile({c});
+}
+
+// Pictures for the picture box: 160 by 80 scenes of ground, sky and a vehicle or a soldier.
+std::vector<uint8_t> Picture(int n, const uint8_t palette[768]) {
+    Canvas c(160, 80, 0);
+    uint8_t skyTop = uint8_t(n % 2 ? 120 : 112), ground = uint8_t(n % 3 == 0 ? 52 : n % 3 == 1 ? 20 : 76);
+    for (int y = 0; y < 80; ++y)
+        c.Rect(0, y, 160, y + 1, y < 48 ? uint8_t(skyTop + y / 12) : uint8_t(ground + (y - 48) / 8));
+    int x = 20 + (n * 23) % 80;
+    if (n % 2) { // a tank
+        c.Rect(x, 44, x + 56, 58, 97);
+        c.Rect(x + 14, 36, x + 38, 45, 98);
+        c.Rect(x + 38, 39, x + 62, 42, 96);
+        for (int w = 0; w < 6; ++w)
+            c.Disc(x + 5 + w * 9, 59, 4, 82);
+    } else { // a soldier
+        c.Disc(x + 10, 30, 4, 100);
+        c.Rect(x + 6, 34, x + 14, 50, 98);
+        c.Rect(x + 6, 50, x + 9, 62, 97);
+        c.Rect(x + 11, 50, x + 14, 62, 97);
+        c.Line(x + 14, 38, x + 30, 34, 82);
+    }
+    c.Frame(0, 0, 160, 80, 9);
+    return gfx::WriteIlbm(c.px.data(), 160, 80, 160, palette);
+}
+
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteInterface(const sample::Context& ctx) {
+    const std::string g = "game data/graphics/";
+    ctx.Write(g + "trvopen.shp", ButtonSet(126, 30, {240, 13, 14}));
+    ctx.Write(g + "menubut1.shp", ButtonSet(120, 24, {240, 13, 14, 99}));
+    ctx.Write(g + "menubut2.shp", ButtonSet(90, 20, {240, 13, 14, 99}));
+    ctx.Write(g + "menubut3.shp", ButtonSet(160, 24, {240, 13, 14, 99}));
+    ctx.Write(g + "actmenu.shp", IconSet(40, 40, 6));
+    ctx.Write(g + "pzbut.shp", IconSet(28, 60, 7));
+    ctx.Write(g + "mbmuz.shp", IconSet(32, 20, 5));
+    ctx.Write(g + "mouse.shp", Pointers());
+    ctx.Write(g + "Background.shp", BackgroundTile());
+    ctx.Write(g + "BIGLCD2.SHP", OpeningBackground());
+
+    // The pictures take the palette the palette step wrote, so any viewer shows them right.
+    uint8_t palette[768] = {};
+    std::vector<uint8_t> lbm = ReadFile(ctx.Path("game data/pictures/interface/palette.lbm"));
+    if (lbm.empty() || !gfx::IlbmPalette(lbm.data(), lbm.size(), palette))
+        for (int i = 0; i < 768; ++i)
+            palette[i] = uint8_t(i / 3);
+    for (int n = 1; n <= 12; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "game data/pictures/pm%5.5d.lbm", n);
+        ctx.Write(name, Picture(n, palette));
+    }
+
+    // The nine cycling ranges, as the palette lays them out.
+    ctx.WriteText("game data/cycle.dat", "240 243 4 0\n244 249 6 0\n250 255 6 0\n112 116 5 0\n224 228 5 0\n"
+                                         "117 119 3 0\n229 231 3 0\n120 127 8 0\n232 239 8 0\n");
+}
+
+} // namespace
+
+SAMPLE_STEP(interface, 20, WriteInterface);
