@@ -97,6 +97,9 @@ TEST_F(WindowProcTest, MousePositionIsUnpackedUnsignedAndPressesRecorded) {
     EXPECT_EQ(gLeftButton, 0);
     EXPECT_EQ(gRightButton, 1);
     EXPECT_EQ(gClickX, 300) << "the pending left click keeps its place";
+    Send(winsys::WM_LBUTTONDOWN, winsys::MK_LBUTTON, (9 << 16) | 10);
+    EXPECT_EQ(gClickX, 300) << "a second left press before the first is resolved";
+    EXPECT_EQ(gClickY, 200);
     Send(winsys::WM_MBUTTONDOWN, winsys::MK_MBUTTON, (7 << 16) | 8);
     EXPECT_EQ(gMiddleButton, 1);
     EXPECT_EQ(gRightButton, 0);
