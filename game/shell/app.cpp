@@ -8,15 +8,15 @@
 #include <exception>
 #include <string>
 
+#include "game/shell/helpline.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/shell/settings.h"
-#include "game/shell/sound.h"
-#include "game/shell/splash.h"
-#include "game/shell/helpline.h"
 #include "game/shell/palcycle.h"
 #include "game/shell/screenloop.h"
+#include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
+#include "game/shell/sound.h"
+#include "game/shell/splash.h"
 #include "game/shell/standins.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/files.h"

@@ -9,4 +9,6 @@ void InitGameData() {
     ReadGameSettings();
 }
 
-void ReleaseGameResources() { DestroyBlockHeap(); }
+void ReleaseGameResources() {
+    DestroyBlockHeap();
+}
