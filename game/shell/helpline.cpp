@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/forces/records.h"
+#include "game/forces/unitrules.h"
 #include "game/map/mapdata.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/input.h"
@@ -87,8 +89,8 @@ void PointerForUnit(int16_t unit, int16_t hexX, int16_t hexY) {
         SetPointer(0, MaxFireRangeToward(o, unit, 999) < 99 ? kPointerGunSight : kPointerArrow);
         return;
     }
-    if (gLoc[unit].owner != uint16_t(gCurrentPlayer) && SightRange(o, unit, HelpUnitVisionRange(o)) <= 998 &&
-        HelpUnitStatus(unit) < 4 && BestHitChance(o, unit) >= 1 && gOrdersUnitCanFire) {
+    if (gLoc[unit].owner != uint16_t(gCurrentPlayer) && SightRange(o, unit, VisionRange(o)) <= 998 &&
+        gUnit[unit].status < 4 && BestHitChance(o, unit) >= 1 && gOrdersUnitCanFire) {
         SetPointer(0, kPointerGunSight);
         return;
     }
@@ -99,11 +101,11 @@ void PointerForUnit(int16_t unit, int16_t hexX, int16_t hexY) {
 }
 
 int16_t UnitUnderMouse(int16_t hexX, int16_t hexY, int16_t percent) {
-    int16_t count = HelpUnitCount();
+    int16_t count = gUnitCount;
     if (count > kObjUnitCount) count = kObjUnitCount;
     for (int16_t u = 0; u < count; ++u) {
         const MapObjectRecord& o = gLoc[u];
-        if (o.x != hexX || o.y != hexY || !HelpUnitInUse(u)) continue;
+        if (o.x != hexX || o.y != hexY || !IsUnitInUse(u)) continue;
         if (o.hidden != 0 && o.owner != uint16_t(gCurrentPlayer)) continue;
         int n = o.stackCount > 0 ? o.stackCount : 1;
         int k = o.stackIndex;
@@ -211,11 +213,11 @@ void UpdateHelpLine(int colour, bool mapInfo) {
                 FillHelpPane(colour);
                 gTextBackground = int16_t(colour);
                 if (gLoc[u].owner == uint16_t(gCurrentPlayer) || gEditorMode) {
-                    std::snprintf(text, sizeof text, "%s%d>  ", HelpUnitDesignator(u),
-                                  HelpUnitFormationPlace(u));
+                    std::snprintf(text, sizeof text, "%s%d>  ", UnitFormationLetters(u),
+                                  gUnit[u].formationSlot);
                     PrintOnLine(4, text);
                 }
-                std::snprintf(text, sizeof text, "%-15.15s  %s", HelpUnitName(u), UnitStatusDetailText(u, 1));
+                std::snprintf(text, sizeof text, "%-15.15s  %s", gUnit[u].name, UnitStatusDetailText(u, 1));
                 PrintOnLine(35, text);
                 std::snprintf(text, sizeof text, "Height %d  ", HexElevation(hexX, hexY));
                 PrintOnLine(280, text);

@@ -3,7 +3,11 @@
 
 #include <string>
 
+#include "game/forces/records.h"
+#include "game/map/mapdata.h"
+#include "game/shell/mapobjects.h"
 #include "game/shell/screenkit_fixture.h"
+#include "game/standins/helpline_needs.h"
 
 namespace {
 
@@ -103,6 +107,112 @@ TEST_F(HelpLineTest, TheHelpLineAreaBecomesPaneFour) {
     EXPECT_EQ(gPaneRects[4][0], 66);
     EXPECT_EQ(gPaneClips[4].x1, 571);
     EXPECT_EQ(gfx::PaneX0(gPanes[4]), 66);
+}
+
+// Texts drawn on the help line, in order.
+std::vector<std::string> gLineTexts;
+void CollectLineTexts(gfx::Pane* pane, int16_t, int16_t, const uint8_t*, const char* text) {
+    if (pane == gPanes[4] && text) gLineTexts.push_back(text);
+}
+
+class MapHelpTest : public HelpLineTest {
+  protected:
+    void SetUp() override {
+        HelpLineTest::SetUp();
+        ClearMapObjectPositions();
+        std::memset(gUnit, 0, sizeof gUnit);
+        gMaxX = gMaxY = 20;
+        gMapHelpInfo = 1;
+        gCurrentPlayer = 0;
+        gHoverItemId = -1;
+        gLineTexts.clear();
+        SetTextDrawHook(CollectLineTexts);
+    }
+    void TearDown() override {
+        SetTextDrawHook(nullptr);
+        gUnitCount = 0;
+        HelpLineTest::TearDown();
+    }
+    static void PutUnit(int16_t u, const char* name, int16_t x, int16_t y, uint8_t index, uint8_t count,
+                        uint16_t owner = 0, uint8_t hidden = 0) {
+        gUnit[u].inUse = 1;
+        std::strncpy(gUnit[u].name, name, 15);
+        gLoc[u].x = x;
+        gLoc[u].y = y;
+        gLoc[u].stackIndex = index;
+        gLoc[u].stackCount = count;
+        gLoc[u].owner = owner;
+        gLoc[u].hidden = hidden;
+        if (u >= gUnitCount) gUnitCount = int16_t(u + 1);
+    }
+    // A screen point over hex (x, y) at a height within [lo, hi) percent of the hex.
+    static bool PointOver(int16_t x, int16_t y, int lo, int hi, int& px, int& py) {
+        for (py = 0; py < 480; ++py)
+            for (px = 0; px < 640; px += 4) {
+                int16_t hx, hy, pc;
+                if (PixelToHex(px, py, hx, hy, pc) && hx == x && hy == y && pc >= lo && pc < hi) return true;
+            }
+        return false;
+    }
+    // Moves the mouse there and updates the help line; the texts it drew.
+    static std::vector<std::string> HoverAt(int px, int py) {
+        gLineTexts.clear();
+        gMouseX = px;
+        gMouseY = py;
+        UpdateHelpLine(15, true);
+        return gLineTexts;
+    }
+};
+
+TEST_F(MapHelpTest, EachThirdOfAHexOfThreeShowsItsOwnUnit) {
+    PutUnit(0, "Top", 2, 3, 0, 3);
+    PutUnit(1, "Middle", 2, 3, 1, 3);
+    PutUnit(2, "Bottom", 2, 3, 2, 3);
+    struct Band {
+        int lo, hi;
+        int16_t unit;
+    } bands[] = {{0, 33, 0}, {34, 66, 1}, {67, 100, 2}};
+    for (const Band& b : bands) {
+        int px, py;
+        ASSERT_TRUE(PointOver(2, 3, b.lo, b.hi, px, py));
+        std::vector<std::string> texts = HoverAt(px, py);
+        EXPECT_EQ(gHelpShownUnit, b.unit);
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[1].substr(0, 15),
+                  std::string(gUnit[b.unit].name) + std::string(15 - std::strlen(gUnit[b.unit].name), ' '));
+    }
+}
+
+TEST_F(MapHelpTest, AHiddenEnemyIsNotShownAndItsHexIsDescribedInstead) {
+    PutUnit(3, "Enemy", 5, 5, 0, 1, 1, 1);
+    gBlock[5 * 200 + 5].elevation = 30;
+    int px, py;
+    ASSERT_TRUE(PointOver(5, 5, 0, 100, px, py));
+    std::vector<std::string> texts = HoverAt(px, py);
+    EXPECT_EQ(gHelpShownUnit, -1);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Hex 5,5  ");
+    EXPECT_EQ(texts[1], "Height 30  ");
+    gLoc[3].hidden = 0; // once seen it is shown, without its formation letters
+    ASSERT_TRUE(PointOver(5, 5, 0, 100, px, py));
+    texts = HoverAt(px + 1, py);
+    EXPECT_EQ(gHelpShownUnit, 3);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].substr(0, 5), "Enemy");
+}
+
+TEST_F(MapHelpTest, LeavingTheMapClearsTheLineOnceAndShowsTheArrow) {
+    PutUnit(0, "Scout", 1, 1, 0, 1);
+    int px, py;
+    ASSERT_TRUE(PointOver(1, 1, 0, 100, px, py));
+    HoverAt(px, py);
+    EXPECT_TRUE(gMouseOverMap);
+    gTargetPointer = 1;
+    HoverAt(600, 300); // the right-hand panel
+    EXPECT_FALSE(gMouseOverMap);
+    EXPECT_EQ(gHelpShownUnit, -1);
+    EXPECT_EQ(winsys::CurrentCursor(), gPointers[kPointerArrow]);
+    gTargetPointer = 0;
 }
 
 } // namespace

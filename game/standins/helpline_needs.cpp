@@ -1,35 +1,30 @@
-// Stands in until the map view, the unit records, the fire code and the unit displays land: no
-// point is over the map and no unit is in use.
+// Stands in until the map view, the fire code, the unit displays and the battle screens land.
 #include "game/standins/helpline_needs.h"
 
-bool PixelToHex(int32_t, int32_t, int16_t& x, int16_t& y, int16_t& percent) {
+#include "game/map/mapdata.h"
+#include "game/shell/layout.h"
+
+// Until the map view with its zoom and scrolling lands: square 40-pixel cells over pane 0 from its
+// top-left corner, no offset rows, the view at hex (0, 0).
+bool PixelToHex(int32_t px, int32_t py, int16_t& x, int16_t& y, int16_t& percent) {
+    constexpr int kCell = 40;
     x = y = -1;
     percent = 0;
-    return false;
+    int32_t lx = px - gPaneRects[0][0], ly = py - gPaneRects[0][1];
+    if (lx < 0 || ly < 0 || px >= gPaneRects[0][2] || py >= gPaneRects[0][3]) return false;
+    if (lx / kCell >= gMaxX || ly / kCell >= gMaxY) return false;
+    x = int16_t(lx / kCell);
+    y = int16_t(ly / kCell);
+    percent = int16_t((ly % kCell) * 100 / kCell);
+    return true;
 }
 
-int16_t HelpUnitCount() {
-    return 0;
-}
-bool HelpUnitInUse(int16_t) {
-    return false;
-}
-const char* HelpUnitName(int16_t) {
+// Until the formations module links into the shell.
+const char* UnitFormationLetters(int16_t) {
     return "";
-}
-int16_t HelpUnitStatus(int16_t) {
-    return 0;
-}
-const char* HelpUnitDesignator(int16_t) {
-    return "";
-}
-int16_t HelpUnitFormationPlace(int16_t) {
-    return 0;
-}
-int16_t HelpUnitVisionRange(int16_t) {
-    return 0;
 }
 
+// Until the fire code lands: nothing is in sight or in range.
 int16_t SightRange(int16_t, int16_t, int16_t) {
     return 999;
 }
@@ -40,12 +35,14 @@ int16_t BestHitChance(int16_t, int16_t) {
     return 0;
 }
 
+// Until the unit displays land.
 void DrawHexTerrainInfo(int16_t, int16_t) {}
 const char* UnitStatusDetailText(int16_t, int16_t) {
     return "Ready";
 }
 void DrawUnitTypePanel(int16_t, int16_t, int16_t) {}
 
+// Until the battle screens and turn execution land.
 uint8_t gAirApproachFire = 0;
 int16_t gOrdersUnit = 0;
 uint8_t gOrdersUnitCanFire = 0;
