@@ -19,7 +19,7 @@
 #include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
 #include "game/standins/combat.h"
-#include "game/standins/preferences.h"
+#include "game/forces/prefs.h"
 #include "game/standins/turn.h"
 #include "game/standins/unitinfo.h"
 #include "platform/winsys/files.h"

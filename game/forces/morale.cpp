@@ -13,7 +13,7 @@
 #include "game/shell/text.h"
 #include "game/standins/campaign.h"
 #include "game/standins/combat.h"
-#include "game/standins/preferences.h"
+#include "game/forces/prefs.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/standins/ai.h"
 #include "game/standins/campaign.h"
 #include "game/standins/combat.h"
-#include "game/standins/preferences.h"
+#include "game/forces/prefs.h"
 #include "game/standins/setup.h"
 #include "game/standins/shell.h"
 

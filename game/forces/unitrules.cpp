@@ -7,7 +7,7 @@
 #include "game/map/mapdata.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/mapobjects.h"
-#include "game/standins/preferences.h"
+#include "game/forces/prefs.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -5,7 +5,7 @@
 #include "game/forces/typetables.h"
 #include "game/map/mapdata.h"
 #include "game/shell/mapobjects.h"
-#include "game/standins/preferences.h"
+#include "game/forces/prefs.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

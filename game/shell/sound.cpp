@@ -9,7 +9,7 @@
 #include "game/forces/records.h"
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
-#include "game/standins/preferences.h"
+#include "game/forces/prefs.h"
 #include "platform/media/media.h"
 #include "platform/winsys/files.h"
 
