@@ -1,9 +1,12 @@
 // Help pages and formation descriptions in the pagers' markup: a star ends a line, an underscore is
 // a space that never breaks, line ends and runs of blanks are one word gap.
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/gfx/shape.h"
 #include "sampledata/generator.h"
 
 namespace {
@@ -190,6 +193,42 @@ void WriteTexts(const sample::Context& ctx) {
     }
 }
 
+// The pagers draw their buttons from frames 8 and 253 of the screen shape set "battle.shp". When
+// the interface graphics bring no such set, a plain one is written here so the pagers can be used:
+// bevelled buttons in the grey ramp of the palette, every other frame a single clear pixel.
+std::vector<uint8_t> PagerButton(int w, int h) {
+    std::vector<uint8_t> px(size_t(w * h), 6);
+    for (int d = 0; d < 2; ++d)
+        for (int x = d; x < w - d; ++x) {
+            px[size_t(d * w + x)] = 9;
+            px[size_t((h - 1 - d) * w + x)] = 2;
+        }
+    for (int d = 0; d < 2; ++d)
+        for (int y = d; y < h - d; ++y) {
+            px[size_t(y * w + d)] = 9;
+            px[size_t(y * w + w - 1 - d)] = 2;
+        }
+    return px;
+}
+
+void WritePagerShapes(const sample::Context& ctx) {
+    const std::string name = "game data/graphics/battle.shp";
+    // Any letter case counts: the game finds its files whatever their case.
+    for (const auto& e : std::filesystem::directory_iterator(ctx.Path("game data/graphics"))) {
+        std::string f = e.path().filename().string();
+        for (char& c : f)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (f == "battle.shp") return;
+    }
+    const uint8_t clear = gfx::kShapeTransparent;
+    std::vector<gfx::ShapeFileImage> images(300, {gfx::EncodeShapeImage(&clear, 1, 1, 1), -1});
+    std::vector<uint8_t> small = PagerButton(110, 24), wide = PagerButton(120, 24);
+    images[8].record = gfx::EncodeShapeImage(small.data(), 110, 24, 110);
+    images[253].record = gfx::EncodeShapeImage(wide.data(), 120, 24, 120);
+    ctx.Write(name, gfx::WriteShapeFile(images));
+}
+
 } // namespace
 
 SAMPLE_STEP(texts, 40, WriteTexts);
+SAMPLE_STEP(pager_shapes, 45, WritePagerShapes);
