@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/media/media.h"
 #include "sampledata/generator.h"
 
 namespace {
@@ -212,6 +214,14 @@ Samples Tune(const std::vector<int>& notes, double beat, double bassFreq) {
     return s;
 }
 
+// Writes one sound, checked by the media layer's own reader so that the game can time it.
+void WriteSound(const sample::Context& ctx, const std::string& file, const Samples& samples) {
+    std::vector<uint8_t> wave = WaveFile(samples);
+    if (media::WaveLengthMs(wave.data(), wave.size()) == 0)
+        throw std::runtime_error("sound " + file + " is unreadable");
+    ctx.Write("game data/sounds/" + file, wave);
+}
+
 void WriteSounds(const sample::Context& ctx) {
     struct Effect {
         const char* file;
@@ -243,7 +253,7 @@ void WriteSounds(const sample::Context& ctx) {
     std::string ini = "[soundeffects]\r\n";
     std::map<int, std::string> byNumber;
     for (const Effect& e : effects) {
-        ctx.Write(std::string("game data/sounds/") + e.file, WaveFile(e.make()));
+        WriteSound(ctx, e.file, e.make());
         for (int n : e.numbers)
             byNumber[n] = e.file;
     }
@@ -266,7 +276,7 @@ void WriteSounds(const sample::Context& ctx) {
     };
     ini += "\r\n[soundtracks]\r\n";
     for (size_t i = 0; i < tracks.size(); ++i) {
-        ctx.Write(std::string("game data/sounds/") + tracks[i].first, WaveFile(tracks[i].second));
+        WriteSound(ctx, tracks[i].first, tracks[i].second);
         std::snprintf(line, sizeof line, "track%2.2d=%s\r\n", static_cast<int>(i + 1), tracks[i].first);
         ini += line;
     }
