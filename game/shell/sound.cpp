@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "game/forces/prefs.h"
 #include "game/forces/records.h"
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
-#include "game/forces/prefs.h"
 #include "platform/media/media.h"
 #include "platform/winsys/files.h"
 

@@ -10,10 +10,10 @@
 
 #include <unistd.h>
 
+#include "game/forces/prefs.h"
 #include "game/forces/records.h"
 #include "game/shell/app.h"
 #include "game/shell/settings.h"
-#include "game/forces/prefs.h"
 #include "platform/media/media.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
