@@ -8,7 +8,7 @@
 #include "game/map/terrain.h"
 #include "game/shell/layout.h"
 #include "game/shell/mapobjects.h"
-#include "game/standins/map.h"
+#include "game/map/mapview.h"
 
 int16_t gViewX, gViewY;
 int16_t gViewCols, gViewRows;

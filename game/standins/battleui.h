@@ -8,3 +8,5 @@ extern int16_t gOrderSide; // the side giving orders
 
 // Puts each unit's ID tag on its hex, or off the map when it is carried or gone.
 void PlaceUnitIdTags();
+
+extern int16_t gSelectedFormation; // the formation the map screen has selected

@@ -5,3 +5,5 @@ uint16_t gCompSide = 2;
 int16_t gOrderSide = 0;
 
 void PlaceUnitIdTags() {} // stands in until the map screens land
+
+int16_t gSelectedFormation = 0;

@@ -16,3 +16,6 @@ void ResolveSoftTargetHit(int16_t target, int16_t hits, int16_t strength, int16_
 void UpdateUnitSighting(int16_t unit, int16_t mode, int16_t flag);
 void RecordShotsFired(int16_t unit, int16_t slot, int16_t shots, int16_t reveal);
 void MessagePause();
+
+// Sound the fire code chose for the next explosion, 0 none.
+extern uint8_t gShotSound;

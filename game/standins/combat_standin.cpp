@@ -42,3 +42,5 @@ void ResolveSoftTargetHit(int16_t, int16_t, int16_t, int16_t, int16_t) {
 void UpdateUnitSighting(int16_t, int16_t, int16_t) {}        // stands in until the fire code lands
 void RecordShotsFired(int16_t, int16_t, int16_t, int16_t) {} // stands in until the fire code lands
 void MessagePause() {}                                       // stands in until the fire code lands
+
+uint8_t gShotSound = 0;

@@ -21,3 +21,7 @@ int16_t InsertOpenNode(int16_t x, int16_t y, int16_t direction, int16_t count, i
     list[lo] = OpenNode{x, y, 0, key, direction};
     return int16_t(count + 1);
 }
+
+uint8_t gHexOccupancy[32000];
+uint8_t gAirRunActive = 0;
+TargetPointRecord gPri[2][10];
