@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/forces/morale.h"
+#include "game/forces/prefs.h"
 #include "game/forces/records.h"
 #include "game/forces/scenario.h"
 #include "game/forces/unitclass.h"
@@ -19,7 +20,6 @@
 #include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
 #include "game/standins/combat.h"
-#include "game/forces/prefs.h"
 #include "game/standins/turn.h"
 #include "game/standins/unitinfo.h"
 #include "platform/winsys/files.h"
@@ -309,7 +309,7 @@ int16_t CreateLeader(int16_t side, int16_t arm, int16_t rank, int16_t unit) {
     if (gPref.PREF_COUNTRY_EXP == 1) {
         full = x - 5;
     } else {
-        m = side == 1 ? gPref.PREF_TROOP_QUAL1 : gPref.PREF_TROOP_QUAL0;
+        m = side == 1 ? int16_t(gPref.PREF_TROOP_QUAL1) : int16_t(gPref.PREF_TROOP_QUAL0);
         full = m - 10;
     }
     int32_t rally = (RandomBelow(int16_t(m)) + 5) / 2 + (m + 5) / 2;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/forces/prefs.h"
 #include "game/forces/records.h"
 #include "game/forces/scenario.h"
 #include "game/forces/unitcreate.h"
@@ -13,7 +14,6 @@
 #include "game/shell/text.h"
 #include "game/standins/campaign.h"
 #include "game/standins/combat.h"
-#include "game/forces/prefs.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ bool IsFixedWingClass(int c) {
 }
 
 int16_t TroopQuality(int16_t side) {
-    return side == 1 ? gPref.PREF_TROOP_QUAL1 : gPref.PREF_TROOP_QUAL0;
+    return side == 1 ? int16_t(gPref.PREF_TROOP_QUAL1) : int16_t(gPref.PREF_TROOP_QUAL0);
 }
 
 // Shows a battle message in the message bar in colour 14 and waits as battle messages do.

@@ -124,8 +124,8 @@ void LoadIntoNearestTransports(int16_t side, int16_t formation, int16_t mode, bo
 int16_t OutermostCarrier(int16_t unit) {
     if (unit < 0 || unit >= kUnitSlots) return -1;
     int16_t u = unit;
-    for (int links = 0; gUnit[u].carriedBy != -1; ++links) {
-        if (links >= 15) return -1;
+    for (int links = 0; gUnit[u].carriedBy != -1;) {
+        if (++links >= 15) return -1;
         int16_t next = gUnit[u].carriedBy;
         if (next < 0 || next >= kUnitSlots) return -1;
         u = next;
@@ -374,6 +374,8 @@ int16_t BailOutCrew(int16_t vehicle, bool forced, int16_t suppression) {
     if (vehicle < 0 || vehicle >= kUnitSlots) return -1;
     UnitRecord& v = gUnit[vehicle];
     if (v.inUse != 1 || v.finished || !v.crewed) return -1;
+    // An abandoned or destroyed vehicle has no crew left to bail out.
+    if (v.status >= kStatusAbandoned) return -1;
     if (!forced && v.speed != 0 && v.status != kStatusRetreating && v.status != kStatusRouted) return -1;
     int16_t owner = int16_t(gLoc[vehicle].owner == 1 ? 1 : 0);
     int16_t crew = NewUnitSlot(owner);

@@ -7,6 +7,7 @@
 #include "game/forces/formations.h"
 #include "game/forces/morale.h"
 #include "game/forces/oobfile.h"
+#include "game/forces/prefs.h"
 #include "game/forces/records.h"
 #include "game/forces/scenario.h"
 #include "game/forces/typetables.h"
@@ -17,7 +18,6 @@
 #include "game/standins/ai.h"
 #include "game/standins/campaign.h"
 #include "game/standins/combat.h"
-#include "game/forces/prefs.h"
 #include "game/standins/setup.h"
 #include "game/standins/shell.h"
 
@@ -238,8 +238,8 @@ int16_t NewUnitSlot(int16_t side) {
         u.fireOrder = kNoFireOrder;
         u.crewLink = kNoUnit;
         u.leader = kNoUnit;
-        for (int16_t& r : u.reservedA7)
-            r = -1;
+        for (int k = 0; k < 4; ++k)
+            u.reservedA7[k] = -1;
         u.side = uint8_t(Side(side));
         return int16_t(i);
     }
@@ -389,11 +389,11 @@ void InitUnitFromType(int16_t unit, bool rearm, bool fullInit) {
         u.icon = t->icon;
         u.winterIcon = t->winterIcon;
         u.desertIcon = t->desertIcon;
-        u.size = t->size;
+        if (fullInit) u.size = t->size; // a re-initialisation without fullInit keeps the size
     } else {
         if (u.icon == 0) u.icon = t->icon;
-        if (u.winterIcon == 0) u.winterIcon = t->winterIcon ? t->winterIcon : u.icon;
-        if (u.desertIcon == 0) u.desertIcon = t->desertIcon ? t->desertIcon : u.icon;
+        if (u.winterIcon == 0) u.winterIcon = t->winterIcon ? uint16_t(t->winterIcon) : uint16_t(u.icon);
+        if (u.desertIcon == 0) u.desertIcon = t->desertIcon ? uint16_t(t->desertIcon) : uint16_t(u.icon);
     }
     u.picture = t->pictureId;
     u.survivability = t->survivability;
@@ -443,7 +443,7 @@ void CreateUnitFromOob(int16_t unit, int16_t entry, int16_t side, bool withLeade
         experience = NationExperienceValue(u.tableNation, band);
         morale = NationMoraleValue(u.tableNation, band);
     } else {
-        experience = morale = side == 1 ? gPref.PREF_TROOP_QUAL1 : gPref.PREF_TROOP_QUAL0;
+        experience = morale = side == 1 ? int16_t(gPref.PREF_TROOP_QUAL1) : int16_t(gPref.PREF_TROOP_QUAL0);
     }
     experience -= RandomBelow(10);
     experience += RandomBelow(10);
