@@ -1,8 +1,12 @@
 #include "game/forces/typetables.h"
 
+#include "game/forces/formations.h"
 #include "game/forces/oobfile.h"
 #include "game/forces/records.h"
 #include "game/forces/unitclass.h"
+#include "game/forces/unitcreate.h"
+#include "game/shell/mapobjects.h"
+#include "game/standins/battleui.h"
 
 #include <cstring>
 
@@ -194,6 +198,52 @@ int16_t RegisterUnitType(int16_t unit, int16_t nation, int16_t entry) {
     }
     if (IsUnitIndex(unit)) gUnit[unit].unitType = slot < 0 ? kNoUnit : uint16_t(slot);
     return slot;
+}
+
+void RebuildTypeTables(int16_t fullInit) {
+    CountUnits(-1);
+    ClearTypeTables();
+    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
+        if (gUnit[u].inUse != 1) continue;
+        gUnit[u].unitType = kNoUnit;
+        InitUnitFromType(u, false, fullInit != 0);
+    }
+    PlaceUnitIdTags();
+}
+
+void RemoveUnit(int16_t unit) {
+    if (!IsUnitInUse(unit)) return;
+    UnitRecord& u = gUnit[unit];
+    u.inUse = 0;
+    u.dugIn = 0;
+    int16_t weapons[4];
+    for (int s = 0; s < 4; ++s)
+        weapons[s] = u.weapon[s];
+    const uint16_t type = u.unitType;
+
+    MapObjectRecord& object = gLoc[unit];
+    object.x = -1;
+    object.y = -1;
+    object.stackIndex = 0;
+    object.stackCount = 0;
+    gLoc[kObjWreckFirst + unit].x = -1;
+    gLoc[kObjWreckFirst + unit].y = -1;
+
+    // An entry is freed once no unit left in the battle holds it.
+    int weaponHolders[4] = {};
+    int typeHolders = 0;
+    for (int16_t o = 0; o < gUnitCount && o < kUnitSlots; ++o) {
+        if (gUnit[o].inUse != 1) continue;
+        for (int s = 0; s < 4; ++s)
+            for (int k = 0; k < 4; ++k)
+                if (gUnit[o].weapon[k] == weapons[s]) ++weaponHolders[s];
+        if (gUnit[o].unitType == type) ++typeHolders;
+    }
+    for (int s = 0; s < 4; ++s)
+        if (weaponHolders[s] == 0 && weapons[s] >= 0) FreeWeaponSlot(weapons[s]);
+    if (typeHolders == 0 && type < kUnitTypeSlots) FreeUnitTypeSlot(int16_t(type));
+
+    ReleaseLeader(unit, false);
 }
 
 const UnitTypeRecord* UnitTypeOf(int16_t unit) {

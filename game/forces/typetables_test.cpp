@@ -2,6 +2,7 @@
 
 #include "game/forces/oobfixture.h"
 #include "game/forces/records.h"
+#include "game/shell/mapobjects.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,63 @@ TEST_F(TypeTables, AFullTableLeavesTheUnitWithoutAType) {
     EXPECT_EQ(RegisterUnitType(u, 0, 0), -1);
     EXPECT_EQ(int(gUnit[u].unitType), kNoUnit);
     EXPECT_EQ(UnitTypeOf(u), nullptr);
+}
+
+TEST_F(TypeTables, RemovingTheLastHolderFreesTheEntries) {
+    const int16_t a = Unit(0, 20);
+    const int16_t b = Unit(1, 20);
+    const int16_t squad = Unit(2, 10);
+    for (int16_t u : {a, b, squad})
+        gUnit[u].leader = kNoUnit;
+    const int16_t t = RegisterUnitType(a, 0, 0);
+    RegisterUnitType(b, 0, 0);
+    const int16_t s = RegisterUnitType(squad, 0, 0);
+    const int16_t gun = gUnit[a].weapon[0];
+    const int16_t rifle = gUnit[a].weapon[1];
+    ASSERT_EQ(int(gUnit[squad].weapon[0]), rifle);
+    gLoc[a].x = 4;
+    gLoc[kObjWreckFirst + a].x = 4;
+
+    RemoveUnit(a);
+    EXPECT_EQ(gUnit[a].inUse, 0);
+    EXPECT_EQ(int(gLoc[a].x), -1);
+    EXPECT_EQ(int(gLoc[kObjWreckFirst + a].x), -1);
+    EXPECT_EQ(gUnitTypeTable[t].inUse, 1); // b still holds the tank type and both its weapons
+    EXPECT_EQ(gWeaponTable[gun].inUse, 1);
+
+    RemoveUnit(b);
+    EXPECT_EQ(gUnitTypeTable[t].inUse, 0);
+    EXPECT_EQ(gWeaponTable[gun].inUse, 0);
+    EXPECT_EQ(gWeaponTable[rifle].inUse, 1); // the squad's rifle
+    EXPECT_EQ(gUnitTypeTable[s].inUse, 1);
+
+    RemoveUnit(b); // a second removal changes nothing
+    RemoveUnit(1000);
+    EXPECT_EQ(gWeaponTable[rifle].inUse, 1);
+}
+
+TEST_F(TypeTables, RebuildRegistersEveryUnitAgain) {
+    const int16_t tank = Unit(0, 20);
+    const int16_t allied = Unit(3, 20);
+    gUnit[allied].weaponNation[2] = 7;
+    gUnit[allied].weaponEntry[2] = 40;
+    RegisterUnitType(tank, 0, 0);
+    // Stale indexes, as a loaded save leaves them.
+    gUnit[tank].unitType = 250;
+    gUnit[allied].unitType = 251;
+    gUnit[allied].weapon[2] = 400;
+    gUnitCount = 0;
+
+    RebuildTypeTables(0);
+    EXPECT_EQ(gUnitCount, 4);
+    const UnitTypeRecord* t = UnitTypeOf(tank);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(int(t->key), 12020);
+    EXPECT_EQ(UnitTypeOf(allied), t);
+    const WeaponRecord* launcher = UnitWeapon(allied, 2);
+    ASSERT_TRUE(launcher);
+    EXPECT_EQ(int(launcher->key), 7040);
+    EXPECT_EQ(UnitWeapon(tank, 2), nullptr);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "game/forces/unitrules.h"
 
+#include "game/forces/prefs.h"
 #include "game/forces/records.h"
 #include "game/forces/scenario.h"
 #include "game/forces/typetables.h"
 #include "game/map/mapdata.h"
 #include "game/shell/mapobjects.h"
-#include "game/forces/prefs.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
