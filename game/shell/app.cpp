@@ -9,9 +9,11 @@
 #include <string>
 
 #include "game/shell/helpline.h"
+#include "game/shell/gamedata.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/palcycle.h"
+#include "game/shell/resources.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/shapecache.h"

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "game/shell/gamefolder_fixture.h"
 #include "game/shell/heap.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
@@ -112,6 +113,7 @@ class GameRunTest : public ::testing::Test {
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("app_test_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "game data");
+        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_)) << "the start-up needs its fonts, shapes and palette";
         old_ = fs::current_path();
         fs::current_path(dir_);
         winsys::SelectBackend(winsys::Backend::Scripted);

@@ -4,10 +4,6 @@
 
 #include <cstdint>
 
-// ---- game data (replaced by the game-data initialisation and resources) ----
-void InitGameData();
-void ReleaseGameResources();
-
 // ---- battle event recorder (replaced by the recorder): a wait event of ms milliseconds ----
 void RecordWaitEvent(uint32_t ms);
 
