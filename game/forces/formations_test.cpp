@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "game/forces/oobfixture.h"
 #include "game/forces/unitsfixture.h"
+#include "game/shell/text.h"
 
 namespace {
 
@@ -235,6 +237,19 @@ TEST_F(Formations, RebuildGivesLeadersAndFixesDesignatorsAndParents) {
     EXPECT_EQ(+gForm[a].parentHq, 1);
     EXPECT_EQ(+gForm[b].parentHq, 1);
     EXPECT_EQ(+gForm[c].parentHq, 1);
+}
+
+std::vector<std::string> gPrinted;
+void CaptureText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    gPrinted.emplace_back(text);
+}
+
+TEST_F(Formations, UnitMessagesAreFormattedIntoTheMessageBar) {
+    SetTextDrawHook(CaptureText);
+    ShowUnitMessage(0, "%.15s is out of ammunition (%d)", "Rifle Squad of the Guard", 3);
+    SetTextDrawHook(nullptr);
+    ASSERT_EQ(gPrinted.size(), 1u);
+    EXPECT_EQ(gPrinted[0], "Rifle Squad of  is out of ammunition (3)");
 }
 
 TEST(LeaderNameFiles, LinesFillTheNameSlots) {

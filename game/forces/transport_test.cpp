@@ -384,6 +384,23 @@ TEST_F(Crews, ABrokenCarriedOrEmptyCrewCannotRemountInBattle) {
     EXPECT_EQ(RemountCrew(0, -1, 4), 0);
 }
 
+TEST_F(Crews, TransportAircraftTakeVehiclesWithTheirCrewsAboard) {
+    UnitRecord& plane = Carrier(5, 230, 61, 8, 8);
+    ASSERT_EQ(+plane.flying, 1);
+    UnitRecord& jeep = Jeep(6, 8, 8);
+    jeep.men = 2;
+    ASSERT_EQ(LoadUnit(5, 6), 5);
+    int16_t crew = plane.firstPassenger;
+    ASSERT_GE(crew, 0);
+    EXPECT_EQ(+gUnit[crew].oobEntry, kCrewEntry);
+    EXPECT_EQ(+gUnit[crew].men, 2);
+    EXPECT_EQ(+gUnit[crew].carriedBy, 5);
+    EXPECT_EQ(+gUnit[crew].firstPassenger, 6);
+    EXPECT_EQ(+jeep.carriedBy, crew);
+    EXPECT_EQ(+jeep.status, kStatusAbandoned);
+    EXPECT_EQ(+gLoc[crew].x, -1);
+}
+
 TEST_F(Crews, AfterACampaignBattleOnlyCoreUnitsRemain) {
     gUnit[0].campaignCore = 1;
     int16_t k = BailOutCrew(0, true, 0);
