@@ -374,8 +374,8 @@ int16_t BailOutCrew(int16_t vehicle, bool forced, int16_t suppression) {
     if (vehicle < 0 || vehicle >= kUnitSlots) return -1;
     UnitRecord& v = gUnit[vehicle];
     if (v.inUse != 1 || v.finished || !v.crewed) return -1;
-    // An abandoned or destroyed vehicle has no crew left to bail out.
-    if (v.status >= kStatusAbandoned) return -1;
+    // A vehicle whose men are gone has no crew left to bail out (a crew of none would be made).
+    if (v.men == 0) return -1;
     if (!forced && v.speed != 0 && v.status != kStatusRetreating && v.status != kStatusRouted) return -1;
     int16_t owner = int16_t(gLoc[vehicle].owner == 1 ? 1 : 0);
     int16_t crew = NewUnitSlot(owner);

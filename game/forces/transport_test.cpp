@@ -330,7 +330,12 @@ TEST_F(Crews, ACrewBailsOutOnlyWhenForcedImmobileOrBroken) {
     EXPECT_EQ(+gLeader[0].inUse, 0);
     EXPECT_EQ(+gForm[2].hqUnit, k);
     EXPECT_EQ(+gForm[2].commandUnit, k);
-    EXPECT_EQ(BailOutCrew(0, true, 0), -1); // an abandoned vehicle has no crew left
+    EXPECT_EQ(BailOutCrew(0, true, 0), -1); // an emptied vehicle has no crew left
+    UnitRecord& knocked = PutUnit(7, 0, 13, 9, 9);
+    knocked.status = kStatusAbandoned; // abandoned under fire with its men aboard
+    int16_t survivors = BailOutCrew(7, false, 0);
+    ASSERT_GE(survivors, 0);
+    EXPECT_EQ(+gUnit[survivors].status, kStatusRouted);
 }
 
 TEST_F(Crews, AForcedBailOutIsSuppressed) {
