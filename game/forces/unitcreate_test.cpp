@@ -566,6 +566,26 @@ TEST_F(Purchase, BuyingAFormationCreatesItsUnitsFormationAndLeaders) {
     EXPECT_EQ(+gLeader[1].rank, 2);
 }
 
+TEST_F(Purchase, BoughtUnitsTakeTheFormationsModifiersAndQualityPrice) {
+    gAllowed = 1000;
+    // Single candidates: planning draws nothing, so the first unit's first draws are its rolls.
+    SeedRandom(9);
+    int a = RandomBelow(10), b = RandomBelow(10), c = RandomBelow(10), d = RandomBelow(10);
+    SeedRandom(9);
+    PlanFormationPurchase(kFmGroup, 0);
+    BuyFormation(0, kFmGroup);
+    EXPECT_EQ(+gUnit[0].experience, 70 + 10 - a + b);
+    EXPECT_EQ(+gUnit[0].morale, 70 - 5 - c + d);
+    EXPECT_EQ(+gUnit[0].cost, AdjustCostForQuality(65, 80, 30));
+    EXPECT_EQ(+gUnit[1].cost, AdjustCostForQuality(65, 80, 20));
+    EXPECT_EQ(+gForm[0].experienceMod, 10);
+    EXPECT_EQ(+gForm[0].moraleMod, -5);
+    EXPECT_EQ(+gSpent, gUnit[0].cost + gUnit[1].cost);
+    // A type-1 formation's headquarters: rank 4 or 5, then rank 8 as the side's first unit.
+    EXPECT_EQ(+gLeader[0].rank, 8);
+    EXPECT_EQ(+gForm[0].hqLevel, 3);
+}
+
 TEST_F(Purchase, RowsBeyondThePointsAreSkippedAndCheaperOnesStillBought) {
     gAllowed = 70; // HQ 30 + rifles 20 + rifles 20; the scout car (60) no longer fits
     gSpent = 0;
