@@ -10,6 +10,8 @@
 #include "game/forces/scenario.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/mapdata.h"
+#include "game/map/mapdraw.h"
+#include "game/map/overview.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/palcycle.h"
@@ -25,8 +27,6 @@ uint8_t gUserCampaignImage[kUserCampaignSize];
 uint16_t gUserCampaignWord = 0;
 int16_t gOverviewOriginX = 0, gOverviewOriginY = 0;
 
-uint8_t gShowLabels = 1;
-uint8_t gOverviewBlocked = 0;
 int16_t gBaseTerrainKind = 1;
 uint8_t gAridTerrain = 0, gSavannahTerrain = 0;
 uint8_t gGeneratorSwitches[10];

@@ -19,8 +19,6 @@ extern uint16_t gUserCampaignWord;
 extern int16_t gOverviewOriginX, gOverviewOriginY;
 
 // Map display and generator state.
-extern uint8_t gShowLabels;      // 1: map text labels shown
-extern uint8_t gOverviewBlocked; // 0 lets the overview map draw
 extern int16_t gBaseTerrainKind; // the generator's plain-ground kind
 extern uint8_t gAridTerrain, gSavannahTerrain;
 extern uint8_t gGeneratorSwitches[10]; // the generator's and location picker's further byte switches
