@@ -8,9 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-uint8_t gOobImage[kOobFileSize];
-int16_t gOobNation = -1;
-
 namespace {
 
 // A file is read here first and only copied into gOobImage once it has passed every check, so a
@@ -18,44 +15,6 @@ namespace {
 uint8_t gOobStaging[kOobFileSize];
 
 } // namespace
-
-void SetOobName(uint8_t* image, uint32_t column, int entry, const char* name) {
-    uint8_t* at = image + column + uint32_t(entry) * kOobNameLength;
-    std::memset(at, 0, kOobNameLength);
-    if (name) std::memcpy(at, name, std::min<size_t>(std::strlen(name), kOobNameLength));
-}
-
-bool IsOobImageValid(const uint8_t* image) {
-    for (int e = 0; e < kOobUnitEntries; ++e)
-        for (int s = 0; s < 4; ++s)
-            if (OobByte(image, kOobWeapons, e, 4, s) >= kOobWeaponEntries) return false;
-    for (int f = 0; f < kOobFormationEntries; ++f)
-        for (int m = 0; m < kOobFormationMembers; ++m)
-            if (OobWord(image, kOobMembers, f, kOobFormationMembers, m) >=
-                kOobSubFormation + kOobFormationEntries)
-                return false;
-    return true;
-}
-
-std::string OobFilePath(int16_t nation) {
-    char path[64];
-    std::snprintf(path, sizeof path, "game data/oobs/obat%.3d.obf", int(nation));
-    return path;
-}
-
-std::string OlderEraOobFilePath(int16_t nation) {
-    char path[64];
-    std::snprintf(path, sizeof path, "game data/oobs/Kfob%3.3d.obf", int(nation));
-    return path;
-}
-
-bool IsOlderEraOobFile(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return name.find("kfob") != std::string::npos;
-}
 
 bool ReadOobFile(const std::string& path, uint8_t* image) {
     if (!image) return false;
@@ -80,8 +39,4 @@ uint8_t* LoadOobFile(int16_t nation) {
 bool WriteOobFile(const std::string& path, const uint8_t* image) {
     if (!image) return false;
     return winsys::WriteFileAtomic(winsys::ResolvePath(path), image, kOobFileSize);
-}
-
-void ForgetOobCache() {
-    gOobNation = -1;
 }
