@@ -8,3 +8,4 @@ uint8_t gAirControl[2] = {};
 int16_t PickBattleLocation(int16_t, int16_t, int16_t, int16_t) {
     return 0;
 } // stands in until the generator lands
+uint8_t gRiverRandom = 0;

@@ -25,6 +25,10 @@ static_assert(sizeof(OpenNode) == 10);
 // new count.
 int16_t InsertOpenNode(int16_t x, int16_t y, int16_t direction, int16_t count, int16_t key, OpenNode* list);
 
+// Direction 0..5 from hex 0 toward hex 1: a neighbour gives its own direction; otherwise east or west,
+// turned diagonal toward the other row when 0.67 x |dx| < |dy|.
+int16_t HexDirection(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+
 // The map view's stand-ins until turn execution lands: the per-hex unit count of the computer's
 // movement (u8, x * 200 + y), the flag held around air runs, and the pre-registered fire points.
 extern uint8_t gHexOccupancy[32000];
