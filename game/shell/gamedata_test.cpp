@@ -17,6 +17,7 @@
 #include "game/forces/prefs.h"
 #include "game/forces/scenario.h"
 #include "game/map/mapdata.h"
+#include "game/map/mapdraw.h"
 #include "game/shell/app.h"
 #include "game/shell/gamefolder_fixture.h"
 #include "game/shell/menu.h"
@@ -130,6 +131,34 @@ TEST_F(StartUpTest, NameAndRankFilesAreCutOrRefused) {
     EXPECT_STREQ(RankTitle(12, 3), "Sgt") << "a blank line keeps the default";
     EXPECT_STREQ(RankTitle(12, 4), "S");
     EXPECT_STREQ(RankTitle(12, 5), "1Lt") << "lines past the file keep the defaults";
+}
+
+TEST_F(StartUpTest, TheSettingsDecideTheNationsAndTheDebugLog) {
+    struct {
+        const char* ini; // null: no settings file
+        int nation0, nation1;
+        bool debugEmptied;
+    } const cases[] = {
+        {nullptr, 7, 11, false},
+        {"[game]\nKFVPlayer0=44\nKFVPlayer1=4\n[debug]\nFLAGDebugFileOn=1\n", 44, 4, true},
+        {"[debug]\nFLAGDebugFileOn=2\n", 7, 11, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini ? c.ini : "no settings file");
+        if (c.ini)
+            Write("game data/VASKGAME.INI", c.ini);
+        else
+            fs::remove(dir_ / "game data" / "VASKGAME.INI");
+        Write("debug.txt", "left from an earlier run");
+        winsys::scripted::Reset();
+        winsys::scripted::SetWatchdog(5000);
+        QueueEscape();
+        WinMain();
+        EXPECT_EQ(GameExitCode(), 0);
+        EXPECT_EQ(gScenario.nation[0], c.nation0);
+        EXPECT_EQ(gScenario.nation[1], c.nation1);
+        EXPECT_EQ(fs::file_size(dir_ / "debug.txt") == 0, c.debugEmptied);
+    }
 }
 
 // Message boxes are shown in the child that ends; it tells them on standard error on its way out.

@@ -135,6 +135,25 @@ TEST_F(ZoomTerrainTest, MissingOrMalformedSetsAreRefusedOrRebuilt) {
     EXPECT_TRUE(IsValidShapeImage(file.data(), uint32_t(file.size())));
 }
 
+TEST_F(ZoomTerrainTest, NoRoomToScaleAFrameEndsTheProcessWithCode77) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SetMapZoom(2);
+    // Take all but a little of the arena: the set still loads, the 53 x 57 scratch block does not.
+    uint32_t low = 0, high = 4'000'000;
+    while (low + 1 < high) {
+        const uint32_t mid = (low + high) / 2;
+        void* p = AllocBlock(mid);
+        if (p) {
+            FreeBlock(p);
+            low = mid;
+        } else {
+            high = mid;
+        }
+    }
+    ASSERT_NE(AllocBlock(low - 2000), nullptr);
+    EXPECT_EXIT(BuildZoomTerrainShapes(5), ::testing::ExitedWithCode(kExitNoScalingBuffer), "");
+}
+
 TEST(ShapeCacheFileNames, IconAndTerrainRunsNameTheirFiles) {
     gIconRun = 0;
     for (int z = 0; z < kTerrainZoomLevels; ++z)
