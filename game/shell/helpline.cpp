@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/forces/formations.h"
 #include "game/forces/records.h"
 #include "game/forces/unitrules.h"
 #include "game/map/mapdata.h"
+#include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/mapobjects.h"
+#include "game/shell/resources.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 #include "game/standins/helpline_needs.h"
@@ -58,6 +61,7 @@ void ShowHoverExtras(int16_t id) {
         else
             DefinePane(6, x, y, x + 220, y + 320);
         if (gPanes[6]) gfx::FillPane(gPanes[6], 0);
+        if (gUnitPanelLayout != 0) SetFont(gFont1);
         if (gUnitPanelLayout != 0 || gHoverPanelInk) gTextColourMaps[0][9] = 11;
         int16_t savedBackground = gTextBackground, savedPane = gCurrentPane;
         gTextBackground = -1;
@@ -65,6 +69,7 @@ void ShowHoverExtras(int16_t id) {
         DrawUnitTypePanel(gButtonUnitEntries[id], -1, 0);
         gCurrentPane = savedPane;
         gTextBackground = savedBackground;
+        SetFont(gKfFont4);
         gTextColourMaps[0][9] = 10;
     }
     RefreshScreenForPane(5);
@@ -184,7 +189,7 @@ void UpdateHelpLine(int colour, bool mapInfo) {
         }
         int16_t hexX, hexY, percent;
         if (!mapInfo) {
-        } else if (!PixelToHex(gMouseX, gMouseY, hexX, hexY, percent)) {
+        } else if (!PixelToHex(0, gMouseX, gMouseY, hexX, hexY, percent)) {
             if (gMouseOverMap) {
                 gMouseOverMap = 0;
                 gHelpShownUnit = -1;
@@ -213,8 +218,8 @@ void UpdateHelpLine(int colour, bool mapInfo) {
                 FillHelpPane(colour);
                 gTextBackground = int16_t(colour);
                 if (gLoc[u].owner == uint16_t(gCurrentPlayer) || gEditorMode) {
-                    std::snprintf(text, sizeof text, "%s%d>  ", UnitFormationLetters(u),
-                                  gUnit[u].formationSlot);
+                    std::snprintf(text, sizeof text, "%s%d>  ",
+                                  FormationDesignator(int16_t(gUnit[u].formation)), gUnit[u].formationSlot);
                     PrintOnLine(4, text);
                 }
                 std::snprintf(text, sizeof text, "%-15.15s  %s", gUnit[u].name, UnitStatusDetailText(u, 1));

@@ -5,8 +5,10 @@
 
 #include "game/forces/records.h"
 #include "game/map/mapdata.h"
+#include "game/map/mapview.h"
 #include "game/shell/mapobjects.h"
 #include "game/shell/screenkit_fixture.h"
+#include "game/shell/viewstate.h"
 #include "game/standins/helpline_needs.h"
 
 namespace {
@@ -122,6 +124,7 @@ class MapHelpTest : public HelpLineTest {
         ClearMapObjectPositions();
         std::memset(gUnit, 0, sizeof gUnit);
         gMaxX = gMaxY = 20;
+        gViewX = gViewY = 0;
         gMapHelpInfo = 1;
         gCurrentPlayer = 0;
         gHoverItemId = -1;
@@ -150,7 +153,8 @@ class MapHelpTest : public HelpLineTest {
         for (py = 0; py < 480; ++py)
             for (px = 0; px < 640; px += 4) {
                 int16_t hx, hy, pc;
-                if (PixelToHex(px, py, hx, hy, pc) && hx == x && hy == y && pc >= lo && pc < hi) return true;
+                if (PixelToHex(0, px, py, hx, hy, pc) && hx == x && hy == y && pc >= lo && pc < hi)
+                    return true;
             }
         return false;
     }

@@ -138,6 +138,32 @@ TEST_F(ShapeCacheTest, AfterTheCounterWrapsTheLatestSlotInTableOrderGoesFirst) {
     EXPECT_NE(run[1], nullptr);
 }
 
+TEST(ShapeCacheLoaderTest, AWholeFileLoaderFillsTheCellAndALoadKeepsTheCallersLock) {
+    testkit::TempGameFolder folder;
+    ASSERT_TRUE(CreateBlockHeap(1'000'000));
+    static int loads;
+    loads = 0;
+    auto loader = [](const char* name, void*) -> void* {
+        ++loads;
+        return ReadFileIntoBlock(name, nullptr);
+    };
+    ASSERT_EQ(AdhInit(4, AllocBlock, FreeBlock, SizeOf, NameOf, loader), 4);
+    void* run[2] = {};
+    ASSERT_EQ(AdhReserve(2, -1, run, 1), 0);
+    ASSERT_TRUE(folder.Write("m0_1.shp", "icon"));
+    AdhLock(0, 1);
+    EXPECT_TRUE(AdhLoad(0, 1));
+    EXPECT_TRUE(AdhLoad(0, 1));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(static_cast<char*>(run[1])[0], 'i');
+    EXPECT_TRUE(gAdhSlots[1].locked);
+    EXPECT_FALSE(AdhLoad(0, 0)); // the loader finds no file
+    EXPECT_FALSE(gAdhSlots[0].locked);
+    EXPECT_EQ(loads, 2);
+    AdhShutdown();
+    DestroyBlockHeap();
+}
+
 // A load that needs room evicts other members through the heap's hook, never itself.
 TEST(ShapeCacheMemoryTest, ALoadUnderMemoryPressureEvictsOthersButNotItself) {
     testkit::TempGameFolder folder;

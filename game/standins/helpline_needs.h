@@ -1,17 +1,9 @@
-// What the help line needs of subsystems not built yet: the map view's pixel-to-hex conversion,
-// the fire code's range and chance queries, the unit displays' texts and the battle screens'
-// pointer flags. Each stands in until its subsystem lands.
+// What the help line needs of subsystems not built yet: the fire code's range and chance queries,
+// the unit displays' texts and the battle screens' pointer flags. Each stands in until its
+// subsystem lands.
 #pragma once
 
 #include <cstdint>
-
-// Map view: the hex under a screen point and the point's height in the hex as a percentage from
-// the top; false when the point is not over the map view (pane 0) or the map.
-bool PixelToHex(int32_t px, int32_t py, int16_t& x, int16_t& y, int16_t& percent);
-
-// The designator letters of the unit's formation. Stands in for the formations module, whose
-// object cannot be linked until the type tables define RemoveUnit.
-const char* UnitFormationLetters(int16_t unit);
 
 // Fire code: 999 when unseen.
 int16_t SightRange(int16_t observer, int16_t target, int16_t y);
