@@ -6,10 +6,12 @@
 #include "game/forces/records.h"
 #include "game/map/mapdata.h"
 #include "game/map/mapview.h"
+#include "game/shell/datapaths.h"
 #include "game/shell/mapobjects.h"
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/viewstate.h"
 #include "game/standins/helpline_needs.h"
+#include "platform/gfx/ilbm.h"
 
 namespace {
 
@@ -130,6 +132,9 @@ class MapHelpTest : public HelpLineTest {
         gHoverItemId = -1;
         gLineTexts.clear();
         SetTextDrawHook(CollectLineTexts);
+        gPointers[kPointerArrow] = winsys::LoadSystemCursor(winsys::SystemCursor::Arrow);
+        gPointers[kPointerGunSight] = winsys::LoadSystemCursor(winsys::SystemCursor::Cross);
+        gPointers[kPointerHourglass] = winsys::LoadSystemCursor(winsys::SystemCursor::Wait);
     }
     void TearDown() override {
         SetTextDrawHook(nullptr);
@@ -217,6 +222,53 @@ TEST_F(MapHelpTest, LeavingTheMapClearsTheLineOnceAndShowsTheArrow) {
     EXPECT_EQ(gHelpShownUnit, -1);
     EXPECT_EQ(winsys::CurrentCursor(), gPointers[kPointerArrow]);
     gTargetPointer = 0;
+}
+
+TEST_F(MapHelpTest, ThePointerFollowsTheTargetingModeOverHexesAndOwnUnits) {
+    PutUnit(0, "Own", 4, 4, 0, 1);
+    int hexX, hexY, unitX, unitY;
+    ASSERT_TRUE(PointOver(6, 6, 0, 100, hexX, hexY));
+    ASSERT_TRUE(PointOver(4, 4, 0, 100, unitX, unitY));
+    struct Case {
+        uint8_t targetPointer, rangeCheck;
+        int overHex, overUnit; // the pointer kinds
+    } cases[] = {{0, 0, kPointerArrow, kPointerArrow},
+                 {1, 0, kPointerGunSight, kPointerGunSight},
+                 // Nothing is in sight until the fire code lands, so a range check gives the arrow.
+                 {1, 1, kPointerArrow, kPointerArrow}};
+    for (const Case& c : cases) {
+        gTargetPointer = c.targetPointer;
+        gTargetRangeCheck = c.rangeCheck;
+        HoverAt(hexX, hexY);
+        EXPECT_EQ(winsys::CurrentCursor(), gPointers[c.overHex]) << int(c.targetPointer) << int(c.rangeCheck);
+        gHelpShownUnit = -1;
+        HoverAt(unitX, unitY);
+        EXPECT_EQ(winsys::CurrentCursor(), gPointers[c.overUnit])
+            << int(c.targetPointer) << int(c.rangeCheck);
+    }
+    gTargetPointer = gTargetRangeCheck = 0;
+}
+
+TEST_F(HelpLineTest, HoverPicturesShowForButtonsThatHaveThem) {
+    testkit::TempGameFolder folder;
+    std::vector<uint8_t> pixels(160 * 80, 90);
+    uint8_t palette[768] = {};
+    std::vector<uint8_t> lbm = gfx::WriteIlbm(pixels.data(), 160, 80, 160, palette);
+    ASSERT_TRUE(folder.Write("game data/pictures/pm00007.lbm", lbm));
+    MenuOpen(&gScreenMenu, 40, 300, -1, "");
+    MenuSetActive(&gScreenMenu);
+    MenuAddTextWithId(5, &gScreenMenu, "TANK");
+    SetHelpText(5, "A tank");
+    gButtonPictures[5] = 7;
+    gHoverPictureMode = 1;
+    MenuItem* tank = MenuFindItem(&gScreenMenu, 5);
+    sc::MouseMove(tank->x0 + 2, tank->y0 + 2);
+    Pump();
+    MenuPoll(true);
+    UpdateHelpLine(15, false);
+    EXPECT_EQ(PixelAt(gUnitPicturePos.x + 10, gUnitPicturePos.y + 10), 90);
+    gHoverPictureMode = 0;
+    gButtonPictures[5] = 0;
 }
 
 } // namespace
