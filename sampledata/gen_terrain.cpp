@@ -41,6 +41,7 @@ struct Style {
     Look look = Look::None;
     uint8_t a = 0, b = 0; // main colour ramp a..b
     uint8_t accent = 0;   // stones, pools, outlines, second colour
+    bool raised = false;  // a sheet of elevation levels 1..15: drawn a shade lighter
 };
 
 // Hex sides in direction order 0 east .. 5 north-east, as end points.
@@ -94,7 +95,7 @@ uint8_t Ramp(const Style& s, double t) {
 // The ground of a sheet at a pixel: quantised noise keeps runs long, so the sheets stay small.
 uint8_t Ground(const Style& s, int x, int y, int seed) {
     double t = Noise(x, y, 9, seed) * 0.7 + Noise(x, y, 4, seed + 7) * 0.3;
-    t = std::floor(t * 3.0) / 3.0 + 0.15;
+    t = std::floor(t * 3.0) / 3.0 + (s.raised ? 0.4 : 0.15);
     uint8_t v = Ramp(s, t);
     const uint32_t h = Hash3(x, y, seed + 3);
     switch (s.look) {
@@ -347,10 +348,17 @@ std::array<Sheet, kSheets> Sheets() {
     set({95, 96}, Look::Plain, 40, 43, 0);
 
     // Frame counts from the terrain table: a ground row needs its edge pieces and its base tiles.
+    // A ground sheet only rows above level 0 use shows the higher ground.
+    std::array<bool, kSheets> level0{};
+    for (int id = 0; id < kDefinedTerrainIds; ++id) {
+        const TerrainDefinition& d = gTerrainDef[size_t(id)];
+        if (d.sheet >= 0 && d.sheet < kSheets && d.level <= 0) level0[size_t(d.sheet)] = true;
+    }
     for (int id = 0; id < kDefinedTerrainIds; ++id) {
         const TerrainDefinition& d = gTerrainDef[size_t(id)];
         if (d.sheet < 0 || d.sheet >= kSheets) continue;
         Sheet& sh = s[size_t(d.sheet)];
+        if (!level0[size_t(d.sheet)] && d.edgePriority >= 0) sh.style.raised = true;
         if (d.edgePriority >= 0 && d.tileCount > 0) sh.ground = true;
         sh.frames = std::max(sh.frames, d.tileCount > 0 ? kFirstBaseTile + d.tileCount : 0);
     }

@@ -238,6 +238,12 @@ uint32_t CreateLargestArena(bool (*create)(uint32_t size)) {
     return 0;
 }
 
+void DecideRecorder(uint32_t arenaBytes) {
+    if (arenaBytes >= kRecorderArenaMinimum && gRecorderEnabled != 0) return;
+    gRecorderEnabled = 0;
+    std::printf("INSUFFICIENT memory to use recorder (<%d)\n", int(kRecorderArenaMinimum));
+}
+
 void ShapeCacheFileName(char* out, uint32_t run, uint32_t index) {
     if (!out) return;
     if (gIconRun >= 0 && run == uint32_t(gIconRun)) {
@@ -272,10 +278,7 @@ void LoadGameResources() {
         std::printf("Not enough memory for game\n");
         EndProcessWithCode(kExitNoHeapOrCache);
     }
-    if (gHeapArenaBytes < kRecorderArenaMinimum || gRecorderEnabled == 0) {
-        gRecorderEnabled = 0;
-        std::printf("INSUFFICIENT memory to use recorder (<%d)\n", int(kRecorderArenaMinimum));
-    }
+    DecideRecorder(gHeapArenaBytes);
 
     if (AdhInit(kShapeCacheSlots, AllocBlock, FreeBlock, GetDataFileSize, ShapeCacheFileName, LoadWholeFile) <
         1) {

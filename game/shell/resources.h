@@ -66,6 +66,9 @@ void ReleaseGameResources();
 // The largest arena from 40,000,000 bytes down in steps of 100,000 to 4,000,000 that create
 // accepts; its size, or 0 when none.
 uint32_t CreateLargestArena(bool (*create)(uint32_t size));
+// Switches the battle event recorder off, with its message, when the arena is below 7,500,000
+// bytes or it is off already.
+void DecideRecorder(uint32_t arenaBytes);
 // 1 when terrain set `set` is available at the current zoom (loaded, read from its file or built
 // now), 0 when the full-size set is missing or malformed.
 int16_t BuildZoomTerrainShapes(int16_t set);

@@ -186,4 +186,23 @@ TEST(HeapArena, TheLargestSizeThatSucceedsDownToTheMinimum) {
     EXPECT_EQ(CreateLargestArena(CreateUpTo), 0u);
 }
 
+TEST(HeapArena, TheRecorderNeedsSevenAndAHalfMillionBytes) {
+    struct {
+        uint8_t before;
+        uint32_t arena;
+        uint8_t after;
+        bool told;
+    } const cases[] = {
+        {1, 5'000'000, 0, true}, {1, 7'499'999, 0, true}, {1, 7'500'000, 1, false}, {0, 40'000'000, 0, true}};
+    for (const auto& c : cases) {
+        gRecorderEnabled = c.before;
+        testing::internal::CaptureStdout();
+        DecideRecorder(c.arena);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(gRecorderEnabled, c.after) << c.arena;
+        EXPECT_EQ(out == "INSUFFICIENT memory to use recorder (<7500000)\n", c.told) << out;
+    }
+    gRecorderEnabled = 1;
+}
+
 } // namespace
