@@ -1,5 +1,6 @@
 #include "game/forces/unitrules.h"
 
+#include "game/forces/prefs.h"
 #include "game/forces/records.h"
 #include "game/forces/scenario.h"
 #include "game/forces/typetables.h"
@@ -7,7 +8,6 @@
 #include "game/map/mapdata.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/mapobjects.h"
-#include "game/forces/prefs.h"
 
 #include <algorithm>
 #include <initializer_list>
