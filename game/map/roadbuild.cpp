@@ -271,6 +271,8 @@ struct Build {
         if (!IsOnMap(x1, y1)) return -1;
         m.mark(x1, y1);
         const int16_t arm = Refit(x1, y1);
+        // The end hex that shows a piece is a hex of the line, like every hex before it.
+        if (Layer(x1, y1) != kNoTile) gBlock[HexIndex(x1, y1)].flags |= m.flag;
         Refit(sx, sy);
         return arm;
     }
