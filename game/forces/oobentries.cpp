@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 
 namespace {
@@ -178,4 +179,61 @@ OobFormationEntry GetOobFormation(const uint8_t* image, int e) {
 void SetOobComment(uint8_t* image, const char* text) {
     std::memset(image + kOobComment, 0, kOobCommentLength);
     if (text) std::memcpy(image + kOobComment, text, std::min<size_t>(std::strlen(text), kOobCommentLength));
+}
+
+namespace {
+
+void TrimName(uint8_t* image, uint32_t column, int entry) {
+    const char* at = OobName(image, column, entry);
+    size_t end = 0;
+    while (end < size_t(kOobNameLength) && at[end] != 0)
+        ++end;
+    size_t begin = 0;
+    while (begin < end && at[begin] == ' ')
+        ++begin;
+    while (end > begin && at[end - 1] == ' ')
+        --end;
+    char name[16] = {};
+    std::memcpy(name, at + begin, end - begin);
+    SetOobName(image, column, entry, name);
+}
+
+uint8_t Year(uint8_t y) {
+    return y == 0 ? 1 : std::min<uint8_t>(y, 120);
+}
+uint8_t Month(uint8_t m, uint8_t zeroAs) {
+    return m == 0 ? zeroAs : std::min<uint8_t>(m, 12);
+}
+
+} // namespace
+
+void PrepareOobImageForSave(uint8_t* image, int16_t nation) {
+    if (!image) return;
+    for (int e = 1; e < kOobWeaponEntries; ++e)
+        TrimName(image, kOobWeaponName, e);
+    for (int e = 1; e < kOobUnitEntries; ++e) {
+        TrimName(image, kOobUnitName, e);
+        if (!IsOobEntryUsed(image, kOobUnitName, e) && OobByte(image, kOobUnitClass, e) == 0 &&
+            OobByte(image, kOobUnitNation, e) == nation) {
+            SetOobByte(image, kOobUnitNation, e, 0);
+            for (uint32_t col : {kOobFirstYear, kOobLastYear, kOobFirstMonth, kOobLastMonth})
+                SetOobByte(image, col, e, 0);
+        }
+        SetOobByte(image, kOobFirstYear, e, Year(OobByte(image, kOobFirstYear, e)));
+        SetOobByte(image, kOobLastYear, e, Year(OobByte(image, kOobLastYear, e)));
+        SetOobByte(image, kOobFirstMonth, e, Month(OobByte(image, kOobFirstMonth, e), 1));
+        SetOobByte(image, kOobLastMonth, e, Month(OobByte(image, kOobLastMonth, e), 1));
+    }
+    for (int e = 1; e < kOobFormationEntries; ++e) {
+        TrimName(image, kOobFormationName, e);
+        if (!IsOobEntryUsed(image, kOobFormationName, e) && OobByte(image, kOobCountry, e) == nation) {
+            SetOobByte(image, kOobCountry, e, 0);
+            for (uint32_t col : {kOobFromYear, kOobToYear, kOobFromMonth, kOobToMonth})
+                SetOobByte(image, col, e, 0);
+        }
+        SetOobByte(image, kOobFromYear, e, Year(OobByte(image, kOobFromYear, e)));
+        SetOobByte(image, kOobToYear, e, Year(OobByte(image, kOobToYear, e)));
+        SetOobByte(image, kOobFromMonth, e, Month(OobByte(image, kOobFromMonth, e), 1));
+        SetOobByte(image, kOobToMonth, e, Month(OobByte(image, kOobToMonth, e), 12));
+    }
 }
