@@ -7,6 +7,7 @@
 #include "game/forces/formations.h"
 #include "game/forces/prefs.h"
 #include "game/forces/records.h"
+#include "game/forces/saveglobals.h"
 #include "game/forces/scenario.h"
 #include "game/forces/unitclass.h"
 #include "game/map/mapdata.h"
@@ -213,6 +214,26 @@ void PrintOnMap(int16_t x, int16_t y, int ink, const char* text) {
     gTextBackground = savedBackground;
 }
 
+// Loads or builds every terrain sheet the view will draw before anything is drawn: building a zoomed
+// sheet uses the screen as its scratch area, which would wipe what a half-done redraw had painted.
+void PrepareViewSheets() {
+    std::bitset<kSheets> wanted;
+    auto want = [&](int16_t tile) {
+        if (tile >= 0 && tile / kTilesPerSheet < kSheets) wanted[size_t(tile / kTilesPerSheet)] = true;
+    };
+    ForEachViewCell([&](int16_t, int16_t, int16_t x, int16_t y, int16_t, int16_t) {
+        const int i = HexIndex(x, y);
+        for (const int16_t* layer : {gTerrain, gRiver, gRoad, gPaved, gField, gSmoke})
+            want(layer[i]);
+        const EdgeRecord& e = gEdge[i];
+        for (int k = 0; k < e.count && k < 6; ++k)
+            want(int16_t(e.tiles[k]));
+    });
+    want(gCursorTile);
+    for (int sheet = 0; sheet < kSheets; ++sheet)
+        if (wanted[size_t(sheet)]) TerrainSheet(sheet, true);
+}
+
 } // namespace
 
 void StackPlaceOffset(int16_t stackIndex, int16_t stackCount, int16_t& dx, int16_t& dy) {
@@ -330,9 +351,11 @@ void DrawGroundObjects(int16_t viewSide) {
     }
     if (viewSide == 0 || viewSide == 1)
         for (int k = 0; k < 10; ++k) {
-            const TargetPointRecord& t = gPri[viewSide][k];
-            if (t.used && t.mark)
-                DrawObjectShape(int16_t(t.x - gViewX), int16_t(t.y - gViewY), uint16_t(1805 + k), 0, 0, 1);
+            // {used u8, mark u8, x u16, y u16} per point.
+            const uint8_t* t = gPri[viewSide][k];
+            const int16_t x = int16_t(t[2] | t[3] << 8), y = int16_t(t[4] | t[5] << 8);
+            if (t[0] && t[1])
+                DrawObjectShape(int16_t(x - gViewX), int16_t(y - gViewY), uint16_t(1805 + k), 0, 0, 1);
         }
     if (gPref.PREF_ID_TAG)
         for (int i = kObjIdTagFirst; i < kObjMinefieldFirst; ++i) {
@@ -475,6 +498,7 @@ void DrawMapView(bool present, int16_t viewSide) {
     gfx::Pane* pane = MapPane();
     if (!pane) return;
     gMissingSheets.reset();
+    PrepareViewSheets();
     gfx::FillPane(pane, 0);
     DrawTileLayer(gTerrain, kAllHexes);
     DrawEdgeLayer();

@@ -30,15 +30,6 @@ int16_t InsertOpenNode(int16_t x, int16_t y, int16_t direction, int16_t count, i
 int16_t HexDirection(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 
 // The map view's stand-ins until turn execution lands: the per-hex unit count of the computer's
-// movement (u8, x * 200 + y), the flag held around air runs, and the pre-registered fire points.
+// movement (u8, x * 200 + y) and the flag held around air runs.
 extern uint8_t gHexOccupancy[32000];
 extern uint8_t gAirRunActive;
-#pragma pack(push, 1)
-struct TargetPointRecord {
-    uint8_t used;
-    uint8_t mark;
-    uint16_t x, y;
-};
-#pragma pack(pop)
-static_assert(sizeof(TargetPointRecord) == 6);
-extern TargetPointRecord gPri[2][10];

@@ -43,4 +43,3 @@ int16_t HexDirection(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
 
 uint8_t gHexOccupancy[32000];
 uint8_t gAirRunActive = 0;
-TargetPointRecord gPri[2][10];

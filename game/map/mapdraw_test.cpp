@@ -1,0 +1,213 @@
+#include "game/map/mapdraw.h"
+
+#include "game/forces/saveglobals.h"
+#include "game/map/mapfixture.h"
+#include "game/map/shots.h"
+#include "platform/winsys/scripted.h"
+
+namespace {
+
+using maptest::MapScreen;
+
+class MapDrawTest : public MapScreen {};
+
+// Every zoom level of the fixed test map, with the overview box; the frames go to the frames folder
+// to be looked at, and zooms 0, 3 and 5 are kept as golden pictures.
+TEST_F(MapDrawTest, FramesAtEveryZoomLookLikeTheMap) {
+    gPref.PREF_HEX_SIDE = 1;
+    for (int16_t zoom = 0; zoom < 6; ++zoom) {
+        SetMapZoom(zoom);
+        CentreViewOnHex(16, 14, true, 0);
+        RefreshScreenForPane(0);
+        ASSERT_FALSE(testkit::SaveLastFrame("mapview_zoom" + std::to_string(zoom)).empty());
+        // The ground is drawn everywhere on the map: no black cell inside the view at full size.
+        if (zoom == 4) {
+            int16_t px, py;
+            HexToPixelCentre(3, 3, px, py);
+            EXPECT_NE(MapPixel(px, py), 0);
+        }
+        if (zoom == 0 || zoom == 3 || zoom == 5)
+            ExpectGolden("mapview_zoom" + std::to_string(zoom), MapPixels());
+    }
+}
+
+TEST_F(MapDrawTest, NothingIsDrawnWhileDisplayDelaysAreOff) {
+    gfx::FillPane(gPanes[0], 7);
+    const size_t frames = winsys::scripted::Frames().size();
+    gDisplayDelays = 0;
+    DrawMapView(true, 0);
+    EXPECT_EQ(winsys::scripted::Frames().size(), frames);
+    EXPECT_EQ(MapPixel(100, 100), 7);
+}
+
+TEST_F(MapDrawTest, MarkedHexIsDrawnThroughTheHighlightTable) {
+    gShowLabels = 0;
+    gCursorHidden = 1;
+    gViewX = gViewY = 0;
+    DrawMapView(false, 0);
+    const std::vector<uint8_t> plain = MapPixels();
+    gBlock[HexIndex(3, 4)].displayMark = 1;
+    DrawMapView(false, 0);
+    const std::vector<uint8_t> marked = MapPixels();
+    int16_t px, py;
+    HexToPixelCentre(3, 4, px, py);
+    const int w = gfx::PaneWidth(gPanes[0]);
+    const size_t at = size_t(py) * size_t(w) + size_t(px);
+    ASSERT_GE(plain[at], 16);
+    ASSERT_LE(plain[at], 127);
+    EXPECT_EQ(marked[at], plain[at] + 112);
+    // A hex two away is untouched.
+    HexToPixelCentre(6, 4, px, py);
+    EXPECT_EQ(marked[size_t(py) * size_t(w) + size_t(px)], plain[size_t(py) * size_t(w) + size_t(px)]);
+}
+
+TEST_F(MapDrawTest, StackPlacesSpreadTopToBottom) {
+    struct Case {
+        int16_t zoom, k, n, dx, dy;
+    };
+    // (W + 1) / 2 across; (W + 1) x (k + 1) / (n + 1) down.
+    const Case cases[] = {{4, 0, 1, 26, 26}, {4, 0, 3, 26, 13}, {4, 1, 3, 26, 26}, {4, 2, 3, 26, 39},
+                          {0, 0, 2, 6, 4},   {5, 3, 4, 39, 63}, {4, -1, 0, 26, 26}};
+    for (const Case& c : cases) {
+        SetMapZoom(c.zoom);
+        int16_t dx, dy;
+        StackPlaceOffset(c.k, c.n, dx, dy);
+        EXPECT_EQ(dx, c.dx) << c.zoom << " " << c.k << "/" << c.n;
+        EXPECT_EQ(dy, c.dy) << c.zoom << " " << c.k << "/" << c.n;
+    }
+}
+
+TEST_F(MapDrawTest, FacingsMirrorAndTurnUnitShapes) {
+    gViewX = gViewY = 0;
+    auto draw = [](int16_t facing) {
+        gfx::FillPane(gPanes[0], 0);
+        DrawUnitShape(2, 2, gIconShapes[13][0], facing, 0, 1);
+        return MapPixels();
+    };
+    const int w = gfx::PaneWidth(gPanes[0]);
+    int16_t px, py;
+    HexToPixel(2, 2, px, py);
+    const int cx = px + 26, cy = py + 26;
+    const std::vector<uint8_t> east = draw(0), west = draw(180), south = draw(90);
+    // Facing 180 is the east picture mirrored left to right about the draw point, not turned upside down.
+    int same = 0, total = 0;
+    for (int y = cy - 20; y <= cy + 20; ++y)
+        for (int x = cx - 20; x <= cx + 20; ++x) {
+            // The mirror axis falls between pixels for an even width: one column of slack.
+            const uint8_t a = east[size_t(y * w + x)];
+            const int mx = 2 * cx - x;
+            const uint8_t b0 = west[size_t(y * w + mx - 1)], b = west[size_t(y * w + mx)],
+                          b1 = west[size_t(y * w + mx + 1)];
+            if (a == 0 && b == 0) continue;
+            ++total;
+            same += a == b || a == b0 || a == b1;
+        }
+    ASSERT_GT(total, 100);
+    EXPECT_GT(same * 10, total * 9);
+    // Facing 90 turns it: the long axis of the hull now runs north to south.
+    auto extent = [&](const std::vector<uint8_t>& p, bool horizontal) {
+        int lo = 1000, hi = -1;
+        for (int y = cy - 30; y <= cy + 30; ++y)
+            for (int x = cx - 30; x <= cx + 30; ++x)
+                if (p[size_t(y * w + x)] != 0) {
+                    const int v = horizontal ? x : y;
+                    lo = std::min(lo, v);
+                    hi = std::max(hi, v);
+                }
+        return hi - lo;
+    };
+    EXPECT_GT(extent(east, true), extent(east, false));
+    EXPECT_GT(extent(south, false), extent(south, true));
+}
+
+TEST_F(MapDrawTest, HiddenObjectsShowOnlyToTheirOwner) {
+    gShowLabels = 0;
+    gCursorHidden = 1;
+    CentreViewOnHex(22, 13, false, 1);
+    const std::vector<uint8_t> owner = MapPixels();
+    DrawMapView(false, 2);
+    const std::vector<uint8_t> editor = MapPixels();
+    DrawMapView(false, 0);
+    const std::vector<uint8_t> enemy = MapPixels();
+    RemoveObject(6);
+    DrawMapView(false, 1);
+    EXPECT_NE(owner, MapPixels()); // side 1 sees its hidden gun
+    DrawMapView(false, 2);
+    EXPECT_EQ(editor, MapPixels()); // the editors' side 2 owns nothing
+    DrawMapView(false, 0);
+    EXPECT_EQ(enemy, MapPixels()); // nor does side 0 see it
+}
+
+TEST_F(MapDrawTest, WreckSitsAtItsUnitsStackPlace) {
+    gShowLabels = 0;
+    gCursorHidden = 1;
+    gViewX = gViewY = 0;
+    // Unit 7 is second of two in its hex; its wreck stands elsewhere at that same place.
+    maptest::PutUnit(8, 8, 13, 0, 43, 0);
+    maptest::PutUnit(7, 8, 13, 0, 43, 0);
+    ASSERT_EQ(gLoc[7].stackIndex, 0);
+    RemoveObject(7);
+    maptest::PutUnit(9, 3, 9, 0, 43, 0);
+    PlaceObject(7, 3, 9); // 7 then 9: index 0 of 2
+    PlaceObject(9, -1, -1);
+    PlaceObject(9, 3, 9); // still 7, 9 by number
+    ASSERT_EQ(gLoc[7].stackIndex, 0);
+    ASSERT_EQ(gLoc[7].stackCount, 2);
+    RemoveObject(int16_t(kObjWreckFirst + 7));
+    DrawMapView(false, 0);
+    const std::vector<uint8_t> before = MapPixels();
+    PlaceObject(int16_t(kObjWreckFirst + 7), 10, 6);
+    DrawMapView(false, 0);
+    const std::vector<uint8_t> after = MapPixels();
+    const int w = gfx::PaneWidth(gPanes[0]);
+    long sumY = 0, count = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i]) {
+            sumY += long(i / size_t(w));
+            ++count;
+        }
+    ASSERT_GT(count, 20);
+    int16_t px, py;
+    HexToPixel(10, 6, px, py);
+    // Index 0 of 2 at full size: 53 / 3 = 17 below the cell top.
+    EXPECT_NEAR(double(sumY) / count, py + 17, 4.0);
+}
+
+TEST_F(MapDrawTest, TargetPointsOfTheViewingSideShow) {
+    gShowLabels = 0;
+    gCursorHidden = 1;
+    gViewX = gViewY = 0;
+    DrawMapView(false, 0);
+    const std::vector<uint8_t> before = MapPixels();
+    uint8_t* t = gPri[0][3];
+    t[0] = 1;
+    t[1] = 1;
+    t[2] = 4;
+    t[3] = 0;
+    t[4] = 5;
+    t[5] = 0;
+    DrawMapView(false, 1);
+    EXPECT_EQ(MapPixels(), before); // side 1 does not see side 0's points
+    DrawMapView(false, 0);
+    EXPECT_NE(MapPixels(), before);
+    std::memset(gPri, 0, sizeof gPri);
+}
+
+TEST_F(MapDrawTest, LabelsAndUnitIdsArePrintedOnTheMap) {
+    gCursorHidden = 1;
+    CentreViewOnHex(28, 9, false, 0);
+    const std::vector<uint8_t> with = MapPixels();
+    gShowLabels = 0;
+    DrawMapView(false, 0);
+    EXPECT_NE(MapPixels(), with);
+    // An out-of-range label byte and an empty text show nothing.
+    gShowLabels = 1;
+    gBlock[HexIndex(28, 9)].label = 100;
+    DrawMapView(false, 0);
+    const std::vector<uint8_t> none = MapPixels();
+    gBlock[HexIndex(28, 9)].label = 5;
+    DrawMapView(false, 0);
+    EXPECT_EQ(MapPixels(), none);
+}
+
+} // namespace
