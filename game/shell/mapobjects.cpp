@@ -7,7 +7,7 @@
 #include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/viewstate.h"
-#include "game/standins/forces.h"
+#include "game/forces/recorder.h"
 
 MapObjectRecord gLoc[kMapObjectCount];
 

@@ -1,8 +1,5 @@
-// Stands in for the parts of the force data the map objects call before they land.
+// The recorder has landed: kept only so that callers still including this header build; include
+// game/forces/recorder.h instead. Delete once nothing includes it.
 #pragma once
 
-#include <cstdint>
-
-// ---- battle event recorder ----
-// Stands in until the recorder lands: records nothing.
-void RecordEvent(int32_t kind, ...);
+#include "game/forces/recorder.h"
