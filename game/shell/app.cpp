@@ -12,6 +12,7 @@
 #include "game/shell/gamedata.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
+#include "game/shell/openingmenu.h"
 #include "game/shell/palcycle.h"
 #include "game/shell/resources.h"
 #include "game/shell/screenloop.h"

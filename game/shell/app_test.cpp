@@ -113,7 +113,8 @@ class GameRunTest : public ::testing::Test {
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("app_test_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "game data");
-        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_)) << "the start-up needs its fonts, shapes and palette";
+        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_))
+            << "the start-up needs its fonts, shapes and palette";
         old_ = fs::current_path();
         fs::current_path(dir_);
         winsys::SelectBackend(winsys::Backend::Scripted);
@@ -126,18 +127,23 @@ class GameRunTest : public ::testing::Test {
         fs::remove_all(dir_);
         winsys::scripted::Reset();
     }
-    // Escape, a little after the opening screen is up (a key before it is discarded).
-    static void QueueEscape() {
+    // The opening menu's EXIT, a little after the screen is up; the button's place is known only
+    // once the screen size is.
+    static void QueueExit() {
         winsys::scripted::Wait(50);
-        winsys::scripted::Key(winsys::VK_ESCAPE);
+        winsys::scripted::Call([] {
+            int32_t ox = 0, oy = 0;
+            GetCentringOffset(ox, oy);
+            winsys::scripted::Click(ox + 454 + 20, oy + 413 + 10);
+        });
     }
     void WriteIni(const std::string& text) { std::ofstream(dir_ / "game data" / "VASKGAME.INI") << text; }
     fs::path dir_, old_;
 };
 
-TEST_F(GameRunTest, EscapeEndsTheRunCleanly) {
+TEST_F(GameRunTest, ExitEndsTheRunCleanly) {
     WriteIni("[screen]\nScreenWidth=800\n");
-    QueueEscape();
+    QueueExit();
     EXPECT_EQ(WinMain(), 0);
     EXPECT_EQ(GameExitCode(), 0);
     EXPECT_EQ(std::string(gGameFolder), winsys::GetCurrentDirectory());
@@ -183,7 +189,7 @@ TEST_F(GameRunTest, PointersComeFromTheFilesOrTheSystem) {
     std::vector<uint8_t> cur = TinyCursor();
     std::ofstream(dir_ / "game data" / "pictures" / "interface" / "Gunsight.cur", std::ios::binary)
         .write(reinterpret_cast<const char*>(cur.data()), std::streamsize(cur.size()));
-    QueueEscape();
+    QueueExit();
     WinMain();
     EXPECT_EQ(GameExitCode(), 0);
     EXPECT_NE(gPointers[1], 0u) << "the gun sight from its file";
@@ -194,7 +200,7 @@ TEST_F(GameRunTest, PointersComeFromTheFilesOrTheSystem) {
     WriteIni("[graphics]\nUseWindowsCrossHairIcon=1\n");
     winsys::scripted::Reset();
     winsys::scripted::SetWatchdog(5000);
-    QueueEscape();
+    QueueExit();
     WinMain();
     EXPECT_EQ(GameExitCode(), 0);
     for (int i = 0; i < 3; ++i)

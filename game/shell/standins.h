@@ -6,6 +6,3 @@
 
 // ---- battle event recorder (replaced by the recorder): a wait event of ms milliseconds ----
 void RecordWaitEvent(uint32_t ms);
-
-// ---- opening menu (replaced by the opening menu): shows the cleared screen until Escape or close ----
-void OpeningMenu();
