@@ -1,0 +1,135 @@
+// Saving and loading a full game: 1000 units, a 160 x 200 map with its layers, every map object and
+// a recorded turn in each side's channel, through the save-block writer and reader.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "game/forces/opfire.h"
+#include "game/forces/recorder.h"
+#include "game/forces/records.h"
+#include "game/forces/saveblock.h"
+#include "game/forces/saveglobals.h"
+#include "game/forces/scenario.h"
+#include "game/map/mapdata.h"
+#include "game/shell/heap.h"
+#include "game/shell/mapobjects.h"
+#include "game/shell/random.h"
+#include "game/shell/resources.h"
+#include "platform/winsys/files.h"
+
+namespace {
+
+// A battle in full: terrain in patches as the generator lays it, every unit slot in use.
+void FillFullGame() {
+    SeedRandom(11);
+    gMaxX = kMapColumns;
+    gMaxY = kMapRows;
+    for (int i = 0; i < kHexCount; ++i) {
+        const int patch = (i / 37) % 9;
+        gTerrain[i] = int16_t(250 + patch * 3 + RandomBelow(2));
+        gTerId[i] = int16_t(1 + patch);
+        gRiver[i] = gRoad[i] = gPaved[i] = gField[i] = gSmoke[i] = kNoTile;
+        if (patch == 4) gRoad[i] = int16_t(500 + RandomBelow(6));
+        gBlock[i].elevation = int16_t((i / 200) % 40);
+        gBlock[i].coverHeight = int16_t(patch == 2 ? 15 : 0);
+        gBlock[i].flags = patch == 2 ? kHexTrees : 0;
+        gBlock[i].label = 0;
+        gEdge[i].count = uint8_t(patch % 3);
+    }
+    for (int u = 0; u < kUnitSlots; ++u) {
+        UnitRecord& r = gUnit[u];
+        std::memset(&r, 0, sizeof r);
+        std::snprintf(r.name, sizeof r.name, "Unit %d", u);
+        r.inUse = 1;
+        r.side = uint8_t(u >= 500);
+        r.formation = uint16_t(u / 3 % kFormationSlots);
+        r.leader = r.crewLink = r.unitType = kNoUnit;
+        r.carriedBy = r.firstPassenger = -1;
+        for (int s = 0; s < 4; ++s)
+            r.weapon[s] = int16_t(s == 0 ? u % 200 : -1);
+        r.men = uint8_t(4 + u % 8);
+        r.nation = uint8_t(12 + r.side * 32);
+        gLoc[u] = MapObjectRecord{
+            int16_t(u % 150 + 5), int16_t(u / 6 % 190 + 5), 0, uint16_t(u), kNoShape, 0, 0, 0, r.side, 0, 1};
+    }
+    gUnitCount = kUnitSlots;
+    for (int o = kUnitSlots; o < kMapObjectCount; ++o)
+        gLoc[o] = MapObjectRecord{-1, -1, 0, kNoShape, kNoShape, 0, 0, 0, 0, 0, 0};
+    for (int a = 0; a < 1000; ++a)
+        for (int b = 0; b < 1000; ++b)
+            gLosList[a][b] = uint8_t((a ^ b) % 7 == 0);
+    for (int i = 0; i < kMapTextCount; ++i)
+        std::snprintf(gMapText[i], kMapTextLength, i % 10 ? "" : "Hill %d", i);
+    gScenario.month = 6;
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 44;
+    for (int16_t u = 0; u < kUnitSlots; ++u) {
+        OpFireFilterRecord* f = OpFireFilterOf(u);
+        std::memset(f, 0, sizeof *f);
+        f->overwatchX = f->overwatchY = kNoOverwatch;
+    }
+    // A recorded turn per side: the start snapshot and a few hundred moves.
+    for (int16_t side = 0; side < 2; ++side) {
+        gScenario.recorderChannel = 0xFFFF;
+        StartChannelRecording(side);
+        for (int m = 0; m < 400; ++m)
+            RecordEvent(kEventUnit, m);
+        PauseRecording(side);
+    }
+}
+
+struct Folder {
+    std::string path, previous;
+    Folder() {
+        char tmpl[] = "/tmp/saveblock_benchXXXXXX";
+        path = mkdtemp(tmpl);
+        char cwd[4096];
+        previous = getcwd(cwd, sizeof cwd) ? cwd : ".";
+        if (chdir(path.c_str()) != 0) std::abort();
+        winsys::CreateDirectory(path + "/saved games");
+    }
+    ~Folder() {
+        if (chdir(previous.c_str()) != 0) return;
+        std::system(("rm -rf '" + path + "'").c_str());
+    }
+};
+
+BlockIdList gList;
+
+void Setup() {
+    CreateBlockHeap(40'000'000);
+    gRecorderEnabled = 1;
+    FillFullGame();
+    std::memcpy(gList, gDefaultBlockIds, sizeof gList);
+    for (uint32_t id : {48u, 49u, 50u})
+        AddBlockId(id, gList);
+}
+
+void BM_SaveFullGame(benchmark::State& state) {
+    Folder folder;
+    Setup();
+    for (auto _ : state)
+        if (!WriteSaveFile(kSaveGame, 1, 0, gList)) state.SkipWithError("save failed");
+    state.counters["file bytes"] = double(FileSize("saved games/KfSv001.dat"));
+    DestroyBlockHeap();
+}
+
+void BM_LoadFullGame(benchmark::State& state) {
+    Folder folder;
+    Setup();
+    if (!WriteSaveFile(kSaveGame, 1, 0, gList)) state.SkipWithError("save failed");
+    for (auto _ : state)
+        if (!ReadSaveFile(kSaveGame, 1, 0, gList)) state.SkipWithError("load failed");
+    DestroyBlockHeap();
+}
+
+BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFullGame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+BENCHMARK_MAIN();
