@@ -178,4 +178,30 @@ TEST_F(LineFitting, HexPreparationAndRefit) {
         EXPECT_EQ(Layer(gRoad, x, 12), RoadPieceTile(936)) << x;
 }
 
+TEST_F(LineFitting, FittersAtTheCornersOfAFullSizeMapReadOnlyMapHexes) {
+    Reset(kMapColumns, kMapRows);
+    const int16_t corners[][2] = {{0, 0}, {159, 0}, {0, 199}, {159, 199}, {159, 100}};
+    for (const auto& c : corners) {
+        Layer(gRoad, c[0], c[1]) = RoadPieceTile(936);
+        Layer(gRiver, c[0], c[1]) = StreamTileNumber(133);
+    }
+    Water(158, 198, 159, 199);
+    for (const auto& c : corners) {
+        int16_t arm;
+        FitRoadTile(c[0], c[1], arm);
+        FitPavedRoadTile(c[0], c[1], arm);
+        FitRailwayTile(c[0], c[1], arm);
+        FitTramlineTile(c[0], c[1], arm);
+        FitStreamTile(c[0], c[1], arm);
+        FitHedgerowTile(c[0], c[1], arm);
+        MergeCrossingTiles(c[0], c[1]);
+        H(c[0], c[1]).flags |= kHexRoad | kHexPavedRoad | kHexRailway;
+    }
+    RefitLineTiles();
+    // The neighbour past the last column lies outside the tables: it is never read and never counts.
+    int16_t arm;
+    Layer(gRoad, 159, 101) = kNoTile;
+    EXPECT_EQ(FitRoadTile(159, 100, arm), -1);
+}
+
 } // namespace

@@ -13,6 +13,10 @@ void LayRiverCourse();
 void GenerateStreams(int16_t level);
 // Some stream hexes become fords; heights and building cover are settled.
 void SettleStreamHexes();
+// The generator's late water pass by the name its pass list gives it: the same settling.
+inline void FixWaterHexes() {
+    SettleStreamHexes();
+}
 // Each neighbour on the map that is not water takes the bank terrain with a chance set by the stream
 // level; the marsh terrain sinks it into swamp, the rough terrain makes it rough.
 void PaintStreamBanks(int16_t x, int16_t y, int16_t bank, int16_t marsh, int16_t rough);
