@@ -50,6 +50,17 @@ void Scatter(int16_t w, int16_t& px, int16_t& py) {
 
 } // namespace
 
+int16_t ShotExplosionCount(int16_t weapon) {
+    int warhead = 5, heKill = 1;
+    const WeaponRecord* wr = Weapon(weapon);
+    if (wr) {
+        warhead = wr->warheadSize;
+        heKill = wr->kill[0];
+    }
+    const bool missile = wr && IsMissileWeaponClass(wr->weaponClass);
+    return 3 * warhead <= heKill && warhead > 1 && !missile ? 4 : 1;
+}
+
 bool IsMissileWeaponClass(int c) {
     return c == 12 || c == 13 || c == 16 || c == 17 || c == 20 || c == 21;
 }
@@ -215,14 +226,8 @@ void AnimateShot(int16_t x0, int16_t y0, int16_t x1, int16_t y1, bool exact, int
         ResumeAnimations();
         RunAnimations();
     }
-    int warhead = 5, heKill = 1;
-    const WeaponRecord* wr = Weapon(weapon);
-    if (wr) {
-        warhead = wr->warheadSize;
-        heKill = wr->kill[0];
-    }
     if (r > 0) {
-        if (3 * warhead <= heKill && warhead > 1 && !(wr && IsMissileWeaponClass(wr->weaponClass)))
+        if (ShotExplosionCount(weapon) == 4)
             PlayExplosionAnimation(px, py, animation, 4, 1, true);
         else
             PlayExplosionAnimation(px, py, animation, 1, 0, true);

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 bool IsMissileWeaponClass(int weaponClass);
+// 4 for a heavy blast (HE kill at least three times a warhead above 1, not a missile), else 1: the
+// explosions a shot of the weapon (-1 none) ends in.
+int16_t ShotExplosionCount(int16_t weapon);
 // Ends are hexes, or when x0 or y0 is negative units (-x0 fires at -y0). animation is the explosion
 // animation number (icon set animation / 100, first frame animation % 100); weapon an index or -1.
 void AnimateShot(int16_t x0, int16_t y0, int16_t x1, int16_t y1, bool exact, int16_t animation,
