@@ -230,7 +230,7 @@ int16_t UnloadCarrier(int16_t carrier, bool resight, int16_t hits, int16_t stren
     const bool bridge = (flags & kBridgeFlags) != 0;
     if (h && pastDeployment && (flags & kHexWater) && h->elevation < -1 && !bridge) return kUnloadNotHere;
     if (gBeach && pastDeployment && (flags & kHexWater) &&
-        (gCompSide == uint16_t(gOrderSide) || gCompSide == 3))
+        (gCompSide == uint16_t(gCurrentPlayer) || gCompSide == 3))
         return kUnloadNotHere;
     if (IsHelicopterClass(c.unitClass) && pastDeployment && !bridge &&
         (flags & (kHexTrees | kHexWater | kBuildingFlags)))

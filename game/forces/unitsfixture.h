@@ -57,7 +57,7 @@ inline void ResetBattle() {
     gAllyNation[0] = gAllyNation[1] = 0;
     gBuyExperienceMod = gBuyMoraleMod = 0;
     gCompSide = 2;
-    gOrderSide = 0;
+    gCurrentPlayer = 0;
     gPickMark = 0;
     gNoSortieMode = 0;
     SeedRandom(1);

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 extern uint16_t gCompSide; // side the computer plays: 0, 1, 2 none, 3 both
-extern int16_t gOrderSide; // the side giving orders
+// The side giving orders and whose phase runs: one variable for every module (the help line, the
+// map view, movement, loading and the trench rules all read it).
+extern int16_t gCurrentPlayer;
 
 // Puts each unit's ID tag on its hex, or off the map when it is carried or gone.
 void PlaceUnitIdTags();

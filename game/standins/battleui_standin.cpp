@@ -2,7 +2,7 @@
 #include "game/standins/battleui.h"
 
 uint16_t gCompSide = 2;
-int16_t gOrderSide = 0;
+int16_t gCurrentPlayer = 0;
 
 void PlaceUnitIdTags() {} // stands in until the map screens land
 

@@ -26,5 +26,4 @@ uint8_t gOrdersUnitCanFire = 0;
 uint8_t gTargetPointer = 0;
 uint8_t gTargetRangeCheck = 0;
 uint8_t gFireRangeMode = 0;
-int16_t gCurrentPlayer = 0;
 uint8_t gEditorMode = 0;

@@ -22,5 +22,5 @@ extern uint8_t gOrdersUnitCanFire;
 extern uint8_t gTargetPointer;
 extern uint8_t gTargetRangeCheck;
 extern uint8_t gFireRangeMode;
-extern int16_t gCurrentPlayer; // the side whose phase runs
+extern int16_t gCurrentPlayer; // the side whose phase runs (defined with the battle screen stand-ins)
 extern uint8_t gEditorMode;    // 1 while the scenario editor runs
