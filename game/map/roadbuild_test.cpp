@@ -136,4 +136,31 @@ TEST_F(LineBuilders, BridgeSpanScoreAndSwampLanding) {
     EXPECT_EQ(Id(12, 10), gBaseTerrainKind + 1);
 }
 
+TEST_F(LineBuilders, TenCrossingsAtMostThenThePieceGoesOver) {
+    // A road laid along another meets it on every hex: only ten of them are crossed as crossings.
+    std::memset(gTownBlocks, 1, sizeof gTownBlocks);
+    for (int x = 1; x <= 28; ++x)
+        for (int y = 10; y <= 14; ++y) {
+            H(x, y).flags = kHexRoad;
+            Layer(gRoad, x, y) = RoadPieceTile(936);
+        }
+    EXPECT_NE(BuildRoad(3, 12, 27, 12, -1), -1);
+    int crossed = 0;
+    for (int x = 0; x < gMaxX; ++x)
+        for (int y = 0; y < gMaxY; ++y) {
+            const bool end = (x == 3 || x == 27) && y == 12; // refitted, not crossed
+            crossed += !end && (Layer(gField, x, y) != kNoTile || IsMergedJunction(Layer(gRoad, x, y)));
+        }
+    EXPECT_GE(crossed, 1);
+    EXPECT_LE(crossed, 10);
+}
+
+TEST_F(LineBuilders, OnlyPavedRoadsMayRunOntoTheLastColumn) {
+    EXPECT_EQ(BuildRoad(28, 5, 29, 20, -1), -1);
+    EXPECT_TRUE(H(29, 6).flags == 0u);
+    Reset(30, 30);
+    EXPECT_NE(BuildPavedRoad(28, 5, 29, 20, -1), -1);
+    EXPECT_TRUE(H(29, 6).flags & kHexPavedRoad);
+}
+
 } // namespace
