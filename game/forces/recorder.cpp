@@ -3,6 +3,7 @@
 // a channel loaded from a file can make a replay read half an event.
 #include "game/forces/recorder.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -327,6 +328,10 @@ void SetDrawRecordingHooks(uint8_t on) {
 void FillPaneRecorded(int16_t pane, int16_t colour) {
     gfx::FillPane(PaneByNumber(pane), colour);
     if (gFrameHook && pane >= 0 && pane < kFixedPanes) RecordEvent(kEventPaneFill, pane, colour);
+}
+
+void RecordWaitEvent(uint32_t ms) {
+    RecordEvent(kEventWait, int32_t(ms > uint32_t(INT32_MAX) ? INT32_MAX : ms));
 }
 
 int16_t PlayBackChannel(int16_t channel, int32_t maxEvents) {

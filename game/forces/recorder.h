@@ -81,6 +81,10 @@ bool ReadChannelBytes(int16_t channel, void* destination, uint32_t n);
 // Shows the opponent's last turn to side s and then restores the present.
 void PlayBackLastTurn(int16_t side);
 
+// A wait of ms milliseconds, recorded while drawing is (the timed wait calls it while the frame
+// hook is set).
+void RecordWaitEvent(uint32_t ms);
+
 // Text-file helpers of the PBEM report: empty a file; append one formatted line (at most 119
 // characters). Both do nothing when the file cannot be opened.
 void TruncateTextFile(const char* path);

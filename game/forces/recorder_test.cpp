@@ -8,6 +8,7 @@
 #include "game/forces/records.h"
 #include "game/forces/scenario.h"
 #include "game/shell/mapobjects.h"
+#include "game/shell/random.h"
 #include "game/shell/resources.h"
 #include "game/shell/screenkit_fixture.h"
 
@@ -131,6 +132,10 @@ TEST_F(RecorderTest, TextHookRecordsFixedPanesButTheMapPane) {
     EXPECT_EQ(int64_t(gRecChannel[0].writePos), int64_t(0u));
     DrawTextOnPane(gPanes[3], 4, 5, gTextColourMaps[2], "bar");
     FillPaneRecorded(0, 12);
+    const uint32_t beforeWait = gRecChannel[0].writePos;
+    Delay(25); // a timed wait while drawing is recorded
+    EXPECT_EQ(int64_t(gRecChannel[0].writePos), int64_t(beforeWait + 8));
+    gRecChannel[0].writePos = beforeWait;
     SetDrawRecordingHooks(0);
     EXPECT_EQ(gTextDrawHook, nullptr);
     // kind 1 {pane 3, 4, 5, ink, 3, "bar"} and kind 9 {pane 0, colour 12}

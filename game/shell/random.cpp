@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/forces/recorder.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/screenloop.h"

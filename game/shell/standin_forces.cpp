@@ -1,5 +1,4 @@
-// Stand-in until the force data lands: the scenario date comes from the settings, and wait events
-// go nowhere since nothing records yet.
+// Stand-in until the force data lands: the scenario date comes from the settings.
 #include "game/shell/random.h"
 #include "game/shell/settings.h"
 #include "game/shell/standins.h"
@@ -10,5 +9,3 @@ int16_t ScenarioMonth() {
 int16_t ScenarioYear() {
     return gSettingsYear;
 }
-
-void RecordWaitEvent(uint32_t) {}

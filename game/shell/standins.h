@@ -4,5 +4,3 @@
 
 #include <cstdint>
 
-// ---- battle event recorder (replaced by the recorder): a wait event of ms milliseconds ----
-void RecordWaitEvent(uint32_t ms);
