@@ -1,0 +1,241 @@
+// What the opening menu and the preferences screen show: scenario and user campaign descriptions,
+// the battle outcome texts, the hundred closing quotes, and the preferences screen's picture and
+// controls ("pref.shp"). Texts are in the pagers' markup: a star ends a line.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/shape.h"
+#include "sampledata/generator.h"
+
+namespace {
+
+constexpr uint8_t kClear = 255;
+
+struct Canvas {
+    int w, h;
+    std::vector<uint8_t> px;
+    Canvas(int width, int height, uint8_t fill = kClear)
+        : w(width), h(height), px(size_t(width * height), fill) {}
+    void Set(int x, int y, uint8_t c) {
+        if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y * w + x)] = c;
+    }
+    void Rect(int x0, int y0, int x1, int y1, uint8_t c) { // x1, y1 exclusive
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                Set(x, y, c);
+    }
+    void Frame(int x0, int y0, int x1, int y1, uint8_t c) {
+        Rect(x0, y0, x1, y0 + 1, c);
+        Rect(x0, y1 - 1, x1, y1, c);
+        Rect(x0, y0, x0 + 1, y1, c);
+        Rect(x1 - 1, y0, x1, y1, c);
+    }
+    // Light top and left, dark bottom and right (or the other way round when sunken).
+    void Bevel(int x0, int y0, int x1, int y1, uint8_t face, bool sunken) {
+        Rect(x0, y0, x1, y1, face);
+        const uint8_t light = sunken ? 2 : 9, dark = sunken ? 8 : 2;
+        Rect(x0, y0, x1, y0 + 1, light);
+        Rect(x0, y0, x0 + 1, y1, light);
+        Rect(x0, y1 - 1, x1, y1, dark);
+        Rect(x1 - 1, y0, x1, y1, dark);
+    }
+};
+
+std::vector<uint8_t> ShapeFile(const std::vector<Canvas>& frames) {
+    std::vector<gfx::ShapeFileImage> images;
+    for (const Canvas& c : frames)
+        images.push_back({gfx::EncodeShapeImage(c.px.data(), c.w, c.h, size_t(c.w)), -1});
+    return gfx::WriteShapeFile(images);
+}
+
+// The screen's background: three sunken panels for the general, player and realism settings.
+Canvas PrefBackground() {
+    Canvas c(640, 480, 12);
+    c.Bevel(0, 0, 640, 480, 3, false);
+    c.Bevel(30, 32, 320, 326, 1, true);  // general
+    c.Bevel(325, 32, 615, 405, 1, true); // player
+    c.Bevel(30, 330, 320, 450, 1, true); // realism
+    c.Rect(330, 52, 610, 53, 4);         // under the nation names
+    for (int y = 104; y < 320; y += 30)  // row rules of the player table
+        c.Rect(330, y, 610, y + 1, 2);
+    return c;
+}
+
+// A switch lamp: off dark, on lit.
+Canvas Switch(bool on) {
+    Canvas c(71, 29);
+    c.Bevel(0, 0, 71, 29, on ? 5 : 3, on);
+    c.Rect(26, 8, 45, 21, on ? 13 : 82);
+    c.Frame(26, 8, 45, 21, 2);
+    return c;
+}
+
+Canvas ValueBox() {
+    Canvas c(64, 24);
+    c.Bevel(0, 0, 64, 24, 0, true);
+    return c;
+}
+
+// A small arrow button in five item states; up or down.
+std::vector<Canvas> Arrow(bool up) {
+    std::vector<Canvas> out;
+    for (int s = 0; s < 5; ++s) {
+        Canvas c(14, 11);
+        const bool pressed = s == 2 || s == 3;
+        c.Bevel(0, 0, 14, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), pressed);
+        for (int r = 0; r < 4; ++r) {
+            const int y = up ? 3 + r : 7 - r;
+            c.Rect(7 - r, y, 7 + r + 1, y + 1, uint8_t(s == 4 ? 4 : 11));
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// The entry button: a small keypad mark.
+std::vector<Canvas> EntryButton() {
+    std::vector<Canvas> out;
+    for (int s = 0; s < 5; ++s) {
+        Canvas c(14, 11);
+        c.Bevel(0, 0, 14, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), s == 2 || s == 3);
+        for (int k = 0; k < 3; ++k)
+            c.Rect(3 + k * 3, 4, 5 + k * 3, 7, 14);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// A level 0..4: a minus half, a plus half and v bars lit.
+Canvas Level(int v) {
+    Canvas c(64, 20);
+    c.Bevel(0, 0, 30, 20, 6, false);
+    c.Bevel(31, 0, 64, 20, 6, false);
+    c.Rect(4, 9, 12, 11, 14);  // minus
+    c.Rect(50, 9, 58, 11, 13); // plus
+    c.Rect(53, 6, 55, 14, 13);
+    for (int b = 0; b < 4; ++b)
+        c.Rect(15 + b * 8, 14 - b * 2, 21 + b * 8, 17, uint8_t(b < v ? 11 : 2));
+    return c;
+}
+
+std::vector<uint8_t> PrefShapes() {
+    std::vector<Canvas> frames;
+    frames.push_back(PrefBackground()); // 0
+    frames.push_back(Switch(false));    // 1
+    frames.push_back(Switch(true));     // 2
+    frames.push_back(ValueBox());       // 3
+    for (Canvas& c : Arrow(true))       // 4..8: increase
+        frames.push_back(std::move(c));
+    for (Canvas& c : Arrow(false)) // 9..13: decrease
+        frames.push_back(std::move(c));
+    for (int v = 0; v <= 4; ++v) // 14..18
+        frames.push_back(Level(v));
+    frames.push_back(Canvas(1, 1)); // 19, 20 unused
+    frames.push_back(Canvas(1, 1));
+    for (Canvas& c : EntryButton()) // 21..25
+        frames.push_back(std::move(c));
+    return ShapeFile(frames);
+}
+
+struct Described {
+    int slot;
+    const char* comment;
+    const char* text;
+};
+
+const Described kScenarios[] = {
+    {0, "Bridge at Elmsford",
+     "BRIDGE AT ELMSFORD**A reconnaissance company has reached the stone bridge at Elmsford an hour ahead of "
+     "the main body. The enemy holds the village on the far bank with a weak infantry platoon and a pair of "
+     "anti-tank guns, but a tank column is on the road from the east.**Take the bridge intact and hold the "
+     "crossroads beyond it until turn twelve. The river is too deep to ford; the woods to the north give "
+     "cover "
+     "to within two hexes of the water.*"},
+    {1, "Night on Hill 214",
+     "NIGHT ON HILL 214**Two infantry companies must clear the wooded crest of Hill 214 before first light. "
+     "Visibility is three hexes. The defenders have dug in along the reverse slope with machineguns covering "
+     "the only track.**Artillery support is limited to one battery with a small stock of smoke. Move "
+     "quietly, "
+     "keep the platoons together and do not let the attack stall on the open slope.*"},
+    {2, "Rearguard at Varn",
+     "REARGUARD AT VARN**The division is pulling back across the marshes. A mixed battle group of tanks, "
+     "engineers and a motorised company must hold the town of Varn long enough for the last convoys to pass."
+     "**Every turn the town stays yours earns points; losing the bridge behind you costs twice as many. "
+     "Mines "
+     "may be laid before the first turn.*"},
+};
+
+const Described kCampaigns[] = {
+    {0, "",
+     "THE LONG ROAD**A run of five battles from the border to the river line, with the same core "
+     "force carried from one fight to the next. Units that survive gain experience; losses are "
+     "replaced only with the points you win.*"},
+};
+
+// Battle outcome texts by result.
+const std::pair<const char*, const char*> kOutcomes[] = {
+    {"scenarios/scendd.txt",
+     "DECISIVE DEFEAT**The force has been broken and the ground is lost. What is left "
+     "of the command falls back in disorder.*"},
+    {"scenarios/scenmd.txt", "MARGINAL DEFEAT**The objectives were not taken, but the force withdrew in good "
+                             "order and can fight again.*"},
+    {"scenarios/scendrw.txt",
+     "DRAW**Neither side has gained what it came for. Both hold their ground as dusk "
+     "settles over the field.*"},
+    {"scenarios/scenmv.txt",
+     "MARGINAL VICTORY**The field is yours, at a price. The enemy has pulled back but "
+     "remains dangerous.*"},
+    {"scenarios/scendv.txt", "DECISIVE VICTORY**The enemy is routed and every objective is held. The road "
+                             "ahead lies open.*"},
+};
+
+// The closing quotes: a hundred short sayings of an old staff notebook, made of two halves.
+const char* const kQuoteStarts[10] = {
+    "A plan survives",  "The best ground",         "Ammunition", "A tired platoon", "Every river",
+    "The quiet sector", "Orders written at night", "A map",      "The reserve",     "Good scouts",
+};
+const char* const kQuoteEnds[10] = {
+    "until the first shot is fired.",
+    "is the ground the enemy has not yet thought of.",
+    "is always the thing you meant to bring more of.",
+    "will still fight, but it will not think.",
+    "is wider on the morning you must cross it.",
+    "is only quiet until someone looks at it.",
+    "should be read again in daylight.",
+    "is a promise the terrain has not signed.",
+    "is the last decision a commander keeps for himself.",
+    "are worth more than a second battery.",
+};
+
+void WriteMenuData(const sample::Context& ctx) {
+    ctx.Write("game data/graphics/pref.shp", PrefShapes());
+    char name[64];
+    for (const Described& s : kScenarios) {
+        std::snprintf(name, sizeof name, "scenarios/kfscn%3.3d.txt", s.slot);
+        ctx.WriteText(name, s.text);
+        // The list shows a slot by its 200-byte comment.
+        std::vector<uint8_t> comment(200, 0);
+        for (size_t i = 0; s.comment[i] && i < 199; ++i)
+            comment[i] = uint8_t(s.comment[i]);
+        std::snprintf(name, sizeof name, "scenarios/kfscn%3.3d.cmt", s.slot);
+        ctx.Write(name, comment);
+    }
+    for (const Described& c : kCampaigns) {
+        std::snprintf(name, sizeof name, "campaigns/Ucamp%.3d.txt", c.slot);
+        ctx.WriteText(name, c.text);
+    }
+    for (const auto& [file, text] : kOutcomes)
+        ctx.WriteText(file, text);
+    for (int q = 1; q <= 100; ++q) {
+        std::snprintf(name, sizeof name, "game data/text/endquote%d.txt", q);
+        const std::string text = std::string(kQuoteStarts[(q - 1) / 10]) + " " + kQuoteEnds[(q - 1) % 10] +
+                                 "**- from a staff officer's notebook*";
+        ctx.WriteText(name, text);
+    }
+}
+
+} // namespace
+
+SAMPLE_STEP(menu, 50, WriteMenuData);
