@@ -12,7 +12,7 @@ using maptest::MapScreen;
 class MapDrawTest : public MapScreen {};
 
 // Every zoom level of the fixed test map, with the overview box; the frames go to the frames folder
-// to be looked at, and zooms 0, 3 and 5 are kept as golden pictures.
+// to be looked at.
 TEST_F(MapDrawTest, FramesAtEveryZoomLookLikeTheMap) {
     gPref.PREF_HEX_SIDE = 1;
     for (int16_t zoom = 0; zoom < 6; ++zoom) {
@@ -26,8 +26,22 @@ TEST_F(MapDrawTest, FramesAtEveryZoomLookLikeTheMap) {
             HexToPixelCentre(3, 3, px, py);
             EXPECT_NE(MapPixel(px, py), 0);
         }
-        if (zoom == 0 || zoom == 3 || zoom == 5)
-            ExpectGolden("mapview_zoom" + std::to_string(zoom), MapPixels());
+    }
+}
+
+// The objects, grid and labels over empty ground at two zoom levels, kept as golden pictures: they
+// draw only this module's placing, turning and scaling of the icon shapes, not the terrain art.
+TEST_F(MapDrawTest, ObjectsGridAndLabelsMatchTheGoldenPictures) {
+    for (int i = 0; i < kHexCount; ++i)
+        gTerrain[i] = gRiver[i] = gRoad[i] = gPaved[i] = gField[i] = gSmoke[i] = kNoTile;
+    std::memset(gEdge, 0, sizeof gEdge);
+    gPref.PREF_HEX_SIDE = 1;
+    gCursorHidden = 1;
+    for (int16_t zoom : {3, 5}) {
+        SetMapZoom(zoom);
+        CentreViewOnHex(14, 12, true, 0);
+        testkit::SaveLastFrame("mapview_objects_zoom" + std::to_string(zoom));
+        ExpectGolden("mapview_objects_zoom" + std::to_string(zoom), MapPixels());
     }
 }
 
