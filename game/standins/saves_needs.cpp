@@ -3,13 +3,9 @@
 
 #include <cstring>
 
-#include "game/forces/formations.h"
 #include "game/forces/opfire.h"
 #include "game/forces/records.h"
-#include "game/forces/typetables.h"
-#include "game/forces/unitcreate.h"
 #include "game/map/mapdata.h"
-#include "game/standins/battleui.h"
 
 uint8_t gShotImpactEffect = 0;
 
@@ -31,16 +27,3 @@ void ClearAllOpFireFilters() {
 }
 
 void SetSideColours() {} // stands in until the setup screens land
-
-// Stands in until the type tables define their own rebuild; weak, so that definition replaces this
-// one without touching this file.
-__attribute__((weak)) void RebuildTypeTables(int16_t fullInit) {
-    CountUnits(-1);
-    ClearTypeTables();
-    for (int16_t u = 0; u < kUnitSlots; ++u) {
-        if (!IsUnitInUse(u)) continue;
-        gUnit[u].unitType = kNoUnit;
-        InitUnitFromType(u, false, fullInit != 0);
-    }
-    PlaceUnitIdTags();
-}
