@@ -66,28 +66,24 @@ TEST_F(RecorderTest, ReplayShowsTheRecordedTurnThenRestoresThePresent) {
     gLeader[2].rally = 1;
     std::vector<MapObjectRecord> objectsOfToday(gLoc, gLoc + 10);
 
-    // What the replay shows is read at the end of the turn's own stream.
+    // Side 0 watches side 1's turn: the replay ends on the turn's last state, then the present
+    // comes back from the temporary channel.
     StartChannelRecording(0);
-    PauseRecording(0);
-    ASSERT_TRUE(OpenRecorderChannel(kRecorderChannelSize, kReplayChannel, 0));
-    gRecChannel[1].readPos = 0;
-    ResumeRecording(kReplayChannel);
-    RecordBattleSnapshot();
-    PauseRecording(kReplayChannel);
-    ClearUnitTables();
-    EXPECT_EQ(gUnitCount, 0);
-    EXPECT_GT(PlayBackChannel(1, 1'000'000), 0);
-    EXPECT_EQ(int64_t(gUnit[3].men), int64_t(1));
-    EXPECT_EQ(int64_t(gLoc[3].x), int64_t(atEnd.x));
-    EXPECT_EQ(int64_t(gLeader[2].rally), int64_t(9));
-    EXPECT_EQ(gUnitCount, 6);
-    const uint32_t replayWrite = gRecChannel[kReplayChannel].writePos;
-    EXPECT_GT(PlayBackChannel(kReplayChannel, 1'000'000), 0);
-    EXPECT_EQ(int64_t(gRecChannel[kReplayChannel].writePos),
-              int64_t(replayWrite)); // nothing recorded during a replay
-    EXPECT_EQ(int64_t(gUnit[3].men), int64_t(40));
-    EXPECT_EQ(int64_t(gLeader[2].rally), int64_t(1));
+    PlayBackLastTurn(0);
+    EXPECT_EQ(int(gRecChannel[kReplayChannel].allocated), 0); // the temporary channel is gone
+    EXPECT_EQ(int(gRecChannel[0].recording), 1);              // side 0 records again
+    EXPECT_EQ(int(gUnit[3].men), 40);
+    EXPECT_EQ(int(gLeader[2].rally), 1);
     EXPECT_EQ(std::memcmp(objectsOfToday.data(), gLoc, sizeof(MapObjectRecord) * 10), 0);
+
+    // Played alone, the recorded turn ends on its own last state.
+    ClearUnitTables();
+    gRecChannel[1].readPos = 0;
+    EXPECT_GT(PlayBackChannel(1, 1'000'000), 0);
+    EXPECT_EQ(int(gUnit[3].men), 1);
+    EXPECT_EQ(int(gLoc[3].x), int(atEnd.x));
+    EXPECT_EQ(int(gLeader[2].rally), 9);
+    EXPECT_EQ(int(gUnitCount), 6);
 }
 
 TEST_F(RecorderTest, AnEventThatDoesNotFitIsNotWrittenAndTheChannelStops) {
