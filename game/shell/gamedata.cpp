@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/forces/oobfile.h"
+#include "game/forces/pbem.h"
 #include "game/forces/prefs.h"
 #include "game/forces/saveglobals.h"
 #include "game/forces/scenario.h"
@@ -64,10 +65,6 @@ void ClearMapStandIn() {
 }
 // Stands in until the battle map interface lands: there are no op-fire filters to clear yet.
 void ClearAllOpFireFiltersStandIn() {}
-// Stands in until the PBEM security store lands: no store is made or stamped yet, so the real
-// one is built on its first start rather than found half-made.
-void CreateSecurityStoreStandIn() {}
-void StampSecurityStoreTimeStandIn() {}
 
 // Creates the file empty, or empties it; a failure is not reported.
 void TruncateFile(const char* path, const char* mode) {
@@ -173,11 +170,7 @@ void InitGameData() {
     RemoveAllUnitsOfSide(1);
     ClearAllOpFireFiltersStandIn();
     FourthGroup();
-    if (FILE* store = winsys::OpenFile("DxScreens.dll", "rb"))
-        std::fclose(store);
-    else
-        CreateSecurityStoreStandIn();
-    StampSecurityStoreTimeStandIn();
+    CreateSecurityStore(); // made when missing or broken, then stamped
     gMaxX = PreferredMapWidth();
     ReadGameSettings();
     // The settings' nations replace the start nations.
