@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/forces/opfire.h"
@@ -389,6 +391,45 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedAndTheGameStaysAsItWas) {
     EXPECT_TRUE(ReadSaveFile(kSaveGame, 9, 0, nullptr));
     EXPECT_FALSE(ReadSaveFile(kSaveGame, -1, 0, nullptr));
     EXPECT_FALSE(ReadSaveFile(kSaveGame, 10, 0, nullptr)); // missing
+}
+
+size_t StateHash() {
+    size_t h = 0;
+    for (const SaveBlockEntry& e : gSaveBlockTable)
+        if (e.address && e.sizeRule > 0)
+            h = h * 31 + std::hash<std::string_view>()(
+                             std::string_view(static_cast<const char*>(e.address), size_t(e.sizeRule)));
+    return h * 31 +
+           std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&gPref), 200));
+}
+
+// Seeded random damage to a good file: whatever the reader makes of it, it never reads outside its
+// buffers (the sanitizers watch) and a refusal leaves the game as it was.
+TEST_F(SaveFileTest, RandomDamageIsRefusedWholeOrReadWhole) {
+    FillGame(91);
+    ASSERT_TRUE(OpenRecorderChannel(kRecorderChannelSize, 0, 1));
+    RecordBattleSnapshot();
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 11, 0, ListOf(kSaveGame)));
+    const std::string good = File(kSaveGame, 11);
+    std::mt19937 rng(1234);
+    int refused = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::string bad = good;
+        if (round % 4 == 0) {
+            bad.resize(rng() % good.size());
+        } else {
+            for (int k = 0; k < 1 + round % 5; ++k)
+                bad[rng() % std::min<size_t>(bad.size(), 4096)] = char(rng());
+        }
+        Put(kSaveGame, 11, bad);
+        FillGame(92);
+        const size_t before = StateHash();
+        if (!ReadSaveFile(kSaveGame, 11, 0, ListOf(kSaveGame))) {
+            ++refused;
+            EXPECT_EQ(StateHash(), before) << "round " << round;
+        }
+    }
+    EXPECT_GT(refused, 30);
 }
 
 TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFile) {
