@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/forces/recorder.h"
+#include "game/forces/scenario.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/screenloop.h"
@@ -88,7 +89,7 @@ void DelayUntilInput(uint32_t ms) {
 }
 
 bool IsDateInRange(int16_t month1, int16_t year1, int16_t month2, int16_t year2) {
-    int16_t y = ScenarioYear(), m = ScenarioMonth();
+    int16_t y = gScenario.year, m = gScenario.month;
     if (y > year2 || y < year1) return false;
     if (y == year1 && m < month1) return false;
     if (y == year2 && m > month2) return false;

@@ -17,7 +17,3 @@ void DelayUntilInput(uint32_t ms);
 bool IsDateInRange(int16_t month1, int16_t year1, int16_t month2, int16_t year2);
 int16_t RoundedDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
-// The battle's date as IsDateInRange reads it: month 1..12 and year counted from 1900. The scenario
-// record provides them; until it lands they read the settings values.
-int16_t ScenarioMonth();
-int16_t ScenarioYear();

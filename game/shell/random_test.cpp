@@ -1,5 +1,7 @@
 #include "game/shell/random.h"
 
+#include "game/forces/scenario.h"
+
 #include <gtest/gtest.h>
 
 #include "game/shell/app.h"
@@ -88,8 +90,8 @@ TEST(RandomTest, IsDateInRange) {
         {9, 70, 3, 70, 8, 70, false}, {6, 120, 1, 46, 12, 120, true}, {1, 46, 1, 46, 12, 120, true},
     };
     for (const Case& c : cases) {
-        gSettingsMonth = c.month;
-        gSettingsYear = c.year;
+        gScenario.month = uint8_t(c.month);
+        gScenario.year = uint8_t(c.year);
         EXPECT_EQ(IsDateInRange(c.m1, c.y1, c.m2, c.y2), c.want)
             << int(c.month) << "/" << int(c.year) << " in " << c.m1 << "/" << c.y1 << " .. " << c.m2 << "/"
             << c.y2;

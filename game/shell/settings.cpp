@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/forces/scenario.h"
 #include "game/shell/app.h"
 #include "platform/winsys/files.h"
 
@@ -107,4 +108,9 @@ void ReadGameSettings() {
     gSettingsPlayer1 = uint8_t(Read("game", "KFVPlayer1", 11));
     gSettingsMonth = uint8_t(Clamp(Read("game", "KFVScenarioMonth", 5), 1, 12));
     gSettingsYear = uint8_t(Clamp(Read("game", "KFVScenarioYear", 70), 46, 120));
+    // The battle's nations and date live in the scenario record; the settings give its start values.
+    gScenario.nation[0] = gSettingsPlayer0;
+    gScenario.nation[1] = gSettingsPlayer1;
+    gScenario.month = gSettingsMonth;
+    gScenario.year = gSettingsYear;
 }

@@ -1,5 +1,7 @@
 #include "game/shell/settings.h"
 
+#include "game/forces/scenario.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,6 +63,10 @@ TEST_F(SettingsTest, NoFileGivesTheDefaults) {
     EXPECT_EQ(gSettingsPlayer1, 11);
     EXPECT_EQ(gSettingsMonth, 5);
     EXPECT_EQ(gSettingsYear, 70);
+    EXPECT_EQ(gScenario.month, 5) << "the date lands in the scenario record";
+    EXPECT_EQ(gScenario.year, 70);
+    EXPECT_EQ(gScenario.nation[0], 7);
+    EXPECT_EQ(gScenario.nation[1], 11);
 }
 
 TEST_F(SettingsTest, FlagsAreOnOnlyAtOne) {
