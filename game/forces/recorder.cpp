@@ -144,11 +144,11 @@ bool ReplayShot(int16_t c) {
         return false;
     gShotImpactEffect = uint8_t(effect);
     if (x0 < 0 || y0 < 0) {
-        const int target = y0 < 0 ? -int(y0) : y0;
-        if (target < kUnitSlots) {
-            x1 = gLoc[target].x;
-            y1 = gLoc[target].y;
-        }
+        // A shot between units: both numbers must name unit slots, or the shot is not shown.
+        const int firer = x0 < 0 ? -int(x0) : x0, target = y0 < 0 ? -int(y0) : y0;
+        if (firer >= kUnitSlots || target >= kUnitSlots) return true;
+        x1 = gLoc[target].x;
+        y1 = gLoc[target].y;
     }
     CentreViewOnHex(x1, y1, 1, gViewSide);
     AnimateShot(x0, y0, x1, y1, exact != 0, animation, weapon);
