@@ -11,6 +11,7 @@
 
 #include "game/forces/formations.h"
 #include "game/forces/opfire.h"
+#include "game/forces/pbem.h"
 #include "game/forces/prefs.h"
 #include "game/forces/recorder.h"
 #include "game/forces/saveglobals.h"
@@ -27,7 +28,6 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 #include "game/standins/campaign.h"
-#include "game/standins/pbem.h"
 #include "game/standins/saves_needs.h"
 #include "game/standins/setup.h"
 #include "platform/winsys/files.h"
