@@ -72,9 +72,10 @@ Canvas Switch(bool on) {
     return c;
 }
 
+// Wide enough for five digits, ending where the entry button starts.
 Canvas ValueBox() {
-    Canvas c(64, 24);
-    c.Bevel(0, 0, 64, 24, 0, true);
+    Canvas c(50, 24);
+    c.Bevel(0, 0, 50, 24, 0, true);
     return c;
 }
 

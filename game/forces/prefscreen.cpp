@@ -236,11 +236,12 @@ void DrawItem(int item, uint8_t mapSizeEditable) {
     case kPrefQuality0:
     case kPrefPoints0:
     case kPrefSorties0:
-        PrintCentred(388, int16_t(y + 7), 548, int16_t(y + 17), "%s", it.label);
         DrawPrefFrame(3, x + 15, y);
         AddStepButtons(item, x + 82, y + 1, y + 13, true);
         AddEntryButton(item, x + 65, y + 1);
         PrintValue(item, x + 30, y, x + 78, y + 24);
+        // The row's label runs between the two sides' controls; drawn last, it stays readable.
+        PrintCentred(388, int16_t(y + 7), 548, int16_t(y + 17), "%s", it.label);
         break;
     case kPrefPercent1:
     case kPrefQuality1:
@@ -305,7 +306,7 @@ void DrawScreen(uint8_t setupContext, uint8_t mapSizeEditable) {
     PrintCentred(543, 58, 553, 68, "%s", SideNation(kPrefPercent1));
 
     UseFont(gKfFont4);
-    SetInk(11);
+    SetInk(13);
     for (int item = 0; item < kPrefItemCount; ++item)
         DrawItem(item, mapSizeEditable);
 
