@@ -1,0 +1,40 @@
+#include "game/standins/mapgen_needs.h"
+
+#include <algorithm>
+
+#include "game/forces/scenario.h"
+#include "game/map/mapdata.h"
+#include "game/shell/hexgeom.h"
+
+namespace {
+
+bool IsDryInner(int x, int y) {
+    if (x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2) return false;
+    const HexRecord& h = gBlock[HexIndex(x, y)];
+    return h.elevation >= 0 && !(h.flags & kHexWater);
+}
+
+} // namespace
+
+void PlaceVictoryHexes() {
+    for (int k = 0; k < kVictoryHexes; ++k) {
+        if (gScenario.vhX[k] == 222) continue;
+        const int16_t x = int16_t(std::clamp<int>(gScenario.vhX[k], 1, gMaxX - 2));
+        const int16_t y = int16_t(std::clamp<int>(gScenario.vhY[k], 1, gMaxY - 2));
+        int16_t bx = x, by = y;
+        // The nearest dry hex, ring by ring.
+        for (int r = 1; r < 200 && !IsDryInner(bx, by); ++r)
+            for (int a = x - r; a <= x + r && !IsDryInner(bx, by); ++a)
+                for (int b = y - r; b <= y + r; ++b)
+                    if (IsDryInner(a, b) && HexDistance(x, y, int16_t(a), int16_t(b)) <= r) {
+                        bx = int16_t(a);
+                        by = int16_t(b);
+                        break;
+                    }
+        gScenario.vhX[k] = uint8_t(bx);
+        gScenario.vhY[k] = uint8_t(by);
+    }
+}
+
+void DamageHexTerrain(int16_t, int16_t, int16_t) {}
+void DrawMapHeader() {}
