@@ -254,9 +254,19 @@ TEST_F(OpeningMenuTest, ListPagesAndDescriptionPages) {
         EXPECT_TRUE(Drawn("SCENARIO LIST"));
         EXPECT_TRUE(RowPressed(kMenuFirstRow + 1));
     });
+    // No button has a hot key: the initials of BATTLE, EDITOR and EXIT choose nothing.
+    for (int key : {int('B'), int('E'), int('X'), int(winsys::VK_RETURN)}) {
+        sc::Wait(30);
+        sc::Key(key);
+    }
+    Look([&] {
+        ++looked;
+        EXPECT_TRUE(RowPressed(kMenuFirstRow + 1));
+    });
     Exit();
     OpeningMenu();
-    EXPECT_EQ(looked, 6);
+    EXPECT_EQ(looked, 7);
+    EXPECT_EQ(gStandInCalls, "");
 }
 
 TEST_F(OpeningMenuTest, PreferencesClearsTheSelection) {
