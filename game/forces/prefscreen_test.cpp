@@ -16,6 +16,7 @@
 #include "game/shell/palcycle.h"
 #include "game/shell/resources.h"
 #include "game/shell/screenkit_fixture.h"
+#include "game/shell/sound.h"
 #include "game/standins/helpline_needs.h"
 #include "platform/gfx/shape.h"
 
@@ -161,6 +162,19 @@ TEST_F(PrefScreenTest, WithoutMapSizeTheControlsAreAbsentAndTheSizeKept) {
     EXPECT_EQ(gMaxX, 40);
     EXPECT_NE(folder.Read("game data/Game Preferences.ini").find("PREF_MAP_WIDTH=100"), std::string::npos)
         << "the file is written also when nothing changed";
+}
+
+TEST_F(PrefScreenTest, SwitchingMusicOffStopsItOnLeaving) {
+    gMusicSwitch = 1;
+    for (bool switchOff : {false, true}) {
+        gMusicChannel = 2;                       // a track is playing
+        if (switchOff) Press(48 + 20, 123 + 10); // BATTLE FX
+        Exit();
+        PreferencesScreen(1, 1);
+        EXPECT_EQ(gMusicChannel, switchOff ? -1 : 2) << switchOff;
+    }
+    gMusicSwitch = 0;
+    gMusicChannel = -1;
 }
 
 TEST_F(PrefScreenTest, HotSeatGameFromTheBattleLocksTheRealismSettings) {
