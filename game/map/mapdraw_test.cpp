@@ -3,6 +3,7 @@
 #include "game/forces/saveglobals.h"
 #include "game/map/mapfixture.h"
 #include "game/map/shots.h"
+#include "game/standins/battleui.h"
 #include "platform/winsys/scripted.h"
 
 namespace {
@@ -222,6 +223,67 @@ TEST_F(MapDrawTest, LabelsAndUnitIdsArePrintedOnTheMap) {
     gBlock[HexIndex(28, 9)].label = 5;
     DrawMapView(false, 0);
     EXPECT_EQ(MapPixels(), none);
+}
+
+} // namespace
+
+namespace {
+
+int CountPixels(const std::vector<uint8_t>& p, int colour) {
+    int n = 0;
+    for (uint8_t c : p)
+        n += c == colour;
+    return n;
+}
+
+TEST_F(MapDrawTest, IdLabelsOfTheSelectedFormationInTheirColours) {
+    gCursorHidden = 1;
+    gShowLabels = 0;
+    // Units 0..2 (the stack of tanks) form platoon 3, whose HQ is unit 0; unit 3 is in company 4.
+    std::memset(gForm, 0, sizeof gForm);
+    gForm[3].inUse = 1;
+    gForm[3].hqLevel = 0;
+    gForm[3].hqUnit = 0;
+    gForm[3].parentHq = 3;
+    gForm[4].inUse = 1;
+    gForm[4].hqLevel = 1;
+    gForm[4].hqUnit = 3;
+    gForm[4].parentHq = 65535;
+    for (int16_t u = 0; u < 3; ++u) {
+        gUnit[u].formation = 3;
+        gUnit[u].formationSlot = uint8_t(u);
+    }
+    gUnit[3].formation = 4;
+    gSelectedFormation = 3;
+    CentreViewOnHex(13, 12, false, 0);
+    const std::vector<uint8_t> off = MapPixels();
+    gShowUnitIds = 1;
+    DrawMapView(false, 0);
+    const std::vector<uint8_t> on = MapPixels();
+    EXPECT_GT(CountPixels(on, 240), CountPixels(off, 240)); // the formation's HQ
+    EXPECT_GT(CountPixels(on, 14), CountPixels(off, 14));   // its other units
+    EXPECT_GT(CountPixels(on, 10), CountPixels(off, 10));   // the company of its parent HQ unit
+    // Another side's view labels none of them.
+    DrawMapView(false, 1);
+    const std::vector<uint8_t> other = MapPixels();
+    gShowUnitIds = 0;
+    DrawMapView(false, 1);
+    EXPECT_EQ(other, MapPixels());
+}
+
+TEST_F(MapDrawTest, AircraftThrowShadowsOnlyAboveTheGround) {
+    gCursorHidden = 1;
+    gShowLabels = 0;
+    for (int16_t u = 0; u < 8; ++u)
+        RemoveObject(u);
+    maptest::PutUnit(0, 15, 15, 0, 44, 0);
+    gUnit[0].unitClass = 44; // an aircraft class
+    gLoc[0].height = 0;
+    CentreViewOnHex(15, 15, false, 0);
+    const int shadowAtZero = CountPixels(MapPixels(), 83);
+    gLoc[0].height = 40;
+    DrawMapView(false, 0);
+    EXPECT_GT(CountPixels(MapPixels(), 83), shadowAtZero + 20);
 }
 
 } // namespace
