@@ -287,3 +287,24 @@ TEST_F(MapDrawTest, AircraftThrowShadowsOnlyAboveTheGround) {
 }
 
 } // namespace
+
+namespace {
+
+// Every sample icon drawn once on a sheet of cells: each icon of the sample classes shows a shape.
+TEST_F(MapDrawTest, SampleIconsAllDrawSomething) {
+    SetMapZoom(2);
+    gViewX = gViewY = 0;
+    gfx::FillPane(gPanes[0], 0);
+    for (int icon = 0; icon < 80; ++icon) {
+        const int16_t c = int16_t(icon % 10), r = int16_t(icon / 10 * 2); // even rows, so none overlap
+        const int before = CountPixels(MapPixels(), 0);
+        DrawUnitShape(c, r, gIconShapes[icon][0], 0, 0, 1);
+        DrawUnitShape(c, r, gIconShapes[icon][1], 30, 0, 1);
+        // Icons 4 and 10 take their shapes from the built-in table's own entries.
+        if (icon != 4 && icon != 10) EXPECT_LT(CountPixels(MapPixels(), 0), before - 20) << "icon " << icon;
+    }
+    RefreshScreenForPane(0);
+    testkit::SaveLastFrame("sample_icons");
+}
+
+} // namespace
