@@ -15,6 +15,7 @@
 #include "game/map/mapdata.h"
 #include "game/shell/app.h"
 #include "game/shell/heap.h"
+#include "game/shell/screenkit_fixture.h"
 #include "platform/winsys/files.h"
 #include "testkit/testkit.h"
 
@@ -346,6 +347,50 @@ TEST_F(TurnFileTest, TheStoreMirrorsTheCountersAndOnlySecuredGamesTouchIt) {
     SetPbemPassword(1, "");
     UpdatePbemSecurityState(kSlot, 1, 5, 5, -1);
     EXPECT_EQ(gPbemBlock.quits2, 3) << "an open game keeps no counters";
+}
+
+} // namespace
+
+namespace {
+
+class MaskedEntryTest : public screenkit_test::ScreenFixture {};
+
+std::vector<std::string> gDrawn;
+void RecordDrawn(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    gDrawn.push_back(text ? text : "");
+}
+
+TEST_F(MaskedEntryTest, ATypedPasswordShowsOnlyAsterisksAndEscapeEmptiesIt) {
+    namespace sc = winsys::scripted;
+    gDrawn.clear();
+    gTextDrawHook = RecordDrawn;
+    for (char c : std::string("Secret")) {
+        sc::TypeText(std::string(1, c));
+        sc::Wait(20);
+    }
+    sc::Wait(20);
+    sc::Call([] { EXPECT_FALSE(testkit::SaveLastFrame("pbem_masked_password").empty()); });
+    sc::Key(winsys::VK_RETURN);
+    char typed[kPasswordLength] = {};
+    EXPECT_TRUE(InputMaskedLine(4, typed, kPasswordLength, 3, 3, true));
+    EXPECT_STREQ(typed, "Secret");
+    EXPECT_NE(std::find(gDrawn.begin(), gDrawn.end(), "******"), gDrawn.end());
+    for (const std::string& t : gDrawn)
+        EXPECT_EQ(t.find_first_not_of('*'), std::string::npos) << "shown in the clear: " << t;
+
+    for (char c : std::string("0123456789AB")) {
+        sc::TypeText(std::string(1, c));
+        sc::Wait(20);
+    }
+    sc::Key(winsys::VK_RETURN);
+    EXPECT_TRUE(InputMaskedLine(4, typed, kPasswordLength, 3, 3, true));
+    EXPECT_STREQ(typed, "012345678") << "nine characters fit";
+    sc::TypeText("x");
+    sc::Wait(20);
+    sc::Key(winsys::VK_ESCAPE);
+    EXPECT_FALSE(InputMaskedLine(4, typed, kPasswordLength, 3, 3, false));
+    EXPECT_STREQ(typed, "");
+    gTextDrawHook = nullptr;
 }
 
 } // namespace

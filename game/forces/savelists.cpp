@@ -690,10 +690,11 @@ void ShowLoadFailureBox() {
     if (pane < 0) return;
     gfx::Pane* p = gPanes[pane];
     gfx::FillPane(p, 15);
-    gfx::DrawLine(p, 0, 0, 0, 14, 0, 14);
-    gfx::DrawLine(p, 0, 0, 260, 0, 0, 14);
-    gfx::DrawLine(p, 260, 0, 260, 14, 0, 14);
-    gfx::DrawLine(p, 0, 14, 260, 14, 0, 14);
+    // The pane is 260 by 14; the frame runs along its outermost pixels.
+    gfx::DrawLine(p, 0, 0, 0, 13, 0, 14);
+    gfx::DrawLine(p, 0, 0, 259, 0, 0, 14);
+    gfx::DrawLine(p, 259, 0, 259, 13, 0, 14);
+    gfx::DrawLine(p, 0, 13, 259, 13, 0, 14);
     const int16_t saved = gCurrentPane;
     gCurrentPane = int16_t(pane);
     PrintCentred(1, 1, 260, 13, "Save game failed to load !!!\n");

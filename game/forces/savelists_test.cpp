@@ -173,7 +173,8 @@ TEST_F(SaveListsTest, ACorruptSaveIsRefusedWithItsFailureBox) {
     const sc::Frame* f = sc::LastFrame();
     ASSERT_NE(f, nullptr);
     const int x = ox + 190, y = oy + 41;
-    EXPECT_EQ(f->pixels[size_t(y) * f->width + x], 14) << "the box's frame";
+    for (auto [px, py] : {std::pair{x, y}, {x + 259, y + 5}, {x + 100, y + 13}})
+        EXPECT_EQ(f->pixels[size_t(py) * f->width + px], 14) << "the box's frame at " << px << "," << py;
     EXPECT_EQ(f->pixels[size_t(y + 7) * f->width + x + 3], 15) << "the box's inside";
     EXPECT_FALSE(LoadScenarioSlot(8)) << "a missing file";
 }
