@@ -251,7 +251,7 @@ TEST_F(MapGenTest, ClearMapKeepsUnitsAndClearsEveryHex) {
     ClearMap();
     EXPECT_EQ(int(gLoc[5].x), 3);
     EXPECT_EQ(int(gLoc[1500].x), -1);
-    EXPECT_EQ(H(150, 190).flags, 0u);
+    EXPECT_EQ(+H(150, 190).flags, 0u);
     EXPECT_EQ(Layer(gRoad, 150, 190), kNoTile);
     EXPECT_EQ(gCityBlockLayer[HexIndex(150, 190)], 0);
     EXPECT_EQ(Id(150, 190), 18);
@@ -365,7 +365,7 @@ TEST_F(MapGenTest, WalksWithZeroLevelsAndProtectedHexes) {
     int rough = 0;
     for (int x = 1; x < 29; ++x)
         for (int y = 1; y < 29; ++y) {
-            EXPECT_EQ(H(x, y).elevation, 20);
+            EXPECT_EQ(+H(x, y).elevation, 20);
             rough += (H(x, y).flags & kHexRough) != 0;
         }
     EXPECT_GT(rough, 0);
@@ -379,7 +379,7 @@ TEST_F(MapGenTest, WalksWithZeroLevelsAndProtectedHexes) {
     WalkLowRidges(8);
     for (int x = 1; x < 29; ++x)
         for (int y = 1; y < 29; ++y)
-            EXPECT_LE(H(x, y).elevation, 0);
+            EXPECT_LE(+H(x, y).elevation, 0);
 }
 
 // The mud walk is level / 2 steps on a short map and five more on 200 rows.
@@ -414,9 +414,9 @@ TEST_F(MapGenTest, HillsAndTerraces) {
     BuildHills(3, 1, 4);
     for (int x = 0; x < 60; ++x)
         for (int y = 0; y < 60; ++y)
-            if (!(x == 21 && y == 20)) EXPECT_LE(H(x, y).elevation, 10);
-    EXPECT_EQ(H(21, 20).elevation, 40);
-    EXPECT_EQ(H(20, 20).elevation, 0);
+            if (!(x == 21 && y == 20)) EXPECT_LE(+H(x, y).elevation, 10);
+    EXPECT_EQ(+H(21, 20).elevation, 40);
+    EXPECT_EQ(+H(20, 20).elevation, 0);
     EXPECT_EQ(gScenario.vhX[1], 222);
 
     Reset(60, 60);
@@ -452,9 +452,9 @@ TEST_F(MapGenTest, ValleyPassFlattensRoundStreams) {
             int16_t x, y;
             HexStep(d, ring, 15, 15, x, y);
             if (ring <= 2)
-                EXPECT_EQ(H(x, y).elevation, 0) << "ring " << ring;
+                EXPECT_EQ(+H(x, y).elevation, 0) << "ring " << ring;
             else
-                EXPECT_LE(H(x, y).elevation, 20) << "ring " << ring;
+                EXPECT_LE(+H(x, y).elevation, 20) << "ring " << ring;
         }
 }
 
@@ -486,11 +486,11 @@ TEST_F(MapGenTest, BridgesInWaterAreRemoved) {
     SetHexBaseTerrain(7, 7, kTerrainThickIce);
     H(7, 7).flags = kHexWoodBridge;
     RemoveBridgesOnWater();
-    EXPECT_EQ(H(5, 5).flags, kHexWater);
+    EXPECT_EQ(+H(5, 5).flags, kHexWater);
     EXPECT_EQ(Layer(gPaved, 5, 5), kNoTile);
-    EXPECT_EQ(H(7, 7).flags, 0u);
-    EXPECT_EQ(H(0, 5).flags, kHexWater | kHexStoneBridge);
-    EXPECT_EQ(H(5, 0).flags, kHexWater | kHexStoneBridge);
+    EXPECT_EQ(+H(7, 7).flags, 0u);
+    EXPECT_EQ(+H(0, 5).flags, kHexWater | kHexStoneBridge);
+    EXPECT_EQ(+H(5, 0).flags, kHexWater | kHexStoneBridge);
 }
 
 // Drying: level 200 always dries the streams, 100 never.
@@ -520,7 +520,8 @@ TEST_F(MapGenTest, BuildingPlacementRules) {
     gBuildingPlacementMode = 1;
     gLockedBuildingType = 4;
     PlaceBuilding(15, 22, 5);
-    EXPECT_TRUE(H(15, 22).flags & kHexWoodenBuilding);
+    EXPECT_NE(Layer(gPaved, 15, 22), kNoTile);
+    EXPECT_TRUE(H(16, 23).flags & kHexWoodenBuilding);
     gLockedBuildingType = -1;
     gBuildingPlacementMode = 0;
     PlaceBuilding(4, 20, 8);
@@ -532,6 +533,8 @@ TEST_F(MapGenTest, BuildingPlacementRules) {
 // paved grid hex gives up the search instead of looping.
 TEST_F(MapGenTest, CitySections) {
     Reset(60, 60);
+    for (int k = 0; k < kVictoryHexes; ++k)
+        gScenario.vhX[k] = gScenario.vhY[k] = 222;
     PlaceCityGrids(4);
     EXPECT_EQ(CountFlag(kHexPavedRoad), 0);
     PlaceCityGrids(7);
