@@ -115,6 +115,17 @@ TEST_F(OverviewTest, VictoryHexesAndUnitsAsTheSideSeesThem) {
     EXPECT_EQ(at(8, 13), 14); // as its own, drawn for side 0
     gAirRunActive = 0;
     gCompSide = 2;
+    // The golden picture: a map whose flags, heights and ids come from a fixed pattern, so that it
+    // shows the colour rules and marks alone, whatever the terrain builders make of the test map.
+    const uint32_t kFlags[] = {0,           kHexSwamp,   kHexField, kHexRough,     kHexTallGrass, kHexWater,
+                               kHexStream,  kHexTrees,   kHexRoad,  kHexPavedRoad, kHexBuilding,  kHexGrass,
+                               kHexRailway, kHexSoftSand};
+    for (int16_t x = 0; x < gMaxX; ++x)
+        for (int16_t y = 0; y < gMaxY; ++y)
+            SetHex(x, y, kFlags[(x / 3 + y / 4 * 5) % 14] | (x == y ? kHexTrench : 0),
+                   int16_t((x + y) % 11 * 9 - 2));
+    gPref.PREF_OBJ_FLAGS = 1;
+    DrawOverviewMap(0, false);
     std::vector<uint8_t> box;
     for (int y = 0; y < 80; ++y)
         for (int x = 0; x < 100; ++x)
