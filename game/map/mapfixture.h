@@ -20,6 +20,7 @@
 
 #include "game/forces/prefs.h"
 #include "game/forces/records.h"
+#include "game/forces/saveglobals.h"
 #include "game/forces/scenario.h"
 #include "game/map/mapdata.h"
 #include "game/map/mapdraw.h"
@@ -38,7 +39,10 @@
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
 #include "game/shell/viewstate.h"
+#include "game/standins/battleui.h"
+#include "game/standins/combat.h"
 #include "game/standins/helpline_needs.h"
+#include "game/standins/turn.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/ilbm.h"
 #include "sampledata/generator.h"
@@ -240,6 +244,19 @@ class MapScreen : public ::testing::Test {
         gShowUnitIds = 0;
         gOverviewBlocked = 0;
         gCurrentPlayer = 0;
+        // Every global the drawing reads starts the same whichever tests ran before.
+        gViewX = gViewY = 0;
+        gOverviewX = gOverviewY = 0;
+        gSelectedFormation = 0;
+        gCompSide = 2;
+        gAirRunActive = 0;
+        gShotSound = 0;
+        gEditorMode = 0;
+        std::memset(gForm, 0, sizeof gForm);
+        std::memset(gPri, 0, sizeof gPri);
+        std::memset(gHexOccupancy, 0, sizeof gHexOccupancy);
+        for (int k = 0; k < kVictoryHexes; ++k)
+            gScenario.vhX[k] = gScenario.vhY[k] = 222;
         BuildTestMap();
         SetMapZoom(4);
     }
