@@ -9,10 +9,12 @@
 
 #include "game/forces/formations.h"
 #include "game/forces/oobfile.h"
+#include "game/forces/pbem.h"
 #include "game/forces/prefs.h"
 #include "game/forces/prefscreen.h"
 #include "game/forces/recorder.h"
 #include "game/forces/saveglobals.h"
+#include "game/forces/savelists.h"
 #include "game/forces/scenario.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/mapdata.h"
@@ -37,6 +39,11 @@
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/winsys.h"
 #include "screensizes/screensizes.h"
+
+bool (*gMenuLoadSavedGame)(int16_t slot, bool pbem) = LoadSavedGameSlot;
+bool (*gMenuLoadScenario)(int16_t slot) = LoadScenarioSlot;
+bool (*gMenuLoadTournament)(int16_t slot) = LoadTournamentSlot;
+int16_t (*gMenuTurnSecurityCheck)(int32_t slot) = CheckPbemTurnSecurity;
 
 namespace {
 
@@ -261,7 +268,7 @@ void ShowFramedMessage(const MenuState& m, int x0, int y0, int x1, int y1, int r
 
 // The PBEM turn check of a loaded game; false stops the start.
 bool PassesTurnSecurity(const MenuState& m, int16_t slot) {
-    const int16_t code = CheckPbemTurnSecurity(slot);
+    const int16_t code = gMenuTurnSecurityCheck(slot);
     const bool campaign = gPBEMMode == kPbemCampaignMode;
     const char* text = PbemSecurityMessage(code, campaign);
     if (campaign) {
@@ -330,7 +337,7 @@ void StartTournament(int16_t s) {
     while (gEmail.password[0][0] == 0);
     gPbemSlot = s;
     UpdatePbemSecurityState(s, 0, 0, 0, -1);
-    SaveGameListScreen(1);
+    SaveGameListScreen(true);
     HelpLineBack();
     PlayNewBattle();
     gScenario.keepCore = 0;
@@ -343,10 +350,10 @@ void StartSelectedSlot(const MenuState& m) {
     gMusicSwitch = 1;
     switch (m.list) {
     case kSavedGames:
-        if (LoadSavedGameSlot(s, false)) ResumeLoadedGame(s, false);
+        if (gMenuLoadSavedGame(s, false)) ResumeLoadedGame(s, false);
         break;
     case kScenarios:
-        if (LoadScenarioSlot(s)) {
+        if (gMenuLoadScenario(s)) {
             PlayerControlScreen(-11);
             gScenario.keepCore = 1;
             RebuildMapObjectsAfterLoad();
@@ -365,14 +372,14 @@ void StartSelectedSlot(const MenuState& m) {
         Background();
         break;
     case kPbemGames:
-        if (LoadSavedGameSlot(s, true)) {
+        if (gMenuLoadSavedGame(s, true)) {
             gPbemSlot = s;
             if (AnyPbemPassword() && !PassesTurnSecurity(m, s)) break;
             ResumeLoadedGame(s, true);
         }
         break;
     case kTournaments:
-        if (LoadTournamentSlot(s)) StartTournament(s);
+        if (gMenuLoadTournament(s)) StartTournament(s);
         break;
     default:
         break;

@@ -33,6 +33,13 @@ inline constexpr int16_t kMenuExit = 999;
 // password yet.
 inline constexpr uint16_t kNoSecondPasswordMark = 0x7A5C;
 
+// The slot loaders and the PBEM turn check the menu starts a slot with: the save lists' loaders and
+// the security store's check, unless a test puts its own here.
+extern bool (*gMenuLoadSavedGame)(int16_t slot, bool pbem);
+extern bool (*gMenuLoadScenario)(int16_t slot);
+extern bool (*gMenuLoadTournament)(int16_t slot);
+extern int16_t (*gMenuTurnSecurityCheck)(int32_t slot);
+
 // Runs until EXIT, after the closing quote.
 void OpeningMenu();
 // A quote picked at random, shown five times with a growing row of dots, then a pause.

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/forces/pbem.h"
 #include "game/forces/saveglobals.h"
+#include "game/forces/savelists.h"
 #include "game/forces/scenario.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/palcycle.h"
@@ -51,6 +53,36 @@ std::vector<uint8_t> Boxes(int count, int w, int h, uint8_t colour) {
     return gfx::WriteShapeFile(images);
 }
 
+// The slot loaders and turn check the tests start slots with: each logs its call beside the game
+// modes' stand-ins and answers as the test says.
+bool gLoadResult = false;
+int16_t gSecurityCode = 0;
+void (*gAfterLoad)() = nullptr;
+
+void LogCall(const char* name, int slot) {
+    gStandInCalls += std::string(name) + "(" + std::to_string(slot) + ") ";
+}
+bool Loaded() {
+    if (gLoadResult && gAfterLoad) gAfterLoad();
+    return gLoadResult;
+}
+bool TestLoadSavedGame(int16_t slot, bool pbem) {
+    LogCall(pbem ? "LoadSavedGameSlot.pbem" : "LoadSavedGameSlot", slot);
+    return Loaded();
+}
+bool TestLoadScenario(int16_t slot) {
+    LogCall("LoadScenarioSlot", slot);
+    return Loaded();
+}
+bool TestLoadTournament(int16_t slot) {
+    LogCall("LoadTournamentSlot", slot);
+    return Loaded();
+}
+int16_t TestTurnCheck(int32_t slot) {
+    LogCall("CheckPbemTurnSecurity", slot);
+    return gSecurityCode;
+}
+
 std::string Lines(int n) {
     std::string text;
     for (int i = 1; i <= n; ++i)
@@ -77,9 +109,13 @@ class OpeningMenuTest : public ScreenFixture {
         gDisplayDelays = 0;
         gStandInNotices = false;
         gStandInCalls.clear();
-        gStandInLoadResult = false;
-        gStandInSecurityCode = 0;
-        gStandInAfterLoad = nullptr;
+        gLoadResult = false;
+        gSecurityCode = 0;
+        gAfterLoad = nullptr;
+        gMenuLoadSavedGame = TestLoadSavedGame;
+        gMenuLoadScenario = TestLoadScenario;
+        gMenuLoadTournament = TestLoadTournament;
+        gMenuTurnSecurityCheck = TestTurnCheck;
         gEmail = {};
         gPBEMMode = 0;
         VARUzad[3] = VARUzad[24] = -1;
@@ -94,7 +130,10 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuBut1Shapes = nullptr;
         gDisplayDelays = 1;
         gStandInNotices = true;
-        gStandInAfterLoad = nullptr;
+        gMenuLoadSavedGame = LoadSavedGameSlot;
+        gMenuLoadScenario = LoadScenarioSlot;
+        gMenuLoadTournament = LoadTournamentSlot;
+        gMenuTurnSecurityCheck = CheckPbemTurnSecurity;
         ScreenFixture::TearDown();
     }
     // A button of the menu by its layout position, clicked once the screen is up.
@@ -313,12 +352,15 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
     };
     for (const Case& c : cases) {
         gStandInCalls.clear();
-        gStandInLoadResult = c.loads;
+        gLoadResult = c.loads;
         for (auto [x, y] : c.presses)
             Press(x, y);
         if (std::string(c.what) == "tournament") {
             PressRow(3);
             Press(58, 413);
+            sc::Wait(30);
+            sc::Call([] {});            // the save list is up a pass after the start
+            sc::Key(winsys::VK_ESCAPE); // the PBEM save list, left without saving
         }
         if (c.presses.size() == 2 && c.presses[0].first == 322) Press(454, 413); // CANCEL the campaign set
         Exit();
@@ -326,8 +368,7 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
         if (std::string(c.what) == "tournament") {
             EXPECT_EQ(gStandInCalls,
                       "LoadTournamentSlot(3) RebuildMapObjectsAfterLoad WithdrawReinforcements "
-                      "SecurityMenuScreen(0) UpdatePbemSecurityState(3) SaveGameListScreen(1) "
-                      "PlayNewBattle ");
+                      "SecurityMenuScreen(0) PlayNewBattle ");
             EXPECT_EQ(gPbemSlot, 3);
             EXPECT_EQ(uint16_t(gScenario.securityA), kNoSecondPasswordMark);
             EXPECT_EQ(int(gScenario.phase), 222);
@@ -359,9 +400,9 @@ TEST_F(OpeningMenuTest, PbemSecurityCodesShowTheirMessageAndMayStopTheStart) {
     };
     for (const Case& c : cases) {
         gStandInCalls.clear();
-        gStandInLoadResult = true;
-        gStandInSecurityCode = c.code;
-        gStandInAfterLoad = LoadSecuredGame;
+        gLoadResult = true;
+        gSecurityCode = c.code;
+        gAfterLoad = LoadSecuredGame;
         Press(58, 348); // SAVED GAMES
         Press(58, 348); // PBEM GAMES
         PressRow(2);
