@@ -129,6 +129,52 @@ TEST_F(SaveListsTest, AGameSavedWithATypedCommentListsAndLoadsAgain) {
     EXPECT_EQ(gScenario.turn, 7);
 }
 
+TEST_F(SaveListsTest, EachSaveListSavesItsKindBesideItsComment) {
+    struct Case {
+        const char* what;
+        std::function<bool()> screen;
+        const char* title;
+        int rowY; // layout y of row 0
+        const char* dat;
+        const char* cmt;
+        const char* name; // the name line offered for an empty slot, saved as it stands
+    };
+    const Case cases[] = {
+        {"maps", [] { return SaveMapListScreen(); }, "SAVE MAP LIST", 70, "maps/kfmap00.dat",
+         "maps/kfmap00.cmt", "Map 0"},
+        {"scenarios", [] { return SaveScenarioListScreen(); }, "SCENARIO SAVE LIST", 70,
+         "scenarios/kfscn000.dat", "scenarios/kfscn000.cmt", ""},
+        {"tournaments", [] { return SaveTournamentListScreen(); }, "TOURNAMENT SCENARIO SAVE LIST", 70,
+         "Tournaments/KfTScn000.dat", "Tournaments/KfTScn000.cmt", "Tournament-0 (empty)"},
+        {"PBEM games", [] { return SaveGameListScreen(true); }, "PBEM GAME LIST", 70,
+         "PBEM Games/KfEml000.dat", "PBEM Games/KfEml000.cmt", "T7, NAT vs NAT, 6/1944\x01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string title = c.title;
+        Look(std::string("savelists_") + c.what, [title] { EXPECT_TRUE(DrawnWord(title)); });
+        ClickAt(333, c.rowY);
+        if (!c.name[0]) Type("CROSSING"); // a scenario slot offers its empty comment
+        Press(winsys::VK_RETURN);
+        EXPECT_TRUE(c.screen());
+        EXPECT_TRUE(winsys::FileExists(winsys::ResolvePath(c.dat)));
+        EXPECT_STREQ(folder.Read(c.cmt).c_str(), c.name[0] ? c.name : "CROSSING");
+    }
+    EXPECT_NE(folder.Read("Tournaments/KfTScn000.dat").compare(0, 15, "KFVTS_SAVE_V100"), 0) << "scrambled";
+
+    // The map comes back through the map load list.
+    gMaxX = 77;
+    Look("savelists_load_map_list", [] {
+        EXPECT_TRUE(DrawnWord("LOAD MAP LIST"));
+        EXPECT_EQ(Label(2), "Map 0");
+    });
+    ClickAt(333, 70);
+    EXPECT_TRUE(LoadMapListScreen());
+    EXPECT_EQ(gMaxX, 40);
+    ClickAt(333, 70 + 14);
+    EXPECT_FALSE(LoadMapListScreen()) << "an empty slot";
+}
+
 TEST_F(SaveListsTest, AGeneratedCommentIsRenewedAndATypedOneOfferedAsTyped) {
     struct Case {
         const char* stored;
