@@ -414,12 +414,17 @@ bool WriteSecurityRecord(int32_t slot) {
     if (!SlotInRange(slot)) return false;
     PbemSecurityRecord kept;
     std::memcpy(kept, gSecurityRecord, sizeof kept);
-    for (int32_t n = 0; n < kSecurityStoreRecords; ++n) {
-        if (ReadSecurityRecord(n))
-            std::memcpy(gSecurityStoreTable[n], gSecurityRecord, sizeof gSecurityRecord);
-        else
+    // The whole store in one read; a broken one gives fresh records around the slot's.
+    bool read = false;
+    if (StoreIsSound())
+        if (FILE* f = winsys::OpenFile(kSecurityStoreFile, "rb")) {
+            read = std::fread(gSecurityStoreTable, 1, sizeof gSecurityStoreTable, f) ==
+                   sizeof gSecurityStoreTable;
+            std::fclose(f);
+        }
+    if (!read)
+        for (int32_t n = 0; n < kSecurityStoreRecords; ++n)
             FreshRecord(gSecurityStoreTable[n], n);
-    }
     std::memcpy(gSecurityStoreTable[slot], kept, sizeof kept);
     std::memcpy(gSecurityRecord, kept, sizeof kept);
     FillSecurityNoise();

@@ -331,6 +331,18 @@ TEST_F(TurnFileTest, EachSecurityResultComesFromItsPreparedFiles) {
     EXPECT_EQ(CheckPbemTurnSecurity(-1), kSecurityUnknown);
 }
 
+TEST_F(TurnFileTest, ANationMissingAtTheStartStaysMissingAndIsChangedOnceItsFileAppears) {
+    ASSERT_TRUE(winsys::RemoveFile(winsys::ResolvePath("game data/oobs/obat002.obf")));
+    gScenario.phase = 6;
+    UpdatePbemSecurityState(kSlot, 0, 0, 0, -1);
+    EXPECT_EQ(gPbemBlock.oobCheck[1], 1);
+    gScenario.phase = 3;
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(LoadAndCheck(), kSecurityOob2Missing);
+    ASSERT_TRUE(folder.Write("game data/oobs/obat002.obf", std::string("SECOND")));
+    EXPECT_EQ(LoadAndCheck(), kSecurityOob2Changed);
+}
+
 TEST_F(TurnFileTest, TheStoreMirrorsTheCountersAndOnlySecuredGamesTouchIt) {
     UpdatePbemSecurityState(kSlot, 1, 2, 3, -1);
     const std::string store = folder.Read(kSecurityStoreFile);

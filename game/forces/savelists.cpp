@@ -306,6 +306,7 @@ bool SaveIntoSlot(SaveList list, int16_t slot, const char (&name)[kCommentSize])
 
 bool RunSaveList(SaveList list) {
     const SaveListSpec& spec = kSaveLists[list];
+    CentreLayoutPanes(gOx, gOy);
     ReseedFromClock();
     int decoration = RandomBelow(kDecorationCount);
     StopPaletteCycle();
@@ -487,6 +488,7 @@ bool SaveTournamentListScreen() {
 }
 
 bool LoadMapListScreen() {
+    CentreLayoutPanes(gOx, gOy);
     ReseedFromClock();
     int decoration = RandomBelow(kDecorationCount);
     StopPaletteCycle();
