@@ -215,8 +215,10 @@ bool BuildingOfTile(int16_t tile, int& row, uint16_t& kind) {
 } // namespace
 
 void MarkBuildingHexes() {
-    auto* grid = static_cast<uint16_t*>(AllocZeroedBlock(kHexCount, sizeof(uint16_t)));
-    if (!grid) return;
+    // The own heap gives byte-aligned blocks: one spare cell lets the grid start on an even address.
+    auto* raw = static_cast<uint8_t*>(AllocZeroedBlock(kHexCount + 1, sizeof(uint16_t)));
+    if (!raw) return;
+    auto* grid = reinterpret_cast<uint16_t*>(raw + (reinterpret_cast<uintptr_t>(raw) & 1));
     auto cell = [&](int x, int y) -> uint16_t& { return grid[y * kMapColumns + x]; };
     for (int16_t x = 0; x < Columns(); ++x) {
         for (int16_t y = 0; y < Rows(); ++y) {
@@ -266,5 +268,5 @@ void MarkBuildingHexes() {
             if ((h.flags & kBuildings) == kBuildings) h.flags &= ~kHexWoodenBuilding;
         }
     }
-    FreeBlock(grid);
+    FreeBlock(raw);
 }
