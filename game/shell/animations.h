@@ -51,7 +51,9 @@ extern int16_t gActiveAnimations;
 extern uint32_t gAnimationFrame, gAnimationLastStep;
 extern uint8_t gAnimationPauseRequest, gAnimationPauseAck;
 
-// Slot 0..49 or -1 (display delays off, no free slot, no steps, no shapes).
+// Slot 0..49 or -1 (display delays off, no free slot, no steps, no shapes). steps is an own-heap
+// block (MakeFrameSequence): its size bounds the step indexes the player follows. On -1 the caller
+// still owns the list.
 int16_t StartAnimation(gfx::Pane* pane, int16_t x, int16_t y, int16_t number, FrameStep* steps,
                        uint32_t startDelay, int16_t layer, const char* fileName, const uint8_t* shapes);
 void RunAnimations();
