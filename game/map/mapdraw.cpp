@@ -24,7 +24,7 @@
 #include "game/shell/text.h"
 #include "game/shell/viewstate.h"
 #include "game/standins/battleui.h"
-#include "game/standins/forces.h"
+#include "game/forces/recorder.h"
 #include "game/standins/helpline_needs.h"
 #include "game/standins/turn.h"
 

@@ -18,7 +18,7 @@
 #include "game/shell/sound.h"
 #include "game/shell/viewstate.h"
 #include "game/standins/combat.h"
-#include "game/standins/forces.h"
+#include "game/forces/recorder.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "game/shell/splash.h"
 #include "game/shell/standins.h"
 #include "platform/gfx/gfx.h"
+#include "platform/media/media.h"
 #include "platform/winsys/files.h"
 #include "screensizes/screensizes.h"
 
@@ -231,6 +232,10 @@ void ExitFromSystemLayer() {
 
 void ShutdownApplication() {
     StopAllSounds();
-    if (gComInitialised) gComInitialised = false;
+    // The media layer stands where COM did: released only when it was taken at start.
+    if (gComInitialised) {
+        media::Shutdown();
+        gComInitialised = false;
+    }
     ShutdownSystemLayer();
 }
