@@ -376,6 +376,9 @@ void CreateSecurityStore() {
 }
 
 void FillSecurityNoise() {
+    // One clock reading serves every record's reseed: 250 readings in a row differ by little and
+    // cost a tick of the clock each.
+    const uint32_t clock = winsys::GetTickCount();
     for (int32_t n = 0; n < kSecurityStoreRecords; ++n) {
         PbemSecurityRecord& r = gSecurityStoreTable[n];
         int w = 0;
@@ -386,7 +389,7 @@ void FillSecurityNoise() {
         };
         for (; w < kSecurityRecordWords / 2; ++w)
             if (!isCounter(w)) r[w] = RandomModulo(kFillerRange);
-        ReseedFromClock();
+        SeedRandom(clock + uint32_t(n) * 2654435761u);
         for (; w < kSecurityRecordWords; ++w)
             if (!isCounter(w)) r[w] = RandomModulo(kFillerRange);
     }
