@@ -28,20 +28,11 @@ void ResetUnitFireSettings();
 // The short nation names by nation code, until the battle setup lands with its own table.
 extern char gNationName[100][16];
 
-// ---- load lists and slot loaders (save and load list screens) ----
-// One page of the opening menu's load list: rows 500 + r for slots first + r, PREVIOUS (600) and
-// NEXT (601), as the list screens will draw it.
-void DrawLoadListPage(int16_t list, int16_t first);
-bool LoadSavedGameSlot(int16_t slot, bool pbem);
-bool LoadScenarioSlot(int16_t slot);
-bool LoadTournamentSlot(int16_t slot);
-// list: 0 saved games, 1 PBEM games.
-void SaveGameListScreen(int16_t list);
+// ---- load lists and slot loaders: landed in game/forces/savelists.h ----
+#include "game/forces/savelists.h"
 
-// ---- PBEM security store ----
-int16_t CheckPbemTurnSecurity(int32_t slot);
-void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t quits, int16_t mark);
-void StampSecurityStoreTime();
+// ---- PBEM security store: landed in game/forces/pbem.h ----
+#include "game/forces/pbem.h"
 
 // ---- for tests of the callers ----
 // Every stand-in call appends "Name(args) " here, so a test sees what the menu dispatched.

@@ -63,21 +63,6 @@ void Notice(const char* name, int a = -32768) {
     ClearMouseButtons();
 }
 
-// The 200-byte comment beside a slot file: empty when missing or short.
-void ReadComment(const char* path, char (&out)[200]) {
-    std::memset(out, 0, sizeof out);
-    if (FILE* f = winsys::OpenFile(path, "rb")) {
-        size_t n = std::fread(out, 1, sizeof out - 1, f);
-        out[n] = 0;
-        std::fclose(f);
-    }
-}
-
-bool Loaded() {
-    if (gStandInLoadResult && gStandInAfterLoad) gStandInAfterLoad();
-    return gStandInLoadResult;
-}
-
 } // namespace
 
 void PlayNewBattle() {
@@ -120,86 +105,5 @@ void WithdrawReinforcements() {
 }
 void ResetUnitFireSettings() {}
 
-void DrawLoadListPage(int16_t list, int16_t first) {
-    static const char* const kTitles[5] = {"LOAD GAME LIST", "SCENARIO LIST", "CAMPAIGN LIST",
-                                           "PBEM GAME LIST", "TOURNAMENT SCENARIO LIST"};
-    if (list < 0 || list > 4) return;
-    gTextColourMaps[0][9] = 77;
-    PrintAt(int16_t(list == 1 ? 160 : 155), 50, "%s", kTitles[list]);
-    gTextColourMaps[0][9] = 13;
-    char path[64], text[200];
-    for (int r = 0; r < 25; ++r) {
-        const int slot = first + r;
-        if (list == 3 && slot >= kPbemSlots) break;
-        switch (list) {
-        case 0:
-            std::snprintf(path, sizeof path, "saved games/KfSv%3.3d.cmt", slot);
-            ReadComment(path, text);
-            if (!text[0]) std::snprintf(text, sizeof text, "-- Empty Save Game --");
-            break;
-        case 1:
-            std::snprintf(path, sizeof path, "scenarios/kfscn%3.3d.cmt", slot);
-            ReadComment(path, text);
-            if (!text[0]) std::snprintf(text, sizeof text, "-- Empty Scenario --");
-            break;
-        case 2: {
-            std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
-            std::snprintf(path, sizeof path, "campaigns/ucamp%3.3d.dat", slot);
-            if (FILE* f = winsys::OpenFile(path, "rb")) {
-                size_t n = std::fread(gUserCampaignImage, 1, sizeof gUserCampaignImage, f);
-                (void)n;
-                std::fclose(f);
-            }
-            gUserCampaignImage[sizeof gUserCampaignImage - 1] = 0;
-            std::snprintf(text, sizeof text, "%s", reinterpret_cast<const char*>(gUserCampaignImage + 1));
-            if (!text[0]) std::snprintf(text, sizeof text, " ---- Empty campaign ----");
-            break;
-        }
-        case 3:
-            std::snprintf(path, sizeof path, "PBEM Games/KfEml%.3d.cmt", slot);
-            ReadComment(path, text);
-            if (!text[0]) std::snprintf(text, sizeof text, "-- Empty PBEM Game --");
-            break;
-        default:
-            std::snprintf(path, sizeof path, "Tournaments/KfTScn%3.3d.cmt", slot);
-            ReadComment(path, text);
-            if (!text[0]) std::snprintf(text, sizeof text, "Tournament-%d (empty)", slot);
-            break;
-        }
-        PrintAt(90, int16_t(66 + 10 * r), "%3.3d", slot);
-        MenuAddTextAt(int16_t(500 + r), 125, int16_t(66 + 10 * r), &gScreenMenu, "%s", text);
-    }
-    if (first > 0) {
-        MenuAddTextAt(600, 175, 330, &gScreenMenu, "PREVIOUS");
-        SetHelpText(600, "Show previous part of list");
-    }
-    if (first < (list == 3 ? 225 : 975)) {
-        MenuAddTextAt(601, 125, 330, &gScreenMenu, "NEXT");
-        SetHelpText(601, "Show next part of list");
-    }
-}
+// The load lists, slot loaders and save lists have landed in game/forces/savelists.
 
-bool LoadSavedGameSlot(int16_t slot, bool pbem) {
-    Log(pbem ? "LoadSavedGameSlot.pbem" : "LoadSavedGameSlot", slot);
-    return Loaded();
-}
-bool LoadScenarioSlot(int16_t slot) {
-    Log("LoadScenarioSlot", slot);
-    return Loaded();
-}
-bool LoadTournamentSlot(int16_t slot) {
-    Log("LoadTournamentSlot", slot);
-    return Loaded();
-}
-void SaveGameListScreen(int16_t list) {
-    Log("SaveGameListScreen", list);
-}
-
-int16_t CheckPbemTurnSecurity(int32_t slot) {
-    Log("CheckPbemTurnSecurity", slot);
-    return gStandInSecurityCode;
-}
-void UpdatePbemSecurityState(int32_t slot, int16_t, int16_t, int16_t, int16_t) {
-    Log("UpdatePbemSecurityState", slot);
-}
-void StampSecurityStoreTime() {}
