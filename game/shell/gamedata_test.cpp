@@ -20,6 +20,7 @@
 #include "game/map/mapdraw.h"
 #include "game/shell/app.h"
 #include "game/shell/gamefolder_fixture.h"
+#include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/resources.h"
 #include "game/shell/text.h"
@@ -55,9 +56,14 @@ class StartUpTest : public ::testing::Test {
         fs::remove_all(dir_);
         winsys::scripted::Reset();
     }
-    static void QueueEscape() {
+    // The opening menu's EXIT, once the screen is up and its size known.
+    static void QueueExit() {
         winsys::scripted::Wait(50);
-        winsys::scripted::Key(winsys::VK_ESCAPE);
+        winsys::scripted::Call([] {
+            int32_t ox = 0, oy = 0;
+            GetCentringOffset(ox, oy);
+            winsys::scripted::Click(ox + 454 + 20, oy + 413 + 10);
+        });
     }
     void Write(const std::string& relative, const std::string& bytes) {
         std::ofstream(dir_ / relative, std::ios::binary | std::ios::trunc) << bytes;
@@ -71,7 +77,7 @@ TEST_F(StartUpTest, SampleFolderStartsIntoTheOpeningMenu) {
     gScenario.nation[0] = 0;
     gMaxX = 0;
     gShowLabels = 0;
-    QueueEscape();
+    QueueExit();
     EXPECT_EQ(WinMain(), 0);
     EXPECT_EQ(GameExitCode(), 0);
     ASSERT_NE(winsys::scripted::LastFrame(), nullptr) << "the opening screen was shown";
@@ -121,7 +127,7 @@ TEST_F(StartUpTest, NameAndRankFilesAreCutOrRefused) {
     std::memset(gLeaderNames, 0, sizeof gLeaderNames);
     // A rank line ends at its first character outside space..z and after 8 characters.
     Write("game data/ranks/rnk12.dat", "Recruit\nPrivateFirst\nCpl{x}\n\nS\x01gt\n");
-    QueueEscape();
+    QueueExit();
     WinMain();
     EXPECT_EQ(GameExitCode(), 0);
     EXPECT_EQ(gLeaderNames[7][0][0], 0) << "the oversized file was refused";
@@ -152,7 +158,7 @@ TEST_F(StartUpTest, TheSettingsDecideTheNationsAndTheDebugLog) {
         Write("debug.txt", "left from an earlier run");
         winsys::scripted::Reset();
         winsys::scripted::SetWatchdog(5000);
-        QueueEscape();
+        QueueExit();
         WinMain();
         EXPECT_EQ(GameExitCode(), 0);
         EXPECT_EQ(gScenario.nation[0], c.nation0);
@@ -201,7 +207,7 @@ TEST_F(StartUpTest, AMissingOrBrokenStartUpFileEndsTheProcessWithItsCode) {
                 std::atexit(TellMessageBoxes);
                 winsys::scripted::Reset();
                 winsys::scripted::SetWatchdog(5000);
-                QueueEscape();
+                QueueExit();
                 WinMain();
                 std::_Exit(0); // not reached: the start-up ends the process
             },

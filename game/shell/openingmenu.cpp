@@ -594,6 +594,7 @@ void OpeningMenu() {
             MenuClose(&gScreenMenu);
             ShowClosingSequence();
             StopAllSounds();
+            ResetTextColours(); // the quote's inks do not outlive the menu
             return;
         }
     }
