@@ -243,6 +243,25 @@ TEST_F(GenScreenTest, FramesOfGeneratedMaps) {
         EXPECT_FALSE(testkit::SaveLastFrame(std::string("generated_") + c.name).empty());
         SaveWholeMap(std::string("generated_whole_") + c.name);
     }
+    // A city: urbanisation 8 lays city sections with their street grid.
+    gMaxX = 100;
+    gMaxY = 80;
+    gScenario.location = 0;
+    gScenario.season = kSeasonSummer;
+    gScenario.region = 2;
+    SeedRandom(9);
+    GenerateMap(2, 2, 8, 3, 3, 4, 50, 50);
+    int streets = 0;
+    for (int x = 0; x < gMaxX; ++x)
+        for (int y = 0; y < gMaxY; ++y)
+            streets += gCityBlockLayer[HexIndex(x, y)] != 0;
+    EXPECT_GT(streets, 400);
+    CentreViewOnHex(int16_t(gScenario.vhX[0]), int16_t(gScenario.vhY[0]), false, 2);
+    DrawMapView(false, 2);
+    DrawOverviewMap(2, false);
+    RefreshScreenForPane(5);
+    EXPECT_FALSE(testkit::SaveLastFrame("generated_city").empty());
+    SaveWholeMap("generated_whole_city");
 }
 
 } // namespace
