@@ -37,10 +37,5 @@ extern char gNationName[100][16];
 // ---- for tests of the callers ----
 // Every stand-in call appends "Name(args) " here, so a test sees what the menu dispatched.
 extern std::string gStandInCalls;
-// What the stand-in slot loaders answer, and the code the stand-in security check reports.
-extern bool gStandInLoadResult;
-extern int16_t gStandInSecurityCode;
-// Called after a stand-in load that succeeds, so a test can put the loaded game's state in place.
-extern void (*gStandInAfterLoad)();
 // The notice the game-mode stand-ins show; false keeps them silent (tests of the callers).
 extern bool gStandInNotices;

@@ -19,10 +19,7 @@
 #include "platform/winsys/winsys.h"
 
 std::string gStandInCalls;
-bool gStandInLoadResult = false;
-int16_t gStandInSecurityCode = 0;
 bool gStandInNotices = true;
-void (*gStandInAfterLoad)() = nullptr;
 
 char gNationName[100][16] = {};
 
@@ -106,4 +103,3 @@ void WithdrawReinforcements() {
 void ResetUnitFireSettings() {}
 
 // The load lists, slot loaders and save lists have landed in game/forces/savelists.
-
