@@ -197,13 +197,23 @@ TEST_F(SaveListsTest, AGeneratedCommentIsRenewedAndATypedOneOfferedAsTyped) {
     }
 }
 
-TEST_F(SaveListsTest, EscapeOnTheNameSavesNothingAndTheListStaysOpen) {
+TEST_F(SaveListsTest, EscapeOrAFailedWriteSavesNothingAndTheListStaysOpen) {
     SaveRow(2);
     Press(winsys::VK_ESCAPE);
     Look("", [] { EXPECT_EQ(Label(2), "-- Empty --"); });
     Press(winsys::VK_ESCAPE);
     EXPECT_FALSE(SaveGameListScreen(false));
     EXPECT_FALSE(winsys::FileExists(winsys::ResolvePath("saved games/KfSv002.dat")));
+    EXPECT_FALSE(winsys::FileExists(winsys::ResolvePath("saved games/KfSv002.cmt")));
+
+    // A save that cannot be written leaves the list open, and the slot without a comment.
+    ASSERT_TRUE(winsys::CreateDirectory(folder.Path() + "/saved games/KfSv002.dat"));
+    SaveRow(2);
+    Type("X");
+    Press(winsys::VK_RETURN);
+    Look("", [] { EXPECT_EQ(Label(2), "-- Empty --") << "still the list"; });
+    Press(winsys::VK_ESCAPE);
+    EXPECT_FALSE(SaveGameListScreen(false));
     EXPECT_FALSE(winsys::FileExists(winsys::ResolvePath("saved games/KfSv002.cmt")));
 }
 
@@ -326,6 +336,11 @@ TEST_F(SaveListsTest, TextScreensGoOnWithoutTheirFilesAndPageWithThem) {
     ClickAt(150, 422); // Go On
     EXPECT_TRUE(ShowScenarioText(1005));
     ASSERT_TRUE(folder.Write("campaigns/campABlo.txt", std::string("THE LINE BROKE.")));
+    Look("savelists_campaign_text", [] {
+        EXPECT_TRUE(DrawnWord("BROKE"));
+        EXPECT_EQ(Label(3), "Continue");
+        EXPECT_EQ(Label(kEscapeId), "Exit");
+    });
     Press(winsys::VK_ESCAPE);
     EXPECT_FALSE(ShowCampaignBattleText(1, 2, 1, "Continue", true));
 }
