@@ -60,7 +60,10 @@ void FireDueTimers() {
             due.push_back({t.window, t.id});
         }
     }
-    for (auto [window, id] : due) {
+    // Plain copies, not structured bindings: clang 14 cannot capture those in the lambda.
+    for (const std::pair<Hwnd, uintptr_t>& d : due) {
+        const Hwnd window = d.first;
+        const uintptr_t id = d.second;
         auto it = std::find_if(gTimers.begin(), gTimers.end(),
                                [&](const Timer& t) { return t.window == window && t.id == id; });
         if (it == gTimers.end()) continue;
