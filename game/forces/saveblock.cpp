@@ -595,16 +595,13 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
     return winsys::WriteFileAtomic(winsys::ResolvePath(path), image.data(), image.size());
 }
 
-bool ReadSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list) {
-    if (slot < 0) return false;
+namespace {
+
+// The reader of a whole file's bytes; ReadSaveFile and ReadSaveBytes share it.
+bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const uint32_t* list) {
     const PreferencesRecord kept = gPref;
-    char path[64];
-    if (!BuildSaveFileName(path, sizeof path, kind, slot, sub)) return false;
     BlockIdList ids;
     std::memcpy(ids, list ? list : gDefaultBlockIds, sizeof ids);
-
-    std::vector<uint8_t> file;
-    if (!ReadWholeFile(path, file)) return false;
     // PBEM and tournament files are unscrambled here, never on disk.
     if (IsScrambledKind(kind) && HeaderLengthOf(file.data(), file.size()) != kSaveTagLength)
         for (size_t p = 0; p < file.size(); ++p)
@@ -723,4 +720,22 @@ bool ReadSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list)
     AfterLoad(kind, kept);
     if (kind == kSavePbemGame && AnyPbemPassword()) RestorePbemSecurityState(slot);
     return true;
+}
+
+} // namespace
+
+bool ReadSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list) {
+    if (slot < 0) return false;
+    char path[64];
+    if (!BuildSaveFileName(path, sizeof path, kind, slot, sub)) return false;
+    std::vector<uint8_t> file;
+    if (!ReadWholeFile(path, file)) return false;
+    return ReadSaveImage(kind, slot, file, list);
+}
+
+bool ReadSaveBytes(int16_t kind, int16_t slot, const uint8_t* bytes, size_t size, const uint32_t* list) {
+    if (slot < 0 || kind < kSaveGame || kind > kSaveTournament || (!bytes && size) || size > kLargestSaveFile)
+        return false;
+    std::vector<uint8_t> file(bytes, bytes + size);
+    return ReadSaveImage(kind, slot, file, list);
 }

@@ -72,6 +72,8 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
 // True when the file was read, every listed record checked and placed and the after-load steps run.
 // On false the game state is as it was before the call.
 bool ReadSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list);
+// The same load from a whole file's bytes already in memory (slot keys the unscrambling).
+bool ReadSaveBytes(int16_t kind, int16_t slot, const uint8_t* bytes, size_t size, const uint32_t* list);
 // The slot's ".dat" path relative to the game folder; false for an unknown kind or a short buffer.
 bool BuildSaveFileName(char* buffer, size_t size, int16_t kind, int16_t slot, int16_t sub);
 

@@ -327,6 +327,24 @@ TEST_F(SaveFileTest, OlderHeaderIsReadFromOffsetTwelve) {
     EXPECT_EQ(Image(54), saved[FindSaveBlock(54)]);
 }
 
+TEST_F(SaveFileTest, BytesInMemoryLoadLikeTheFile) {
+    FillGame(23);
+    std::snprintf(gEmail.password[0], kPasswordLength, "pw");
+    ASSERT_TRUE(WriteSaveFile(kSavePbemGame, 3, 0, ListOf(kSavePbemGame)));
+    const auto saved = Snapshot();
+    const std::string file = File(kSavePbemGame, 3);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    FillGame(24);
+    const auto other = Snapshot();
+    EXPECT_FALSE(ReadSaveBytes(kSavePbemGame, 4, bytes, file.size(), nullptr)); // another slot's key
+    EXPECT_FALSE(ReadSaveBytes(0, 3, bytes, file.size(), nullptr));
+    EXPECT_FALSE(ReadSaveBytes(kSaveGame, 3, nullptr, 40, nullptr));
+    EXPECT_EQ(Snapshot(), other);
+    ASSERT_TRUE(ReadSaveBytes(kSavePbemGame, 3, bytes, file.size(), ListOf(kSavePbemGame)));
+    EXPECT_EQ(Image(1), saved[FindSaveBlock(1)]);
+    EXPECT_STREQ(gEmail.password[0], "pw");
+}
+
 TEST_F(SaveFileTest, TagOnlyFileLoadsAndClearsOnlyTheFilters) {
     FillGame(8);
     const auto before = Snapshot();

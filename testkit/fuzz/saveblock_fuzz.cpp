@@ -1,0 +1,93 @@
+// libFuzzer target of the save-block reader. The first input byte picks the kind of save, the slot
+// that keys the unscrambling, the block list and whether the recorder is on; the rest is the file.
+// Whatever the bytes, the reader never reads outside its buffers (the sanitizers watch), an
+// accepted load runs its after-load steps on what it placed, and a refused file leaves every
+// table as it was.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game/forces/recorder.h"
+#include "game/forces/saveblock.h"
+#include "game/shell/heap.h"
+#include "game/shell/resources.h"
+
+namespace {
+
+BlockIdList gGameIds; // a game's blocks and the recorder's
+BlockIdList gPbemIds; // and the PBEM rows
+std::vector<uint8_t> gBaseline;
+
+// Every table the reader may place, one after another.
+void Capture(std::vector<uint8_t>& out) {
+    out.clear();
+    for (const SaveBlockEntry& e : gSaveBlockTable)
+        if (e.address && e.sizeRule > 0) {
+            const auto* p = static_cast<const uint8_t*>(e.address);
+            out.insert(out.end(), p, p + e.sizeRule);
+        }
+}
+
+bool SameAsBaseline() {
+    size_t at = 0;
+    for (const SaveBlockEntry& e : gSaveBlockTable)
+        if (e.address && e.sizeRule > 0) {
+            if (std::memcmp(gBaseline.data() + at, e.address, size_t(e.sizeRule)) != 0) return false;
+            at += size_t(e.sizeRule);
+        }
+    return true;
+}
+
+void RestoreBaseline() {
+    size_t at = 0;
+    for (const SaveBlockEntry& e : gSaveBlockTable)
+        if (e.address && e.sizeRule > 0) {
+            std::memcpy(e.address, gBaseline.data() + at, size_t(e.sizeRule));
+            at += size_t(e.sizeRule);
+        }
+    for (int16_t c = 0; c < kRecorderChannels; ++c)
+        CloseRecorderChannel(c);
+    for (RecorderChannel& c : gRecChannel)
+        c = RecorderChannel{};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The reader's helpers look for the settings file in the current folder: give them an empty one.
+    char dir[] = "/tmp/saveblock_fuzz.XXXXXX";
+    if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+    // Room for both recorded channels of a load and the work buffers.
+    if (!CreateBlockHeap(64'000'000)) std::abort();
+    std::memcpy(gGameIds, gDefaultBlockIds, sizeof gGameIds);
+    for (uint32_t id : {48u, 49u, 50u})
+        AddBlockId(id, gGameIds);
+    std::memcpy(gPbemIds, gGameIds, sizeof gPbemIds);
+    AddBlockId(55, gPbemIds);
+    AddBlockId(58, gPbemIds);
+    Capture(gBaseline);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const uint8_t pick = data[0];
+    const int16_t kind = int16_t(kSaveGame + pick % 7);
+    const int16_t slot = int16_t((pick >> 3) & 3);
+    gRecorderEnabled = (pick >> 5) & 1;
+    const uint32_t* lists[] = {nullptr, kind == kSavePbemGame ? gPbemIds : gGameIds, gMapBlockIds,
+                               gCampaignMapBlockIds};
+    const uint32_t* list = lists[pick >> 6];
+    // The file is copied so that reading one past its end is caught.
+    const std::vector<uint8_t> file(data + 1, data + size);
+    if (ReadSaveBytes(kind, slot, file.data(), file.size(), list)) {
+        RestoreBaseline();
+    } else if (!SameAsBaseline()) {
+        __builtin_trap();
+    }
+    return 0;
+}
