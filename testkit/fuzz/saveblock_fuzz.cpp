@@ -2,7 +2,8 @@
 // that keys the unscrambling, the block list and whether the recorder is on; the rest is the file.
 // Whatever the bytes, the reader never reads outside its buffers (the sanitizers watch), an
 // accepted load runs its after-load steps on what it placed, and a refused file leaves every
-// table as it was.
+// table as it was. The run works in a fresh temporary folder, so give the corpus folders as
+// absolute paths. Good seeds are the sample folder's scenarios with a pick byte of 1 in front.
 #include <unistd.h>
 
 #include <cstddef>
