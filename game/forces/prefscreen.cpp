@@ -410,6 +410,9 @@ bool ApplyPrefId(int16_t id, uint8_t setupContext, uint8_t mapSizeEditable) {
 void PreferencesScreen(uint8_t setupContext, uint8_t mapSizeEditable) {
     const int16_t musicAtEntry = gPref.PREF_MUSIC;
     const uint8_t* savedFont = gCurrentFont;
+    // The screen centres the layout panes; a battle screen that opened it gets its own panes back.
+    int16_t savedPanes[8][4];
+    std::memcpy(savedPanes, gPaneRects, sizeof savedPanes);
     ReadPreferencesFile();
     bool redraw = true;
     for (;;) {
@@ -434,5 +437,7 @@ void PreferencesScreen(uint8_t setupContext, uint8_t mapSizeEditable) {
         gMaxX = gPref.PREF_MAP_WIDTH;
         gMaxY = gPref.PREF_MAP_HEIGHT;
     }
+    for (int p = 0; p < 8; ++p)
+        DefinePane(p, savedPanes[p][0], savedPanes[p][1], savedPanes[p][2], savedPanes[p][3]);
     if (gPref.PREF_MUSIC != musicAtEntry) UpdateMusic();
 }

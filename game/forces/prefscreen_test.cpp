@@ -152,6 +152,7 @@ TEST_F(PrefScreenTest, ChangesAreSavedToTheFileAndTheMapSizeApplied) {
 
 TEST_F(PrefScreenTest, WithoutMapSizeTheControlsAreAbsentAndTheSizeKept) {
     gMaxX = 40;
+    DefinePane(0, 0, 18, 700, 500); // a battle screen's widened map pane
     Look([] {
         EXPECT_EQ(MenuFindItem(&gScreenMenu, 134), nullptr);
         EXPECT_EQ(MenuFindItem(&gScreenMenu, 242), nullptr);
@@ -160,6 +161,7 @@ TEST_F(PrefScreenTest, WithoutMapSizeTheControlsAreAbsentAndTheSizeKept) {
     sc::Key(winsys::VK_ESCAPE);
     PreferencesScreen(1, 0);
     EXPECT_EQ(gMaxX, 40);
+    EXPECT_EQ(gPaneRects[0][2], 700) << "the caller's panes come back";
     EXPECT_NE(folder.Read("game data/Game Preferences.ini").find("PREF_MAP_WIDTH=100"), std::string::npos)
         << "the file is written also when nothing changed";
 }
