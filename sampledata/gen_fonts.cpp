@@ -131,7 +131,7 @@ struct FontSpec {
     const char* file;
     const char* source;
     bool shadow;
-    bool fixedPitch = false; // every glyph the full cell, so runs of spaces line texts up
+    bool wideSpace = false; // a space as wide as an average letter, so runs of spaces line texts up
 };
 
 std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
@@ -159,7 +159,8 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
                 }
         int from = minCol, width = maxCol - minCol + 2; // one column of spacing
         if (maxCol < 0) from = 0, width = cf.width / 2; // space and blanks
-        if ((code >= '0' && code <= '9') || spec.fixedPitch) from = 0, width = cf.width;
+        if (maxCol < 0 && spec.wideSpace) width = cf.width;
+        if (code >= '0' && code <= '9') from = 0, width = cf.width;
         const int extra = spec.shadow ? 1 : 0;
         gfx::FontGlyph& out = glyphs[size_t(code)];
         out.width = width + extra;
@@ -183,8 +184,8 @@ void WriteFonts(const sample::Context& ctx) {
         {"font1.dat", "Lat15-Terminus14", false},         // lists, data and setup screens
         {"font2.dat", "Lat15-Terminus12x6", false},       // map labels: small
         // The default font: list rows stand 10 pixels apart and the version line is lined up with
-        // spaces, so it is an 8-pixel fixed-pitch face.
-        {"kffont4.dat", "Lat15-VGA8", false, true},
+        // spaces, so it is a small face whose blank top and bottom rows may overlap, with full-cell spaces.
+        {"kffont4.dat", "Lat15-Terminus12x6", false, true},
         {"kffont6.dat", "Lat15-Terminus14", false},       // unit data screens
         {"kffont1.dat", "Lat15-TerminusBold16", false},   // setup, data and menu screens
         {"kffont7.dat", "Lat15-Terminus20x10", false},    // closing quote text
