@@ -162,12 +162,10 @@ std::vector<uint8_t> OpeningBackground() {
         for (int x = 0; x < 640; ++x)
             c.Set(x, y, uint8_t(80 + (y * 6 / 480) + ((x + y) % 17 == 0 ? 1 : 0)));
     c.Bevel(4, 0, 636, 476, 3, false, 3);
-    c.Bevel(62, 2, 576, 22, 1, true);    // help line
-    c.Bevel(50, 50, 316, 330, 5, true);  // load list
-    c.Bevel(316, 50, 536, 350, 5, true); // description
-    c.Bevel(50, 342, 592, 450, 2, true); // button bay
-    for (int x = 60; x < 580; x += 40)
-        c.Disc(x, 38, 3, 241);
+    c.Bevel(62, 2, 576, 22, 1, true); // help line
+    // One plain sunken panel: the opening menu, the help pages and the text screens all draw their
+    // own lists, pages and buttons over this same picture.
+    c.Bevel(24, 30, 616, 466, 5, true);
     return ShapeFile({c});
 }
 
