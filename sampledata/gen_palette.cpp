@@ -4,7 +4,9 @@
 //   1..9       grey ramp for bevelled boxes, dark to light (faces 6 and 4, edges 8/3/9/4)
 //   10..15     text inks: 10 plain text, 11 menu item, 12 light grey, 13 pressed item,
 //              14 item under the mouse, 15 inert item
-//   16..31     greens: grass, fields, woods
+//   16..31     greens: grass, fields, woods; 24, 25 and 31 are muted olive-khaki, since the
+//              overview map paints every plain hex 24, every raised one 25 and both grass and
+//              bare earth 31 in all seasons, and a bright green there turns a desert green
 //   32..47     earth: dirt, mud, ploughed land, rough ground (40 a warm ink)
 //   48..63     sand, desert, dry grass, crops
 //   64..79     stone, roads, buildings, then snow and ice at the top
@@ -54,6 +56,9 @@ std::array<Rgb, 256> BuildPalette() {
     pal[15] = {92, 92, 96};                             // inert
     Ramp(pal, 16, 8, {28, 60, 20}, {92, 148, 56});      // grass and woods
     Ramp(pal, 24, 8, {70, 96, 30}, {150, 170, 80});     // fields
+    pal[24] = {112, 106, 64};                           // overview plain ground, any season
+    pal[25] = {132, 122, 76};                           // overview raised ground
+    pal[31] = {160, 158, 96};                           // overview grass and bare earth
     Ramp(pal, 32, 8, {56, 40, 24}, {136, 100, 60});     // dirt and mud
     Ramp(pal, 40, 8, {200, 140, 60}, {120, 84, 52});    // rough ground; 40 a warm ink
     Ramp(pal, 48, 16, {150, 120, 70}, {236, 220, 160}); // sand to pale crops

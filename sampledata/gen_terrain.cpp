@@ -309,7 +309,8 @@ std::array<Sheet, kSheets> Sheets() {
     set({32}, Look::Smoke, 250, 254, 0);
     set({33, 40}, Look::Stripes, 58, 62, 48);
     set({34}, Look::Plain, 50, 54, 0);
-    set({35, 36}, Look::Plain, 22, 23, 0);
+    // Winter grass comes in the snowy months: snow with dark grass tufts showing through.
+    set({35, 36}, Look::Rough, 74, 77, 17);
     set({37, 38}, Look::Marsh, 74, 77, 79);
     set({42, 43}, Look::Stripes, 113, 115, 22);
     set({44, 45}, Look::Marsh, 32, 36, 114);
@@ -329,7 +330,8 @@ std::array<Sheet, kSheets> Sheets() {
     set({65, 66}, Look::Plain, 64, 68, 0);
     set({67, 68}, Look::Rough, 64, 70, 80);
     set({69}, Look::Trees, 33, 36, 82);
-    set({70, 71}, Look::Plain, 26, 29, 0);
+    // Dry-season ground (early spring, late autumn, savannah): straw, not green.
+    set({70, 71}, Look::Plain, 48, 53, 0);
     set({72, 73}, Look::Plain, 19, 23, 0);
     set({74, 75}, Look::Stripes, 56, 60, 48);
     set({76}, Look::Marsh, 76, 79, 72);
@@ -340,7 +342,9 @@ std::array<Sheet, kSheets> Sheets() {
     set({83, 84}, Look::Plain, 58, 62, 0);
     set({85}, Look::Grid, 40, 43, 70);
     set({86}, Look::Grid, 66, 70, 82);
-    set({87, 88}, Look::Plain, 20, 23, 0);
+    // Short grass is the tall-grass pass's cover in several deserts and the thawed patches of a
+    // winter map: sparse olive tufts on dry ground, so it never shows as lush lawn there.
+    set({87, 88}, Look::Rough, 50, 55, 26);
     set({89, 90}, Look::Plain, 19, 22, 0);
     set({91}, Look::Trees, 40, 46, 82);
     set({92}, Look::Orchard, 40, 44, 82);
