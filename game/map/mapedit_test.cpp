@@ -113,6 +113,8 @@ void Escape() {
     sc::Key(winsys::VK_ESCAPE);
 }
 
+// The frame as it stands: the map view is drawn only while the display pauses are on, and the session
+// runs without them (their waits would take the player's input), so these show the panel and bars.
 void Snapshot(const std::string& name) {
     Then([name] {
         sc::Call([name] {
@@ -120,6 +122,16 @@ void Snapshot(const std::string& name) {
             EXPECT_FALSE(testkit::SaveLastFrame(name).empty());
         });
     });
+}
+
+// The map as the session left it, drawn with the pauses on.
+void SnapshotMap(const std::string& name) {
+    gDisplayDelays = 1;
+    DrawMapView(false, 0);
+    DrawOverviewMap(2, false);
+    gDisplayDelays = 0;
+    PresentFrame();
+    EXPECT_FALSE(testkit::SaveLastFrame(name).empty());
 }
 
 class MapEditTest : public maptest::MapScreen {
@@ -276,6 +288,7 @@ TEST_F(MapEditTest, EditingSessionWithToolsOfBothPages) {
     });
     Then([] { sc::Char('y'); });
     RunSession();
+    SnapshotMap("mapedit_session_map");
 
     // The brush made seven level-1 hexes round (8, 5); the fill turned the disc round it rough.
     int hills = 0;
