@@ -201,7 +201,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 void WriteInterface(const sample::Context& ctx) {
     const std::string g = "game data/graphics/";
     ctx.Write(g + "trvopen.shp", ButtonSet(126, 30, {240, 13, 14}));
-    ctx.Write(g + "menubut1.shp", ButtonSet(120, 24, {240, 13, 14, 99}));
+    // Five accents: the map editor's Help button takes frame 20.
+    ctx.Write(g + "menubut1.shp", ButtonSet(120, 24, {240, 13, 14, 99, 11}));
     ctx.Write(g + "menubut2.shp", ButtonSet(90, 20, {240, 13, 14, 99}));
     ctx.Write(g + "menubut3.shp", ButtonSet(160, 24, {240, 13, 14, 99}));
     ctx.Write(g + "actmenu.shp", IconSet(40, 40, 6));
