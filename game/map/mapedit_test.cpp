@@ -16,6 +16,7 @@
 #include "game/shell/menu.h"
 #include "game/standins/battleui.h"
 #include "game/standins/mapedit_needs.h"
+#include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
 
 namespace {
@@ -406,8 +407,7 @@ TEST_F(MapEditTest, MapTextLabelsComeAndGo) {
     EXPECT_EQ(0, Hex(11, 11).label);
 }
 
-// The map save list does not yet finish its comment entry under the scripted input, so the edited
-// map goes through the save-block writer and reader of map files, as the lists call them.
+// The map file keeps every table the editor changes: hexes, field and terrain layers and labels.
 TEST_F(MapEditTest, EditedMapSavesAndLoadsBackIdentical) {
     ThenClickButton(13);
     Then([] { ClickHex(6, 6, 1); });
@@ -429,6 +429,32 @@ TEST_F(MapEditTest, EditedMapSavesAndLoadsBackIdentical) {
     EXPECT_TRUE(std::equal(field.begin(), field.end(), gField));
     EXPECT_TRUE(std::equal(terrain.begin(), terrain.end(), gTerrain));
     EXPECT_EQ(0, std::memcmp(text.data(), gMapText, text.size()));
+}
+
+// The whole path a player takes: the editor's save button, a row of the map save list, Enter on the
+// offered name; then the map load list brings the same map back.
+TEST_F(MapEditTest, MapSavedThroughTheSaveListLoadsBackThroughTheLoadList) {
+    sc::SetWatchdog(20000);
+    std::filesystem::create_directories("maps"); // the game folder's map folder
+    ThenClickButton(13);
+    Then([] { ClickHex(6, 6, 1); });
+    ThenClickButton(33);
+    ThenClickButton(2, true); // row 0 of the list, once the list is up
+    Then([] { Enter(); });
+    Then([] { Escape(); });
+    RunSession();
+    ASSERT_TRUE(Hex(6, 6).flags & kHexTrees);
+    ASSERT_TRUE(winsys::FileExists(winsys::ResolvePath("maps/kfmap00.dat")));
+    const std::vector<uint8_t> block(reinterpret_cast<const uint8_t*>(gBlock),
+                                     reinterpret_cast<const uint8_t*>(gBlock) + sizeof gBlock);
+    const std::vector<int16_t> terrain(gTerrain, gTerrain + kHexCount);
+
+    ApplyEditorToolInRadius(6, 6, kToolClear, -1);
+    sc::Wait(30);
+    sc::Click(333 + 5, 70 + 5);
+    ASSERT_TRUE(LoadMapListScreen());
+    EXPECT_EQ(0, std::memcmp(block.data(), gBlock, block.size()));
+    EXPECT_TRUE(std::equal(terrain.begin(), terrain.end(), gTerrain));
 }
 
 } // namespace
