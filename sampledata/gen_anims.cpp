@@ -9,26 +9,13 @@
 #include <vector>
 
 #include "platform/gfx/shape.h"
+#include "sampledata/canvas.h"
 #include "sampledata/generator.h"
 
 namespace {
 
-constexpr uint8_t kClear = gfx::kShapeTransparent;
-
-struct Canvas {
-    int w, h;
-    std::vector<uint8_t> px;
-    Canvas(int width, int height) : w(width), h(height), px(size_t(width * height), kClear) {}
-    void Put(int x, int y, uint8_t c) {
-        if (x >= 0 && x < w && y >= 0 && y < h) px[size_t(y * w + x)] = c;
-    }
-    void Disc(double cx, double cy, double r, uint8_t c) {
-        for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
-            for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Put(x, y, c);
-    }
-    std::vector<uint8_t> Encode() const { return gfx::EncodeShapeImage(px.data(), w, h, size_t(w)); }
-};
+using sample::Canvas;
+using sample::kClear;
 
 uint32_t Hash(uint32_t x) {
     x ^= x >> 16;
@@ -63,19 +50,19 @@ void WriteProjectiles(const sample::Context& ctx) {
     std::vector<gfx::ShapeFileImage> images;
     Canvas shell(10, 5);
     for (int x = 0; x < 10; ++x)
-        shell.Put(x, 2, uint8_t(x < 6 ? 247 : 244));
+        shell.Set(x, 2, uint8_t(x < 6 ? 247 : 244));
     shell.Disc(8, 2, 1.2, 244);
     Canvas tracer(16, 3);
     for (int x = 0; x < 16; ++x)
-        tracer.Put(x, 1, uint8_t(x < 10 ? 248 : 245));
+        tracer.Set(x, 1, uint8_t(x < 10 ? 248 : 245));
     Canvas missile(18, 7);
     for (int x = 0; x < 5; ++x)
         missile.Disc(x, 3, 1.5 + x * 0.2, uint8_t(x < 3 ? 252 : 246)); // exhaust
     for (int x = 5; x < 17; ++x)
         for (int y = 2; y <= 4; ++y)
-            missile.Put(x, y, uint8_t(x == 16 ? 80 : 68));
-    missile.Put(6, 1, 66);
-    missile.Put(6, 5, 66);
+            missile.Set(x, y, uint8_t(x == 16 ? 80 : 68));
+    missile.Set(6, 1, 66);
+    missile.Set(6, 5, 66);
     for (const Canvas* c : {&shell, &tracer, &missile})
         images.push_back({c->Encode(), -1});
     ctx.Write("game data/graphics/anim0000.shp", gfx::WriteShapeFile(images));

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "platform/gfx/shape.h"
+#include "sampledata/canvas.h"
 #include "sampledata/generator.h"
 
 namespace {
 
-constexpr uint8_t kClear = 255;
+using sample::Canvas;
+using sample::kClear;
+
 constexpr int kWidth = 30;
 constexpr int kHeight = 28;
 constexpr int kFrameCount = 1076;
@@ -47,25 +50,6 @@ const ButtonArt kButtons[] = {
     {390, 64, kHouse},  {665, 25, kDisc},   {660, 31, kDisc},   {1071, 41, kPlain}, {625, 0, kDisc},
     {1026, 0, kArrow},  {630, 0, kPlus},    {720, 0, kText},    {445, 0, kArrow},   {440, 0, kCross},
     {850, 0, kArrow},
-};
-
-struct Canvas {
-    int w, h;
-    std::vector<uint8_t> px;
-    Canvas(int width, int height) : w(width), h(height), px(size_t(width * height), kClear) {}
-    void Set(int x, int y, uint8_t c) {
-        if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y * w + x)] = c;
-    }
-    void Rect(int x0, int y0, int x1, int y1, uint8_t c) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                Set(x, y, c);
-    }
-    void Line(int x0, int y0, int x1, int y1, uint8_t c) {
-        const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-        for (int i = 0; i <= n; ++i)
-            Set(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0), c);
-    }
 };
 
 Canvas Button(const ButtonArt& art, int state) {

@@ -21,44 +21,15 @@
 
 #include "game/forces/unitclass.h"
 #include "platform/gfx/shape.h"
+#include "sampledata/canvas.h"
 #include "sampledata/generator.h"
 
 namespace {
 
-constexpr uint8_t kClear = gfx::kShapeTransparent;
-constexpr uint8_t kBlack = 80, kDark = 82, kShadow = 83;
+using sample::Canvas;
+using sample::kClear;
 
-struct Canvas {
-    int w, h;
-    std::vector<uint8_t> px;
-    Canvas(int width, int height) : w(width), h(height), px(size_t(width * height), kClear) {}
-    void Put(int x, int y, uint8_t c) {
-        if (x >= 0 && x < w && y >= 0 && y < h) px[size_t(y * w + x)] = c;
-    }
-    void Rect(int x0, int y0, int x1, int y1, uint8_t c) {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                Put(x, y, c);
-    }
-    // A filled box with a one-pixel outline.
-    void Box(int x0, int y0, int x1, int y1, uint8_t fill, uint8_t edge) {
-        Rect(x0, y0, x1, y1, edge);
-        Rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, fill);
-    }
-    void Disc(double cx, double cy, double r, uint8_t c) {
-        for (int y = int(cy - r - 1); y <= int(cy + r + 1); ++y)
-            for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) Put(x, y, c);
-    }
-    void Line(double x0, double y0, double x1, double y1, double width, uint8_t c) {
-        const int n = int(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
-        for (int i = 0; i <= n; ++i) {
-            const double t = double(i) / n;
-            Disc(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, width / 2, c);
-        }
-    }
-    std::vector<uint8_t> Encode() const { return gfx::EncodeShapeImage(px.data(), w, h, size_t(w)); }
-};
+constexpr uint8_t kBlack = 80, kDark = 82, kShadow = 83;
 
 // A set of 100 frames; unfilled frames stay one transparent pixel.
 struct Set {
@@ -155,10 +126,10 @@ Canvas Squad(int n, uint8_t body, uint8_t helmet, int variant) {
 Canvas Tank(bool hullOnly) {
     Canvas c(38, 24);
     c.Box(2, 3, 35, 20, kHull, kBlack);
-    c.Rect(2, 3, 35, 5, kDark); // tracks
-    c.Rect(2, 18, 35, 20, kDark);
-    c.Rect(30, 7, 33, 16, kHullLight); // glacis
-    if (!hullOnly) c.Rect(4, 8, 8, 15, kHullDark);
+    c.RectInclusive(2, 3, 35, 5, kDark); // tracks
+    c.RectInclusive(2, 18, 35, 20, kDark);
+    c.RectInclusive(30, 7, 33, 16, kHullLight); // glacis
+    if (!hullOnly) c.RectInclusive(4, 8, 8, 15, kHullDark);
     return c;
 }
 
@@ -174,10 +145,10 @@ Canvas Turret(double barrel) {
 Canvas Carrier() {
     Canvas c(36, 22);
     c.Box(2, 2, 33, 19, kHullLight, kBlack);
-    c.Rect(2, 2, 33, 3, kDark);
-    c.Rect(2, 18, 33, 19, kDark);
-    c.Rect(27, 5, 31, 16, kHull);
-    c.Rect(6, 7, 14, 14, kHullDark); // troop hatch
+    c.RectInclusive(2, 2, 33, 3, kDark);
+    c.RectInclusive(2, 18, 33, 19, kDark);
+    c.RectInclusive(27, 5, 31, 16, kHull);
+    c.RectInclusive(6, 7, 14, 14, kHullDark); // troop hatch
     return c;
 }
 
@@ -194,8 +165,8 @@ Canvas Gun() {
     c.Line(4, 22, 18, 13, 2, kDark);
     c.Box(14, 7, 22, 19, kHull, kBlack); // shield
     c.Line(20, 13, 37, 13, 2.5, kBlack);
-    c.Rect(15, 4, 19, 6, kBlack); // wheels
-    c.Rect(15, 20, 19, 22, kBlack);
+    c.RectInclusive(15, 4, 19, 6, kBlack); // wheels
+    c.RectInclusive(15, 20, 19, 22, kBlack);
     return c;
 }
 
@@ -204,10 +175,10 @@ Canvas Truck(int variant) {
     Canvas c(36, 20);
     c.Box(1, 3, len - 10, 16, variant % 2 ? kHullLight : 51, kBlack); // load bed (canvas cover)
     c.Box(len - 9, 4, len, 15, kHull, kBlack);                        // cab
-    c.Rect(len - 4, 6, len - 2, 13, 72);                              // windscreen
+    c.RectInclusive(len - 4, 6, len - 2, 13, 72);                     // windscreen
     for (int x : {4, len - 14, len - 6}) {
-        c.Rect(x, 1, x + 3, 2, kBlack);
-        c.Rect(x, 17, x + 3, 18, kBlack);
+        c.RectInclusive(x, 1, x + 3, 2, kBlack);
+        c.RectInclusive(x, 17, x + 3, 18, kBlack);
     }
     return c;
 }
@@ -216,10 +187,10 @@ Canvas Boat() {
     Canvas c(44, 22);
     for (int x = 2; x <= 41; ++x) {
         const int half = x < 32 ? 8 : 8 - (x - 32);
-        c.Rect(x, 11 - half, x, 11 + half, x < 6 ? kBlack : 68);
+        c.RectInclusive(x, 11 - half, x, 11 + half, x < 6 ? kBlack : 68);
     }
     c.Box(8, 6, 28, 16, 66, kBlack);
-    c.Rect(10, 8, 26, 14, 69);
+    c.RectInclusive(10, 8, 26, 14, 69);
     return c;
 }
 
@@ -388,9 +359,9 @@ Canvas MineMarker(int strength) {
 Canvas Pit(bool vehicle) {
     Canvas c(vehicle ? 44 : 30, vehicle ? 30 : 30);
     const int x1 = c.w - 3, y1 = c.h - 3;
-    c.Rect(2, 2, x1, y1, 34);
-    c.Rect(5, 5, x1 - 3, y1 - 3, kShadow);
-    if (!vehicle) c.Rect(5, 5, x1 - 3, 7, 37);
+    c.RectInclusive(2, 2, x1, y1, 34);
+    c.RectInclusive(5, 5, x1 - 3, y1 - 3, kShadow);
+    if (!vehicle) c.RectInclusive(5, 5, x1 - 3, 7, 37);
     return c;
 }
 
@@ -417,7 +388,7 @@ Canvas Rubble(int variant) {
     Canvas c(40, 36);
     for (int i = 0; i < 14; ++i) {
         const int x = 4 + (i * 11 + variant * 5) % 32, y = 4 + (i * 7 + variant * 3) % 28;
-        c.Rect(x, y, x + 3 + i % 3, y + 2 + i % 2, uint8_t(64 + i % 5));
+        c.RectInclusive(x, y, x + 3 + i % 3, y + 2 + i % 2, uint8_t(64 + i % 5));
     }
     return c;
 }
@@ -464,8 +435,8 @@ Canvas Crosshair(uint8_t colour) {
     Canvas c(40, 40);
     for (int a = 0; a < 360; a += 3) {
         const double r = a * 3.14159265 / 180;
-        c.Put(int(20 + 14 * std::cos(r)), int(20 + 14 * std::sin(r)), colour);
-        c.Put(int(20 + 13 * std::cos(r)), int(20 + 13 * std::sin(r)), colour);
+        c.Set(int(20 + 14 * std::cos(r)), int(20 + 14 * std::sin(r)), colour);
+        c.Set(int(20 + 13 * std::cos(r)), int(20 + 13 * std::sin(r)), colour);
     }
     c.Line(20, 2, 20, 14, 1.5, colour);
     c.Line(20, 26, 20, 38, 1.5, colour);
@@ -478,7 +449,7 @@ Canvas Pennant(uint8_t colour) {
     Canvas c(24, 32);
     c.Line(6, 2, 6, 30, 1.5, kBlack);
     for (int y = 3; y < 15; ++y)
-        c.Rect(7, y, 7 + (15 - std::abs(y - 9) * 2), y, colour);
+        c.RectInclusive(7, y, 7 + (15 - std::abs(y - 9) * 2), y, colour);
     return c;
 }
 
@@ -513,9 +484,10 @@ Canvas Flag(int n, bool tag) {
     if (!tag) c.Line(2, 2, 2, 28, 1.5, kBlack);
     const int x0 = tag ? 1 : 3;
     for (int s = 0; s < 3; ++s)
-        c.Rect(x0, 1 + s * fh / 3, x0 + fw - 1, 1 + (s + 1) * fh / 3 - 1, kInks[(n * (s + 3) + s) % 10]);
-    c.Rect(x0, 1, x0 + fw - 1, 1, kBlack);
-    c.Rect(x0, fh, x0 + fw - 1, fh, kBlack);
+        c.RectInclusive(x0, 1 + s * fh / 3, x0 + fw - 1, 1 + (s + 1) * fh / 3 - 1,
+                        kInks[(n * (s + 3) + s) % 10]);
+    c.RectInclusive(x0, 1, x0 + fw - 1, 1, kBlack);
+    c.RectInclusive(x0, fh, x0 + fw - 1, fh, kBlack);
     return c;
 }
 

@@ -12,53 +12,13 @@
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/ilbm.h"
 #include "platform/gfx/shape.h"
+#include "sampledata/canvas.h"
 #include "sampledata/generator.h"
 
 namespace {
 
-constexpr uint8_t kClear = 255;
-
-struct Canvas {
-    int w, h;
-    std::vector<uint8_t> px;
-    Canvas(int width, int height, uint8_t fill = kClear)
-        : w(width), h(height), px(size_t(width * height), fill) {}
-    void Set(int x, int y, uint8_t c) {
-        if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y * w + x)] = c;
-    }
-    void Rect(int x0, int y0, int x1, int y1, uint8_t c) { // x1, y1 exclusive
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                Set(x, y, c);
-    }
-    void Frame(int x0, int y0, int x1, int y1, uint8_t c) {
-        Rect(x0, y0, x1, y0 + 1, c);
-        Rect(x0, y1 - 1, x1, y1, c);
-        Rect(x0, y0, x0 + 1, y1, c);
-        Rect(x1 - 1, y0, x1, y1, c);
-    }
-    // A raised (or sunken) box of the grey ramp: light top and left, dark bottom and right.
-    void Bevel(int x0, int y0, int x1, int y1, uint8_t face, bool sunken, int depth = 2) {
-        Rect(x0, y0, x1, y1, face);
-        uint8_t light = sunken ? 2 : 9, dark = sunken ? 8 : 2;
-        for (int d = 0; d < depth; ++d) {
-            Rect(x0 + d, y0 + d, x1 - d, y0 + d + 1, light);
-            Rect(x0 + d, y0 + d, x0 + d + 1, y1 - d, light);
-            Rect(x0 + d, y1 - d - 1, x1 - d, y1 - d, dark);
-            Rect(x1 - d - 1, y0 + d, x1 - d, y1 - d, dark);
-        }
-    }
-    void Line(int x0, int y0, int x1, int y1, uint8_t c) {
-        int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-        for (int i = 0; i <= n; ++i)
-            Set(x0 + (n ? (x1 - x0) * i / n : 0), y0 + (n ? (y1 - y0) * i / n : 0), c);
-    }
-    void Disc(int cx, int cy, int r, uint8_t c) {
-        for (int y = -r; y <= r; ++y)
-            for (int x = -r; x <= r; ++x)
-                if (x * x + y * y <= r * r) Set(cx + x, cy + y, c);
-    }
-};
+using sample::Canvas;
+using sample::kClear;
 
 std::vector<uint8_t> Record(const Canvas& c) {
     return gfx::EncodeShapeImage(c.px.data(), c.w, c.h, size_t(c.w));

@@ -7,41 +7,13 @@
 #include <vector>
 
 #include "platform/gfx/shape.h"
+#include "sampledata/canvas.h"
 #include "sampledata/generator.h"
 
 namespace {
 
-constexpr uint8_t kClear = 255;
-
-struct Canvas {
-    int w, h;
-    std::vector<uint8_t> px;
-    Canvas(int width, int height, uint8_t fill = kClear)
-        : w(width), h(height), px(size_t(width * height), fill) {}
-    void Set(int x, int y, uint8_t c) {
-        if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y * w + x)] = c;
-    }
-    void Rect(int x0, int y0, int x1, int y1, uint8_t c) { // x1, y1 exclusive
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                Set(x, y, c);
-    }
-    void Frame(int x0, int y0, int x1, int y1, uint8_t c) {
-        Rect(x0, y0, x1, y0 + 1, c);
-        Rect(x0, y1 - 1, x1, y1, c);
-        Rect(x0, y0, x0 + 1, y1, c);
-        Rect(x1 - 1, y0, x1, y1, c);
-    }
-    // Light top and left, dark bottom and right (or the other way round when sunken).
-    void Bevel(int x0, int y0, int x1, int y1, uint8_t face, bool sunken) {
-        Rect(x0, y0, x1, y1, face);
-        const uint8_t light = sunken ? 2 : 9, dark = sunken ? 8 : 2;
-        Rect(x0, y0, x1, y0 + 1, light);
-        Rect(x0, y0, x0 + 1, y1, light);
-        Rect(x0, y1 - 1, x1, y1, dark);
-        Rect(x1 - 1, y0, x1, y1, dark);
-    }
-};
+using sample::Canvas;
+using sample::kClear;
 
 std::vector<uint8_t> ShapeFile(const std::vector<Canvas>& frames) {
     std::vector<gfx::ShapeFileImage> images;
@@ -53,12 +25,12 @@ std::vector<uint8_t> ShapeFile(const std::vector<Canvas>& frames) {
 // The screen's background: three sunken panels for the general, player and realism settings.
 Canvas PrefBackground() {
     Canvas c(640, 480, 12);
-    c.Bevel(0, 0, 640, 480, 3, false);
-    c.Bevel(30, 32, 320, 326, 1, true);  // general
-    c.Bevel(325, 32, 615, 405, 1, true); // player
-    c.Bevel(30, 330, 320, 450, 1, true); // realism
-    c.Rect(330, 52, 610, 53, 4);         // under the nation names
-    for (int y = 104; y < 320; y += 30)  // row rules of the player table
+    c.Bevel(0, 0, 640, 480, 3, false, 1);
+    c.Bevel(30, 32, 320, 326, 1, true, 1);  // general
+    c.Bevel(325, 32, 615, 405, 1, true, 1); // player
+    c.Bevel(30, 330, 320, 450, 1, true, 1); // realism
+    c.Rect(330, 52, 610, 53, 4);            // under the nation names
+    for (int y = 104; y < 320; y += 30)     // row rules of the player table
         c.Rect(330, y, 610, y + 1, 2);
     return c;
 }
@@ -66,7 +38,7 @@ Canvas PrefBackground() {
 // A switch lamp: off dark, on lit.
 Canvas Switch(bool on) {
     Canvas c(71, 29);
-    c.Bevel(0, 0, 71, 29, on ? 5 : 3, on);
+    c.Bevel(0, 0, 71, 29, on ? 5 : 3, on, 1);
     c.Rect(26, 8, 45, 21, on ? 13 : 82);
     c.Frame(26, 8, 45, 21, 2);
     return c;
@@ -75,7 +47,7 @@ Canvas Switch(bool on) {
 // Wide enough for five digits, ending where the entry button starts.
 Canvas ValueBox() {
     Canvas c(50, 24);
-    c.Bevel(0, 0, 50, 24, 0, true);
+    c.Bevel(0, 0, 50, 24, 0, true, 1);
     return c;
 }
 
@@ -85,7 +57,7 @@ std::vector<Canvas> Arrow(bool up) {
     for (int s = 0; s < 5; ++s) {
         Canvas c(14, 11);
         const bool pressed = s == 2 || s == 3;
-        c.Bevel(0, 0, 14, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), pressed);
+        c.Bevel(0, 0, 14, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), pressed, 1);
         for (int r = 0; r < 4; ++r) {
             const int y = up ? 3 + r : 7 - r;
             c.Rect(7 - r, y, 7 + r + 1, y + 1, uint8_t(s == 4 ? 4 : 11));
@@ -100,7 +72,7 @@ std::vector<Canvas> EntryButton() {
     std::vector<Canvas> out;
     for (int s = 0; s < 5; ++s) {
         Canvas c(14, 11);
-        c.Bevel(0, 0, 14, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), s == 2 || s == 3);
+        c.Bevel(0, 0, 14, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), s == 2 || s == 3, 1);
         for (int k = 0; k < 3; ++k)
             c.Rect(3 + k * 3, 4, 5 + k * 3, 7, 14);
         out.push_back(std::move(c));
@@ -111,8 +83,8 @@ std::vector<Canvas> EntryButton() {
 // A level 0..4: a minus half, a plus half and v bars lit.
 Canvas Level(int v) {
     Canvas c(64, 20);
-    c.Bevel(0, 0, 30, 20, 6, false);
-    c.Bevel(31, 0, 64, 20, 6, false);
+    c.Bevel(0, 0, 30, 20, 6, false, 1);
+    c.Bevel(31, 0, 64, 20, 6, false, 1);
     c.Rect(4, 9, 12, 11, 14);  // minus
     c.Rect(50, 9, 58, 11, 13); // plus
     c.Rect(53, 6, 55, 14, 13);

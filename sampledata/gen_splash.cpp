@@ -8,32 +8,14 @@
 #include <vector>
 
 #include "platform/media/media.h"
+#include "sampledata/canvas.h"
 #include "sampledata/generator.h"
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
 
-struct Canvas {
-    media::RgbImage img;
-    Canvas() {
-        img.width = kWidth;
-        img.height = kHeight;
-        img.rgb.assign(kWidth * kHeight * 3, 0);
-    }
-    void Set(int x, int y, int r, int g, int b) {
-        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
-        uint8_t* p = &img.rgb[(y * kWidth + x) * 3];
-        p[0] = static_cast<uint8_t>(std::clamp(r, 0, 255));
-        p[1] = static_cast<uint8_t>(std::clamp(g, 0, 255));
-        p[2] = static_cast<uint8_t>(std::clamp(b, 0, 255));
-    }
-    void Rect(int x0, int y0, int x1, int y1, int r, int g, int b) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                Set(x, y, r, g, b);
-    }
-};
+using Canvas = sample::RgbCanvas;
 
 // 5 by 7 block letters for the few letters the title needs.
 const char* Glyph(char c) {
@@ -131,7 +113,7 @@ void DrawSplash(Canvas& c) {
 }
 
 void WriteSplash(const sample::Context& ctx) {
-    Canvas c;
+    Canvas c(kWidth, kHeight);
     DrawSplash(c);
     std::vector<uint8_t> jpeg;
     if (!media::EncodeJpeg(c.img, 88, jpeg)) throw std::runtime_error("splash picture: JPEG encoding failed");
