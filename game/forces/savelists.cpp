@@ -706,6 +706,18 @@ void ShowLoadFailureBox() {
     CloseTempPane(pane);
 }
 
+// Reads a slot; a good file takes its side colours, a bad one shows the failure box.
+static bool LoadSlotOrReport(int16_t kind, int16_t slot, const uint32_t* ids) {
+    ClearMouseButtons();
+    const bool ok = ReadSaveFile(kind, slot, 0, ids);
+    if (ok)
+        SetSideColours();
+    else
+        ShowLoadFailureBox();
+    ClearMouseButtons();
+    return ok;
+}
+
 bool LoadSavedGameSlot(int16_t slot, bool pbem) {
     BlockIdList ids;
     if (pbem)
@@ -713,36 +725,15 @@ bool LoadSavedGameSlot(int16_t slot, bool pbem) {
     else
         ListWith(ids, gDefaultBlockIds, {48, 49, 50});
     ReseedFromClock();
-    ClearMouseButtons();
-    const bool ok = ReadSaveFile(pbem ? kSavePbemGame : kSaveGame, slot, 0, ids);
-    if (ok)
-        SetSideColours();
-    else
-        ShowLoadFailureBox();
-    ClearMouseButtons();
-    return ok;
+    return LoadSlotOrReport(pbem ? kSavePbemGame : kSaveGame, slot, ids);
 }
 
 bool LoadScenarioSlot(int16_t slot) {
-    ClearMouseButtons();
-    const bool ok = ReadSaveFile(kSaveScenario, slot, 0, nullptr);
-    if (ok)
-        SetSideColours();
-    else
-        ShowLoadFailureBox();
-    ClearMouseButtons();
-    return ok;
+    return LoadSlotOrReport(kSaveScenario, slot, nullptr);
 }
 
 bool LoadTournamentSlot(int16_t slot) {
-    ClearMouseButtons();
-    const bool ok = ReadSaveFile(kSaveTournament, slot, 0, nullptr);
-    if (ok)
-        SetSideColours();
-    else
-        ShowLoadFailureBox();
-    ClearMouseButtons();
-    return ok;
+    return LoadSlotOrReport(kSaveTournament, slot, nullptr);
 }
 
 // ---- text screens ----
