@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/forces/prefs.h"
-#include "game/forces/records.h"
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/files/prefs.h"
+#include "game/common/records.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapdraw.h"
 #include "game/map/mapview.h"
 #include "game/map/overview.h"
@@ -21,21 +21,16 @@
 #include "game/shell/datapaths.h"
 #include "game/shell/heap.h"
 #include "game/shell/layout.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
-#include "game/shell/resources.h"
+#include "game/app/resources.h"
 #include "game/shell/shapecache.h"
-#include "game/shell/viewstate.h"
+#include "game/map/viewstate.h"
 #include "platform/gfx/gfx.h"
 #include "sampledata/generator.h"
 #include "testkit/testkit.h"
 
 namespace {
-
-std::vector<std::pair<std::string, sample::StepFn>>& LinkedSteps() {
-    static std::vector<std::pair<std::string, sample::StepFn>> steps;
-    return steps;
-}
 
 void BuildMap() {
     ClearMapData();
@@ -87,9 +82,8 @@ void BuildMap() {
 struct Screen {
     testkit::TempGameFolder folder;
     Screen() {
-        for (const auto& [name, fn] : LinkedSteps())
-            if (name == "palette" || name == "terrain" || name == "icons" || name == "anims")
-                fn(sample::Context{folder.Path()});
+        for (const char* step : {"palette", "terrain", "icons", "anims"})
+            sample::RunStep(folder.Path(), step);
         CreateBlockHeap(40'000'000);
         gHeapOutOfMemoryHook = EvictForMemory;
         gFullScreen = true;
@@ -147,27 +141,5 @@ void BM_DrawOverviewMap(benchmark::State& state) {
 BENCHMARK(BM_DrawOverviewMap)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-// The generator's registry and context, as its main keeps them.
-namespace sample {
-Step::Step(const char* name, int, StepFn fn) {
-    LinkedSteps().push_back({name, fn});
-}
-std::string Context::Path(const std::string& relative) const {
-    std::filesystem::path p = std::filesystem::path(root) / relative;
-    std::filesystem::create_directories(p.parent_path());
-    return p.string();
-}
-void Context::Write(const std::string& relative, const void* data, size_t size) const {
-    std::ofstream out(Path(relative), std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-void Context::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-    Write(relative, bytes.data(), bytes.size());
-}
-void Context::WriteText(const std::string& relative, const std::string& text) const {
-    Write(relative, text.data(), text.size());
-}
-} // namespace sample
 
 BENCHMARK_MAIN();

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "game/forces/scenario.h"
+#include "game/common/scenario.h"
 #include "game/map/edittools.h"
 #include "game/map/fixup.h"
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/overview.h"
 #include "game/map/terrain.h"
 #include "game/shell/heap.h"

@@ -9,17 +9,17 @@
 #include <cstring>
 #include <string>
 
-#include "game/forces/opfire.h"
-#include "game/forces/recorder.h"
-#include "game/forces/records.h"
-#include "game/forces/saveblock.h"
-#include "game/forces/saveglobals.h"
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/files/opfire.h"
+#include "game/files/recorder.h"
+#include "game/common/records.h"
+#include "game/files/saveblock.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/shell/heap.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
-#include "game/shell/resources.h"
+#include "game/app/resources.h"
 #include "platform/winsys/files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/shell/hexgeom.h"
 
 namespace {

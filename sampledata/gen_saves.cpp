@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/forces/saveblock.h"
-#include "game/forces/saveglobals.h"
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/files/saveblock.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/shell/heap.h"
 #include "sampledata/generator.h"
 

@@ -25,6 +25,11 @@ struct Step {
     Step(const char* name, int rank, StepFn fn);
 };
 
+// Runs the named step into the folder; false when no step has that name.
+bool RunStep(const std::string& root, const std::string& name);
+// Runs every step in rank order into the folder; throws std::runtime_error on a failed write.
+void RunAllSteps(const std::string& root);
+
 } // namespace sample
 
 #define SAMPLE_STEP(name, rank, fn) static ::sample::Step sample_step_##name(#name, rank, fn)

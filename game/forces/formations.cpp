@@ -8,9 +8,9 @@
 #include <string>
 
 #include "game/forces/morale.h"
-#include "game/forces/prefs.h"
-#include "game/forces/records.h"
-#include "game/forces/scenario.h"
+#include "game/files/prefs.h"
+#include "game/common/records.h"
+#include "game/common/scenario.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
 #include "game/shell/datapaths.h"

@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "game/forces/prefs.h"
-#include "game/forces/records.h"
-#include "game/forces/scenario.h"
+#include "game/files/prefs.h"
+#include "game/common/records.h"
+#include "game/common/scenario.h"
 #include "game/forces/unitcreate.h"
 #include "game/shell/datapaths.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"

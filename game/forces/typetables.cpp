@@ -2,10 +2,10 @@
 
 #include "game/forces/formations.h"
 #include "game/forces/oobfile.h"
-#include "game/forces/records.h"
+#include "game/common/records.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/standins/battleui.h"
 
 #include <cstring>

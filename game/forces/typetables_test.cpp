@@ -1,8 +1,8 @@
 #include "game/forces/typetables.h"
 
 #include "game/forces/oobfixture.h"
-#include "game/forces/records.h"
-#include "game/shell/mapobjects.h"
+#include "game/common/records.h"
+#include "game/map/mapobjects.h"
 
 #include <gtest/gtest.h>
 

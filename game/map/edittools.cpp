@@ -2,17 +2,17 @@
 
 #include <cstring>
 
-#include "game/forces/saveglobals.h"
-#include "game/forces/scenario.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
 #include "game/map/lines.h"
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapgen.h"
 #include "game/map/setters.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/inputline.h"
 #include "game/shell/layout.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "game/forces/saveglobals.h"
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapgen.h"
 #include "game/map/terrain.h"
-#include "game/shell/gamedata.h"
-#include "game/shell/mapobjects.h"
+#include "game/app/gamedata.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 #include "game/standins/battleui.h"
 #include "game/standins/helpline_needs.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapgen.h"
 #include "game/map/setters.h"
 #include "game/map/terrain.h"

@@ -1,7 +1,7 @@
 #include "game/map/fixup.h"
 
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/map/terrain.h"
 #include "game/shell/heap.h"
 #include "game/shell/hexgeom.h"

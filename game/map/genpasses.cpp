@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "game/forces/scenario.h"
+#include "game/common/scenario.h"
 #include "game/map/fields.h"
 #include "game/map/hedges.h"
 #include "game/map/lines.h"
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapgen.h"
 #include "game/map/setters.h"
 #include "game/map/terrain.h"

@@ -1,7 +1,7 @@
 #include "game/map/hedges.h"
 
 #include "game/map/lines.h"
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/roadbuild.h"
 #include "game/map/streams.h"
 #include "game/map/terrain.h"

@@ -1,6 +1,6 @@
 #include "game/map/lines.h"
 
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
 

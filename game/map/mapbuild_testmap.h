@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/map/terrain.h"
 #include "game/shell/heap.h"
 #include "game/shell/random.h"

@@ -1,6 +1,6 @@
 #include "game/map/mapdraw.h"
 
-#include "game/forces/saveglobals.h"
+#include "game/common/saveglobals.h"
 #include "game/map/mapfixture.h"
 #include "game/map/shots.h"
 #include "game/standins/battleui.h"

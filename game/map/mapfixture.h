@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "game/forces/prefs.h"
-#include "game/forces/records.h"
-#include "game/forces/saveglobals.h"
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/files/prefs.h"
+#include "game/common/records.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapdraw.h"
 #include "game/map/mapview.h"
 #include "game/map/overview.h"
@@ -31,14 +31,14 @@
 #include "game/shell/datapaths.h"
 #include "game/shell/heap.h"
 #include "game/shell/layout.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
-#include "game/shell/resources.h"
+#include "game/app/resources.h"
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
-#include "game/shell/viewstate.h"
+#include "game/map/viewstate.h"
 #include "game/standins/battleui.h"
 #include "game/standins/combat.h"
 #include "game/standins/helpline_needs.h"
@@ -50,15 +50,9 @@
 
 namespace maptest {
 
-// The sample generator's steps that the test links in, run into the test's folder.
-inline std::vector<std::pair<std::string, sample::StepFn>>& LinkedSteps() {
-    static std::vector<std::pair<std::string, sample::StepFn>> steps;
-    return steps;
-}
-
+// Runs one of the sample generator's steps into the test's folder.
 inline void RunSampleStep(const std::string& root, const std::string& name) {
-    for (const auto& [n, fn] : LinkedSteps())
-        if (n == name) fn(sample::Context{root});
+    sample::RunStep(root, name);
 }
 
 // Units of the test map: side 0 tanks and infantry, side 1 carriers and a hidden gun.
@@ -327,26 +321,3 @@ class MapScreen : public ::testing::Test {
 inline testkit::TempGameFolder* MapScreen::folder_ = nullptr;
 
 } // namespace maptest
-
-// The generator's registry and context, as its main keeps them. Defined here, not inline, since the
-// generator's sources call them: include this header in one source of a test program only.
-namespace sample {
-Step::Step(const char* name, int, StepFn fn) {
-    maptest::LinkedSteps().push_back({name, fn});
-}
-std::string Context::Path(const std::string& relative) const {
-    std::filesystem::path p = std::filesystem::path(root) / relative;
-    std::filesystem::create_directories(p.parent_path());
-    return p.string();
-}
-void Context::Write(const std::string& relative, const void* data, size_t size) const {
-    std::ofstream out(Path(relative), std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-void Context::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-    Write(relative, bytes.data(), bytes.size());
-}
-void Context::WriteText(const std::string& relative, const std::string& text) const {
-    Write(relative, text.data(), text.size());
-}
-} // namespace sample

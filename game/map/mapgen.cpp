@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/forces/saveglobals.h"
-#include "game/forces/scenario.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
 #include "game/map/fields.h"
 #include "game/map/fixup.h"
 #include "game/map/genpasses.h"
@@ -21,11 +21,11 @@
 #include "game/map/walks.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/shell/viewstate.h"
+#include "game/map/viewstate.h"
 #include "game/standins/campaign.h"
 #include "game/standins/helpline_needs.h"
 #include "game/standins/mapgen_needs.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/forces/saveglobals.h"
-#include "game/forces/scenario.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
 #include "game/map/fields.h"
 #include "game/map/genpasses.h"
 #include "game/map/hills.h"
@@ -14,7 +14,7 @@
 #include "game/map/towns.h"
 #include "game/map/walks.h"
 #include "game/shell/hexgeom.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 #include "game/standins/campaign.h"
 

@@ -1,19 +1,19 @@
 // The map view's geometry, conversions, clamps, centring, scrolling, cursor and clicks.
 #include "game/map/mapview.h"
 
-#include "game/forces/records.h"
-#include "game/map/mapdata.h"
+#include "game/common/records.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapdraw.h"
 #include "game/map/overview.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 #include "game/shell/settings.h"
 #include "game/shell/sound.h"
-#include "game/shell/viewstate.h"
+#include "game/map/viewstate.h"
 #include "game/standins/helpline_needs.h"
 #include "game/standins/turn.h"
 

@@ -1,17 +1,17 @@
 // The overview map and its box.
 #include "game/map/overview.h"
 
-#include "game/forces/prefs.h"
-#include "game/forces/records.h"
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/files/prefs.h"
+#include "game/common/records.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapview.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/sound.h"
-#include "game/shell/viewstate.h"
+#include "game/map/viewstate.h"
 #include "game/standins/battleui.h"
 #include "game/standins/turn.h"
 

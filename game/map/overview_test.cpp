@@ -1,6 +1,6 @@
 #include "game/map/overview.h"
 
-#include "game/forces/scenario.h"
+#include "game/common/scenario.h"
 #include "game/map/mapfixture.h"
 #include "game/shell/input.h"
 #include "game/standins/battleui.h"

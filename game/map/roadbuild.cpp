@@ -1,7 +1,7 @@
 #include "game/map/roadbuild.h"
 
 #include "game/map/lines.h"
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"

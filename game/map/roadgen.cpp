@@ -1,7 +1,7 @@
 #include "game/map/roadgen.h"
 
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapgen.h"
 #include "game/map/roadbuild.h"
 #include "game/shell/random.h"

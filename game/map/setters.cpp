@@ -1,8 +1,8 @@
 #include "game/map/setters.h"
 
-#include "game/forces/scenario.h"
+#include "game/common/scenario.h"
 #include "game/map/fixup.h"
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/terrain.h"
 #include "game/shell/random.h"
 #include "game/standins/map.h"

@@ -1,24 +1,24 @@
 // Fire lines and explosions.
 #include "game/map/shots.h"
 
-#include "game/forces/prefs.h"
-#include "game/forces/records.h"
+#include "game/files/prefs.h"
+#include "game/common/records.h"
 #include "game/forces/typetables.h"
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapview.h"
 #include "game/shell/animations.h"
 #include "game/shell/heap.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/layout.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
-#include "game/shell/resources.h"
+#include "game/app/resources.h"
 #include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
-#include "game/shell/viewstate.h"
+#include "game/map/viewstate.h"
 #include "game/standins/combat.h"
-#include "game/forces/recorder.h"
+#include "game/files/recorder.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "game/map/streams.h"
 
-#include "game/forces/scenario.h"
+#include "game/common/scenario.h"
 #include "game/map/lines.h"
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/roadbuild.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"

@@ -1,7 +1,7 @@
 #include "game/map/terrain.h"
 
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 #include "game/shell/text.h"

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "game/forces/scenario.h"
-#include "game/map/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 #include "game/shell/text.h"

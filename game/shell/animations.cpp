@@ -8,7 +8,7 @@
 #include "game/shell/heap.h"
 #include "game/shell/layout.h"
 #include "game/shell/random.h"
-#include "game/shell/resources.h"
+#include "game/app/resources.h"
 #include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"

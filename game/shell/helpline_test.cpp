@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "game/forces/records.h"
-#include "game/map/mapdata.h"
+#include "game/common/records.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 #include "game/shell/screenkit_fixture.h"
-#include "game/shell/viewstate.h"
+#include "game/map/viewstate.h"
 #include "game/standins/helpline_needs.h"
 #include "platform/gfx/ilbm.h"
 

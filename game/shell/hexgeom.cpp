@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 
 LineStepper gLineStepper;
 LinePoint gLinePoints[kLinePointCount];

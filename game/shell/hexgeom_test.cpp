@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 
 namespace {
 

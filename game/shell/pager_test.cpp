@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/app.h"
+#include "game/app/app.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/heap.h"
 #include "game/shell/input.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "game/shell/app.h"
+#include "game/app/app.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/shell/app.h"
+#include "game/app/app.h"
 #include "platform/gfx/gfx.h"
 #include "testkit/testkit.h"
 #include <gtest/gtest.h>

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/forces/recorder.h"
-#include "game/forces/scenario.h"
+#include "game/files/recorder.h"
+#include "game/common/scenario.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/screenloop.h"
-#include "game/shell/standins.h"
 #include "game/shell/text.h"
 #include "platform/winsys/winsys.h"
 

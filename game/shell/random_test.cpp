@@ -1,10 +1,10 @@
 #include "game/shell/random.h"
 
-#include "game/forces/scenario.h"
+#include "game/common/scenario.h"
 
 #include <gtest/gtest.h>
 
-#include "game/shell/app.h"
+#include "game/app/app.h"
 #include "game/shell/input.h"
 #include "game/shell/settings.h"
 #include "platform/winsys/scripted.h"

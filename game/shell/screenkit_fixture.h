@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/app.h"
+#include "game/app/app.h"
 #include "game/shell/heap.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"

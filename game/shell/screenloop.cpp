@@ -1,7 +1,7 @@
 // The screen loop's pieces: menu polling, frame refresh, key waits and pointers.
 #include "game/shell/screenloop.h"
 
-#include "game/shell/app.h"
+#include "game/app/app.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"

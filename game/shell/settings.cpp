@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "game/forces/scenario.h"
-#include "game/shell/app.h"
+#include "game/common/scenario.h"
+#include "game/app/app.h"
 #include "platform/winsys/files.h"
 
 uint16_t gUnitMoveDelay = 50;

@@ -1,6 +1,6 @@
 #include "game/shell/settings.h"
 
-#include "game/forces/scenario.h"
+#include "game/common/scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "game/shell/app.h"
+#include "game/app/app.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "game/forces/prefs.h"
-#include "game/forces/records.h"
-#include "game/shell/app.h"
+#include "game/files/prefs.h"
+#include "game/common/records.h"
+#include "game/app/app.h"
 #include "game/shell/settings.h"
 #include "platform/media/media.h"
 #include "platform/winsys/scripted.h"

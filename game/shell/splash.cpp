@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/shell/app.h"
+#include "game/app/app.h"
 #include "game/shell/layout.h"
 #include "game/shell/settings.h"
 #include "platform/media/media.h"

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "game/shell/app.h"
+#include "game/app/app.h"
 #include "game/shell/layout.h"
 #include "platform/media/media.h"
 #include "platform/winsys/scripted.h"

@@ -1,9 +1,9 @@
 // Stands in for fire and combat resolution until it lands.
 #include "game/standins/combat.h"
 
-#include "game/forces/records.h"
+#include "game/common/records.h"
 #include "game/shell/hexgeom.h"
-#include "game/shell/mapobjects.h"
+#include "game/map/mapobjects.h"
 
 // Stands in until the fire code lands: the unit is only marked destroyed.
 void DestroyUnit(int16_t unit, int16_t, int16_t) {

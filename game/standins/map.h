@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "game/map/fields.h" // PlantRoadsideTrees
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 #include "game/map/mapgen.h"     // the generator's settings and sector grids
-#include "game/shell/gamedata.h" // gBaseTerrainKind and the arid and savannah switches
+#include "game/app/gamedata.h" // gBaseTerrainKind and the arid and savannah switches
 
 bool IsRiverFrozen();

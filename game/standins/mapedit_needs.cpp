@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "game/map/mapdata.h"
+#include "game/common/mapdata.h"
 
 void ApplyBlastToHex(int16_t, int16_t, int16_t, int16_t) {} // stands in until the fire code lands
 

@@ -29,10 +29,10 @@ void ResetUnitFireSettings();
 extern char gNationName[100][16];
 
 // ---- load lists and slot loaders: landed in game/forces/savelists.h ----
-#include "game/forces/savelists.h"
+#include "game/menus/savelists.h"
 
 // ---- PBEM security store: landed in game/forces/pbem.h ----
-#include "game/forces/pbem.h"
+#include "game/files/pbem.h"
 
 // ---- for tests of the callers ----
 // Every stand-in call appends "Name(args) " here, so a test sees what the menu dispatched.

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/forces/saveglobals.h"
-#include "game/forces/scenario.h"
-#include "game/shell/gamedata.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/app/gamedata.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"

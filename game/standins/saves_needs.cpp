@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "game/forces/opfire.h"
-#include "game/forces/records.h"
-#include "game/map/mapdata.h"
+#include "game/files/opfire.h"
+#include "game/common/records.h"
+#include "game/common/mapdata.h"
 
 uint8_t gShotImpactEffect = 0;
 

@@ -40,6 +40,8 @@ class BackendImpl {
 
 BackendImpl& ScriptedBackend();
 BackendImpl& SdlBackend();
+// Makes the SDL back end the one CurrentBackend() == Backend::Sdl answers with.
+void RegisterSdlBackend(BackendImpl& (*backend)());
 
 // The main window's handle (null before it is created), for messages from input.
 Hwnd MainWindowHandle();

@@ -307,3 +307,9 @@ BackendImpl& SdlBackend() {
 }
 
 } // namespace winsys::detail
+
+namespace winsys {
+void UseSdlBackend() {
+    detail::RegisterSdlBackend(detail::SdlBackend);
+}
+} // namespace winsys

@@ -21,6 +21,7 @@ LResult Record(Hwnd w, uint32_t m, uintptr_t wp, intptr_t lp) {
 
 TEST(SdlBackend, WindowOnTheDummyDriverPresentsAndPumps) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    UseSdlBackend();
     SelectBackend(Backend::Sdl);
     ASSERT_TRUE(StartLayer("smoke", [] { ++gExit; }));
     EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);

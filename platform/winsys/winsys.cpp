@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -46,8 +47,12 @@ std::deque<Posted> gPosted;
 std::vector<std::unique_ptr<CursorEntry>> gCursors;
 Cursor gCurrentCursor = 0;
 
+// The SDL back end lives in its own library; a program that links it registers it at start.
+detail::BackendImpl& (*gSdlBackend)() = nullptr;
+
 detail::BackendImpl& Impl() {
-    return CurrentBackend() == Backend::Scripted ? detail::ScriptedBackend() : detail::SdlBackend();
+    if (CurrentBackend() == Backend::Sdl && gSdlBackend) return gSdlBackend();
+    return detail::ScriptedBackend();
 }
 
 void FireDueTimers() {
@@ -182,8 +187,18 @@ Backend CurrentBackend() {
     return *gChosen;
 }
 
+namespace detail {
+void RegisterSdlBackend(BackendImpl& (*backend)()) {
+    gSdlBackend = backend;
+}
+} // namespace detail
+
 bool StartLayer(const char* title, ExitCallback exitCallback) {
     if (gStarted) return true;
+    if (CurrentBackend() == Backend::Sdl && !gSdlBackend) {
+        std::fprintf(stderr, "winsys: this program was built without a window back end\n");
+        return false;
+    }
     if (!Impl().Start(title ? title : "")) return false;
     gExitCallback = exitCallback;
     gStarted = true;

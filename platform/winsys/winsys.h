@@ -106,6 +106,8 @@ enum class Backend { Sdl, Scripted };
 // Chooses the back end before StartLayer. The default is Sdl; the environment variable
 // VASK_BACKEND=scripted selects the scripted one for a whole program run.
 void SelectBackend(Backend backend);
+// Registers the SDL back end (library winsys_sdl); a program without it runs only scripted.
+void UseSdlBackend();
 Backend CurrentBackend();
 
 // Starts the layer. exitCallback is called when the user closes the window; it must not return

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <vector>
 
-#include "game/forces/recorder.h"
-#include "game/forces/saveblock.h"
+#include "game/files/recorder.h"
+#include "game/files/saveblock.h"
 #include "game/shell/heap.h"
-#include "game/shell/resources.h"
+#include "game/app/resources.h"
 
 namespace {
 

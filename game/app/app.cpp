@@ -1,0 +1,240 @@
+// The program's spine: entry, the game run around the opening menu, the window procedure, the
+// heartbeat timer and the ways out.
+#include "game/app/app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "game/shell/helpline.h"
+#include "game/app/gamedata.h"
+#include "game/shell/input.h"
+#include "game/shell/layout.h"
+#include "game/menus/openingmenu.h"
+#include "game/shell/palcycle.h"
+#include "game/app/resources.h"
+#include "game/shell/screenloop.h"
+#include "game/shell/settings.h"
+#include "game/shell/shapecache.h"
+#include "game/shell/sound.h"
+#include "game/shell/splash.h"
+#include "platform/gfx/gfx.h"
+#include "platform/media/media.h"
+#include "platform/winsys/files.h"
+#include "screensizes/screensizes.h"
+
+char gGameFolder[260] = {};
+bool gComInitialised = false;
+winsys::Hwnd gMainWindow = nullptr;
+winsys::Cursor gPointers[3] = {};
+int32_t gSystemLayerShutDown = 0;
+uintptr_t gHeartbeatTimer = 0;
+int32_t (*gSoundEventHandler)(int32_t channel) = HandleSoundEvent;
+
+namespace {
+
+constexpr uintptr_t kHeartbeatTimerId = 8;
+int gGameExitCode = 0;
+
+void HeartbeatTimerProc(winsys::Hwnd, uint32_t, uintptr_t, uint32_t) {}
+
+// The graphics library hands finished frames and mode changes to the window layer.
+void ConnectDisplay() {
+    static bool connected = false;
+    if (connected) return;
+    connected = true;
+    gfx::SetDisplaySink(
+        [](const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) {
+            winsys::Present(pixels, width, height, pitch, palette);
+        });
+    gfx::SetDisplayModeSink(
+        [](int width, int height, bool fullScreen) { winsys::SetDisplayMode(width, height, fullScreen); });
+}
+
+// There is no COM here; the flag says whether sound, music and the splash may play.
+bool MediaAvailable() {
+    return true;
+}
+
+void LoadPointers() {
+    gPointers[0] = winsys::LoadSystemCursor(winsys::SystemCursor::Arrow);
+    gPointers[1] = 0;
+    gPointers[2] = winsys::LoadSystemCursor(winsys::SystemCursor::Wait);
+    if (gUseWindowsCrossHairIcon) {
+        gPointers[1] = winsys::LoadSystemCursor(winsys::SystemCursor::Cross);
+        return;
+    }
+    std::string folder = std::string(gGameFolder) + "\\game data\\pictures\\interface\\";
+    gPointers[1] = winsys::LoadCursorFromFile(winsys::ResolvePath(folder + "Gunsight.cur"));
+    gPointers[0] = winsys::LoadCursorFromFile(winsys::ResolvePath(folder + "arrow.cur"));
+    gPointers[2] = winsys::LoadCursorFromFile(winsys::ResolvePath(folder + "hourglass.cur"));
+}
+
+} // namespace
+
+int GameExitCode() {
+    return gGameExitCode;
+}
+
+int WinMain() {
+    gGameExitCode = 0;
+    gSystemLayerShutDown = 0;
+    gHeartbeatTimer = 0;
+    gMainWindow = nullptr;
+    ConnectDisplay();
+
+    gComInitialised = MediaAvailable();
+    std::string cwd = winsys::GetCurrentDirectory();
+    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", cwd.c_str());
+    ReadDisplaySettings();
+
+    gFullScreenClientWidth = winsys::GetSystemMetrics(winsys::SM_CXFULLSCREEN);
+    gFullScreenClientHeight = winsys::GetSystemMetrics(winsys::SM_CYFULLSCREEN);
+    gFrameWidth = winsys::GetSystemMetrics(winsys::SM_CXFRAME);
+    if (gDesktopMode != 0) {
+        gDesktopWidth = winsys::GetSystemMetrics(winsys::SM_CXSCREEN);
+        gDesktopHeight = winsys::GetSystemMetrics(winsys::SM_CYSCREEN);
+    }
+    LoadPointers();
+
+    gBaseWidth = gScreenWidthSetting;
+    gBaseHeight = 0;
+    setScreenSizes(gBaseWidth, gBaseHeight, gScreenExtraX, gScreenExtraY);
+    ApplyScreenSize();
+    CreateGraphicsBuffers();
+
+    if (!winsys::StartLayer(kWindowTitle, ExitFromSystemLayer)) return 0;
+    winsys::WindowClass cls;
+    cls.size = 48;
+    cls.style = 0x203;
+    cls.windowProc = MainWindowProc;
+    cls.iconPath =
+        winsys::ResolvePath(std::string(gGameFolder) + "\\game data\\pictures\\interface\\small.ico");
+    cls.className = kWindowTitle;
+    gMainWindow = winsys::CreateMainWindow(cls);
+    if (!gMainWindow) {
+        ShutdownSystemLayer();
+        return 0;
+    }
+    if (gShowIntro) PlayCutscene("game data\\pictures\\interface\\splash.jpg");
+    winsys::InstallWindowProc(MainWindowProc);
+    ResetSoundChannels();
+    RunGameSession();
+    ShutdownApplication();
+    return 0;
+}
+
+void RunGameSession() {
+    winsys::SetDisplayOption(3, 0);
+    SetFullScreen(gLaunchInFullScreen != 0);
+    winsys::SetDisplayOption(7, gUseDXInWindows ? 1 : 0);
+    winsys::StartDisplay();
+    InitGameData();
+    winsys::PumpMessages();
+    winsys::Sleep(5);
+    StartHeartbeatTimer();
+    // Whatever escapes the game is told on standard error, and the process ends with a failure
+    // code after the normal teardown, so a broken run never looks like a clean one.
+    try {
+        OpeningMenu();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "winKFTRV: %s\n", e.what());
+        gGameExitCode = 1;
+    } catch (...) {
+        std::fprintf(stderr, "winKFTRV: unknown exception\n");
+        gGameExitCode = 1;
+    }
+    StopTimers();
+    TeardownGraphics();
+}
+
+winsys::LResult MainWindowProc(winsys::Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    auto storePosition = [lParam] {
+        gMouseX = int32_t(uintptr_t(lParam) & 0xFFFF);
+        gMouseY = int32_t((uintptr_t(lParam) >> 16) & 0xFFFF);
+    };
+    switch (message) {
+    case winsys::WM_MOUSEMOVE:
+        storePosition();
+        break;
+    case winsys::WM_LBUTTONDOWN:
+        storePosition();
+        RecordMouseButtons(true, false, false);
+        break;
+    case winsys::WM_RBUTTONDOWN:
+        storePosition();
+        RecordMouseButtons(false, true, false);
+        break;
+    case winsys::WM_MBUTTONDOWN:
+        storePosition();
+        RecordMouseButtons(false, false, true);
+        break;
+    case winsys::WM_KEYDOWN:
+        switch (wParam) {
+        case winsys::VK_LEFT:
+            ++gArrowLeft;
+            break;
+        case winsys::VK_UP:
+            ++gArrowUp;
+            break;
+        case winsys::VK_RIGHT:
+            ++gArrowRight;
+            break;
+        case winsys::VK_DOWN:
+            ++gArrowDown;
+            break;
+        default:
+            break;
+        }
+        gKeyCode = int16_t(wParam & 0xFF);
+        return 0;
+    case winsys::WM_CHAR:
+        gKeyCode = int16_t(wParam & 0xFF);
+        return 0;
+    default:
+        if (message >= winsys::WM_USER + 10 && message <= winsys::WM_USER + 30 && gSoundEventHandler)
+            gSoundEventHandler(int(message - 0x40A));
+        break;
+    }
+    return winsys::DefWindowProc(window, message, wParam, lParam);
+}
+
+void StartHeartbeatTimer() {
+    gHeartbeatTimer = winsys::SetTimer(gMainWindow, kHeartbeatTimerId, 1000, HeartbeatTimerProc);
+}
+
+void StopTimers() {
+    if (gHeartbeatTimer) winsys::KillTimer(gMainWindow, kHeartbeatTimerId);
+    gHeartbeatTimer = 0;
+}
+
+void TeardownGraphics() {
+    SetHelpLineArea(gLayoutRects[4][0], gLayoutRects[4][1], gLayoutRects[4][2], gLayoutRects[4][3]);
+    StopPaletteCycleTimer();
+    ReleaseGameResources();
+    AdhShutdown();
+    FreeGraphicsBuffers();
+}
+
+void ShutdownSystemLayer() {
+    if (gSystemLayerShutDown != 0) return;
+    gSystemLayerShutDown = 1;
+    winsys::ShutdownLayer();
+}
+
+void ExitFromSystemLayer() {
+    ShutdownSystemLayer();
+    std::exit(0);
+}
+
+void ShutdownApplication() {
+    StopAllSounds();
+    // The media layer stands where COM did: released only when it was taken at start.
+    if (gComInitialised) {
+        media::Shutdown();
+        gComInitialised = false;
+    }
+    ShutdownSystemLayer();
+}

@@ -1,0 +1,80 @@
+// The standard op-fire filters in "\game data\opfire.INI", sections "opfire1" to "opfire3".
+#include "game/files/opfire.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/app/app.h"
+#include "platform/winsys/files.h"
+
+OpFireFilterRecord* OpFireFilterOf(int16_t unit) {
+    if (unit < 0 || unit >= 1000) return nullptr;
+    // The record is packed (alignment 1), so any byte offset is a valid place for it.
+    return reinterpret_cast<OpFireFilterRecord*>(gExtraBlock + kOpFireFirstByte + 25 * unit);
+}
+
+namespace {
+
+struct NumberKey {
+    const char* key;
+    int32_t defaultValue;
+    uint8_t OpFireFilterRecord::*field;
+};
+constexpr NumberKey kNumbers[] = {
+    {"AFVArmourMin", 0, &OpFireFilterRecord::armourMin},
+    {"AFVArmourMax", 255, &OpFireFilterRecord::armourMax},
+    {"AFVEngagementRange", 66, &OpFireFilterRecord::afvRange},
+    {"InfEngagementRange", 9, &OpFireFilterRecord::infantryRange},
+    {"SoftVehicleEngagementRange", 11, &OpFireFilterRecord::softRange},
+    {"ATGEngagementRange", 0, &OpFireFilterRecord::atgRange},
+};
+struct FlagKey {
+    const char* key;
+    uint8_t OpFireFilterRecord::*field;
+};
+constexpr FlagKey kFlags[] = {
+    {"CircleEngageAFV", &OpFireFilterRecord::circleAfv},
+    {"CircleEngageInfantry", &OpFireFilterRecord::circleInfantry},
+    {"CircleEngageSoftVehicles", &OpFireFilterRecord::circleSoft},
+    {"CircleEngageATG", &OpFireFilterRecord::circleAtg},
+    {"AAAHold", &OpFireFilterRecord::aaaHold},
+};
+
+std::string IniPath() {
+    return std::string(gGameFolder) + "\\game data\\opfire.INI";
+}
+std::string Section(int16_t n) {
+    return "opfire" + std::to_string(n);
+}
+void WriteNumber(const std::string& section, const char* key, unsigned value, const std::string& path) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", int(value));
+    winsys::WritePrivateProfileString(section, key, text, path);
+}
+void WriteFlag(const std::string& section, const char* key, bool on, const std::string& path) {
+    WriteNumber(section, key, on ? 1 : 0, path);
+}
+
+} // namespace
+
+void LoadOpFireFilter(int16_t n, OpFireFilterRecord& record) {
+    if (n < 1 || n > 3) return;
+    const std::string section = Section(n), path = IniPath();
+    for (const NumberKey& k : kNumbers)
+        record.*k.field = uint8_t(winsys::GetPrivateProfileInt(section, k.key, k.defaultValue, path));
+    for (const FlagKey& k : kFlags)
+        record.*k.field = winsys::GetPrivateProfileInt(section, k.key, 0, path) == 1 ? 1 : 0;
+    record.overwatchRadius = 0;
+    record.overwatchX = kNoOverwatch;
+    record.overwatchY = kNoOverwatch;
+    record.active = 0;
+}
+
+void SaveOpFireFilter(int16_t n, const OpFireFilterRecord& record) {
+    if (n < 1 || n > 3) return;
+    const std::string section = Section(n), path = IniPath();
+    for (const NumberKey& k : kNumbers)
+        WriteNumber(section, k.key, record.*k.field, path);
+    for (const FlagKey& k : kFlags)
+        WriteFlag(section, k.key, record.*k.field != 0, path);
+}

@@ -1,0 +1,529 @@
+// PBEM turn files and the security store. The store is always rewritten whole through the atomic
+// file write, so a failed write leaves the old store in place.
+#include "game/files/pbem.h"
+
+#include <sodium.h>
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/forces/oobfile.h"
+#include "game/files/recorder.h"
+#include "game/files/saveblock.h"
+#include "game/common/scenario.h"
+#include "game/app/app.h"
+#include "game/app/gamedata.h"
+#include "game/shell/input.h"
+#include "game/shell/layout.h"
+#include "game/shell/random.h"
+#include "game/shell/screenloop.h"
+#include "game/shell/text.h"
+#include "game/standins/modes.h"
+#include "platform/winsys/files.h"
+#include "platform/winsys/winsys.h"
+
+PbemSecurityState gPbemSecurityState = {};
+PbemSecurityRecord gSecurityStoreTable[kSecurityStoreRecords] = {};
+PbemSecurityRecord gSecurityRecord = {};
+
+namespace {
+
+constexpr uint8_t kDefaultScrambleKey[16] = {0x5A, 0xC3, 0x91, 0x3E, 0x77, 0xE4, 0x2B, 0xB8,
+                                             0x4D, 0xF1, 0x86, 0x1F, 0x69, 0xD2, 0xA7, 0x30};
+uint8_t gScrambleKey[16];
+bool gScrambleKeyLoaded = false;
+
+constexpr int32_t kFillerRange = 60000;
+constexpr size_t kMaxPasswordShown = 119;
+
+bool SlotInRange(int32_t slot) {
+    return slot >= 0 && slot < kSecurityStoreRecords;
+}
+
+void ReseedFromClock() {
+    SeedRandom(winsys::GetTickCount());
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string SettingsPath() {
+    return std::string(gGameFolder) + "\\game data\\VASKGAME.INI";
+}
+
+// ---- the working state and gPbemBlock ----
+
+void StateFromBlock() {
+    PbemSecurityState& s = gPbemSecurityState;
+    const PbemBlock& b = gPbemBlock;
+    s.loads[0] = b.loads[0];
+    s.loads[1] = b.loads[1];
+    s.quits[0] = b.quits1;
+    s.quits[1] = b.quits2;
+    s.failures[0] = b.failures1;
+    s.failures[1] = b.failures2;
+    s.turnState = b.turnState;
+    s.oobCheck[0] = b.oobCheck[0];
+    s.oobCheck[1] = b.oobCheck[1];
+    std::memcpy(s.folder[0], b.folder1, kPbemFolderLength);
+    std::memcpy(s.folder[1], b.folder2, kPbemFolderLength);
+    s.folder[0][kPbemFolderLength - 1] = s.folder[1][kPbemFolderLength - 1] = 0;
+}
+
+void BlockFromState() {
+    const PbemSecurityState& s = gPbemSecurityState;
+    PbemBlock& b = gPbemBlock;
+    b.loads[0] = s.loads[0];
+    b.loads[1] = s.loads[1];
+    b.quits1 = s.quits[0];
+    b.quits2 = s.quits[1];
+    b.failures1 = s.failures[0];
+    b.failures2 = s.failures[1];
+    b.turnState = s.turnState;
+    b.oobCheck[0] = s.oobCheck[0];
+    b.oobCheck[1] = s.oobCheck[1];
+    std::memcpy(b.folder1, s.folder[0], kPbemFolderLength);
+    std::memcpy(b.folder2, s.folder[1], kPbemFolderLength);
+}
+
+int32_t& Counter(PbemSecurityRecord& r, int which) {
+    return r[kSecurityCounterWord[which]];
+}
+
+void CountersIntoRecord(PbemSecurityRecord& r) {
+    const PbemSecurityState& s = gPbemSecurityState;
+    Counter(r, kCounterLoads1) = s.loads[0];
+    Counter(r, kCounterLoads2) = s.loads[1];
+    Counter(r, kCounterQuits1) = s.quits[0];
+    Counter(r, kCounterQuits2) = s.quits[1];
+    Counter(r, kCounterFail1) = s.failures[0];
+    Counter(r, kCounterFail2) = s.failures[1];
+}
+
+void FreshRecord(PbemSecurityRecord& r, int32_t slot) {
+    for (int c = 0; c < 6; ++c)
+        Counter(r, c) = slot + kSecurityCounterOffset[c];
+}
+
+void SetFolder(char (&folder)[kPbemFolderLength]) {
+    std::snprintf(folder, sizeof folder, "%s", winsys::GetCurrentDirectory().c_str());
+}
+
+int64_t StoreFileSize() {
+    FILE* f = winsys::OpenFile(kSecurityStoreFile, "rb");
+    if (!f) return -1;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fclose(f);
+    return size;
+}
+
+bool StoreIsSound() {
+    return StoreFileSize() == int64_t(kSecurityStoreBytes);
+}
+
+bool WriteStoreTable() {
+    const bool ok = winsys::WriteFileAtomic(winsys::ResolvePath(kSecurityStoreFile), gSecurityStoreTable,
+                                            sizeof gSecurityStoreTable);
+    StampSecurityStoreTime();
+    return ok;
+}
+
+// A new store: every record fresh. Used at start-up and whenever the store is missing or broken.
+bool RebuildStore() {
+    for (int32_t n = 0; n < kSecurityStoreRecords; ++n)
+        FreshRecord(gSecurityStoreTable[n], n);
+    FillSecurityNoise();
+    return WriteStoreTable();
+}
+
+// The OOB result of both nations: 0 when both agree with the recorded values.
+int16_t CompareOobChecks() {
+    const int32_t v1 = OobCheckValue(gScenario.nation[0]);
+    if (v1 < 0) return kSecurityOob1Missing;
+    if (v1 != gPbemSecurityState.oobCheck[0]) return kSecurityOob1Changed;
+    const int32_t v2 = OobCheckValue(gScenario.nation[1]);
+    if (v2 < 0) return kSecurityOob2Missing;
+    if (v2 != gPbemSecurityState.oobCheck[1]) return kSecurityOob2Changed;
+    return 0;
+}
+
+const char* NationNameOf(int n) {
+    return n >= 0 && n < 100 ? gNationName[n] : "";
+}
+
+void WritePathsReport(int32_t slot, int mover) {
+    TruncateTextFile(kPbemPathsFile);
+    const std::string here = winsys::GetCurrentDirectory();
+    AppendTextLine(kPbemPathsFile, "Game         save slot : %d\n", int(slot));
+    AppendTextLine(kPbemPathsFile, "Game         Turn      : %d\n", int(gScenario.turn));
+    AppendTextLine(kPbemPathsFile, "%s",
+                   mover == 1 ? "Current Player         : Player 2\n"
+                              : "Current Player         : Player 1\n");
+    AppendTextLine(kPbemPathsFile, "Current Game directory : %s\n", here.c_str());
+    AppendTextLine(kPbemPathsFile, "Player 1     directory : %s\n", gPbemSecurityState.folder[0]);
+    AppendTextLine(kPbemPathsFile, "Player 2     directory : %s\n", gPbemSecurityState.folder[1]);
+    AppendTextLine(kPbemPathsFile, "Player 1 nation        : %d %s\n", int(gScenario.nation[0]),
+                   NationNameOf(gScenario.nation[0]));
+    AppendTextLine(kPbemPathsFile, "Player 2 nation        : %d %s\n", int(gScenario.nation[1]),
+                   NationNameOf(gScenario.nation[1]));
+}
+
+// ---- password hashes ----
+
+constexpr char kHashMarker = '$';
+constexpr int kSaltChars = 3, kHashChars = 5;
+constexpr char kAlphabet[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr char kSaltContext[] = "vask-pbem-pass"; // widens the short stored salt to the full salt
+
+bool SodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+// field[1..3] must hold the salt; writes the hash characters into field[4..8].
+bool HashInto(char (&field)[kPasswordLength], const char* typed) {
+    if (!SodiumReady()) return false;
+    char folded[kPasswordLength] = {};
+    size_t n = 0;
+    for (; typed[n] && n < kPasswordLength - 1; ++n)
+        folded[n] = char(std::tolower(static_cast<unsigned char>(typed[n])));
+    unsigned char salt[crypto_pwhash_SALTBYTES] = {};
+    std::memcpy(salt, kSaltContext,
+                sizeof kSaltContext - 1 < sizeof salt ? sizeof kSaltContext - 1 : sizeof salt);
+    std::memcpy(salt + sizeof salt - kSaltChars, field + 1, kSaltChars);
+    unsigned char out[16];
+    // Modest limits: a check must stay quick on the slowest machine, the field is short anyway.
+    if (crypto_pwhash(out, sizeof out, folded, n, salt, 2, 1u << 20, crypto_pwhash_ALG_ARGON2ID13) != 0)
+        return false;
+    sodium_memzero(folded, sizeof folded);
+    for (int i = 0; i < kHashChars; ++i)
+        field[1 + kSaltChars + i] = kAlphabet[out[i] & 63];
+    return true;
+}
+
+bool IsHashField(const char (&field)[kPasswordLength]) {
+    if (field[0] != kHashMarker) return false;
+    for (int i = 1; i <= kSaltChars + kHashChars; ++i)
+        if (!std::strchr(kAlphabet, field[i]) || field[i] == 0) return false;
+    return field[kPasswordLength - 1] == 0;
+}
+
+} // namespace
+
+// ---- scrambling ----
+
+void LoadScrambleKey() {
+    std::memcpy(gScrambleKey, kDefaultScrambleKey, sizeof gScrambleKey);
+    gScrambleKeyLoaded = true;
+    const std::string text = winsys::GetPrivateProfileString("PBEM", "ScrambleKey", "", SettingsPath());
+    if (text.size() != 32) return;
+    uint8_t key[16];
+    for (int i = 0; i < 16; ++i) {
+        const int hi = HexDigit(text[size_t(2 * i)]), lo = HexDigit(text[size_t(2 * i + 1)]);
+        if (hi < 0 || lo < 0) return; // a malformed setting keeps the built-in key
+        key[i] = uint8_t(hi * 16 + lo);
+    }
+    std::memcpy(gScrambleKey, key, sizeof key);
+}
+
+uint8_t ScrambleByte(uint8_t byte, uint32_t position, int32_t slot) {
+    if (!gScrambleKeyLoaded) LoadScrambleKey();
+    const uint32_t s = uint32_t(slot);
+    uint8_t key = uint8_t(gScrambleKey[(position + s) & 15] ^ uint8_t(s * 37) ^ uint8_t((s >> 8) * 101) ^
+                          uint8_t((position >> 4) * 11));
+    // A few positions per slot take a second key byte, so equal runs do not show the key plainly.
+    if (position % 97 == s % 97) key ^= gScrambleKey[(s >> 2) & 15];
+    // Never a zero key, so a scrambled file never begins with the plain save tag.
+    return uint8_t(byte ^ (key ? key : 0xA5));
+}
+
+bool ScrambleSlotFile(int32_t slot, bool tournament) {
+    char source[64], target[64];
+    if (slot < 0 || slot > 999) return false;
+    std::snprintf(source, sizeof source,
+                  tournament ? "Tournaments/KfTScn%3.3d.dat" : "PBEM Games/KfEml%.3d.dat", int(slot));
+    std::snprintf(target, sizeof target,
+                  tournament ? "Tournaments/KfTScn%3.3d.new" : "PBEM Games/KfEml%.3d.new", int(slot));
+    FILE* in = winsys::OpenFile(source, "rb");
+    if (!in) return false;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool readOk = !std::ferror(in);
+    std::fclose(in);
+    if (!readOk) return false;
+    for (size_t p = 0; p < bytes.size(); ++p)
+        bytes[p] = ScrambleByte(bytes[p], uint32_t(p), slot);
+    // The ".new" file is written whole first and then takes the source's place.
+    const std::string newPath = winsys::ResolvePath(target);
+    if (!winsys::WriteFileAtomic(newPath, bytes.data(), bytes.size())) return false;
+    return winsys::RenameFile(newPath, winsys::ResolvePath(source));
+}
+
+bool UnscrambleSlotFile(int32_t slot, bool tournament) {
+    return ScrambleSlotFile(slot, tournament);
+}
+
+// ---- the security state ----
+
+void RestorePbemSecurityState(int32_t slot) {
+    if (!AnyPbemPassword() || !SlotInRange(slot)) return;
+    StateFromBlock();
+}
+
+void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t quits, int16_t) {
+    if (!AnyPbemPassword() || !SlotInRange(slot) || side < 0 || side > 1) return;
+    StateFromBlock();
+    PbemSecurityState& s = gPbemSecurityState;
+    s.loads[side] += loads;
+    s.quits[side] += quits;
+    if (gScenario.phase == 6 || gScenario.phase == 11) {
+        gPbemBlock.slot = slot;
+        for (int p = 0; p < 2; ++p) {
+            const int32_t v = OobCheckValue(gScenario.nation[p]);
+            s.oobCheck[p] = v < 0 ? 1 : v;
+        }
+        SetFolder(s.folder[0]);
+        s.folder[1][0] = 0;
+    } else if (gScenario.phase == 1) {
+        SetFolder(s.folder[1]);
+    }
+    BlockFromState();
+    ReadSecurityRecord(slot);
+    CountersIntoRecord(gSecurityRecord);
+    WriteSecurityRecord(slot);
+    StampSecurityStoreTime();
+}
+
+int16_t CheckPbemTurnSecurity(int32_t slot) {
+    if (!SlotInRange(slot)) return kSecurityUnknown;
+    const int mover = gScenario.phase == 3 ? 0 : gScenario.phase == 4 ? 1 : -1;
+    if (gPBEMMode == kPbemCampaignMode) {
+        StateFromBlock();
+        const int16_t code = CompareOobChecks();
+        return code ? code : int16_t(kSecurityCampaignOk);
+    }
+    if (!ReadSecurityRecord(slot)) return kSecurityUnknown;
+    const int32_t keptFailures[2] = {Counter(gSecurityRecord, kCounterFail1),
+                                     Counter(gSecurityRecord, kCounterFail2)};
+    StateFromBlock();
+    auto done = [](int16_t code) {
+        ReseedFromClock();
+        return code;
+    };
+    if (slot != gPbemBlock.slot) return done(kSecurityWrongSlot);
+    if (!ReadSecurityRecord(slot)) return done(kSecurityStoreUnreadable);
+
+    PbemSecurityState& s = gPbemSecurityState;
+    if (mover >= 0) {
+        const int loadsAt = mover == 0 ? kCounterLoads1 : kCounterLoads2;
+        const int quitsAt = mover == 0 ? kCounterQuits1 : kCounterQuits2;
+        const int failAt = mover == 0 ? kCounterFail1 : kCounterFail2;
+        if (Counter(gSecurityRecord, loadsAt) != s.loads[mover] ||
+            Counter(gSecurityRecord, quitsAt) != s.quits[mover]) {
+            ++Counter(gSecurityRecord, failAt);
+            s.failures[mover] = Counter(gSecurityRecord, failAt);
+            WriteSecurityRecord(slot);
+            s.loads[0] = Counter(gSecurityRecord, kCounterLoads1);
+            s.loads[1] = Counter(gSecurityRecord, kCounterLoads2);
+            s.quits[0] = Counter(gSecurityRecord, kCounterQuits1);
+            s.quits[1] = Counter(gSecurityRecord, kCounterQuits2);
+            BlockFromState(); // the update below starts from gPbemBlock
+            UpdatePbemSecurityState(slot, 0, 0, 0, -1);
+            UpdatePbemSecurityState(slot, 1, 0, 0, -1);
+            BlockIdList ids;
+            std::memcpy(ids, gDefaultBlockIds, sizeof ids);
+            for (uint32_t id : {48u, 49u, 50u, 55u, 58u})
+                AddBlockId(id, ids);
+            WriteSaveFile(kSavePbemGame, int16_t(slot), 0, ids);
+            return done(kSecurityCountsMismatch);
+        }
+    }
+    if (const int16_t code = CompareOobChecks()) return done(code);
+    WritePathsReport(slot, mover);
+    const std::string here = winsys::GetCurrentDirectory();
+    if (mover == 0 && strcasecmp(here.c_str(), s.folder[0]) != 0) return done(kSecurityPath1Changed);
+    if (mover == 1 && strcasecmp(here.c_str(), s.folder[1]) != 0) return done(kSecurityPath2Changed);
+    if (mover >= 0 && ReadSecurityRecord(slot)) {
+        const int opponent = 1 - mover;
+        const int32_t stored = Counter(gSecurityRecord, opponent == 0 ? kCounterFail1 : kCounterFail2);
+        if (stored != s.failures[opponent] || stored != keptFailures[opponent])
+            return kSecurityOpponentReloaded;
+    }
+    return done(kSecurityOk);
+}
+
+// ---- the store ----
+
+void CreateSecurityStore() {
+    // A store of any other size than 250 whole records is as good as missing: its counters cannot
+    // be trusted, and accepting it would read zeros for every slot.
+    if (!StoreIsSound()) {
+        RebuildStore();
+        return;
+    }
+    StampSecurityStoreTime();
+}
+
+void FillSecurityNoise() {
+    // One clock reading serves every record's reseed: 250 readings in a row differ by little and
+    // cost a tick of the clock each.
+    const uint32_t clock = winsys::GetTickCount();
+    for (int32_t n = 0; n < kSecurityStoreRecords; ++n) {
+        PbemSecurityRecord& r = gSecurityStoreTable[n];
+        int w = 0;
+        auto isCounter = [](int word) {
+            for (int c : kSecurityCounterWord)
+                if (c == word) return true;
+            return false;
+        };
+        for (; w < kSecurityRecordWords / 2; ++w)
+            if (!isCounter(w)) r[w] = RandomModulo(kFillerRange);
+        SeedRandom(clock + uint32_t(n) * 2654435761u);
+        for (; w < kSecurityRecordWords; ++w)
+            if (!isCounter(w)) r[w] = RandomModulo(kFillerRange);
+    }
+}
+
+bool ReadSecurityRecord(int32_t slot) {
+    if (!SlotInRange(slot)) return false;
+    std::memset(gSecurityRecord, 0, sizeof gSecurityRecord);
+    if (!StoreIsSound()) {
+        // Missing or broken: rebuilt for the next access; this one reads nothing.
+        RebuildStore();
+        return false;
+    }
+    bool ok = false;
+    if (FILE* f = winsys::OpenFile(kSecurityStoreFile, "rb")) {
+        ok = std::fseek(f, long(slot) * long(kSecurityRecordBytes), SEEK_SET) == 0 &&
+             std::fread(gSecurityRecord, 1, kSecurityRecordBytes, f) == kSecurityRecordBytes;
+        std::fclose(f);
+    }
+    StampSecurityStoreTime();
+    return ok;
+}
+
+bool WriteSecurityRecord(int32_t slot) {
+    if (!SlotInRange(slot)) return false;
+    PbemSecurityRecord kept;
+    std::memcpy(kept, gSecurityRecord, sizeof kept);
+    // The whole store in one read; a broken one gives fresh records around the slot's.
+    bool read = false;
+    if (StoreIsSound())
+        if (FILE* f = winsys::OpenFile(kSecurityStoreFile, "rb")) {
+            read = std::fread(gSecurityStoreTable, 1, sizeof gSecurityStoreTable, f) ==
+                   sizeof gSecurityStoreTable;
+            std::fclose(f);
+        }
+    if (!read)
+        for (int32_t n = 0; n < kSecurityStoreRecords; ++n)
+            FreshRecord(gSecurityStoreTable[n], n);
+    std::memcpy(gSecurityStoreTable[slot], kept, sizeof kept);
+    std::memcpy(gSecurityRecord, kept, sizeof kept);
+    FillSecurityNoise();
+    return WriteStoreTable();
+}
+
+uint64_t SecurityStoreTime() {
+    // 1999-09-09 09:09:18 as a DOS date and time, as Windows FILETIME (100 ns since 1601).
+    constexpr uint64_t kUnixSeconds = 936868158ull;
+    constexpr uint64_t kFrom1601 = 11644473600ull;
+    return (kUnixSeconds + kFrom1601) * 10'000'000ull;
+}
+
+void StampSecurityStoreTime() {
+    // Only an existing store is stamped: an empty file made here would pass for a store.
+    const std::string path = winsys::ResolvePath(kSecurityStoreFile);
+    if (winsys::FileExists(path)) winsys::SetFileTime(path, SecurityStoreTime());
+}
+
+int32_t OobCheckValue(int16_t nation) {
+    FILE* f = winsys::OpenFile(OobFilePath(nation), "rb");
+    if (!f) return -1;
+    uint32_t sum = 0;
+    uint8_t chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        for (size_t i = 0; i < n; ++i)
+            sum += chunk[i];
+    std::fclose(f);
+    return int32_t(sum - 1); // the end-of-file value is part of the sum
+}
+
+bool WriteUserCampaignFile(int16_t number) {
+    if (number < 0 || number > 999) return false;
+    char path[64];
+    std::snprintf(path, sizeof path, "campaigns/ucamp%3.3d.dat", int(number));
+    return winsys::WriteFileAtomic(winsys::ResolvePath(path), gUserCampaignImage, sizeof gUserCampaignImage);
+}
+
+// ---- passwords ----
+
+void SetPbemPassword(int16_t side, const char* typed) {
+    if (side < 0 || side > 1) return;
+    char(&field)[kPasswordLength] = gEmail.password[side];
+    std::memset(field, 0, sizeof field);
+    if (!typed || !typed[0]) return;
+    if (!SodiumReady()) return;
+    char salt[kSaltChars];
+    for (char& c : salt)
+        c = kAlphabet[randombytes_uniform(64)];
+    char made[kPasswordLength] = {kHashMarker};
+    std::memcpy(made + 1, salt, kSaltChars);
+    if (!HashInto(made, typed)) return;
+    std::memcpy(field, made, sizeof field);
+}
+
+bool PbemPasswordMatches(int16_t side, const char* typed) {
+    if (side < 0 || side > 1 || !typed) return false;
+    const char(&field)[kPasswordLength] = gEmail.password[side];
+    if (!IsHashField(field)) return false; // no password, or not one of ours: nothing matches it
+    char made[kPasswordLength] = {kHashMarker};
+    std::memcpy(made + 1, field + 1, kSaltChars);
+    if (!HashInto(made, typed)) return false;
+    return sodium_memcmp(made, field, sizeof made) == 0;
+}
+
+bool InputMaskedLine(int pane, char* buffer, int16_t maxLen, int16_t x, int16_t y, bool startEmpty) {
+    if (!buffer || maxLen < 1) return false;
+    if (startEmpty) buffer[0] = 0;
+    buffer[maxLen - 1] = 0;
+    size_t count = std::strlen(buffer);
+    char shown[kMaxPasswordShown + 1];
+    int code = 0;
+    do {
+        std::memset(shown, 0, sizeof shown);
+        std::memset(shown, '*', count < kMaxPasswordShown ? count : kMaxPasswordShown);
+        if (gfx::Pane* p = PaneByNumber(pane)) gfx::FillPane(p, 12);
+        const int16_t saved = gCurrentPane;
+        gCurrentPane = int16_t(pane);
+        DrawText(x, y, gTextColourMaps[0], shown);
+        gCurrentPane = saved;
+        RefreshScreen();
+        winsys::PumpMessages();
+        winsys::Sleep(5);
+        code = gKeyCode;
+        gKeyCode = 0;
+        if (code >= 32 && code <= 122) {
+            if (count + 1 < size_t(maxLen)) {
+                buffer[count++] = char(code);
+                buffer[count] = 0;
+            }
+        } else if (code == 8) {
+            if (count > 0) buffer[--count] = 0;
+        } else if (code == 27) {
+            buffer[0] = 0;
+            count = 0;
+        }
+    } while (code != 13 && code != 27);
+    return code != 27;
+}

@@ -1,0 +1,96 @@
+// PBEM and tournament turn files: the byte scrambling of their files, the PBEM security state that
+// travels in a PBEM file and its mirror in the security store "DxScreens.dll", the check made after
+// a secured PBEM game is loaded (with the report "PBEMPaths.txt"), the players' password hashes and
+// the user campaign file writer.
+#pragma once
+
+#include <cstdint>
+
+#include "game/common/saveglobals.h"
+
+inline constexpr int kSecurityRecordWords = 394;
+inline constexpr int kSecurityStoreRecords = kPbemSlots;
+inline constexpr uint32_t kSecurityRecordBytes = kSecurityRecordWords * 4;                    // 1576
+inline constexpr uint32_t kSecurityStoreBytes = kSecurityStoreRecords * kSecurityRecordBytes; // 394,000
+inline constexpr char kSecurityStoreFile[] = "DxScreens.dll";
+inline constexpr char kPbemPathsFile[] = "PBEMPaths.txt";
+
+// Results of CheckPbemTurnSecurity.
+enum : int16_t {
+    kSecurityOk = 0,
+    kSecurityCountsMismatch = 1, // counted as a failure of the side to move; the game was re-saved
+    kSecurityStoreUnreadable = 2,
+    kSecurityOob1Missing = 3,
+    kSecurityOob1Changed = 4,
+    kSecurityOob2Changed = 5,
+    kSecurityOob2Missing = 6,
+    kSecurityPath1Changed = 7,
+    kSecurityPath2Changed = 8,
+    kSecurityWrongSlot = 9,
+    kSecurityOpponentReloaded = 10,
+    kSecurityCampaignOk = 998,
+    kSecurityUnknown = 999,
+};
+
+// The working copy of the PBEM security state; index 0 is player 1. gPbemBlock stays the authority
+// (other screens clear and set it directly), so every routine here refreshes this copy from it first.
+struct PbemSecurityState {
+    int32_t loads[2];
+    int32_t quits[2];
+    int32_t failures[2];
+    int32_t turnState;
+    int32_t oobCheck[2];
+    char folder[2][kPbemFolderLength];
+};
+extern PbemSecurityState gPbemSecurityState;
+
+// One store record per PBEM slot: six counters at fixed word positions among random filler.
+using PbemSecurityRecord = int32_t[kSecurityRecordWords];
+enum PbemCounter {
+    kCounterLoads1,
+    kCounterLoads2,
+    kCounterQuits1,
+    kCounterQuits2,
+    kCounterFail1,
+    kCounterFail2
+};
+inline constexpr int kSecurityCounterWord[6] = {23, 87, 141, 206, 259, 331};
+inline constexpr int32_t kSecurityCounterOffset[6] = {1171, 2293, 3313, 4409, 5519, 6637};
+extern PbemSecurityRecord gSecurityStoreTable[kSecurityStoreRecords];
+extern PbemSecurityRecord gSecurityRecord;
+
+// Scrambling. The key is a setting ("ScrambleKey" of [PBEM] in the game's settings file, 32 hex
+// digits); without it the built-in key is used, so players with default settings exchange files.
+void LoadScrambleKey();
+uint8_t ScrambleByte(uint8_t byte, uint32_t position, int32_t slot);
+// Rewrite the slot's file through ScrambleByte (its own inverse) via a ".new" file; false when the
+// source cannot be read or the target not written, and then nothing changes.
+bool ScrambleSlotFile(int32_t slot, bool tournament);
+bool UnscrambleSlotFile(int32_t slot, bool tournament);
+
+int16_t CheckPbemTurnSecurity(int32_t slot);
+void RestorePbemSecurityState(int32_t slot);
+void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t quits, int16_t mark);
+
+// The security store. A store whose size is not 250 whole records counts as missing and is rebuilt.
+void CreateSecurityStore();
+void FillSecurityNoise();
+bool ReadSecurityRecord(int32_t slot);
+bool WriteSecurityRecord(int32_t slot);
+void StampSecurityStoreTime();
+// The fixed last-write time of the store (Windows FILETIME units).
+uint64_t SecurityStoreTime();
+
+// Sum of the nation's OOB file bytes less one; -1 when the file cannot be opened.
+int32_t OobCheckValue(int16_t nation);
+
+bool WriteUserCampaignFile(int16_t number);
+
+// Passwords. A password field holds no password text: a marker, a short salt and a short slow hash
+// of the password with letter case ignored, all printable, ending with a zero. Empty = no password.
+// typed must be at most 9 characters; an empty text clears the field.
+void SetPbemPassword(int16_t side, const char* typed);
+// True when typed is the side's password (letter case ignored); compares hashes in constant time.
+bool PbemPasswordMatches(int16_t side, const char* typed);
+// A line editor that shows one asterisk per character; Escape empties the buffer and gives false.
+bool InputMaskedLine(int pane, char* buffer, int16_t maxLen, int16_t x, int16_t y, bool startEmpty);

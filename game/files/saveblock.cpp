@@ -1,0 +1,741 @@
+// Save-block files. The writer builds the whole file in memory and hands it to the atomic file
+// write, so the old file stays until the new one is complete. The reader reads the whole file,
+// unscrambles it in memory, stages every listed block, checks sizes and the values later code uses
+// as indexes, and only then places the blocks and runs the after-load steps.
+#include "game/files/saveblock.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "game/forces/formations.h"
+#include "game/files/opfire.h"
+#include "game/files/pbem.h"
+#include "game/files/prefs.h"
+#include "game/files/recorder.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/forces/typetables.h"
+#include "game/common/mapdata.h"
+#include "game/map/terrain.h"
+#include "game/shell/datapaths.h"
+#include "game/shell/heap.h"
+#include "game/shell/helpline.h"
+#include "game/shell/input.h"
+#include "game/shell/layout.h"
+#include "game/app/resources.h"
+#include "game/shell/screenloop.h"
+#include "game/shell/text.h"
+#include "game/standins/campaign.h"
+#include "game/standins/saves_needs.h"
+#include "game/standins/setup.h"
+#include "platform/winsys/files.h"
+
+void* gPackBuffer = nullptr;
+
+#define ROW(id, table, name)                                                                                 \
+    { id, &(table), int32_t(sizeof(table)), nullptr, nullptr, 1, name }
+SaveBlockEntry gSaveBlockTable[kSaveBlockRows] = {
+    ROW(1, gUnit, "gUnit"),
+    ROW(2, gTerrain, "gTerrain"),
+    ROW(3, gRiver, "gRiver"),
+    ROW(4, gRoad, "gRoad"),
+    ROW(5, gPaved, "gPaved"),
+    ROW(6, gField, "gField"),
+    ROW(7, gSmoke, "gSmoke"),
+    ROW(8, gBlock, "gBlock"),
+    ROW(9, gMine, "gMine"),
+    ROW(10, gMineBuy2, "gMineBuy2"),
+    ROW(11, gLosList, "gLosList"),
+    ROW(12, gMineBuy, "gMineBuy"),
+    ROW(13, gAllowed, "gAllowed"),
+    ROW(14, gSpent, "gSpent"),
+    ROW(15, gCamp, "gCamp"),
+    ROW(16, gBeach, "gBeach"),
+    ROW(17, gLoc, "gLoc"),
+    ROW(18, gWay, "gWay"),
+    ROW(19, gFormCon, "gFormCon"),
+    ROW(20, gWideRiver, "gWideRiver"),
+    ROW(21, gCampNum, "gCampNum"),
+    ROW(22, gMech, "gMech"),
+    ROW(23, gNameUsed, "gNameUsed"),
+    ROW(24, gLeadExp, "gLeadExp"),
+    ROW(25, gUnitExp, "gUnitExp"),
+    ROW(26, gMoney, "gMoney"),
+    ROW(27, gSpecialBattle, "gSpecialBattle"),
+    ROW(28, gEdge, "gEdge"),
+    ROW(29, gTerId, "gTerId"),
+    ROW(30, gMapName, "gMapName"),
+    ROW(31, gScenName, "gScenName"),
+    ROW(32, gScenNotes, "gScenNotes"),
+    ROW(33, gEmail, "gEmail"),
+    ROW(34, gLeader, "gLeader"),
+    ROW(35, gForm, "gForm"),
+    ROW(36, gHQ, "gHQ"),
+    ROW(37, gScenario, "gScenario"),
+    ROW(38, gMaxX, "gMaxX"),
+    ROW(39, gMaxY, "gMaxY"),
+    ROW(40, gPri, "gPri"),
+    ROW(41, gPref, "gPref"),
+    ROW(42, gCompDeploy, "gCompDeploy"),
+    ROW(43, gCompBuy, "gCompBuy"),
+    ROW(48, gRecChannel, "gRecChannel"),
+    {49, nullptr, kSizeSkip, nullptr, nullptr, 1, "NULL"},
+    {50, nullptr, kSizeSkip, nullptr, nullptr, 1, "NULL-2"},
+    ROW(51, gAirControl, "gAirControl"),
+    ROW(52, gDragon, "gDragon"),
+    ROW(53, gUsrCampNum, "gUsrCampNum"),
+    ROW(54, gMapText, "gMapText"),
+    ROW(55, gPbemBlock, "PBEM BLOCK"),
+    ROW(56, gWire, "gWire"),
+    ROW(57, gMineDetect, "gMineDetect"),
+    ROW(58, gPBEMMode, "gPBEMMode"),
+    ROW(59, gExtraBlock, "gExtraBlock"),
+    ROW(60, gMoney2, "gMoney2"),
+};
+#undef ROW
+
+const BlockIdList gDefaultBlockIds = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                      18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
+                                      35, 36, 37, 38, 39, 40, 41, 42, 43, 51, 52, 53, 54, 56, 57, 59, 60};
+const BlockIdList gMapBlockIds = {2, 3, 4, 5, 6, 7, 8, 16, 17, 20, 28, 29, 38, 39, 47, 48, 54};
+const BlockIdList gCampaignMapBlockIds = {2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 20, 28, 29, 38, 39, 46, 47, 52};
+
+namespace {
+
+constexpr uint32_t kLargestSaveFile = 64u << 20; // far above any file the writer makes
+constexpr int kRecorderRow0 = 49, kRecorderRow1 = 50;
+
+void ShowSaveMessage(const char* text) {
+    gfx::FillPane(gPanes[1], 15);
+    gCurrentPane = 1;
+    gHelpShownId = -1;
+    PrintAt(16, 8, "%s", text);
+    PresentFrame(); // not the screen refresh: its message pump would take the key the wait is for
+    WaitForKeyOrClick();
+    gKeyCode = 0;
+}
+
+int32_t BlockByteCount(const SaveBlockEntry& e) {
+    if (e.sizeRule > 0) return e.sizeRule;
+    if (e.sizeRule == kSizeByCount32) return e.count32 ? int32_t(e.elementSize * uint32_t(*e.count32)) : 0;
+    if (e.sizeRule == kSizeByCount16) return e.count16 ? int32_t(e.elementSize * uint32_t(*e.count16)) : 0;
+    return 0;
+}
+
+bool IsScrambledKind(int16_t kind) {
+    return kind == kSavePbemGame || kind == kSaveTournament;
+}
+bool ScramblesOnSave(int16_t kind) {
+    if (kind == kSaveTournament) return true;
+    return kind == kSavePbemGame && gComputerPlayer[0] == 0 && gComputerPlayer[1] == 0 &&
+           gEmail.password[0][0] != 0;
+}
+
+// The tag compared as a zero-terminated string: bytes after its terminator do not matter.
+int32_t HeaderLengthOf(const uint8_t* bytes, size_t size) {
+    if (size < size_t(kSaveTagLength)) return -1;
+    const char* text = reinterpret_cast<const char*>(bytes);
+    if (strnlen(text, kSaveTagLength) == std::strlen(kSaveTag) && std::memcmp(text, kSaveTag, 15) == 0)
+        return kSaveTagLength;
+    if (std::memcmp(text, kSaveTag, 11) == 0) return kOldSaveHeaderLength;
+    return -1;
+}
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+    FILE* f = OpenDataFile("%s", path);
+    if (!f) return false;
+    bytes.clear();
+    uint8_t chunk[65536];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        if (bytes.size() + n > kLargestSaveFile) {
+            ok = false;
+            break;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    if (std::ferror(f)) ok = false;
+    std::fclose(f);
+    return ok;
+}
+
+bool HasTerminator(const char* text, size_t size) {
+    return std::memchr(text, 0, size) != nullptr;
+}
+bool IsUnitLink(uint16_t u) {
+    return u == kNoUnit || u < kUnitSlots;
+}
+bool IsSignedUnitLink(int16_t u) {
+    return u == -1 || (u >= 0 && u < kUnitSlots);
+}
+bool IsHexColumnOrNone(uint16_t x) {
+    return x == 0xFFFF || x < kMapColumns;
+}
+bool IsHexRowOrNone(uint16_t y) {
+    return y == 0xFFFF || y < kMapRows;
+}
+
+// A staged block: its bytes and whether the file held it.
+struct Staged {
+    bool present = false;
+    std::vector<uint8_t> bytes;
+};
+
+template <typename T> const T* As(const Staged& s) {
+    return reinterpret_cast<const T*>(s.bytes.data());
+}
+
+// Checks one staged block by id; false refuses the file.
+bool CheckBlock(uint32_t id, Staged& s) {
+    switch (id) {
+    case 1:
+        for (int i = 0; i < kUnitSlots; ++i)
+            if (!IsSoundUnitRecord(As<UnitRecord>(s)[i])) return false;
+        return true;
+    case 8:
+        for (int i = 0; i < kHexCount; ++i)
+            if (As<HexRecord>(s)[i].label >= kMapTextCount) return false;
+        return true;
+    case 17:
+        for (int i = 0; i < kMapObjectCount; ++i)
+            if (!IsSoundMapObject(As<MapObjectRecord>(s)[i])) return false;
+        return true;
+    case 18:
+        for (int i = 0; i < kFormationSlots * kWayPointsPerFormation; ++i) {
+            const WayPoint& w = As<WayPoint>(s)[i];
+            if (!IsHexColumnOrNone(w.x) || !IsHexRowOrNone(w.y)) return false;
+        }
+        return true;
+    case 28:
+        for (int i = 0; i < kHexCount; ++i)
+            if (As<EdgeRecord>(s)[i].count > 6) return false;
+        return true;
+    case 29:
+        for (int i = 0; i < kHexCount; ++i) {
+            const int16_t t = As<int16_t>(s)[i];
+            if (t < -1 || t >= kTerrainDefCount) return false;
+        }
+        return true;
+    case 30:
+    case 31:
+        return HasTerminator(As<char>(s), 100);
+    case 33: {
+        const EmailRecord& e = *As<EmailRecord>(s);
+        return e.compSide <= 3 && HasTerminator(e.password[0], kPasswordLength) &&
+               HasTerminator(e.password[1], kPasswordLength);
+    }
+    case 34:
+        for (int i = 0; i < kLeaderSlots; ++i)
+            if (!IsSoundLeaderRecord(As<LeaderRecord>(s)[i])) return false;
+        return true;
+    case 35:
+        for (int i = 0; i < kFormationSlots; ++i)
+            if (!IsSoundFormationRecord(As<FormationRecord>(s)[i])) return false;
+        return true;
+    case 37: {
+        const ScenarioRecord& r = *As<ScenarioRecord>(s);
+        return r.month >= 1 && r.month <= 12 && r.season <= kSeasonWinter && r.nation[0] < 100 &&
+               r.nation[1] < 100 && r.mapSide[0] <= 1 && r.mapSide[1] <= 1;
+    }
+    case 38: {
+        const int32_t v = *As<int32_t>(s);
+        return v >= 20 && v <= kMapColumns;
+    }
+    case 39: {
+        const int32_t v = *As<int32_t>(s);
+        return v >= 20 && v <= kMapRows;
+    }
+    case 41: {
+        // Preferences follow the settings file's rules rather than refusing the game.
+        PreferencesRecord p;
+        std::memcpy(&p, s.bytes.data(), sizeof p);
+        NormalisePreferences(p);
+        std::memcpy(s.bytes.data(), &p, sizeof p);
+        return true;
+    }
+    case 54:
+        for (int i = 0; i < kMapTextCount; ++i)
+            if (!HasTerminator(As<char>(s) + i * kMapTextLength, kMapTextLength)) return false;
+        return true;
+    case 55: {
+        const PbemBlock& b = *As<PbemBlock>(s);
+        return HasTerminator(b.folder1, kPbemFolderLength) && HasTerminator(b.folder2, kPbemFolderLength);
+    }
+    case 59:
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
+            OpFireFilterRecord f;
+            std::memcpy(&f, s.bytes.data() + kOpFireFirstByte + 25 * u, sizeof f);
+            if (!IsHexColumnOrNone(f.overwatchX) || !IsHexRowOrNone(f.overwatchY)) return false;
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+// Kinds 1 and 6 between two humans keep the realism settings the game was saved with; each player
+// keeps his own interface settings.
+void RestoreInterfacePreferences(const PreferencesRecord& kept) {
+    PreferencesRecord loaded = gPref;
+    gPref = kept;
+#define KEEP(f) gPref.f = loaded.f
+    KEEP(PREF_BREAK);
+    KEEP(PREF_AMMO);
+    KEEP(PREF_COMMAND);
+    KEEP(PREF_MORALE);
+    KEEP(PREF_SPOTTER);
+    KEEP(PREF_MOVE_SHOOT);
+    KEEP(PREF_MINES);
+    KEEP(PREF_COUNTRY_EXP);
+    KEEP(PREF_SPOT0);
+    KEEP(PREF_SPOT1);
+    KEEP(PREF_HIT0);
+    KEEP(PREF_HIT1);
+    KEEP(PREF_ROUT0);
+    KEEP(PREF_ROUT1);
+    KEEP(PREF_TROOP_QUAL0);
+    KEEP(PREF_TROOP_QUAL1);
+    KEEP(PREF_TANK_TOUGH0);
+    KEEP(PREF_TANK_TOUGH1);
+    KEEP(PREF_INF_TOUGH0);
+    KEEP(PREF_INF_TOUGH1);
+    KEEP(PREF_ARTY_EFFECT);
+    KEEP(PREF_MAP_WIDTH);
+    KEEP(PREF_HIDDEN_FIRE);
+    KEEP(PREF_AIR0);
+    KEEP(PREF_AIR1);
+    KEEP(PREF_MAP_HEIGHT);
+    KEEP(PREF_POINT0);
+    KEEP(PREF_POINT1);
+#undef KEEP
+}
+
+void AfterLoad(int16_t kind, const PreferencesRecord& kept) {
+    switch (kind) {
+    case kSaveGame:
+    case kSavePbemGame:
+        if (gEmail.computerPlayer[0] || gEmail.computerPlayer[1])
+            gPref = kept;
+        else
+            RestoreInterfacePreferences(kept);
+        RebuildTypeTables(0);
+        break;
+    case kSaveScenario:
+        gPref = kept;
+        RebuildTypeTables(0);
+        RebuildLeadersAndFormations();
+        std::memset(gFormCon, 0, sizeof gFormCon);
+        gScenario.turn = 0;
+        break;
+    case kSaveMap:
+        for (int u = 0; u < kUnitSlots; ++u)
+            if (!IsUnitInUse(u)) gLoc[u].x = gLoc[u].y = -1;
+        break;
+    case kSaveCampaignBattle:
+        gPref = kept;
+        RebuildTypeTables(0);
+        SetSideColours();
+        std::memset(gFormCon, 0, sizeof gFormCon);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+bool IsSoundUnitRecord(const UnitRecord& u) {
+    if (u.inUse == 0) return true;
+    if (u.inUse != 1 || u.side > 1) return false;
+    if (u.formation != kNoUnit && u.formation >= kFormationSlots) return false;
+    if (!IsUnitLink(u.leader) || !IsUnitLink(u.crewLink)) return false;
+    if (!IsSignedUnitLink(u.carriedBy) || !IsSignedUnitLink(u.firstPassenger)) return false;
+    if (u.unitType != kNoUnit && u.unitType >= kUnitTypeSlots) return false;
+    if (u.nation >= 100) return false;
+    for (int s = 0; s < 4; ++s)
+        if (u.weapon[s] < -1 || u.weapon[s] >= kWeaponSlots) return false;
+    return true;
+}
+
+bool IsSoundMapObject(const MapObjectRecord& o) {
+    return o.x >= -1 && o.x < kMapColumns && o.y >= -1 && o.y < kMapRows;
+}
+
+bool IsSoundLeaderRecord(const LeaderRecord& l) {
+    if (l.inUse == 0) return true;
+    return IsUnitLink(l.unit) && l.nation < 100 && l.name[15] == 0;
+}
+
+bool IsSoundFormationRecord(const FormationRecord& f) {
+    if (f.inUse == 0) return true;
+    return f.side <= 1 && IsUnitLink(f.commandUnit) && IsUnitLink(f.hqUnit) && f.name[15] == 0;
+}
+
+int16_t FindSaveBlock(int32_t id) {
+    if (id <= 0) return -1;
+    for (int16_t i = 0; i < kSaveBlockRows; ++i)
+        if (gSaveBlockTable[i].id == uint32_t(id)) return i;
+    return -1;
+}
+
+bool AddBlockId(uint32_t id, uint32_t* list) {
+    if (!list) return false;
+    if (HasBlockId(id, list)) return true;
+    for (int i = 0; i < kSaveBlockRows; ++i)
+        if (list[i] == 0) {
+            list[i] = id;
+            return true;
+        }
+    return false;
+}
+
+bool HasBlockId(uint32_t id, const uint32_t* list) {
+    if (id == 0 || !list) return false;
+    for (int i = 0; i < kSaveBlockRows; ++i)
+        if (list[i] == id) return true;
+    return false;
+}
+
+bool BuildSaveFileName(char* buffer, size_t size, int16_t kind, int16_t slot, int16_t sub) {
+    if (!buffer || size == 0) return false;
+    int n;
+    switch (kind) {
+    case kSaveGame:
+        n = std::snprintf(buffer, size, "saved games/KfSv%3.3d.dat", slot);
+        break;
+    case kSaveScenario:
+        n = std::snprintf(buffer, size, "scenarios/kfscn%3.3d.dat", slot);
+        break;
+    case kSaveMap:
+        n = std::snprintf(buffer, size, "maps/kfmap%2.2d.dat", slot);
+        break;
+    case kSaveCampaignBattle:
+    case kSaveCampaignMap:
+        n = std::snprintf(buffer, size, "campaigns/C%.3ds%.3d.dat", slot, sub);
+        break;
+    case kSavePbemGame:
+        n = std::snprintf(buffer, size, "PBEM Games/KfEml%.3d.dat", slot);
+        break;
+    case kSaveTournament:
+        n = std::snprintf(buffer, size, "Tournaments/KfTScn%3.3d.dat", slot);
+        break;
+    default:
+        buffer[0] = 0;
+        return false;
+    }
+    return n > 0 && size_t(n) < size;
+}
+
+const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
+    packed = 0;
+    const uint32_t n = length;
+    // One work buffer serves every block of a save; it is written before it is read, so it needs no
+    // clearing between blocks.
+    if (!gPackBuffer) gPackBuffer = AllocBlock(kPackBufferSize);
+    if (!gPackBuffer || !data) return data;
+    auto* out = static_cast<uint8_t*>(gPackBuffer);
+    uint32_t emitted = 0, p = 0;
+    while (p < n) {
+        uint32_t k = 0, runLength = 0, runStart = p;
+        uint8_t runValue = 0;
+        for (uint32_t i = p; i < n; ++i) {
+            const uint8_t b = data[i];
+            if (k == 0 || (b != runValue && runLength < 3)) {
+                runValue = b;
+                runLength = 1;
+                runStart = i;
+            } else if (b == runValue) {
+                ++runLength;
+            } else {
+                break; // a run of three or more ends here
+            }
+            ++k;
+            if (runLength >= 3 && k > runLength) break; // a run begins after literal bytes
+            if (k >= 127) break;
+        }
+        if (k + emitted + 1 >= kPackBufferSize) return data;
+        if (runLength < 3) {
+            out[emitted++] = uint8_t(k);
+            std::memcpy(out + emitted, data + p, k);
+            emitted += k;
+            p += k;
+        } else if (runStart == p) {
+            out[emitted++] = uint8_t(128 + runLength);
+            out[emitted++] = runValue;
+            p += runLength;
+        } else {
+            const uint32_t literal = runStart - p;
+            out[emitted++] = uint8_t(literal);
+            std::memcpy(out + emitted, data + p, literal);
+            emitted += literal;
+            p = runStart;
+        }
+    }
+    if (emitted < n) {
+        packed = 1;
+        length = emitted;
+        return out;
+    }
+    return data;
+}
+
+uint32_t UnpackRle(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t capacity) {
+    if (!source || !destination) return 0;
+    uint32_t i = 0, w = 0;
+    while (i < sourceLength && w < capacity) {
+        const uint8_t c = source[i++];
+        if (c < 128) {
+            uint32_t n = c;
+            if (n > capacity - w) n = capacity - w;
+            if (n > sourceLength - i) n = sourceLength - i;
+            std::memcpy(destination + w, source + i, n);
+            i += n;
+            w += n;
+        } else {
+            if (i >= sourceLength) break;
+            const uint8_t v = source[i++];
+            uint32_t n = c - 128u;
+            if (n > capacity - w) n = capacity - w;
+            std::memset(destination + w, v, n);
+            w += n;
+        }
+    }
+    return w;
+}
+
+void BindRecorderBlocks() {
+    for (int c = 0; c < 2; ++c)
+        if (!gRecBuffer[c]) gRecChannel[c].writePos = 0;
+    for (int c = 0; c < 2; ++c) {
+        const int16_t row = FindSaveBlock(c == 0 ? kRecorderRow0 : kRecorderRow1);
+        if (row < 0) continue;
+        SaveBlockEntry& e = gSaveBlockTable[row];
+        e.sizeRule = kSizeSkip;
+        e.address = nullptr;
+        if (gRecChannel[c].writePos > 0 && gRecChannel[c].allocated == 1 && gRecBuffer[c]) {
+            e.address = gRecBuffer[c];
+            e.sizeRule = int32_t(gRecChannel[c].writePos);
+        }
+    }
+}
+
+void ResetRecorderForLoad() {
+    if (gRecorderEnabled != 1) return;
+    for (int16_t c = 0; c < kRecorderChannels; ++c) {
+        CloseRecorderChannel(c);
+        gRecChannel[c].buffer = 0;
+    }
+}
+
+int32_t SaveHeaderLength(const char* path) {
+    FILE* f = path ? OpenDataFile("%s", path) : nullptr;
+    if (!f) return -1;
+    uint8_t head[kSaveTagLength];
+    const size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return HeaderLengthOf(head, n);
+}
+
+bool IsSaveFileScrambled(const char* path) {
+    return SaveHeaderLength(path) != kSaveTagLength;
+}
+
+bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list) {
+    if (AnyPbemPassword()) {
+        if (kind == kSaveTournament && gEmail.password[0][0] != 0) {
+            ShowSaveMessage("File save failed!.  Press any key to continue ...");
+            return false;
+        }
+        if (kind != kSavePbemGame && kind != kSaveTournament) {
+            ShowSaveMessage(
+                "Email Games may only be saved in first 5 slots.  Press any key to continue playing...");
+            return false;
+        }
+    }
+    if (slot < 0) return false;
+    char path[64];
+    if (!BuildSaveFileName(path, sizeof path, kind, slot, sub)) return false;
+    BindRecorderBlocks();
+    const bool scramble = ScramblesOnSave(kind);
+    gScenario.scrambled = kind == kSavePbemGame && scramble ? 1 : 0;
+    BlockIdList ids;
+    std::memcpy(ids, list ? list : gDefaultBlockIds, sizeof ids);
+
+    std::vector<uint8_t> image(kSaveTagLength, 0);
+    std::memcpy(image.data(), kSaveTag, std::strlen(kSaveTag));
+    for (uint32_t id : ids) {
+        const int16_t row = FindSaveBlock(int32_t(id));
+        if (row < 0) continue;
+        const SaveBlockEntry& e = gSaveBlockTable[row];
+        const int32_t count = BlockByteCount(e);
+        if (count <= 0 || !e.address) continue;
+        uint32_t length = uint32_t(count);
+        uint8_t packed = 0;
+        const uint8_t* bytes = PackRle(length, packed, static_cast<const uint8_t*>(e.address));
+        const SaveBlockHeader h{id, length, packed};
+        const size_t at = image.size();
+        image.resize(at + sizeof h + length);
+        std::memcpy(image.data() + at, &h, sizeof h);
+        std::memcpy(image.data() + at + sizeof h, bytes, length);
+    }
+    if (gPackBuffer) FreeBlock(gPackBuffer);
+    gPackBuffer = nullptr;
+    // The recorder rows point into channel buffers only for the save that bound them.
+    for (int32_t id : {kRecorderRow0, kRecorderRow1}) {
+        SaveBlockEntry& e = gSaveBlockTable[FindSaveBlock(id)];
+        e.address = nullptr;
+        e.sizeRule = kSizeSkip;
+    }
+    if (scramble)
+        for (size_t p = 0; p < image.size(); ++p)
+            image[p] = ScrambleByte(image[p], uint32_t(p), slot);
+    return winsys::WriteFileAtomic(winsys::ResolvePath(path), image.data(), image.size());
+}
+
+namespace {
+
+// The reader of a whole file's bytes; ReadSaveFile and ReadSaveBytes share it.
+bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const uint32_t* list) {
+    const PreferencesRecord kept = gPref;
+    BlockIdList ids;
+    std::memcpy(ids, list ? list : gDefaultBlockIds, sizeof ids);
+    // PBEM and tournament files are unscrambled here, never on disk.
+    if (IsScrambledKind(kind) && HeaderLengthOf(file.data(), file.size()) != kSaveTagLength)
+        for (size_t p = 0; p < file.size(); ++p)
+            file[p] = ScrambleByte(file[p], uint32_t(p), slot);
+    const int32_t header = HeaderLengthOf(file.data(), file.size());
+    if (header < 0) return false;
+
+    Staged staged[kSaveBlockRows];
+    size_t pos = size_t(header);
+    for (int records = 0; pos < file.size(); ++records) {
+        SaveBlockHeader h;
+        if (records >= kSaveBlockRows || file.size() - pos < sizeof h) return false;
+        std::memcpy(&h, file.data() + pos, sizeof h);
+        pos += sizeof h;
+        const int16_t row = FindSaveBlock(int32_t(h.id));
+        const int32_t signedLength = int32_t(h.length);
+        if (row < 0 || h.packed > 1 || signedLength == INT32_MIN) return false;
+        const uint32_t length = uint32_t(std::abs(signedLength));
+        if (file.size() - pos < length) return false;
+        const uint8_t* data = file.data() + pos;
+        pos += length;
+        const bool recorderData = h.id == kRecorderRow0 || h.id == kRecorderRow1;
+        if (recorderData && gRecorderEnabled != 1) return false;
+        if (!HasBlockId(h.id, ids)) continue;
+        Staged& s = staged[row];
+        if (s.present) return false; // each block once
+        s.present = true;
+        const SaveBlockEntry& e = gSaveBlockTable[row];
+        if (recorderData) {
+            if (h.packed) {
+                s.bytes.resize(kRecorderChannelSize);
+                s.bytes.resize(UnpackRle(data, length, s.bytes.data(), kRecorderChannelSize));
+            } else {
+                if (length >= kRecorderChannelSize) return false;
+                s.bytes.assign(data, data + length);
+            }
+            continue;
+        }
+        const uint32_t size = uint32_t(BlockByteCount(e));
+        if (size == 0) return false;
+        s.bytes.resize(size);
+        const uint32_t got = h.packed
+                                 ? UnpackRle(data, length, s.bytes.data(), size)
+                                 : (length == size ? (std::memcpy(s.bytes.data(), data, size), size) : 0);
+        if (got != size) return false;
+        if (!CheckBlock(h.id, s)) return false;
+    }
+
+    // The recorder's table and data must agree: a channel's write position lies inside its data.
+    const int16_t row48 = FindSaveBlock(48);
+    RecorderChannel channels[kRecorderChannels];
+    std::memcpy(channels, staged[row48].present ? staged[row48].bytes.data() : (const uint8_t*)gRecChannel,
+                sizeof channels);
+    Staged* recorderData[2] = {&staged[FindSaveBlock(kRecorderRow0)], &staged[FindSaveBlock(kRecorderRow1)]};
+    for (int c = 0; c < 2; ++c) {
+        if (!recorderData[c]->present) continue;
+        const uint32_t have = uint32_t(recorderData[c]->bytes.size());
+        if (channels[c].writePos > have || have >= kRecorderChannelSize ||
+            channels[c].readPos > channels[c].writePos)
+            return false;
+    }
+
+    // A scenario cannot be loaded while a PBEM password is set.
+    const int16_t row33 = FindSaveBlock(33);
+    EmailRecord email = gEmail;
+    if (staged[row33].present) std::memcpy(&email, staged[row33].bytes.data(), sizeof email);
+    if (kind == kSaveScenario && (email.password[0][0] != 0 || email.password[1][0] != 0)) return false;
+
+    // Buffers for the recorded turns come first: a refusal of the own heap still changes nothing.
+    uint8_t* newBuffers[2] = {nullptr, nullptr};
+    for (int c = 0; c < 2; ++c) {
+        if (!recorderData[c]->present) continue;
+        newBuffers[c] = static_cast<uint8_t*>(AllocBlock(kRecorderChannelSize));
+        if (!newBuffers[c]) {
+            if (newBuffers[0]) FreeBlock(newBuffers[0]);
+            return false;
+        }
+    }
+
+    // Everything checked: place it.
+    ClearAllOpFireFilters();
+    if (IsScrambledKind(kind)) std::memset(&gPbemBlock, 0, sizeof gPbemBlock);
+    // Every load ends the recording in progress; all four channels go, also when the recorder is
+    // off, so that no channel keeps a buffer under a size read from the file.
+    for (int16_t c = 0; c < kRecorderChannels; ++c)
+        CloseRecorderChannel(c);
+    for (int r = 0; r < kSaveBlockRows; ++r) {
+        const SaveBlockEntry& e = gSaveBlockTable[r];
+        if (!staged[r].present || e.id == kRecorderRow0 || e.id == kRecorderRow1) continue;
+        std::memcpy(e.address, staged[r].bytes.data(), staged[r].bytes.size());
+    }
+    if (staged[row48].present) {
+        // The stored buffer words are stale; the recorded data below supplies new buffers.
+        for (int16_t c = 0; c < kRecorderChannels; ++c) {
+            if (gRecBuffer[c]) continue;
+            gRecChannel[c].buffer = 0;
+            gRecChannel[c].allocated = 0;
+        }
+    }
+    for (int16_t c = 0; c < 2; ++c) {
+        if (!newBuffers[c]) continue;
+        CloseRecorderChannel(c);
+        const std::vector<uint8_t>& bytes = recorderData[c]->bytes;
+        std::memcpy(newBuffers[c], bytes.data(), bytes.size());
+        std::memset(newBuffers[c] + bytes.size(), 0, kRecorderChannelSize - bytes.size());
+        gRecBuffer[c] = newBuffers[c];
+        gRecChannel[c].size = kRecorderChannelSize;
+        gRecChannel[c].buffer = uint32_t(c + 1);
+        gRecChannel[c].allocated = 1;
+    }
+    // A channel left without a buffer holds nothing.
+    for (int16_t c = 0; c < kRecorderChannels; ++c)
+        if (!gRecBuffer[c]) gRecChannel[c] = RecorderChannel{};
+    if (staged[FindSaveBlock(1)].present) CountUnits(-1);
+
+    AfterLoad(kind, kept);
+    if (kind == kSavePbemGame && AnyPbemPassword()) RestorePbemSecurityState(slot);
+    return true;
+}
+
+} // namespace
+
+bool ReadSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list) {
+    if (slot < 0) return false;
+    char path[64];
+    if (!BuildSaveFileName(path, sizeof path, kind, slot, sub)) return false;
+    std::vector<uint8_t> file;
+    if (!ReadWholeFile(path, file)) return false;
+    return ReadSaveImage(kind, slot, file, list);
+}
+
+bool ReadSaveBytes(int16_t kind, int16_t slot, const uint8_t* bytes, size_t size, const uint32_t* list) {
+    if (slot < 0 || kind < kSaveGame || kind > kSaveTournament || (!bytes && size) || size > kLargestSaveFile)
+        return false;
+    std::vector<uint8_t> file(bytes, bytes + size);
+    return ReadSaveImage(kind, slot, file, list);
+}

@@ -1,0 +1,552 @@
+#include "game/files/saveblock.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/files/opfire.h"
+#include "game/files/prefs.h"
+#include "game/files/recorder.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/common/mapdata.h"
+#include "game/app/resources.h"
+#include "game/shell/screenkit_fixture.h"
+#include "platform/winsys/files.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> v) {
+    return std::vector<uint8_t>(v.begin(), v.end());
+}
+
+std::vector<uint8_t> Pack(const std::vector<uint8_t>& in, uint8_t& flag) {
+    uint32_t n = uint32_t(in.size());
+    const uint8_t* p = PackRle(n, flag, in.data());
+    std::vector<uint8_t> out(p, p + n);
+    if (gPackBuffer) FreeBlock(gPackBuffer);
+    gPackBuffer = nullptr;
+    return out;
+}
+
+class PackingTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(CreateBlockHeap(20'000'000)); }
+    void TearDown() override { DestroyBlockHeap(); }
+};
+
+TEST_F(PackingTest, PacksTheByteExactCases) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> in;
+        uint8_t flag;
+        std::vector<uint8_t> out;
+    };
+    std::vector<uint8_t> same300(300, 0x55), alternating(200);
+    for (size_t i = 0; i < alternating.size(); ++i)
+        alternating[i] = i % 2 ? 'B' : 'A';
+    const Case cases[] = {
+        {"literals then a run", Bytes({0x41, 0x42, 0x43, 0x43, 0x43, 0x43}), 1,
+         Bytes({0x02, 0x41, 0x42, 0x84, 0x43})},
+        {"a run then a literal", Bytes({0x41, 0x41, 0x41, 0x41, 0x42}), 1, Bytes({0x84, 0x41, 0x01, 0x42})},
+        {"not shorter stays raw", Bytes({0x41, 0x42, 0x43}), 0, Bytes({0x41, 0x42, 0x43})},
+        {"300 equal bytes", same300, 1, Bytes({0xFF, 0x55, 0xFF, 0x55, 0xAE, 0x55})},
+        {"alternating stays raw", alternating, 0, alternating},
+        {"two equal bytes stay literal", Bytes({7, 7, 8, 8, 8, 8, 8}), 1, Bytes({2, 7, 7, 0x85, 8})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint8_t flag = 9;
+        EXPECT_EQ(Pack(c.in, flag), c.out);
+        EXPECT_EQ(flag, c.flag);
+    }
+}
+
+TEST_F(PackingTest, UnpackRestoresAndStaysInsideBothBuffers) {
+    std::mt19937 rng(7);
+    std::vector<uint8_t> data(50'000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = (i / 300) % 3 == 0 ? uint8_t(rng()) : uint8_t(i / 1000);
+    uint8_t flag;
+    const std::vector<uint8_t> packed = Pack(data, flag);
+    ASSERT_EQ(flag, 1);
+    std::vector<uint8_t> back(data.size());
+    EXPECT_EQ(UnpackRle(packed.data(), uint32_t(packed.size()), back.data(), uint32_t(back.size())),
+              data.size());
+    EXPECT_EQ(back, data);
+
+    // Cut to the capacity, to the source left, and a run control with no value byte writes nothing.
+    uint8_t small[4] = {};
+    const uint8_t run[] = {0x90, 0x11};
+    EXPECT_EQ(UnpackRle(run, 2, small, 4), 4u);
+    const uint8_t literal[] = {0x05, 1, 2};
+    EXPECT_EQ(UnpackRle(literal, 3, small, 4), 2u);
+    const uint8_t lone[] = {0x01, 9, 0x85};
+    EXPECT_EQ(UnpackRle(lone, 3, small, 4), 1u);
+}
+
+TEST_F(PackingTest, DataLargerThanTheBufferThatDoesNotPackIsStoredRaw) {
+    std::mt19937 rng(3);
+    std::vector<uint8_t> data(kPackBufferSize - 10);
+    for (auto& b : data)
+        b = uint8_t(rng());
+    uint32_t n = uint32_t(data.size());
+    uint8_t flag = 9;
+    EXPECT_EQ(PackRle(n, flag, data.data()), data.data());
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(n, data.size());
+    FreeBlock(gPackBuffer);
+    gPackBuffer = nullptr;
+}
+
+TEST(BlockIdLists, AddAndFind) {
+    BlockIdList list;
+    std::memcpy(list, gDefaultBlockIds, sizeof list);
+    EXPECT_TRUE(HasBlockId(59, list));
+    EXPECT_FALSE(HasBlockId(48, list));
+    EXPECT_FALSE(HasBlockId(0, list));
+    EXPECT_TRUE(AddBlockId(48, list));
+    EXPECT_TRUE(AddBlockId(48, list)); // already there
+    EXPECT_TRUE(HasBlockId(48, list));
+    BlockIdList full;
+    for (int i = 0; i < kSaveBlockRows; ++i)
+        full[i] = uint32_t(i + 1);
+    EXPECT_FALSE(AddBlockId(60, full));
+    EXPECT_EQ(FindSaveBlock(44), -1);
+    EXPECT_EQ(FindSaveBlock(0), -1);
+    EXPECT_EQ(gSaveBlockTable[FindSaveBlock(59)].sizeRule, 986002);
+    int used = 0;
+    for (const SaveBlockEntry& e : gSaveBlockTable)
+        used += e.id != 0;
+    EXPECT_EQ(used, 56);
+}
+
+// Every table filled with a seeded pattern that passes the load checks.
+void FillGame(uint32_t seed) {
+    std::mt19937 rng(seed);
+    for (const SaveBlockEntry& e : gSaveBlockTable) {
+        if (!e.address || e.sizeRule <= 0 || e.id == 48) continue;
+        auto* p = static_cast<uint8_t*>(e.address);
+        for (int32_t i = 0; i < e.sizeRule; ++i)
+            p[i] = uint8_t(rng());
+    }
+    std::memset(gUnit, 0, sizeof gUnit);
+    for (int u = 0; u < 40; ++u) {
+        UnitRecord& r = gUnit[u * 3];
+        std::snprintf(r.name, sizeof r.name, "U%u-%d", seed, u);
+        r.inUse = 1;
+        r.side = uint8_t(u % 2);
+        r.formation = uint16_t(u % 7);
+        r.leader = kNoUnit;
+        r.crewLink = kNoUnit;
+        r.carriedBy = -1;
+        r.firstPassenger = -1;
+        r.unitType = kNoUnit;
+        r.nation = uint8_t(seed % 90);
+        r.men = uint8_t(rng());
+        for (int s = 0; s < 4; ++s)
+            r.weapon[s] = -1;
+    }
+    for (int i = 0; i < kHexCount; ++i) {
+        gBlock[i].label = uint8_t(i % 100);
+        gEdge[i].count = uint8_t(i % 7);
+        gTerId[i] = int16_t(i % 700);
+    }
+    for (int i = 0; i < kMapObjectCount; ++i) {
+        gLoc[i].x = int16_t(i % 3 ? (i + seed) % 160 : -1);
+        gLoc[i].y = int16_t(i % 3 ? (i * 7) % 200 : -1);
+    }
+    for (auto& f : gWay)
+        for (WayPoint& w : f)
+            w = {uint16_t(rng() % 160), uint16_t(rng() % 200)};
+    std::snprintf(gMapName, sizeof gMapName, "map %u", seed);
+    std::snprintf(gScenName, sizeof gScenName, "scenario %u", seed);
+    std::memset(&gEmail, 0, sizeof gEmail);
+    gEmail.compSide = 2;
+    std::memset(gLeader, 0, sizeof gLeader);
+    std::memset(gForm, 0, sizeof gForm);
+    gScenario.month = uint8_t(1 + seed % 12);
+    gScenario.season = uint8_t(seed % 3);
+    gScenario.nation[0] = 3;
+    gScenario.nation[1] = 7;
+    gScenario.mapSide[0] = 0;
+    gScenario.mapSide[1] = 1;
+    gMaxX = int32_t(20 + seed % 140);
+    gMaxY = int32_t(20 + seed % 180);
+    gPref = PreferencesRecord{};
+    gPref.PREF_HIT0 = int16_t(50 + seed % 100);
+    gPref.PREF_SOUND_VOL = int16_t(seed % 5);
+    for (int i = 0; i < kMapTextCount; ++i)
+        std::snprintf(gMapText[i], kMapTextLength, "label %d/%u", i, seed);
+    std::snprintf(gPbemBlock.folder1, kPbemFolderLength, "/one");
+    std::snprintf(gPbemBlock.folder2, kPbemFolderLength, "/two");
+    for (int16_t u = 0; u < 1000; ++u) {
+        OpFireFilterRecord* f = OpFireFilterOf(u);
+        f->overwatchX = uint16_t(u % 2 ? kNoOverwatch : u % 160);
+        f->overwatchY = uint16_t(u % 2 ? kNoOverwatch : u % 200);
+    }
+    gUnitCount = 118;
+}
+
+std::vector<uint8_t> Image(uint32_t id) {
+    const SaveBlockEntry& e = gSaveBlockTable[FindSaveBlock(int32_t(id))];
+    const auto* p = static_cast<const uint8_t*>(e.address);
+    return std::vector<uint8_t>(p, p + e.sizeRule);
+}
+std::vector<std::vector<uint8_t>> Snapshot() {
+    std::vector<std::vector<uint8_t>> all;
+    for (const SaveBlockEntry& e : gSaveBlockTable)
+        all.push_back(e.address && e.sizeRule > 0 ? Image(e.id) : std::vector<uint8_t>());
+    return all;
+}
+
+class SaveFileTest : public screenkit_test::ScreenFixture {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateBlockHeap(40'000'000)); // the screen fixture keeps an arena that exists
+        ScreenFixture::SetUp();
+        for (const char* d : {"saved games", "scenarios", "maps", "campaigns", "PBEM Games", "Tournaments"})
+            ASSERT_TRUE(winsys::CreateDirectory(folder_.Path() + "/" + d));
+        gRecorderEnabled = 1;
+        std::memset(gComputerPlayer, 0, sizeof gComputerPlayer);
+    }
+    void TearDown() override {
+        for (int16_t c = 0; c < kRecorderChannels; ++c)
+            CloseRecorderChannel(c);
+        gScenario.recorderChannel = 0xFFFF;
+        ScreenFixture::TearDown();
+    }
+    std::string File(int16_t kind, int16_t slot, int16_t sub = 0) {
+        char name[64];
+        BuildSaveFileName(name, sizeof name, kind, slot, sub);
+        return folder_.Read(name);
+    }
+    void Put(int16_t kind, int16_t slot, const std::string& bytes) {
+        char name[64];
+        BuildSaveFileName(name, sizeof name, kind, slot, 0);
+        ASSERT_TRUE(folder_.Write(name, bytes));
+    }
+    testkit::TempGameFolder folder_;
+};
+
+BlockIdList gGameIds, gPbemIds;
+const uint32_t* ListOf(int16_t kind) {
+    std::memcpy(gGameIds, gDefaultBlockIds, sizeof gGameIds);
+    for (uint32_t id : {48u, 49u, 50u})
+        AddBlockId(id, gGameIds);
+    std::memcpy(gPbemIds, gGameIds, sizeof gPbemIds);
+    AddBlockId(55, gPbemIds);
+    AddBlockId(58, gPbemIds);
+    switch (kind) {
+    case kSaveGame:
+        return gGameIds;
+    case kSavePbemGame:
+        return gPbemIds;
+    case kSaveMap:
+        return gMapBlockIds;
+    case kSaveCampaignMap:
+        return gCampaignMapBlockIds;
+    default:
+        return nullptr;
+    }
+}
+
+TEST_F(SaveFileTest, EveryKindRoundTripsEveryBlockOfItsList) {
+    for (int16_t kind = kSaveGame; kind <= kSaveTournament; ++kind) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        FillGame(100 + kind);
+        // Kind 5 reads the map of a campaign battle file written whole.
+        const int16_t writeKind = kind == kSaveCampaignMap ? kSaveCampaignBattle : kind;
+        ASSERT_TRUE(WriteSaveFile(writeKind, 12, 3, kind == kSaveCampaignMap ? nullptr : ListOf(kind)));
+        const auto saved = Snapshot(); // after the save, which marks the scenario record's scrambled byte
+        FillGame(900 + kind);
+        const auto other = Snapshot();
+        ASSERT_TRUE(ReadSaveFile(kind, 12, 3, ListOf(kind)));
+        const uint32_t* list = ListOf(kind) ? ListOf(kind) : gDefaultBlockIds;
+        for (int r = 0; r < kSaveBlockRows; ++r) {
+            const SaveBlockEntry& e = gSaveBlockTable[r];
+            if (!e.address || e.sizeRule <= 0 || e.id == 48) continue;
+            // The after-load steps rebuild these on purpose.
+            const bool rebuilt =
+                e.id == 41 || (e.id == 19 && (kind == 2 || kind == 4)) ||
+                (kind == 2 && (e.id == 1 || e.id == 23 || e.id == 34 || e.id == 35 || e.id == 37)) ||
+                (kind == 3 && e.id == 17);
+            // Every load clears the filters, and PBEM and tournament loads the PBEM state, before placing.
+            const bool cleared =
+                (e.id == 59 || (e.id == 55 && (kind == 6 || kind == 7))) && !HasBlockId(e.id, list);
+            if (rebuilt || cleared) continue;
+            SCOPED_TRACE(e.name);
+            EXPECT_EQ(Image(e.id), HasBlockId(e.id, list) ? saved[r] : other[r]);
+        }
+    }
+}
+
+TEST_F(SaveFileTest, PbemAndTournamentFilesAreScrambledOnDiskAndLoadingLeavesThemSo) {
+    FillGame(5);
+    std::snprintf(gEmail.password[0], kPasswordLength, "secret");
+    ASSERT_TRUE(WriteSaveFile(kSavePbemGame, 4, 0, ListOf(kSavePbemGame)));
+    winsys::scripted::Key('A');
+    ASSERT_FALSE(WriteSaveFile(kSaveTournament, 5, 0, nullptr)); // player 1's password refuses
+    std::memset(&gEmail, 0, sizeof gEmail);
+    ASSERT_TRUE(WriteSaveFile(kSaveTournament, 5, 0, nullptr));
+    const std::string pbem = File(kSavePbemGame, 4), tournament = File(kSaveTournament, 5);
+    EXPECT_NE(pbem.substr(0, 15), kSaveTag);
+    EXPECT_NE(tournament.substr(0, 15), kSaveTag);
+    EXPECT_EQ(int64_t(gScenario.scrambled), int64_t(0)); // set only for a scrambled PBEM save
+    const auto saved = Snapshot();
+    FillGame(6);
+    ASSERT_TRUE(ReadSaveFile(kSaveTournament, 5, 0, nullptr));
+    EXPECT_EQ(Image(1), saved[FindSaveBlock(1)]);
+    ASSERT_TRUE(ReadSaveFile(kSavePbemGame, 4, 0, ListOf(kSavePbemGame)));
+    EXPECT_STREQ(gEmail.password[0], "secret");
+    EXPECT_EQ(File(kSavePbemGame, 4), pbem);
+    EXPECT_EQ(File(kSaveTournament, 5), tournament);
+}
+
+TEST_F(SaveFileTest, OlderHeaderIsReadFromOffsetTwelve) {
+    FillGame(21);
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 2, 0, nullptr));
+    const auto saved = Snapshot();
+    std::string file = File(kSaveGame, 2);
+    file = std::string("KFVTS_SAVE_x") + file.substr(kSaveTagLength);
+    Put(kSaveGame, 2, file);
+    char name[64];
+    BuildSaveFileName(name, sizeof name, kSaveGame, 2, 0);
+    EXPECT_EQ(SaveHeaderLength(name), kOldSaveHeaderLength);
+    EXPECT_TRUE(IsSaveFileScrambled(name));
+    FillGame(22);
+    ASSERT_TRUE(ReadSaveFile(kSaveGame, 2, 0, nullptr));
+    EXPECT_EQ(Image(17), saved[FindSaveBlock(17)]);
+    EXPECT_EQ(Image(54), saved[FindSaveBlock(54)]);
+}
+
+TEST_F(SaveFileTest, BytesInMemoryLoadLikeTheFile) {
+    FillGame(23);
+    std::snprintf(gEmail.password[0], kPasswordLength, "pw");
+    ASSERT_TRUE(WriteSaveFile(kSavePbemGame, 3, 0, ListOf(kSavePbemGame)));
+    const auto saved = Snapshot();
+    const std::string file = File(kSavePbemGame, 3);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(file.data());
+    FillGame(24);
+    const auto other = Snapshot();
+    EXPECT_FALSE(ReadSaveBytes(kSavePbemGame, 4, bytes, file.size(), nullptr)); // another slot's key
+    EXPECT_FALSE(ReadSaveBytes(0, 3, bytes, file.size(), nullptr));
+    EXPECT_FALSE(ReadSaveBytes(kSaveGame, 3, nullptr, 40, nullptr));
+    EXPECT_EQ(Snapshot(), other);
+    ASSERT_TRUE(ReadSaveBytes(kSavePbemGame, 3, bytes, file.size(), ListOf(kSavePbemGame)));
+    EXPECT_EQ(Image(1), saved[FindSaveBlock(1)]);
+    EXPECT_STREQ(gEmail.password[0], "pw");
+}
+
+TEST_F(SaveFileTest, TagOnlyFileLoadsAndClearsOnlyTheFilters) {
+    FillGame(8);
+    const auto before = Snapshot();
+    Put(kSaveGame, 3, std::string(kSaveTag) + std::string(5, '\0'));
+    ASSERT_TRUE(ReadSaveFile(kSaveGame, 3, 0, nullptr));
+    EXPECT_EQ(int(OpFireFilterOf(0)->overwatchX), kNoOverwatch);
+    EXPECT_EQ(Image(1), before[FindSaveBlock(1)]);
+    EXPECT_EQ(Image(8), before[FindSaveBlock(8)]);
+}
+
+// A good saved game, damaged one way per case, must be refused with every table as it was.
+TEST_F(SaveFileTest, DamagedFilesAreRefusedAndTheGameStaysAsItWas) {
+    FillGame(31);
+    gMaxX = 500; // a map wider than the tables
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
+    const std::string badWidth = File(kSaveGame, 9);
+    FillGame(31);
+    gUnit[3].carriedBy = 1200;
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
+    const std::string badLink = File(kSaveGame, 9);
+    FillGame(31);
+    std::memset(gMapText[4], 'x', kMapTextLength); // no terminator
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
+    const std::string badLabel = File(kSaveGame, 9);
+    FillGame(31);
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
+    const std::string good = File(kSaveGame, 9);
+    const size_t first = kSaveTagLength; // the first record's header (gUnit)
+
+    auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+        std::string s = good;
+        for (uint8_t b : bytes)
+            s[at++] = char(b);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"shorter than the tag", good.substr(0, 15)},
+        {"no tag", with(0, {'X'})},
+        {"cut inside a record header", good.substr(0, first + 5)},
+        {"cut inside a block", good.substr(0, good.size() - 7)},
+        {"unknown block id 44", with(first, {44, 0, 0, 0})},
+        {"packed flag 2", with(first + 8, {2})},
+        {"length past the end", with(first + 4, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"map wider than the tables", badWidth},
+        {"unit link outside the table", badLink},
+        {"label without terminator", badLabel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(kSaveGame, 9, c.file);
+        FillGame(77);
+        const auto before = Snapshot();
+        const PreferencesRecord pref = gPref;
+        EXPECT_FALSE(ReadSaveFile(kSaveGame, 9, 0, nullptr));
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(std::memcmp(&pref, &gPref, sizeof pref), 0);
+    }
+    Put(kSaveGame, 9, good);
+    EXPECT_TRUE(ReadSaveFile(kSaveGame, 9, 0, nullptr));
+    EXPECT_FALSE(ReadSaveFile(kSaveGame, -1, 0, nullptr));
+    EXPECT_FALSE(ReadSaveFile(kSaveGame, 10, 0, nullptr)); // missing
+}
+
+size_t StateHash() {
+    size_t h = 0;
+    for (const SaveBlockEntry& e : gSaveBlockTable)
+        if (e.address && e.sizeRule > 0)
+            h = h * 31 + std::hash<std::string_view>()(
+                             std::string_view(static_cast<const char*>(e.address), size_t(e.sizeRule)));
+    return h * 31 +
+           std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(&gPref), 200));
+}
+
+// Seeded random damage to a good file: whatever the reader makes of it, it never reads outside its
+// buffers (the sanitizers watch) and a refusal leaves the game as it was.
+TEST_F(SaveFileTest, RandomDamageIsRefusedWholeOrReadWhole) {
+    FillGame(91);
+    ASSERT_TRUE(OpenRecorderChannel(kRecorderChannelSize, 0, 1));
+    RecordBattleSnapshot();
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 11, 0, ListOf(kSaveGame)));
+    const std::string good = File(kSaveGame, 11);
+    std::mt19937 rng(1234);
+    int refused = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::string bad = good;
+        if (round % 4 == 0) {
+            bad.resize(rng() % good.size());
+        } else {
+            for (int k = 0; k < 1 + round % 5; ++k)
+                bad[rng() % std::min<size_t>(bad.size(), 4096)] = char(rng());
+        }
+        Put(kSaveGame, 11, bad);
+        FillGame(92);
+        const size_t before = StateHash();
+        if (!ReadSaveFile(kSaveGame, 11, 0, ListOf(kSaveGame))) {
+            ++refused;
+            EXPECT_EQ(StateHash(), before) << "round " << round;
+        }
+    }
+    EXPECT_GT(refused, 30);
+}
+
+TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFile) {
+    FillGame(41);
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 1, 0, nullptr));
+    const std::string old = File(kSaveGame, 1);
+    FillGame(42);
+    rlimit saved{}, small{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    small = saved;
+    small.rlim_cur = 4096;
+    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool wrote = WriteSaveFile(kSaveGame, 1, 0, nullptr);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(File(kSaveGame, 1), old);
+    EXPECT_FALSE(WriteSaveFile(kSaveGame, -1, 0, nullptr));
+}
+
+TEST_F(SaveFileTest, PreferencesOfAHumanGameKeepRealismFromTheFileAndInterfaceFromThePlayer) {
+    FillGame(51);
+    gPref.PREF_MUSIC = 0;
+    gPref.PREF_HIT0 = 55;
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 6, 0, nullptr));
+    gEmail.computerPlayer[1] = 1;
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 7, 0, nullptr));
+    for (int16_t slot : {6, 7}) {
+        SCOPED_TRACE(slot);
+        gPref.PREF_MUSIC = 1;
+        gPref.PREF_HIT0 = 150;
+        ASSERT_TRUE(ReadSaveFile(kSaveGame, slot, 0, nullptr));
+        EXPECT_EQ(int64_t(gPref.PREF_MUSIC), int64_t(1));
+        EXPECT_EQ(int64_t(gPref.PREF_HIT0),
+                  int64_t(slot == 6 ? 55 : 150)); // with a computer player all current settings stay
+    }
+}
+
+TEST_F(SaveFileTest, PasswordRuleRefusesWithItsMessages) {
+    FillGame(61);
+    std::vector<std::string> printed;
+    static std::vector<std::string>* sink;
+    sink = &printed;
+    gTextDrawHook = [](gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* t) {
+        sink->push_back(t ? t : "");
+    };
+    std::snprintf(gEmail.password[1], kPasswordLength, "two");
+    winsys::scripted::Key('A');
+    EXPECT_FALSE(WriteSaveFile(kSaveGame, 1, 0, nullptr));
+    EXPECT_TRUE(WriteSaveFile(kSaveTournament, 1, 0, nullptr)); // only player 2's password
+    std::snprintf(gEmail.password[0], kPasswordLength, "one");
+    winsys::scripted::Key('A');
+    EXPECT_FALSE(WriteSaveFile(kSaveTournament, 1, 0, nullptr));
+    EXPECT_TRUE(WriteSaveFile(kSavePbemGame, 1, 0, nullptr));
+    gTextDrawHook = nullptr;
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0],
+              "Email Games may only be saved in first 5 slots.  Press any key to continue playing...");
+    EXPECT_EQ(printed[1], "File save failed!.  Press any key to continue ...");
+    // A scenario that carries a password is refused, and refusing it changes nothing. Only a PBEM
+    // save can write one (played against the computer, so it stays plain); it is moved to a slot.
+    gComputerPlayer[1] = 1;
+    ASSERT_TRUE(WriteSaveFile(kSavePbemGame, 2, 0, nullptr));
+    Put(kSaveScenario, 2, File(kSavePbemGame, 2));
+    std::memset(&gEmail, 0, sizeof gEmail);
+    FillGame(62);
+    const auto before = Snapshot();
+    EXPECT_FALSE(ReadSaveFile(kSaveScenario, 2, 0, nullptr));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SaveFileTest, RecordedTurnsTravelWithTheGame) {
+    FillGame(71);
+    ASSERT_TRUE(OpenRecorderChannel(kRecorderChannelSize, 1, 1));
+    for (int i = 0; i < 50; ++i)
+        RecordEvent(kEventMapObject, i);
+    const uint32_t length = gRecChannel[1].writePos;
+    const std::vector<uint8_t> recorded(gRecBuffer[1], gRecBuffer[1] + length);
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 8, 0, ListOf(kSaveGame)));
+    CloseRecorderChannel(1);
+    ASSERT_TRUE(ReadSaveFile(kSaveGame, 8, 0, ListOf(kSaveGame)));
+    EXPECT_EQ(int64_t(gRecChannel[0].allocated), int64_t(0));
+    ASSERT_EQ(int(gRecChannel[1].allocated), 1);
+    EXPECT_EQ(int64_t(gRecChannel[1].writePos), int64_t(length));
+    EXPECT_EQ(std::vector<uint8_t>(gRecBuffer[1], gRecBuffer[1] + length), recorded);
+    // Recorded turns cannot come back while the recorder is off.
+    gRecorderEnabled = 0;
+    EXPECT_FALSE(ReadSaveFile(kSaveGame, 8, 0, ListOf(kSaveGame)));
+    EXPECT_EQ(int64_t(gRecChannel[1].allocated), int64_t(1));
+}
+
+TEST_F(SaveFileTest, LoadingAMapTakesUnusedUnitsOffTheMap) {
+    FillGame(81);
+    ASSERT_TRUE(WriteSaveFile(kSaveMap, 4, 0, gMapBlockIds));
+    const MapObjectRecord used = gLoc[3];
+    ASSERT_TRUE(ReadSaveFile(kSaveMap, 4, 0, gMapBlockIds));
+    EXPECT_EQ(int64_t(gLoc[3].x), int64_t(used.x)); // unit 3 is in use
+    EXPECT_EQ(int64_t(gLoc[4].x), int64_t(-1));
+    EXPECT_EQ(int64_t(gLoc[4].y), int64_t(-1));
+}
+
+} // namespace

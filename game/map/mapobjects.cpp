@@ -1,0 +1,81 @@
+#include "game/map/mapobjects.h"
+
+#include "game/common/records.h"
+#include "game/forces/unitrules.h"
+#include "game/shell/hexgeom.h"
+#include "game/shell/random.h"
+#include "game/shell/settings.h"
+#include "game/shell/shapecache.h"
+#include "game/map/viewstate.h"
+#include "game/files/recorder.h"
+
+MapObjectRecord gLoc[kMapObjectCount];
+
+namespace {
+constexpr int32_t kMapObjectEvent = 4;
+
+int16_t UnitsToScan() {
+    if (gUnitCount < 0) return 0;
+    return gUnitCount > kObjUnitCount ? int16_t(kObjUnitCount) : gUnitCount;
+}
+} // namespace
+
+void ClearMapObjectPositions() {
+    for (MapObjectRecord& o : gLoc)
+        o.x = -1;
+}
+
+int16_t RestackHex(int16_t x, int16_t y) {
+    if (IsEdgeHex(x, y)) return 0;
+    const int16_t units = UnitsToScan();
+    int16_t count = 0;
+    for (int16_t n = 0; n < units; ++n)
+        if (gLoc[n].x == x && gLoc[n].y == y && IsUnitInUse(n)) ++count;
+    uint8_t index = 0;
+    for (int16_t n = 0; n < units; ++n) {
+        if (gLoc[n].x != x || gLoc[n].y != y || !IsUnitInUse(n)) continue;
+        gLoc[n].stackIndex = index++;
+        gLoc[n].stackCount = uint8_t(count);
+    }
+    return count;
+}
+
+void PlaceObject(int16_t object, int16_t x, int16_t y) {
+    if (object < 0 || object >= kMapObjectCount) return;
+    MapObjectRecord& o = gLoc[object];
+    const int16_t oldX = o.x, oldY = o.y;
+    o.x = x;
+    o.y = y;
+    RestackHex(x, y);
+    RestackHex(oldX, oldY);
+    RecordEvent(kMapObjectEvent, int32_t(object));
+    if (object >= kObjUnitCount || gUnit[object].status >= kStatusAbandoned) return;
+    // The ID tag follows a live unit.
+    const int16_t tag = int16_t(kObjIdTagFirst + object);
+    MapObjectRecord& t = gLoc[tag];
+    t.x = o.x;
+    t.y = o.y;
+    t.hidden = o.hidden;
+    t.owner = o.owner;
+    // Only the stored height is refreshed: placing a landed helicopter does not make it pop up.
+    UpdateHelicopterAltitude(object, false);
+    RecordEvent(kMapObjectEvent, int32_t(tag));
+}
+
+void RemoveObject(int16_t object) {
+    PlaceObject(object, -1, -1);
+}
+
+int16_t MoveObjectAndPause(int16_t viewSide, int16_t object, int16_t x, int16_t y) {
+    PlaceObject(object, x, y);
+    gCursorX = x;
+    gCursorY = y;
+    Delay(gUnitMoveDelay < 5 ? 5u : uint32_t(gUnitMoveDelay));
+    return 1;
+}
+
+bool EvictForMemory(int16_t* retries) {
+    const bool freed = AdhEvictOldest(-1);
+    if (!freed && retries) ++*retries;
+    return freed;
+}

@@ -1,0 +1,120 @@
+#include "game/map/mapobjects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/common/records.h"
+#include "game/common/mapdata.h"
+#include "game/shell/random.h"
+#include "game/map/viewstate.h"
+
+namespace {
+
+class MapObjects : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gDisplayDelays = 0;
+        gMaxX = 40;
+        gMaxY = 40;
+        std::memset(gLoc, 0xFF, sizeof gLoc);
+        std::memset(gUnit, 0, sizeof gUnit);
+        for (int n = 0; n < 10; ++n)
+            gUnit[n].inUse = 1;
+        gUnitCount = 10;
+    }
+    void TearDown() override {
+        std::memset(gUnit, 0, sizeof gUnit);
+        gUnitCount = 0;
+        gMaxX = kMapColumns;
+        gMaxY = kMapRows;
+    }
+    static void ExpectStack(int16_t unit, int index, int count) {
+        EXPECT_EQ(int(gLoc[unit].stackIndex), index) << "unit " << unit;
+        EXPECT_EQ(int(gLoc[unit].stackCount), count) << "unit " << unit;
+    }
+};
+
+TEST_F(MapObjects, UnitsStackInUnitOrderWhateverTheirArrival) {
+    for (int16_t u : {7, 2, 5})
+        PlaceObject(u, 10, 10);
+    ExpectStack(2, 0, 3);
+    ExpectStack(5, 1, 3);
+    ExpectStack(7, 2, 3);
+    EXPECT_EQ(RestackHex(10, 10), 3);
+
+    PlaceObject(2, 11, 10); // leaving restacks the old hex too
+    ExpectStack(5, 0, 2);
+    ExpectStack(7, 1, 2);
+    ExpectStack(2, 0, 1);
+    PlaceObject(2, 12, 10);
+    EXPECT_EQ(RestackHex(11, 10), 0);
+    ExpectStack(2, 0, 1);
+}
+
+TEST_F(MapObjects, OnlyLiveUnitSlotsTakeStackPlaces) {
+    gUnit[3].inUse = 0;
+    gLoc[3].x = 10; // a free slot left standing in the hex
+    gLoc[3].y = 10;
+    gLoc[12].x = 10; // beyond gUnitCount
+    gLoc[12].y = 10;
+    PlaceObject(1003, 10, 10); // a wreck is drawn at its unit's place, never stacked
+    PlaceObject(4, 10, 10);
+    ExpectStack(4, 0, 1);
+    EXPECT_EQ(int(gLoc[1003].stackCount), 0xFF);
+}
+
+TEST_F(MapObjects, OuterRingKeepsOldStackNumbers) {
+    PlaceObject(1, 10, 10);
+    PlaceObject(2, 10, 10);
+    ExpectStack(2, 1, 2);
+    for (auto [x, y] : {std::pair{0, 5}, {39, 5}, {5, 39}, {-1, -1}}) {
+        PlaceObject(2, int16_t(x), int16_t(y));
+        ExpectStack(2, 1, 2);
+        EXPECT_EQ(RestackHex(int16_t(x), int16_t(y)), 0);
+    }
+    ExpectStack(1, 0, 1);
+}
+
+TEST_F(MapObjects, IdTagFollowsALiveUnitOnly) {
+    gLoc[6].hidden = 1;
+    gLoc[6].owner = 1;
+    PlaceObject(6, 20, 21);
+    const MapObjectRecord& tag = gLoc[kObjIdTagFirst + 6];
+    EXPECT_EQ(int(tag.x), 20);
+    EXPECT_EQ(int(tag.y), 21);
+    EXPECT_EQ(int(tag.hidden), 1);
+    EXPECT_EQ(int(tag.owner), 1);
+    gUnit[6].status = 4; // abandoned: the tag stays where it was
+    RemoveObject(6);
+    EXPECT_EQ(int(gLoc[6].x), -1);
+    EXPECT_EQ(int(tag.x), 20);
+    gUnit[6].status = 3;
+    PlaceObject(6, 20, 21);
+    RemoveObject(6);
+    EXPECT_EQ(int(tag.x), -1);
+    EXPECT_EQ(int(tag.y), -1);
+}
+
+TEST_F(MapObjects, NumbersOutsideTheTableAreIgnored) {
+    PlaceObject(-1, 10, 10);
+    PlaceObject(int16_t(32000), 10, 10);
+    PlaceObject(31999, 10, 10);
+    EXPECT_EQ(int(gLoc[31999].x), 10);
+    EXPECT_EQ(int(gLoc[0].x), -1);
+}
+
+TEST_F(MapObjects, AnimatedStepMovesTheCursorToo) {
+    EXPECT_EQ(MoveObjectAndPause(0, 3, 15, 16), 1);
+    EXPECT_EQ(int(gLoc[3].x), 15);
+    EXPECT_EQ(gCursorX, 15);
+    EXPECT_EQ(gCursorY, 16);
+}
+
+TEST(EvictForMemory, EmptyCacheCountsARetry) {
+    int16_t retries = 0;
+    EXPECT_FALSE(EvictForMemory(&retries));
+    EXPECT_EQ(retries, 1);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "game/map/viewstate.h"
+
+#include <array>
+#include <cstring>
+
+#include "game/common/records.h"
+#include "game/common/scenario.h"
+#include "game/map/terrain.h"
+#include "game/shell/layout.h"
+#include "game/map/mapobjects.h"
+#include "game/map/mapview.h"
+
+int16_t gViewX, gViewY;
+int16_t gViewCols, gViewRows;
+int16_t gZoom = kDefaultZoom;
+int32_t gZoomScale = 65536;
+int16_t gScrollStep = 2;
+int32_t gMapPane;
+int16_t gCursorX = 1, gCursorY = 1;
+int16_t gCursorTile;
+uint8_t gCursorHidden;
+uint8_t gViewSide;
+int32_t gGridLayout = 1;
+
+const ZoomLevel gZoomTable[kZoomLevels] = {
+    {15000, 16}, {30000, 8}, {45000, 4}, {60000, 2}, {65536, 2}, {98304, 2},
+};
+
+namespace {
+
+// The icon table is built into the game. Its known entries are kept; every other icon has a hull
+// shape 2n and a turret shape 2n + 1, the order in which the sample icon sets are written.
+constexpr std::array<std::array<uint16_t, 2>, kIconCount> BuildIconTable() {
+    std::array<std::array<uint16_t, 2>, kIconCount> t{};
+    for (int i = 0; i < kIconCount; ++i)
+        t[i] = {uint16_t(2 * i), uint16_t(2 * i + 1)};
+    t[4] = {8, 6976};
+    t[10] = {19, kNoShape};
+    return t;
+}
+
+} // namespace
+
+const std::array<std::array<uint16_t, 2>, kIconCount> gIconShapes = BuildIconTable();
+
+void SetMapZoom(int16_t level) {
+    if (level < 0 || level >= kZoomLevels) level = kDefaultZoom;
+    gZoom = level;
+    gZoomScale = gZoomTable[level].scale;
+    gScrollStep = gZoomTable[level].scrollStep;
+    UpdateViewSizeForPane(0);
+}
+
+void UpdateViewSizeForPane(int16_t pane) {
+    if (pane < 0 || pane >= kPaneCount) return;
+    const int16_t* r = gPaneRects[pane];
+    ComputeViewSizeInHexes(int16_t(r[2] - r[0]), int16_t(r[3] - r[1]));
+}
+
+void ResetMapViewState() {
+    gViewX = 0;
+    gViewY = 0;
+    gGridLayout = 1;
+    gMapPane = 0;
+    SetMapZoom(-1);
+    std::memset(gLoc, 0xFF, sizeof gLoc);
+    gCursorX = 1;
+    gCursorY = 1;
+    gCursorHidden = 0;
+    gCursorTile = int16_t(kTilesPerSheet * gTerrainDef[0].sheet + 1);
+}
+
+void SetUnitIconShapes(int16_t side, int16_t unit) {
+    if (side < 0 || side >= 2 || unit < 0 || unit >= gUnitCount || unit >= kUnitSlots) return;
+    const UnitRecord& u = gUnit[unit];
+    uint16_t icon = u.icon;
+    if (gScenario.season == kSeasonWinter) {
+        if (gScenario.region != 3 && u.winterIcon != 0) icon = u.winterIcon;
+    } else if (gScenario.season == kSeasonDesert ||
+               (gScenario.season == kSeasonSummer && gScenario.region == 0)) {
+        if (u.desertIcon != 0) icon = u.desertIcon;
+    }
+    MapObjectRecord& o = gLoc[unit];
+    o.owner = uint16_t(side);
+    // An icon number past the table (a damaged file) draws nothing rather than reading beyond it.
+    o.shape0 = icon < kIconCount ? gIconShapes[icon][0] : kNoShape;
+    o.shape1 = icon < kIconCount ? gIconShapes[icon][1] : kNoShape;
+}
