@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "game/common/scenario.h"
 #include "game/common/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/mapgen.h"
 #include "game/shell/heap.h"
-#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 
 namespace {

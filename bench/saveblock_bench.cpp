@@ -9,17 +9,19 @@
 #include <cstring>
 #include <string>
 
-#include "game/files/opfire.h"
-#include "game/files/recorder.h"
+#include "game/common/mapdata.h"
 #include "game/common/records.h"
-#include "game/files/saveblock.h"
+#include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
-#include "game/common/mapdata.h"
+#include "game/files/opfire.h"
+#include "game/files/recorder.h"
+#include "game/files/saveblock.h"
+#include "game/forces/mapobjects.h"
+#include "game/map/zoomterrain.h"
 #include "game/shell/heap.h"
-#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
-#include "game/app/resources.h"
+#include "game/shell/shapecache.h"
 #include "platform/winsys/files.h"
 
 namespace {

@@ -2,19 +2,21 @@
 // heartbeat timer and the ways out.
 #include "game/app/app.h"
 
+#include "game/shell/process.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
 
-#include "game/shell/helpline.h"
 #include "game/app/gamedata.h"
+#include "game/app/resources.h"
+#include "game/menus/openingmenu.h"
+#include "game/shell/helpline.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/menus/openingmenu.h"
 #include "game/shell/palcycle.h"
-#include "game/app/resources.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
@@ -25,10 +27,6 @@
 #include "platform/winsys/files.h"
 #include "screensizes/screensizes.h"
 
-char gGameFolder[260] = {};
-bool gComInitialised = false;
-winsys::Hwnd gMainWindow = nullptr;
-winsys::Cursor gPointers[3] = {};
 int32_t gSystemLayerShutDown = 0;
 uintptr_t gHeartbeatTimer = 0;
 int32_t (*gSoundEventHandler)(int32_t channel) = HandleSoundEvent;
@@ -83,6 +81,8 @@ int WinMain() {
     gSystemLayerShutDown = 0;
     gHeartbeatTimer = 0;
     gMainWindow = nullptr;
+    gGameWindowProc = MainWindowProc;
+    gShutdownHook = ShutdownSystemLayer;
     ConnectDisplay();
 
     gComInitialised = MediaAvailable();

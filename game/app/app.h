@@ -3,12 +3,9 @@
 
 #include <cstdint>
 
+#include "game/common/appstate.h"
 #include "platform/winsys/winsys.h"
 
-extern char gGameFolder[260];
-extern bool gComInitialised;
-extern winsys::Hwnd gMainWindow;
-extern winsys::Cursor gPointers[3]; // arrow, gun sight, hourglass
 extern int32_t gSystemLayerShutDown;
 extern uintptr_t gHeartbeatTimer;
 

@@ -4,65 +4,29 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/forces/oobfile.h"
-#include "game/files/pbem.h"
-#include "game/files/prefs.h"
+#include "game/app/resources.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/files/pbem.h"
+#include "game/files/prefs.h"
+#include "game/forces/oobfile.h"
 #include "game/forces/unitcreate.h"
-#include "game/common/mapdata.h"
 #include "game/map/mapdraw.h"
+#include "game/map/mapgen.h"
 #include "game/map/overview.h"
+#include "game/map/viewstate.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/palcycle.h"
-#include "game/app/resources.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
-#include "game/map/viewstate.h"
-#include "game/standins/helpline_needs.h"
 #include "platform/winsys/files.h"
-
-uint8_t gExtraBlock[kExtraBlockSize];
-uint8_t gUserCampaignImage[kUserCampaignSize];
-uint16_t gUserCampaignWord = 0;
-int16_t gOverviewOriginX = 0, gOverviewOriginY = 0;
-
-int16_t gBaseTerrainKind = 1;
-uint8_t gAridTerrain = 0, gSavannahTerrain = 0;
-uint8_t gGeneratorSwitches[10];
-int16_t gGeneratorValues[2];
-uint16_t gLocationPickerValues[2] = {65535, 65535};
-int16_t gLocationPickerWork[3];
-int16_t gGeneratorRegion[2];
-uint16_t gLockedHouseTypes[2] = {65535, 65535};
-
-uint16_t gBombardTarget[2] = {65535, 65535};
-uint8_t gTurnSwitches[2];
-uint8_t gFireResolutionSwitch = 0;
-uint8_t gFireAirSwitches[5];
-uint16_t gComputerTurnValues[4] = {65535, 65535, 65535, 65535};
-uint8_t gSmoothMove = 1;
-int16_t gMoveStepValue = 60;
-
-uint8_t gOpeningMenuSwitch = 0;
-uint8_t gUserCampaignSwitch = 0;
-int16_t gSupportPlannerEntry[2] = {1, 0};
-uint8_t gCampaignSwitches[4];
-uint8_t gUnitCreationSwitch = 0;
-uint8_t gDisplaySwitches[4];
-uint8_t gEncyclopaediaSwitches[3];
-uint8_t gPickListPurchase = 0;
-uint8_t gBattleSetupSwitches[2];
-uint8_t gBattleSetupLevel = 5;
-int16_t gBattleSetupChoice = -1;
 
 namespace {
 
-// Stands in until the map generator lands: its map clear is the cleared map tables.
-void ClearMapStandIn() {
-    ClearMapData();
-}
 // Stands in until the battle map interface lands: there are no op-fire filters to clear yet.
 void ClearAllOpFireFiltersStandIn() {}
 
@@ -165,7 +129,7 @@ void InitGameData() {
     gUserCampaignWord = 0;
     gUsrCampNum = 0;
     gOverviewOriginX = gOverviewOriginY = 0;
-    ClearMapStandIn();
+    ClearMap();
     RemoveAllUnitsOfSide(0);
     RemoveAllUnitsOfSide(1);
     ClearAllOpFireFiltersStandIn();

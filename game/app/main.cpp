@@ -1,9 +1,11 @@
 // The program winKFTRV: the game, run in its game folder (the current directory).
 #include "game/app/app.h"
+#include "platform/media/media.h"
 #include "platform/winsys/winsys.h"
 
 int main() {
     winsys::UseSdlBackend();
+    media::UseSdlMixer();
     WinMain();
     return GameExitCode();
 }

@@ -1,5 +1,6 @@
 // The zoomed terrain builder, the shape cache's file names and the arena size search.
 #include "game/app/resources.h"
+#include "game/map/zoomterrain.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "game/map/viewstate.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/heap.h"
 #include "game/shell/random.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
-#include "game/map/viewstate.h"
 #include "platform/gfx/shape.h"
 #include "testkit/testkit.h"
 

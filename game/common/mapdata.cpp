@@ -47,3 +47,15 @@ void ClearMapData() {
         std::memset(*layer, 0, sizeof *layer);
     std::memset(gMapText, 0, sizeof gMapText);
 }
+
+void ClearHexMarks() {
+    for (int x = 0; x < gMaxX && x < kMapColumns; ++x)
+        for (int y = 0; y < gMaxY && y < kMapRows; ++y)
+            gBlock[HexIndex(x, y)].displayMark = 0;
+}
+
+int16_t FindFreeMapLabel() {
+    for (int16_t k = 1; k < kMapTextCount; ++k)
+        if (gMapText[k][0] == 0) return k;
+    return -1;
+}

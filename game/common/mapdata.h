@@ -133,3 +133,8 @@ HexRecord* HexAt(int x, int y);
 const char* MapLabelText(int label);
 // Every table back to its state at process start (all bytes zero); the map size is left alone.
 void ClearMapData();
+
+// Every display mark of the map cleared.
+void ClearHexMarks();
+// The first free label 1..99 of gMapText, -1 when all are in use.
+int16_t FindFreeMapLabel();

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/common/special.h"
+
 static_assert(std::endian::native == std::endian::little, "stored records are little-endian");
 
 inline constexpr int kUnitSlots = 1000;
@@ -15,7 +17,6 @@ inline constexpr int kLeaderSlots = 1000;
 inline constexpr int kUnitsPerSide = 500;
 inline constexpr int kFormationsPerSide = 200;
 inline constexpr int kWayPointsPerFormation = 125;
-inline constexpr uint16_t kNoUnit = 0xFFFF; // -1 as i16
 inline constexpr uint16_t kNoFireOrder = 0xFFFF;
 
 // Unit status values.

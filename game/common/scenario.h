@@ -152,6 +152,18 @@ extern ScenarioRecord gScenario;
 // The record as at game start: every byte 0 but the location, which says none is chosen.
 void ClearScenario();
 // True when a battle location has been chosen.
+// The battle's season (the map's terrain set). A season byte outside 0..2 is none of them; the
+// loaders refuse such a scenario.
+inline bool IsDesertSeason() {
+    return gScenario.season == kSeasonDesert;
+}
+inline bool IsSummerSeason() {
+    return gScenario.season == kSeasonSummer;
+}
+inline bool IsWinterSeason() {
+    return gScenario.season == kSeasonWinter;
+}
+
 inline bool HasBattleLocation() {
     return gScenario.location != kNoLocation;
 }

@@ -2,9 +2,11 @@
 #include "game/files/opfire.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-#include "game/app/app.h"
+#include "game/common/appstate.h"
+#include "game/common/records.h"
 #include "platform/winsys/files.h"
 
 OpFireFilterRecord* OpFireFilterOf(int16_t unit) {
@@ -77,4 +79,14 @@ void SaveOpFireFilter(int16_t n, const OpFireFilterRecord& record) {
         WriteNumber(section, k.key, record.*k.field, path);
     for (const FlagKey& k : kFlags)
         WriteFlag(section, k.key, record.*k.field != 0, path);
+}
+
+// Limits and ranges 0, no overwatch hex, flags 0.
+void ClearAllOpFireFilters() {
+    for (int16_t u = 0; u < kUnitSlots; ++u) {
+        OpFireFilterRecord* f = OpFireFilterOf(u);
+        std::memset(f, 0, sizeof *f);
+        f->overwatchX = kNoOverwatch;
+        f->overwatchY = kNoOverwatch;
+    }
 }

@@ -54,3 +54,6 @@ OpFireFilterRecord* OpFireFilterOf(int16_t unit);
 void LoadOpFireFilter(int16_t n, OpFireFilterRecord& record);
 // Saves the record's limits, ranges and flags as standard filter n (1..3; others do nothing).
 void SaveOpFireFilter(int16_t n, const OpFireFilterRecord& record);
+
+// Every unit slot's op-fire filter back to its cleared state.
+void ClearAllOpFireFilters();

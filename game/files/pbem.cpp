@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "game/forces/oobfile.h"
+#include "game/common/appstate.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamestate.h"
+#include "game/common/scenario.h"
 #include "game/files/recorder.h"
 #include "game/files/saveblock.h"
-#include "game/common/scenario.h"
-#include "game/app/app.h"
-#include "game/app/gamedata.h"
+#include "game/forces/oobfile.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/modes.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 
@@ -42,10 +42,6 @@ constexpr size_t kMaxPasswordShown = 119;
 
 bool SlotInRange(int32_t slot) {
     return slot >= 0 && slot < kSecurityStoreRecords;
-}
-
-void ReseedFromClock() {
-    SeedRandom(winsys::GetTickCount());
 }
 
 int HexDigit(char c) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/files/saveblock.h"
+#include "game/common/appstate.h"
+#include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
-#include "game/common/mapdata.h"
-#include "game/app/app.h"
+#include "game/files/saveblock.h"
 #include "game/shell/heap.h"
 #include "game/shell/screenkit_fixture.h"
 #include "platform/winsys/files.h"

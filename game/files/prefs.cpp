@@ -6,11 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "game/common/appstate.h"
 #include "game/common/saveglobals.h"
-#include "game/app/app.h"
 #include "platform/winsys/files.h"
-
-PreferencesRecord gPref;
 
 namespace {
 

@@ -7,29 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/common/upcalls.h"
+
 static_assert(std::endian::native == std::endian::little, "stored records are little-endian");
 
 inline constexpr int kRecorderChannels = 4;
 inline constexpr uint32_t kRecorderChannelSize = 6'000'000;
 inline constexpr int16_t kReplayChannel = 2; // the present, kept while a turn is replayed
 
-// Event kinds of the stream.
-enum : int32_t {
-    kEventStop = 0,
-    kEventText = 1,
-    kEventShot = 2,
-    kEventUnit = 3,
-    kEventMapObject = 4,
-    kEventLeader = 5,
-    kEventFrame = 6,
-    kEventShapeFrame = 7,
-    kEventViewOrigin = 8,
-    kEventPaneFill = 9,
-    kEventWait = 10,
-    kEventCentreOnObject = 11,
-    kEventStateBlock = 12, // the direct link's; never written by this game
-    kEventSound = 13,
-};
+// The event kinds, RecordEvent and RecordWaitEvent are declared with the upcalls.
 
 #pragma pack(push, 1)
 struct RecorderChannel {
@@ -53,12 +39,6 @@ extern RecorderChannel gRecChannel[kRecorderChannels]; // save block 48
 extern uint8_t* gRecBuffer[kRecorderChannels];
 extern uint8_t playbackRunning; // 1 while a channel is replayed; nothing is recorded then
 
-// Appends one event to every channel that is allocated and recording: kind, then the kind's values
-// as 32-bit arguments (kind 1: pane, x, y, ink, text; 2: x0, y0, x1, y1, exact, animation, weapon,
-// the effect taken from gShotImpactEffect; 3, 4, 5: the index; 8: none). An event that
-// does not fit whole is not written at all, and that channel stops recording, so a replay never
-// meets a torn event.
-void RecordEvent(int32_t kind, ...);
 bool OpenRecorderChannel(uint32_t size, int16_t channel, uint8_t recording);
 void CloseRecorderChannel(int16_t channel);
 void ResumeRecording(int16_t channel);
@@ -80,10 +60,6 @@ void ClearUnitTables();
 bool ReadChannelBytes(int16_t channel, void* destination, uint32_t n);
 // Shows the opponent's last turn to side s and then restores the present.
 void PlayBackLastTurn(int16_t side);
-
-// A wait of ms milliseconds, recorded while drawing is (the timed wait calls it while the frame
-// hook is set).
-void RecordWaitEvent(uint32_t ms);
 
 // Text-file helpers of the PBEM report: empty a file; append one formatted line (at most 119
 // characters). Both do nothing when the file cannot be opened.

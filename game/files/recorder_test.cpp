@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "game/common/records.h"
+#include "game/common/resources.h"
 #include "game/common/scenario.h"
-#include "game/map/mapobjects.h"
+#include "game/forces/mapobjects.h"
+#include "game/map/zoomterrain.h"
 #include "game/shell/random.h"
-#include "game/app/resources.h"
 #include "game/shell/screenkit_fixture.h"
+#include "game/shell/shapecache.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "game/common/records.h"
-#include "game/map/mapobjects.h"
+#include "game/forces/mapobjects.h"
 
 static_assert(std::endian::native == std::endian::little, "stored records are little-endian");
 

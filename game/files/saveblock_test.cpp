@@ -11,14 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/mapdata.h"
+#include "game/common/resources.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/files/prefs.h"
 #include "game/files/recorder.h"
-#include "game/common/saveglobals.h"
-#include "game/common/scenario.h"
-#include "game/common/mapdata.h"
-#include "game/app/resources.h"
+#include "game/map/zoomterrain.h"
 #include "game/shell/screenkit_fixture.h"
+#include "game/shell/shapecache.h"
 #include "platform/winsys/files.h"
 
 namespace {

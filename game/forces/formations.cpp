@@ -7,21 +7,21 @@
 #include <cstring>
 #include <string>
 
-#include "game/forces/morale.h"
-#include "game/files/prefs.h"
+#include "game/common/battlestate.h"
+#include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/forces/morale.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
+#include "game/forces/unitrules.h"
 #include "game/shell/datapaths.h"
+#include "game/shell/hexgeom.h"
+#include "game/shell/openlist.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/battleui.h"
-#include "game/standins/campaign.h"
-#include "game/standins/combat.h"
-#include "game/standins/turn.h"
-#include "game/standins/unitinfo.h"
 #include "platform/winsys/files.h"
 
 char gLeaderNames[kNameNations][kNamesPerNation][16];

@@ -3,17 +3,18 @@
 
 #include <cmath>
 
-#include "game/files/prefs.h"
+#include "game/common/battlestate.h"
+#include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/unitcreate.h"
+#include "game/forces/unitrules.h"
 #include "game/shell/datapaths.h"
-#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/campaign.h"
-#include "game/standins/combat.h"
 
 namespace {
 

@@ -2,24 +2,24 @@
 #include "game/forces/transport.h"
 
 #include <cstring>
+#include <initializer_list>
 
-#include "game/forces/formations.h"
-#include "game/forces/morale.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/mapviewvars.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/forces/formations.h"
+#include "game/forces/mapobjects.h"
+#include "game/forces/morale.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
 #include "game/forces/unitrules.h"
-#include "game/common/mapdata.h"
 #include "game/shell/hexgeom.h"
-#include "game/map/mapobjects.h"
+#include "game/shell/openlist.h"
 #include "game/shell/random.h"
-#include "game/map/viewstate.h"
-#include "game/standins/battleui.h"
-#include "game/standins/combat.h"
-#include "game/standins/shell.h"
-#include "game/standins/turn.h"
 
 namespace {
 

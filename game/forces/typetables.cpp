@@ -1,17 +1,15 @@
 #include "game/forces/typetables.h"
 
-#include "game/forces/formations.h"
-#include "game/forces/oobfile.h"
+#include "game/common/battlestate.h"
 #include "game/common/records.h"
+#include "game/common/upcalls.h"
+#include "game/forces/formations.h"
+#include "game/forces/mapobjects.h"
+#include "game/forces/oobfile.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
-#include "game/map/mapobjects.h"
-#include "game/standins/battleui.h"
 
 #include <cstring>
-
-UnitTypeRecord gUnitTypeTable[kUnitTypeSlots];
-WeaponRecord gWeaponTable[kWeaponSlots];
 
 int32_t OobKey(int16_t nation, int16_t entry) {
     return int32_t(nation) * 1000 + entry;

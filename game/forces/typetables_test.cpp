@@ -1,8 +1,8 @@
 #include "game/forces/typetables.h"
 
-#include "game/forces/oobfixture.h"
 #include "game/common/records.h"
-#include "game/map/mapobjects.h"
+#include "game/forces/mapobjects.h"
+#include "game/forces/oobfixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,22 +4,20 @@
 
 #include <cstring>
 
-#include "game/forces/formations.h"
-#include "game/forces/morale.h"
-#include "game/forces/oobfile.h"
-#include "game/files/prefs.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/forces/formations.h"
+#include "game/forces/mapobjects.h"
+#include "game/forces/morale.h"
+#include "game/forces/oobfile.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
-#include "game/common/mapdata.h"
-#include "game/map/mapobjects.h"
+#include "game/forces/unitrules.h"
 #include "game/shell/random.h"
-#include "game/standins/ai.h"
-#include "game/standins/campaign.h"
-#include "game/standins/combat.h"
-#include "game/standins/setup.h"
-#include "game/standins/shell.h"
 
 PurchasePlanRow gPurchasePlan[kPurchasePlanRows];
 uint16_t gBestOfClass[256];

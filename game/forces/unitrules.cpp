@@ -1,13 +1,13 @@
 #include "game/forces/unitrules.h"
 
-#include "game/files/prefs.h"
+#include "game/common/mapdata.h"
+#include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
-#include "game/common/mapdata.h"
 #include "game/shell/hexgeom.h"
-#include "game/map/mapobjects.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -152,4 +152,28 @@ bool CanFireAt(int16_t shooter, int16_t target, int16_t slot) {
     if (t.hexesMoved < s.stabiliser / 2 && s.hexesMoved == 0 && r > 10 && t.altitude < 2) return true;
     if (c == 19) return true;
     return c == 14 && t.altitude < 2;
+}
+
+// Distance between the units' outermost carriers' hexes.
+int16_t UnitDistance(int16_t a, int16_t b) {
+    auto top = [](int16_t u) {
+        for (int i = 0; i < 15 && u >= 0 && u < kUnitSlots && gUnit[u].carriedBy >= 0; ++i)
+            u = gUnit[u].carriedBy;
+        return u;
+    };
+    if (a < 0 || a >= kUnitSlots || b < 0 || b >= kUnitSlots) return 100;
+    a = top(a);
+    b = top(b);
+    if (a < 0 || a >= kUnitSlots || b < 0 || b >= kUnitSlots) return 100;
+    const MapObjectRecord& pa = gLoc[a];
+    const MapObjectRecord& pb = gLoc[b];
+    if (pa.x < 0 && pb.x < 0) return 100;
+    return HexDistance(pa.x, pa.y, pb.x, pb.y);
+}
+
+// The unit's vehicle flag, 1 for a hex target. Stands in for the unit kind tests of the fire code.
+int16_t IsVehicleUnit(int16_t unit) {
+    if (unit > 1000) return 1;
+    if (unit < 0 || unit >= kUnitSlots) return 0;
+    return gUnit[unit].vehicle ? 1 : 0;
 }

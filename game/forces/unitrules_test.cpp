@@ -1,11 +1,11 @@
 #include "game/forces/unitrules.h"
 
-#include "game/files/prefs.h"
+#include "game/common/mapdata.h"
+#include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
-#include "game/common/mapdata.h"
-#include "game/map/mapobjects.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

@@ -4,24 +4,21 @@
 
 #include <cstring>
 
-#include "game/forces/formations.h"
-#include "game/files/prefs.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/forces/formations.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
 #include "game/forces/unitrules.h"
-#include "game/common/mapdata.h"
-#include "game/map/mapobjects.h"
+#include "game/map/viewstate.h"
 #include "game/shell/random.h"
 #include "game/shell/settings.h"
-#include "game/map/viewstate.h"
-#include "game/standins/ai.h"
-#include "game/standins/battleui.h"
-#include "game/standins/campaign.h"
-#include "game/standins/setup.h"
-#include "game/standins/shell.h"
 
 // A 1980 battle (band 11) in June between nations 10 and 11, both attacking, on a 40 x 40 map.
 inline void ResetBattle() {

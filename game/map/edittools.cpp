@@ -2,24 +2,22 @@
 
 #include <cstring>
 
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/lines.h"
-#include "game/common/mapdata.h"
 #include "game/map/mapgen.h"
 #include "game/map/setters.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/inputline.h"
 #include "game/shell/layout.h"
-#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/battleui.h"
-#include "game/standins/helpline_needs.h"
-#include "game/standins/mapedit_needs.h"
-#include "game/standins/mapgen_needs.h"
 #include "platform/gfx/gfx.h"
 
 int16_t gSpecialBuildingKind = 0;

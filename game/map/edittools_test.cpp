@@ -5,16 +5,16 @@
 #include <cstring>
 #include <vector>
 
+#include "game/common/battlestate.h"
+#include "game/common/gamestate.h"
+#include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
-#include "game/common/mapdata.h"
+#include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/mapgen.h"
 #include "game/map/terrain.h"
-#include "game/app/gamedata.h"
-#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
-#include "game/standins/battleui.h"
-#include "game/standins/helpline_needs.h"
 
 namespace {
 

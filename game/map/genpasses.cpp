@@ -2,17 +2,17 @@
 
 #include <cstring>
 
+#include "game/common/mapdata.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
 #include "game/map/fields.h"
 #include "game/map/hedges.h"
 #include "game/map/lines.h"
-#include "game/common/mapdata.h"
 #include "game/map/mapgen.h"
 #include "game/map/setters.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
-#include "game/standins/mapgen_needs.h"
 
 namespace {
 

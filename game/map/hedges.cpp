@@ -1,14 +1,15 @@
 #include "game/map/hedges.h"
 
-#include "game/map/lines.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/upcalls.h"
+#include "game/map/lines.h"
 #include "game/map/roadbuild.h"
 #include "game/map/streams.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
+#include "game/shell/openlist.h"
 #include "game/shell/random.h"
-#include "game/standins/helpline_needs.h"
-#include "game/standins/turn.h"
 
 // The deployment's build points per side, saved with the game (the force data's saved globals).
 extern int16_t gMineBuy2[2];

@@ -1,10 +1,14 @@
+#include "game/common/gamestate.h"
+#include "game/common/mapdata.h"
+#include "game/map/fields.h"
 #include "game/map/fixup.h"
 #include "game/map/hedges.h"
 #include "game/map/lines.h"
 #include "game/map/mapfixture.h"
+#include "game/map/mapgen.h"
+#include "game/map/rivers.h"
 #include "game/map/roadbuild.h"
 #include "game/map/streams.h"
-#include "game/standins/map.h"
 
 namespace {
 

@@ -6,14 +6,17 @@
 
 #include <cstring>
 
-#include "game/common/scenario.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/map/fields.h"
+#include "game/map/mapgen.h"
+#include "game/map/rivers.h"
 #include "game/map/terrain.h"
 #include "game/shell/heap.h"
 #include "game/shell/random.h"
-#include "game/standins/helpline_needs.h"
-#include "game/standins/map.h"
-#include "game/standins/setup.h"
 
 extern int16_t gMineBuy2[2];
 

@@ -1,9 +1,10 @@
 #include "game/map/mapdraw.h"
 
+#include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
+#include "game/common/upcalls.h"
 #include "game/map/mapfixture.h"
 #include "game/map/shots.h"
-#include "game/standins/battleui.h"
 #include "platform/winsys/scripted.h"
 
 namespace {

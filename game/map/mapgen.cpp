@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/fields.h"
 #include "game/map/fixup.h"
 #include "game/map/genpasses.h"
@@ -18,18 +21,13 @@
 #include "game/map/streams.h"
 #include "game/map/terrain.h"
 #include "game/map/towns.h"
+#include "game/map/viewstate.h"
 #include "game/map/walks.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/map/viewstate.h"
-#include "game/standins/campaign.h"
-#include "game/standins/helpline_needs.h"
-#include "game/standins/mapgen_needs.h"
-#include "game/standins/setup.h"
 
 int16_t gTownLevel = 0, gTreeLevel = 0, gStreamLevel = 0, gHillCount = 0, gRoughLevel = 0, gFieldLevel = 0;
 int16_t gOrchardLevel = 0, gMudLevel = 0, gLakeLevel = 0, gMarshLevel = 0;

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
-#include "game/app/gamedata.h" // gBaseTerrainKind and the arid and savannah switches
 
 inline constexpr int kRegionCount = 350;      // map region codes 0..349
 inline constexpr int kNamedRegionCount = 251; // codes 0..250 carry settings; the rest are all zero

@@ -3,8 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/fields.h"
 #include "game/map/genpasses.h"
 #include "game/map/hills.h"
@@ -14,9 +17,7 @@
 #include "game/map/towns.h"
 #include "game/map/walks.h"
 #include "game/shell/hexgeom.h"
-#include "game/map/mapobjects.h"
 #include "game/shell/random.h"
-#include "game/standins/campaign.h"
 
 namespace {
 

@@ -1,21 +1,22 @@
 // The map view's geometry, conversions, clamps, centring, scrolling, cursor and clicks.
 #include "game/map/mapview.h"
 
-#include "game/common/records.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/records.h"
+#include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/mapdraw.h"
 #include "game/map/overview.h"
+#include "game/map/viewstate.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/map/mapobjects.h"
+#include "game/shell/openlist.h"
 #include "game/shell/random.h"
 #include "game/shell/settings.h"
 #include "game/shell/sound.h"
-#include "game/map/viewstate.h"
-#include "game/standins/helpline_needs.h"
-#include "game/standins/turn.h"
 
 const MapZoomRow gMapZoomRows[6] = {
     {{{11, 3, 11, 7}, {11, 7, 6, 10}, {5, 10, 0, 7}, {0, 7, 0, 3}, {0, 3, 5, 0}, {6, 0, 11, 3}}},
@@ -311,4 +312,12 @@ bool HandleMapRightClick(int16_t side) {
     }
     ClearMouseButtons();
     return true;
+}
+
+int16_t MoveObjectAndPause(int16_t viewSide, int16_t object, int16_t x, int16_t y) {
+    PlaceObject(object, x, y);
+    gCursorX = x;
+    gCursorY = y;
+    Delay(gUnitMoveDelay < 5 ? 5u : uint32_t(gUnitMoveDelay));
+    return 1;
 }

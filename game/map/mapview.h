@@ -51,3 +51,6 @@ bool HandleMapRightClick(int16_t side);
 // The first unit in use on hex (x, y) whose stack band holds the percentage and that the side may
 // see (not hidden, or its own; a negative side sees every unit); -1 none.
 int16_t UnitInStackAt(int16_t x, int16_t y, int16_t pct, int16_t side);
+
+// One step of an animated move: place, move the map cursor there, pause for the unit-move delay.
+int16_t MoveObjectAndPause(int16_t viewSide, int16_t object, int16_t x, int16_t y);

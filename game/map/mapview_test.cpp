@@ -4,17 +4,19 @@
 
 #include <cstring>
 
-#include "game/common/records.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/records.h"
+#include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/overview.h"
+#include "game/map/viewstate.h"
+#include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/map/mapobjects.h"
+#include "game/shell/openlist.h"
 #include "game/shell/random.h"
 #include "game/shell/settings.h"
-#include "game/map/viewstate.h"
-#include "game/standins/helpline_needs.h"
-#include "game/standins/turn.h"
 
 namespace {
 

@@ -1,19 +1,21 @@
 // The overview map and its box.
 #include "game/map/overview.h"
 
-#include "game/files/prefs.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
-#include "game/common/mapdata.h"
+#include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/mapview.h"
+#include "game/map/viewstate.h"
+#include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/map/mapobjects.h"
+#include "game/shell/openlist.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/sound.h"
-#include "game/map/viewstate.h"
-#include "game/standins/battleui.h"
-#include "game/standins/turn.h"
 
 int16_t gOverviewX = 0, gOverviewY = 0;
 uint8_t gOverviewStale = 0;

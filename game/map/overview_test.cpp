@@ -1,10 +1,12 @@
 #include "game/map/overview.h"
 
+#include "game/common/battlestate.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
 #include "game/map/mapfixture.h"
+#include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
-#include "game/standins/battleui.h"
-#include "game/standins/turn.h"
+#include "game/shell/openlist.h"
 #include "platform/winsys/scripted.h"
 
 namespace {

@@ -1,12 +1,14 @@
 #include "game/map/rivers.h"
 
-#include "game/common/scenario.h"
-#include "game/map/fixup.h"
+#include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/map/fields.h"
+#include "game/map/fixup.h"
+#include "game/map/mapgen.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
-#include "game/standins/map.h"
 
 namespace {
 
@@ -208,4 +210,8 @@ void MakeBeachStrip(int16_t side) {
     gWideRiver = 0;
     FixUpMapHexes();
     BuildEdgeTiles();
+}
+
+bool IsRiverFrozen() {
+    return gFrozenRiver != 0;
 }

@@ -8,3 +8,6 @@
 void WidenStreamsIntoRiver(int16_t width);
 // side 0 sea on the left, 1 (any positive) on the right, negative: the landing side decides.
 void MakeBeachStrip(int16_t side);
+
+// True while the map's wide river is frozen over.
+bool IsRiverFrozen();

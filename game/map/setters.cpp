@@ -1,11 +1,14 @@
 #include "game/map/setters.h"
 
-#include "game/common/scenario.h"
-#include "game/map/fixup.h"
+#include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/map/fields.h"
+#include "game/map/fixup.h"
+#include "game/map/mapgen.h"
+#include "game/map/rivers.h"
 #include "game/map/terrain.h"
 #include "game/shell/random.h"
-#include "game/standins/map.h"
 
 int16_t gStreetKind = 47;
 
@@ -52,13 +55,13 @@ template <size_t N> bool IsIn(int v, const int (&list)[N]) {
 }
 
 bool IsDesert() {
-    return gScenario.season == kSeasonDesert;
+    return IsDesertSeason();
 }
 bool IsSummer() {
-    return gScenario.season == kSeasonSummer;
+    return IsSummerSeason();
 }
 bool IsWinter() {
-    return gScenario.season == kSeasonWinter;
+    return IsWinterSeason();
 }
 
 void CommonShape(int16_t x, int16_t y, int16_t kind, uint32_t flags, int16_t cover, int16_t extraElevation,

@@ -1,8 +1,10 @@
 #include "game/map/shots.h"
 
+#include "game/common/battlestate.h"
+#include "game/common/upcalls.h"
 #include "game/forces/typetables.h"
+#include "game/forces/unitrules.h"
 #include "game/map/mapfixture.h"
-#include "game/standins/combat.h"
 #include "platform/winsys/scripted.h"
 
 namespace {

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
-#include "game/common/scenario.h"
-#include "game/map/lines.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/map/lines.h"
 #include "game/map/mapgen.h"
 #include "game/map/setters.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
-#include "game/standins/helpline_needs.h"
 
 int16_t gBuildingPlacementMode = 0;
 int16_t gLockedBuildingType = -1;

@@ -5,22 +5,10 @@
 
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/forces/mapobjects.h"
+#include "game/map/mapview.h"
 #include "game/map/terrain.h"
 #include "game/shell/layout.h"
-#include "game/map/mapobjects.h"
-#include "game/map/mapview.h"
-
-int16_t gViewX, gViewY;
-int16_t gViewCols, gViewRows;
-int16_t gZoom = kDefaultZoom;
-int32_t gZoomScale = 65536;
-int16_t gScrollStep = 2;
-int32_t gMapPane;
-int16_t gCursorX = 1, gCursorY = 1;
-int16_t gCursorTile;
-uint8_t gCursorHidden;
-uint8_t gViewSide;
-int32_t gGridLayout = 1;
 
 const ZoomLevel gZoomTable[kZoomLevels] = {
     {15000, 16}, {30000, 8}, {45000, 4}, {60000, 2}, {65536, 2}, {98304, 2},

@@ -6,7 +6,7 @@
 
 #include "game/common/records.h"
 #include "game/common/scenario.h"
-#include "game/map/mapobjects.h"
+#include "game/forces/mapobjects.h"
 
 namespace {
 

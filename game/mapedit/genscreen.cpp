@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/menus/savelists.h"
-#include "game/common/scenario.h"
 #include "game/common/mapdata.h"
+#include "game/common/resources.h"
+#include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/files/opfire.h"
 #include "game/map/mapdraw.h"
 #include "game/map/mapgen.h"
 #include "game/map/mapview.h"
 #include "game/map/overview.h"
+#include "game/map/viewstate.h"
+#include "game/map/zoomterrain.h"
+#include "game/menus/savelists.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
@@ -18,12 +23,10 @@
 #include "game/shell/menu.h"
 #include "game/shell/pager.h"
 #include "game/shell/palcycle.h"
-#include "game/app/resources.h"
 #include "game/shell/screenloop.h"
+#include "game/shell/shapecache.h"
 #include "game/shell/text.h"
-#include "game/map/viewstate.h"
-#include "game/standins/mapgen_needs.h"
-#include "game/standins/saves_needs.h"
+#include "game/standins/unitinfo.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/winsys.h"
 
@@ -326,12 +329,6 @@ void GenScreenLoadVariables() {
 
 void SetRailwayChance(int16_t percent) {
     gRailwayChance = percent >= 0 && percent <= 100 ? percent : 0;
-}
-
-int16_t FindFreeMapLabel() {
-    for (int16_t k = 1; k < kMapTextCount; ++k)
-        if (gMapText[k][0] == 0) return k;
-    return -1;
 }
 
 void MapGeneratorScreen() {

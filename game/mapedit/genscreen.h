@@ -12,8 +12,6 @@ extern uint8_t gMapChanged;    // 1 once the map differs from the one loaded or 
 void MapGeneratorScreen();
 // gRailwayChance := percent when it lies in 0..100, else 0.
 void SetRailwayChance(int16_t percent);
-// The first label number 1..99 whose text is empty, or -1 when all are in use.
-int16_t FindFreeMapLabel();
 
 // The screen's variable ids and the values they hold; exposed for the screen's tests.
 inline constexpr int kGenVariableCount = 22;

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "game/common/appstate.h"
+#include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
+#include "game/common/upcalls.h"
 #include "game/map/mapfixture.h"
 #include "game/map/mapgen.h"
-#include "game/app/app.h"
 #include "game/shell/input.h"
 #include "game/standins/campaign.h"
-#include "game/standins/helpline_needs.h"
 #include "platform/winsys/scripted.h"
 
 namespace {

@@ -3,14 +3,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/files/prefs.h"
-#include "game/menus/savelists.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/resources.h"
 #include "game/common/scenario.h"
+#include "game/files/opfire.h"
+#include "game/files/pbem.h"
+#include "game/files/prefs.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/edittools.h"
 #include "game/map/fixup.h"
 #include "game/map/hedges.h"
 #include "game/map/lines.h"
-#include "game/common/mapdata.h"
 #include "game/map/mapdraw.h"
 #include "game/map/mapgen.h"
 #include "game/map/mapview.h"
@@ -21,32 +26,27 @@
 #include "game/map/streams.h"
 #include "game/map/terrain.h"
 #include "game/map/towns.h"
+#include "game/map/viewstate.h"
+#include "game/map/zoomterrain.h"
+#include "game/mapedit/genscreen.h"
+#include "game/menus/savelists.h"
 #include "game/shell/datapaths.h"
-#include "game/app/gamedata.h"
 #include "game/shell/helpline.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
 #include "game/shell/inputline.h"
 #include "game/shell/layout.h"
-#include "game/map/mapobjects.h"
 #include "game/shell/menu.h"
 #include "game/shell/pager.h"
 #include "game/shell/palcycle.h"
 #include "game/shell/random.h"
-#include "game/app/resources.h"
 #include "game/shell/screenloop.h"
+#include "game/shell/shapecache.h"
 #include "game/shell/text.h"
-#include "game/map/viewstate.h"
-#include "game/standins/battleui.h"
-#include "game/standins/mapedit_needs.h"
-#include "game/standins/modes.h"
-#include "game/standins/saves_needs.h"
+#include "game/standins/setup.h"
+#include "game/standins/unitinfo.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/winsys.h"
-
-// The header line over the map (unit displays; a stand-in until they land). Declared here because
-// its stand-in header also carries an older declaration of the map save list.
-void DrawMapHeader();
 
 namespace {
 
@@ -58,14 +58,14 @@ MapEditState gEd;
 
 // ---- climate of the battle as the button panel sees it ----
 
-bool IsWinter() {
-    return gScenario.season == kSeasonWinter;
+bool IsDesert() {
+    return IsDesertSeason();
 }
 bool IsSummer() {
-    return gScenario.season == kSeasonSummer;
+    return IsSummerSeason();
 }
-bool IsDesert() {
-    return !IsWinter() && !IsSummer();
+bool IsWinter() {
+    return IsWinterSeason();
 }
 int Month() {
     return gScenario.month;

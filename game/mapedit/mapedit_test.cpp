@@ -7,15 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "game/common/appstate.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/upcalls.h"
 #include "game/files/saveblock.h"
-#include "game/menus/savelists.h"
 #include "game/map/edittools.h"
 #include "game/map/mapgen.h"
-#include "game/app/app.h"
+#include "game/mapedit/genscreen.h"
+#include "game/menus/savelists.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/standins/battleui.h"
-#include "game/standins/mapedit_needs.h"
+#include "game/standins/setup.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
 

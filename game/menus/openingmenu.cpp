@@ -7,20 +7,23 @@
 #include <cstring>
 #include <ctime>
 
-#include "game/forces/formations.h"
-#include "game/forces/oobfile.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/resources.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/prefs.h"
-#include "game/menus/prefscreen.h"
 #include "game/files/recorder.h"
-#include "game/common/saveglobals.h"
-#include "game/menus/savelists.h"
-#include "game/common/scenario.h"
+#include "game/forces/formations.h"
+#include "game/forces/oobfile.h"
 #include "game/forces/unitcreate.h"
-#include "game/common/mapdata.h"
 #include "game/map/overview.h"
+#include "game/map/zoomterrain.h"
+#include "game/menus/prefscreen.h"
+#include "game/menus/savelists.h"
 #include "game/shell/datapaths.h"
-#include "game/app/gamedata.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
@@ -28,14 +31,15 @@
 #include "game/shell/pager.h"
 #include "game/shell/palcycle.h"
 #include "game/shell/random.h"
-#include "game/app/resources.h"
 #include "game/shell/screenloop.h"
+#include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
 #include "game/shell/text.h"
 #include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
-#include "game/standins/helpline_needs.h"
-#include "game/standins/modes.h"
+#include "game/standins/setup.h"
+#include "game/standins/turn.h"
+#include "game/standins/unitinfo.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/winsys.h"
 #include "screensizes/screensizes.h"
@@ -64,20 +68,6 @@ struct MenuState {
 
     int16_t Slot() const { return int16_t(first + selected - kMenuFirstRow); }
 };
-
-// The fonts may be missing in a bare test folder; the current one then stays.
-void UseFont(const uint8_t* font) {
-    if (font) SetFont(font);
-}
-
-void SetInk(uint8_t ink) {
-    gTextColourMaps[0][9] = ink;
-}
-
-void ServeQueue() {
-    winsys::PumpMessages();
-    winsys::Sleep(5);
-}
 
 void HelpLineBack() {
     SetHelpLineArea(gLayoutRects[4][0], gLayoutRects[4][1], gLayoutRects[4][2], gLayoutRects[4][3]);
@@ -216,20 +206,20 @@ void Rebuild(MenuState& m) {
     gMinItemWidth = 120;
     MenuOpen(&gScreenMenu, 210, 330, -1, "");
 
-    UseFont(gKfFont4);
+    UseFontIfLoaded(gKfFont4);
     gTextBackground = -1;
-    SetInk(58);
+    SetTextInk(58);
     PrintAt(250, 442, "WinKFTRV ");
-    SetInk(14);
+    SetTextInk(14);
     PrintAt(250, 442, "          v6.0-CD");
 
-    UseFont(gKfFont1);
-    SetInk(13);
+    UseFontIfLoaded(gKfFont1);
+    SetTextInk(13);
     AddButtons(m);
 
     gItemStyle = {1, 0, 0, 0, 0, 0, nullptr};
-    UseFont(gKfFont4);
-    SetInk(13);
+    UseFontIfLoaded(gKfFont4);
+    SetTextInk(13);
     DrawLoadListPage(m.list, m.first);
 
     if (m.selected >= 0) ShowDescription(m);
@@ -238,8 +228,8 @@ void Rebuild(MenuState& m) {
     DrawSelectedRow(m, true);
 
     ServeWholeScreenFrame();
-    UseFont(gKfFont4);
-    SetInk(10);
+    UseFontIfLoaded(gKfFont4);
+    SetTextInk(10);
     m.redraw = false;
 }
 
@@ -540,15 +530,15 @@ void ShowClosingQuote(int16_t quote, int16_t dots) {
     char caption[32] = "Closing Down ";
     for (int k = 0; k < dots && k < 16; ++k)
         std::strcat(caption, ".");
-    ServeQueue();
+    ServeMessageQueue();
     DrawTiledBackground(0);
-    UseFont(gKfFont7);
-    SetInk(13);
+    UseFontIfLoaded(gKfFont7);
+    SetTextInk(13);
     char file[64];
     std::snprintf(file, sizeof file, "game data/text/endquote%d.txt", quote);
     ShowTextFilePage(file, 20, 20, int16_t(gScreenWidth - 120), 400, false, 0);
-    UseFont(gKfFont8);
-    SetInk(11);
+    UseFontIfLoaded(gKfFont8);
+    SetTextInk(11);
     PrintAt(20, int16_t(gScreenHeight - 100), "%s", caption);
     PresentFrame();
     Delay(500);
@@ -571,11 +561,11 @@ void OpeningMenu() {
     VARUzad[3] = 99;
 
     for (;;) {
-        ServeQueue();
+        ServeMessageQueue();
         if (m.redraw) Rebuild(m);
         const int id = MenuPoll(true);
         UpdateHelpLine(0, false);
-        if (id != -1) UseFont(gKfFont4);
+        if (id != -1) UseFontIfLoaded(gKfFont4);
         Act(m, id);
         if (m.selected >= 0 && id != -1 && id < kMenuTextBeginning) {
             DrawSelectedRow(m, false);

@@ -5,11 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/files/prefs.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
-#include "game/common/mapdata.h"
+#include "game/files/pbem.h"
+#include "game/files/prefs.h"
 #include "game/map/overview.h"
+#include "game/map/zoomterrain.h"
+#include "game/menus/savelists.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
@@ -17,12 +22,10 @@
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
-#include "game/app/resources.h"
 #include "game/shell/screenloop.h"
+#include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
 #include "game/shell/text.h"
-#include "game/standins/helpline_needs.h"
-#include "game/standins/modes.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/winsys.h"
 
@@ -159,14 +162,6 @@ bool EnterNumber(const char* prompt, int32_t& value) {
     return true;
 }
 
-void UseFont(const uint8_t* font) {
-    if (font) SetFont(font);
-}
-
-void SetInk(uint8_t ink) {
-    gTextColourMaps[0][9] = ink;
-}
-
 void DrawPrefFrame(int frame, int x, int y) {
     DrawShapeFrame(PaneByNumber(5), gScreenShapes, frame, x, y);
 }
@@ -294,19 +289,19 @@ void DrawScreen(uint8_t setupContext, uint8_t mapSizeEditable) {
     DrawPrefFrame(0, 0, 0);
 
     gTextBackground = -1;
-    UseFont(gKfFont1);
-    SetInk(14);
+    UseFontIfLoaded(gKfFont1);
+    SetTextInk(14);
     PrintAt(109, 42, "GENERAL PREFERENCES");
-    SetInk(13);
+    SetTextInk(13);
     PrintAt(391, 42, "PLAYER PREFERENCES");
-    SetInk(118);
+    SetTextInk(118);
     PrintAt(108, 339, "REALISM PREFERENCES");
-    SetInk(14);
+    SetTextInk(14);
     PrintCentred(384, 58, 394, 68, "%s", SideNation(kPrefPercent0));
     PrintCentred(543, 58, 553, 68, "%s", SideNation(kPrefPercent1));
 
-    UseFont(gKfFont4);
-    SetInk(13);
+    UseFontIfLoaded(gKfFont4);
+    SetTextInk(13);
     for (int item = 0; item < kPrefItemCount; ++item)
         DrawItem(item, mapSizeEditable);
 
@@ -320,11 +315,11 @@ void DrawScreen(uint8_t setupContext, uint8_t mapSizeEditable) {
         for (int16_t id : {127, 227, 128, 228})
             SetHelpText(id, "Disabled, turn off %s to enable", kPrefItems[kTrainingItem].label);
 
-    UseFont(gKfFont1);
+    UseFontIfLoaded(gKfFont1);
     if (MenuAddButton(&gScreenMenu, kPrefExit, 475, 413, gMenuBut1Shapes, 6, "EXIT"))
         MenuSetItemDrawHook(&gScreenMenu, kPrefExit, UseSharedInkTextColours);
     SetHelpText(kPrefExit, "Return to last screen");
-    UseFont(gKfFont4);
+    UseFontIfLoaded(gKfFont4);
     RefreshScreenForPane(5);
 }
 

@@ -8,16 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "game/files/prefs.h"
-#include "game/common/saveglobals.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/resources.h"
+#include "game/common/saveglobals.h"
+#include "game/common/upcalls.h"
+#include "game/files/prefs.h"
+#include "game/map/zoomterrain.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/palcycle.h"
-#include "game/app/resources.h"
 #include "game/shell/screenkit_fixture.h"
+#include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
-#include "game/standins/helpline_needs.h"
 #include "platform/gfx/shape.h"
 
 namespace {

@@ -6,15 +6,21 @@
 #include <cstring>
 #include <string>
 
-#include "game/forces/formations.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/resources.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/files/opfire.h"
 #include "game/files/pbem.h"
 #include "game/files/prefs.h"
 #include "game/files/saveblock.h"
-#include "game/common/saveglobals.h"
-#include "game/common/scenario.h"
+#include "game/forces/formations.h"
 #include "game/forces/typetables.h"
+#include "game/map/zoomterrain.h"
 #include "game/shell/datapaths.h"
-#include "game/app/gamedata.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
 #include "game/shell/inputline.h"
@@ -23,13 +29,10 @@
 #include "game/shell/pager.h"
 #include "game/shell/palcycle.h"
 #include "game/shell/random.h"
-#include "game/app/resources.h"
 #include "game/shell/screenloop.h"
+#include "game/shell/shapecache.h"
 #include "game/shell/text.h"
-#include "game/standins/campaign.h"
-#include "game/standins/modes.h"
-#include "game/standins/savelists_needs.h"
-#include "game/standins/saves_needs.h"
+#include "game/standins/battleui.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 
@@ -75,23 +78,6 @@ constexpr int16_t kPrevious = 100, kNext = 101, kLoad = 800, kScenarioRow = 500;
 constexpr int kRows = 25;
 
 int32_t gOx = 0, gOy = 0;
-
-void UseFont(const uint8_t* font) {
-    if (font) SetFont(font);
-}
-
-void SetInk(uint8_t ink) {
-    gTextColourMaps[0][9] = ink;
-}
-
-void ServeQueue() {
-    winsys::PumpMessages();
-    winsys::Sleep(5);
-}
-
-void ReseedFromClock() {
-    SeedRandom(winsys::GetTickCount());
-}
 
 // ---- comment files ----
 
@@ -194,8 +180,8 @@ void DrawScreenBase() {
     DrawGraphicsFile("BIGLCD.SHP");
     gCurrentPane = 5;
     gTextBackground = -1;
-    UseFont(gKfFont4);
-    SetInk(13);
+    UseFontIfLoaded(gKfFont4);
+    SetTextInk(13);
 }
 
 void DrawSaveList(SaveList list, int16_t first, int decoration) {
@@ -316,7 +302,7 @@ bool RunSaveList(SaveList list) {
     bool redraw = true, saved = false;
     for (;;) {
         SetHelpLineArea(gOx + 66, gOy + 9, gOx + 454, gOy + 24);
-        ServeQueue();
+        ServeMessageQueue();
         if (redraw) {
             DrawSaveList(list, first, decoration);
             redraw = false;
@@ -374,7 +360,7 @@ bool RunTextPager(const TextPagerSpec& spec) {
     bool redraw = true, first = true;
     bool result = false;
     for (;;) {
-        ServeQueue();
+        ServeMessageQueue();
         if (redraw) {
             CentreLayoutPanes(gOx, gOy);
             MenuSetActive(&gScreenMenu);
@@ -386,8 +372,8 @@ bool RunTextPager(const TextPagerSpec& spec) {
             }
             if (first && spec.media >= 0) OpenBriefingExtra(spec.media, 5003, 1000, 69, 48);
             first = false;
-            UseFont(gKfFont4);
-            SetInk(13);
+            UseFontIfLoaded(gKfFont4);
+            SetTextInk(13);
             gCurrentPane = 5;
             const int32_t next =
                 ShowTextFilePage(spec.file, int16_t(gOx + spec.x0), int16_t(gOy + spec.y0),
@@ -497,7 +483,7 @@ bool LoadMapListScreen() {
     bool redraw = true, loaded = false;
     for (;;) {
         SetHelpLineArea(gOx + 66, gOy + 9, gOx + 454, gOy + 24);
-        ServeQueue();
+        ServeMessageQueue();
         if (redraw) {
             DrawScreenBase();
             ClearHelpTexts();
@@ -546,7 +532,7 @@ bool ScenarioListScreen(int16_t& slot) {
     int32_t offset = 0, nextOffset = kTextFileEnd;
     bool redraw = true, result = false;
     for (;;) {
-        ServeQueue();
+        ServeMessageQueue();
         if (redraw) {
             DrawScreenBase();
             ClearHelpTexts();
@@ -630,9 +616,9 @@ void DrawLoadListPage(int16_t list, int16_t first) {
                                            "PBEM GAME LIST", "TOURNAMENT SCENARIO LIST"};
     if (list < 0 || list > 4 || first < 0) return;
     const uint8_t ink = gTextColourMaps[0][9];
-    SetInk(77);
+    SetTextInk(77);
     PrintAt(int16_t(list == 1 ? 160 : 155), 50, "%s", kTitles[list]);
-    SetInk(ink);
+    SetTextInk(ink);
     SetPointer(0, kPointerHourglass);
     char text[kCommentSize];
     for (int r = 0; r < kRows; ++r) {

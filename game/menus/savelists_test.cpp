@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "game/files/pbem.h"
-#include "game/files/saveblock.h"
+#include "game/common/mapdata.h"
+#include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
-#include "game/common/mapdata.h"
+#include "game/files/pbem.h"
+#include "game/files/saveblock.h"
+#include "game/map/zoomterrain.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/random.h"
-#include "game/app/resources.h"
 #include "game/shell/screenkit_fixture.h"
+#include "game/shell/shapecache.h"
 #include "platform/winsys/files.h"
 
 namespace {

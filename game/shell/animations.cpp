@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/common/resources.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/heap.h"
 #include "game/shell/layout.h"
 #include "game/shell/random.h"
-#include "game/app/resources.h"
 #include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"

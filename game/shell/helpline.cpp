@@ -5,19 +5,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/forces/formations.h"
-#include "game/common/records.h"
-#include "game/forces/unitrules.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
-#include "game/map/mapview.h"
+#include "game/common/mapobjects.h"
+#include "game/common/records.h"
+#include "game/common/resources.h"
+#include "game/common/upcalls.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/map/mapobjects.h"
-#include "game/app/resources.h"
 #include "game/shell/screenloop.h"
+#include "game/shell/shapecache.h"
 #include "game/shell/text.h"
-#include "game/standins/helpline_needs.h"
 
 HelpTextEntry gHelpTexts[kHelpTextCount];
 int16_t gHelpTextCount = 0;

@@ -3,14 +3,15 @@
 
 #include <string>
 
-#include "game/common/records.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/records.h"
+#include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/mapview.h"
-#include "game/shell/datapaths.h"
-#include "game/map/mapobjects.h"
-#include "game/shell/screenkit_fixture.h"
 #include "game/map/viewstate.h"
-#include "game/standins/helpline_needs.h"
+#include "game/shell/datapaths.h"
+#include "game/shell/screenkit_fixture.h"
 #include "platform/gfx/ilbm.h"
 
 namespace {

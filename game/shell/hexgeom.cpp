@@ -263,3 +263,21 @@ int16_t BuildLinePoints(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t 
     }
     return int16_t(s.steps);
 }
+
+int16_t HexDirection(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+    for (int16_t d = 0; d < 6; ++d) {
+        int16_t nx, ny;
+        HexStep(d, 1, x0, y0, nx, ny);
+        if (nx == x1 && ny == y1) return d;
+    }
+    const int dx = x0 > x1 ? x0 - x1 : x1 - x0;
+    const int dy = y0 > y1 ? y0 - y1 : y1 - y0;
+    int16_t d = x0 < x1 ? 0 : 3;
+    if (0.67 * dx < dy) {
+        if (d == 0)
+            d = y1 < y0 ? 5 : (y1 > y0 ? 1 : 0);
+        else
+            d = y1 < y0 ? 4 : (y1 > y0 ? 2 : 3);
+    }
+    return d;
+}

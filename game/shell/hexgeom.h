@@ -55,3 +55,7 @@ int16_t TraceSightLineBothWays(int16_t x1, int16_t y1, int16_t x2, int16_t y2, i
 // Steps a straight line between two screen points and stores the points of steps skip, skip + 1, ...
 // (at most 640) in gLinePoints; returns the total step count, 0 when the points are equal.
 int16_t BuildLinePoints(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t skip);
+
+// Direction 0..5 from hex 0 toward hex 1: a neighbour gives its own direction; otherwise east or west,
+// turned diagonal toward the other row when 0.67 x |dx| < |dy|.
+int16_t HexDirection(int16_t x0, int16_t y0, int16_t x1, int16_t y1);

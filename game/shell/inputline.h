@@ -5,7 +5,7 @@
 #include <cstdint>
 
 inline constexpr int kMaxInputLength = 119;
-inline constexpr int16_t kInputCancelled = -9999;
+#include "game/common/special.h" // kInputCancelled
 
 // maxLen is the buffer's size with its terminating zero. Escape empties the buffer.
 char* InputLine(int pane, char* buffer, bool startEmpty, int16_t maxLen, int16_t x, int16_t y,

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "game/app/app.h"
+#include "game/common/appstate.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/app/app.h"
+#include "game/common/appstate.h"
 #include "platform/gfx/gfx.h"
 #include "testkit/testkit.h"
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/files/recorder.h"
 #include "game/common/scenario.h"
+#include "game/common/upcalls.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/screenloop.h"
@@ -111,4 +111,8 @@ int16_t RoundedDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     }
     int64_t r = lo == hi ? lo : (lo * lo + lo < s ? hi : lo);
     return int16_t(std::min<int64_t>(r, 32767));
+}
+
+void ReseedFromClock() {
+    SeedRandom(winsys::GetTickCount());
 }

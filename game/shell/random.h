@@ -17,3 +17,5 @@ void DelayUntilInput(uint32_t ms);
 bool IsDateInRange(int16_t month1, int16_t year1, int16_t month2, int16_t year2);
 int16_t RoundedDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
+// Seeds the generator from the millisecond tick count.
+void ReseedFromClock();

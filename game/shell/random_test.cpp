@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/app.h"
+#include "game/common/appstate.h"
 #include "game/shell/input.h"
 #include "game/shell/settings.h"
 #include "platform/winsys/scripted.h"

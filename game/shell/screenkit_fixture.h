@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/app/app.h"
+#include "game/common/appstate.h"
 #include "game/shell/heap.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"

@@ -1,7 +1,7 @@
 // The screen loop's pieces: menu polling, frame refresh, key waits and pointers.
 #include "game/shell/screenloop.h"
 
-#include "game/app/app.h"
+#include "game/common/appstate.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
@@ -134,4 +134,9 @@ void SetPointer(int, int kind) {
 
 void StartSystemLayer() {
     winsys::StartDisplay();
+}
+
+void ServeMessageQueue() {
+    winsys::PumpMessages();
+    winsys::Sleep(5);
 }

@@ -22,3 +22,6 @@ inline constexpr int kPointerGunSight = 1;
 inline constexpr int kPointerHourglass = 2;
 void SetPointer(int unused, int kind);
 void StartSystemLayer();
+
+// One turn of a waiting screen's loop: the message pump, then 5 ms of sleep.
+void ServeMessageQueue();

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "game/common/appstate.h"
 #include "game/common/scenario.h"
-#include "game/app/app.h"
 #include "platform/winsys/files.h"
 
 uint16_t gUnitMoveDelay = 50;

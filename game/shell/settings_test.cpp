@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "game/app/app.h"
+#include "game/common/appstate.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/common/resources.h"
 #include "platform/winsys/files.h"
 
 AdhSlot* gAdhSlots = nullptr;
@@ -168,4 +169,31 @@ void AdhBuildFileName(uint32_t base, uint32_t index) {
     gAdhFileName[0] = 0;
     if (sFileName) sFileName(gAdhFileName, base, index);
     gAdhFileName[kAdhFileNameSize - 1] = 0;
+}
+
+void ShapeCacheFileName(char* out, uint32_t run, uint32_t index) {
+    if (!out) return;
+    if (gIconRun >= 0 && run == uint32_t(gIconRun)) {
+        std::snprintf(out, kAdhFileNameSize, "Game Data\\Graphics\\icon%4.4u.shp", index);
+        return;
+    }
+    for (int z = 0; z < kTerrainZoomLevels; ++z)
+        if (gTerrainRun[z] >= 0 && run == uint32_t(gTerrainRun[z])) {
+            std::snprintf(out, kAdhFileNameSize, "Game Data\\Graphics\\ter%2.2uz%1.1d.shp", index, z);
+            return;
+        }
+}
+
+void ReserveShapeCacheRuns() {
+    std::memset(gIconRunTable, 0, sizeof gIconRunTable);
+    std::memset(gTerrainRunTable, 0, sizeof gTerrainRunTable);
+    gIconRun = AdhReserve(kIconRunSlots, -1, gIconRunTable, 1);
+    for (int z = 0; z < kTerrainZoomLevels; ++z)
+        gTerrainRun[z] = AdhReserve(kTerrainRunSlots, -1, gTerrainRunTable[z], 1);
+}
+
+bool EvictForMemory(int16_t* retries) {
+    const bool freed = AdhEvictOldest(-1);
+    if (!freed && retries) ++*retries;
+    return freed;
 }

@@ -39,3 +39,12 @@ void AdhLock(uint32_t base, uint32_t index);
 void AdhUnlock(uint32_t base, uint32_t index);
 bool AdhEvictOldest(int32_t keep);
 void AdhBuildFileName(uint32_t base, uint32_t index);
+
+// Reserves the icon run and the six terrain runs of the cache (their cells cleared first).
+void ReserveShapeCacheRuns();
+// The file a run's slot is swapped from: icon sets and each zoom level's terrain sets.
+void ShapeCacheFileName(char* out, uint32_t run, uint32_t index);
+
+// The own heap's out-of-memory hook: evicts the least recently used unlocked shape-cache slot; when
+// nothing could be evicted it adds 1 to retries. Returns whether a slot was freed.
+bool EvictForMemory(int16_t* retries);

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "game/files/prefs.h"
+#include "game/common/appstate.h"
+#include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/app/app.h"
 #include "game/shell/settings.h"
 #include "platform/media/media.h"
 #include "platform/winsys/files.h"

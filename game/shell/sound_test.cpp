@@ -10,9 +10,10 @@
 
 #include <unistd.h>
 
-#include "game/files/prefs.h"
-#include "game/common/records.h"
 #include "game/app/app.h"
+#include "game/common/appstate.h"
+#include "game/common/prefs.h"
+#include "game/common/records.h"
 #include "game/shell/settings.h"
 #include "platform/media/media.h"
 #include "platform/winsys/scripted.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/app/app.h"
+#include "game/common/appstate.h"
 #include "game/shell/layout.h"
 #include "game/shell/settings.h"
 #include "platform/media/media.h"
@@ -91,7 +91,7 @@ std::vector<uint8_t> Compose(const media::RgbImage& img, int width, int height) 
 // The splash's keys need a window procedure while it waits; start-up installs the game's own
 // right after, so the splash leaves that one in place.
 void ReleaseCutscene() {
-    winsys::InstallWindowProc(MainWindowProc);
+    if (gGameWindowProc) winsys::InstallWindowProc(gGameWindowProc);
 }
 
 } // namespace

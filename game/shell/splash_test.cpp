@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "game/app/app.h"
+#include "game/common/appstate.h"
 #include "game/shell/layout.h"
 #include "platform/media/media.h"
 #include "platform/winsys/scripted.h"

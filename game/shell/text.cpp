@@ -156,3 +156,11 @@ void SetTextDrawHook(TextDrawHook hook) {
 void SetFrameHook(FrameHook hook) {
     gFrameHook = hook;
 }
+
+void UseFontIfLoaded(const uint8_t* font) {
+    if (font) SetFont(font);
+}
+
+void SetTextInk(uint8_t ink) {
+    gTextColourMaps[0][9] = ink;
+}

@@ -54,3 +54,8 @@ void SetFont(const uint8_t* font);
 int16_t TextWidth(const char* text);
 void SetTextDrawHook(TextDrawHook hook);
 void SetFrameHook(FrameHook hook);
+
+// Makes the font current when it is loaded; a font missing from a bare folder leaves the current one.
+void UseFontIfLoaded(const uint8_t* font);
+// The ink of colour map 0, the one plain text is printed with.
+void SetTextInk(uint8_t ink);

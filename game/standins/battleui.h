@@ -1,14 +1,12 @@
-// Stands in for the battle map interface until it lands: what the force rules read and call.
+// Stands in for the battle map interface until it lands: the player-control and security screens.
 #pragma once
 
 #include <cstdint>
 
-extern uint16_t gCompSide; // side the computer plays: 0, 1, 2 none, 3 both
-// The side giving orders and whose phase runs: one variable for every module (the help line, the
-// map view, movement, loading and the trench rules all read it).
-extern int16_t gCurrentPlayer;
-
-// Puts each unit's ID tag on its hex, or off the map when it is carried or gone.
-void PlaceUnitIdTags();
-
-extern int16_t gSelectedFormation; // the formation the map screen has selected
+void PlayerControlScreen(int16_t mode);
+// Sets the side's password: the stand-in sets an empty-but-entered marker so callers that repeat
+// it until a password exists finish.
+void SecurityMenuScreen(int16_t side);
+// Mode 0: the organiser sets player 2's initial tournament password; true when one was entered.
+// Mode 1: player 2 proves it. Stands in by answering true without a screen.
+bool SetPlayer2PasswordScreen(int16_t mode);

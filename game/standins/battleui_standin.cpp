@@ -1,9 +1,24 @@
 // Stands in for the battle map interface until it lands.
 #include "game/standins/battleui.h"
 
-uint16_t gCompSide = 2;
-int16_t gCurrentPlayer = 0;
+#include <cstdio>
 
-void PlaceUnitIdTags() {} // stands in until the map screens land
+#include "game/common/saveglobals.h"
+#include "game/common/upcalls.h"
+#include "game/standins/notices.h"
 
-int16_t gSelectedFormation = 0;
+void PlaceUnitIdTags() {}
+
+void PlayerControlScreen(int16_t mode) {
+    StandInLog("PlayerControlScreen", mode);
+}
+
+void SecurityMenuScreen(int16_t side) {
+    StandInLog("SecurityMenuScreen", side);
+    if (side >= 0 && side < 2 && gEmail.password[side][0] == 0)
+        std::snprintf(gEmail.password[side], kPasswordLength, "x");
+}
+
+bool SetPlayer2PasswordScreen(int16_t) {
+    return true;
+}

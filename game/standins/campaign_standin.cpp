@@ -1,7 +1,23 @@
 // Stands in for campaigns and game modes until they land.
 #include "game/standins/campaign.h"
 
-int16_t gCamp = 0;
-uint16_t gSpecialBattle = 0;
+#include "game/common/upcalls.h"
+#include "game/standins/notices.h"
 
-void ShowLeaderChange(int16_t, int16_t, int16_t, int16_t) {} // stands in until the campaign screens land
+void ShowLeaderChange(int16_t, int16_t, int16_t, int16_t) {}
+
+void UserCampaignEditorScreen(int16_t slot) {
+    StandInNotice("UserCampaignEditorScreen", slot);
+}
+void RunGeneratedCampaign() {
+    StandInNotice("RunGeneratedCampaign");
+}
+void RunPbemCampaign() {
+    StandInNotice("RunPbemCampaign");
+}
+void RunLongCampaign() {
+    StandInNotice("RunLongCampaign");
+}
+void RunUserCampaign(int16_t number) {
+    StandInNotice("RunUserCampaign", number);
+}

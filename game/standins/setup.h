@@ -1,13 +1,14 @@
-// Stands in for battle setup and force purchase until it lands: the purchase points, air sorties
-// and the battle location generator the force rules use.
+// Stands in for battle setup and force purchase until it lands: what the screens call.
 #pragma once
 
 #include <cstdint>
 
-extern int16_t gAllowed;       // purchase points allowed
-extern int16_t gSpent;         // purchase points spent
-extern uint8_t gAirControl[2]; // air sorties left per side
+void PlayNewBattle();
+void ScenarioEditorSetupScreen();
+void RebuildMapObjectsAfterLoad();
+// The per-battle reset of every unit's fire settings.
+void ResetUnitFireSettings();
 
-int16_t PickBattleLocation(int16_t a, int16_t b, int16_t c, int16_t d);
-
-extern uint8_t gRiverRandom; // 1: the wide river enters from the side edges (a stream network)
+// Names by map region code 0..250; codes 251..349 have none.
+inline constexpr int kRegionNameCount = 251;
+extern const char* gRegionNames[kRegionNameCount];

@@ -1,45 +1,48 @@
 // Stands in for turn execution until it lands.
 #include "game/standins/turn.h"
 
+#include <algorithm>
+
+#include "game/common/mapdata.h"
+#include "game/common/scenario.h"
+#include "game/common/upcalls.h"
 #include "game/shell/hexgeom.h"
+#include "game/standins/notices.h"
 
-uint8_t gMissionRunning = 0;
+void EnterMinefield(int16_t, int16_t, int16_t) {}
+void CaptureVictoryHex(int16_t) {}
 
-void EnterMinefield(int16_t, int16_t, int16_t) {} // stands in until the move code lands
-void CaptureVictoryHex(int16_t) {}                // stands in until the victory hexes land
+// The objectives in use are only kept on the inner map and moved off water.
+namespace {
 
-// Stands in until the path search lands: the same ordered insertion by binary search.
-int16_t InsertOpenNode(int16_t x, int16_t y, int16_t direction, int16_t count, int16_t key, OpenNode* list) {
-    int lo = 0, hi = count;
-    while (lo < hi) {
-        int mid = (lo + hi) / 2;
-        if (list[mid].key < key)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    for (int i = count; i > lo; --i)
-        list[i] = list[i - 1];
-    list[lo] = OpenNode{x, y, 0, key, direction};
-    return int16_t(count + 1);
+bool IsDryInner(int x, int y) {
+    if (x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2) return false;
+    const HexRecord& h = gBlock[HexIndex(x, y)];
+    return h.elevation >= 0 && !(h.flags & kHexWater);
 }
 
-// Stands in until the move cost code lands: the same direction rule.
-int16_t HexDirection(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-    for (int16_t d = 0; d < 6; ++d) {
-        int16_t nx, ny;
-        HexStep(d, 1, x0, y0, nx, ny);
-        if (nx == x1 && ny == y1) return d;
+} // namespace
+
+void PlaceVictoryHexes() {
+    for (int k = 0; k < kVictoryHexes; ++k) {
+        if (gScenario.vhX[k] == 222) continue;
+        const int16_t x = int16_t(std::clamp<int>(gScenario.vhX[k], 1, gMaxX - 2));
+        const int16_t y = int16_t(std::clamp<int>(gScenario.vhY[k], 1, gMaxY - 2));
+        int16_t bx = x, by = y;
+        // The nearest dry hex, ring by ring.
+        for (int r = 1; r < 200 && !IsDryInner(bx, by); ++r)
+            for (int a = x - r; a <= x + r && !IsDryInner(bx, by); ++a)
+                for (int b = y - r; b <= y + r; ++b)
+                    if (IsDryInner(a, b) && HexDistance(x, y, int16_t(a), int16_t(b)) <= r) {
+                        bx = int16_t(a);
+                        by = int16_t(b);
+                        break;
+                    }
+        gScenario.vhX[k] = uint8_t(bx);
+        gScenario.vhY[k] = uint8_t(by);
     }
-    const int dx = x0 > x1 ? x0 - x1 : x1 - x0;
-    const int dy = y0 > y1 ? y0 - y1 : y1 - y0;
-    int16_t d = x0 < x1 ? 0 : 3;
-    if (0.67 * dx < dy) {
-        if (d == 0) d = y1 < y0 ? 5 : (y1 > y0 ? 1 : 0);
-        else d = y1 < y0 ? 4 : (y1 > y0 ? 2 : 3);
-    }
-    return d;
 }
 
-uint8_t gHexOccupancy[32000];
-uint8_t gAirRunActive = 0;
+void WithdrawReinforcements() {
+    StandInLog("WithdrawReinforcements");
+}

@@ -1,7 +1,6 @@
-// Stands in for the unit data displays until they land.
+// Stands in for the unit data displays and the encyclopaedia until they land: what the screens call.
 #pragma once
 
-#include <cstdint>
-
-// The one-line status of a unit on the map screen.
-void DrawUnitStatusLine(int16_t unit, int16_t flag);
+void EncyclopaediaScreen();
+// The header line over the map.
+void DrawMapHeader();

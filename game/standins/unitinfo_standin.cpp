@@ -1,4 +1,16 @@
-// Stands in for the unit data displays until they land.
+// Stands in for the unit data displays and the encyclopaedia until they land.
 #include "game/standins/unitinfo.h"
 
-void DrawUnitStatusLine(int16_t, int16_t) {} // stands in until the unit displays land
+#include "game/common/upcalls.h"
+#include "game/standins/notices.h"
+
+void DrawUnitStatusLine(int16_t, int16_t) {}
+void DrawHexTerrainInfo(int16_t, int16_t) {}
+const char* UnitStatusDetailText(int16_t, int16_t) {
+    return "Ready";
+}
+void DrawUnitTypePanel(int16_t, int16_t, int16_t) {}
+void EncyclopaediaScreen() {
+    StandInNotice("EncyclopaediaScreen");
+}
+void DrawMapHeader() {}

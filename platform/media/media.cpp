@@ -1,8 +1,6 @@
-// Sound channels on the mixer, or on the silent back end when no device is wanted or found.
+// Sound channels on the mixer, or on the silent back end when no device is wanted or found, or the
+// program registered no mixer.
 #include "platform/media/media.h"
-
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <array>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/media/mixer.h"
 #include "platform/winsys/files.h"
 
 namespace media {
@@ -25,13 +24,18 @@ constexpr long kMaxSoundFileBytes = 64L * 1024 * 1024;
 constexpr uint32_t kUnknownLengthMs = 1000;
 constexpr size_t kPlayLogCap = 2048;
 
+// The mixer that plays through a sound device, when the program registered one.
+detail::Mixer* gMixer = nullptr;
+
 struct ChunkFree {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    void operator()(void* c) const {
+        if (c && gMixer) gMixer->Free(c);
+    }
 };
 
 struct Channel {
     bool busy = false;
-    std::unique_ptr<Mix_Chunk, ChunkFree> chunk;
+    std::unique_ptr<void, ChunkFree> chunk;
     std::deque<int32_t> events;
     winsys::Hwnd window = nullptr;
     uint32_t message = 0;
@@ -118,16 +122,9 @@ bool Start() {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     bool wantSilent =
         winsys::CurrentBackend() == winsys::Backend::Scripted || (driver && !std::strcmp(driver, "dummy"));
-    if (!wantSilent && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (!wantSilent && gMixer && gMixer->Open(kChannelCount, OnMixerChannelFinished)) {
         gAudioSubsystem = true;
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
-            Mix_AllocateChannels(kChannelCount);
-            Mix_ChannelFinished(OnMixerChannelFinished);
-            gSilent = false;
-        } else {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            gAudioSubsystem = false;
-        }
+        gSilent = false;
     }
     return gAvailable;
 }
@@ -136,11 +133,7 @@ void Shutdown() {
     if (!gStarted) return;
     for (int c = 0; c < kChannelCount; ++c)
         StopChannel(c);
-    if (!gSilent) {
-        Mix_ChannelFinished(nullptr);
-        Mix_CloseAudio();
-    }
-    if (gAudioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (gAudioSubsystem) gMixer->Close();
     gAudioSubsystem = false;
     gStarted = false;
     gAvailable = false;
@@ -184,11 +177,9 @@ bool PlayChannel(int channel, const std::string& path, winsys::Hwnd window, uint
         return true;
     }
 
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return false;
-    std::unique_ptr<Mix_Chunk, ChunkFree> chunk(Mix_LoadWAV_RW(rw, 1));
+    std::unique_ptr<void, ChunkFree> chunk(gMixer->Load(bytes.data(), bytes.size()));
     if (!chunk) return false;
-    Mix_Volume(channel, MixerVolume(hundredthsDb));
+    gMixer->SetVolume(channel, MixerVolume(hundredthsDb));
     {
         std::lock_guard<std::mutex> hold(gLock);
         ch.busy = true; // before playing: a very short sound may finish at once
@@ -196,7 +187,7 @@ bool PlayChannel(int channel, const std::string& path, winsys::Hwnd window, uint
         ch.window = window;
         ch.message = message;
     }
-    if (Mix_PlayChannel(channel, chunk.get(), 0) == -1) {
+    if (!gMixer->Play(channel, chunk.get())) {
         std::lock_guard<std::mutex> hold(gLock);
         ch.busy = false;
         return false;
@@ -208,7 +199,7 @@ bool PlayChannel(int channel, const std::string& path, winsys::Hwnd window, uint
 
 void SetChannelVolume(int channel, int32_t hundredthsDb) {
     if (!InRange(channel) || !ChannelBusy(channel)) return;
-    if (!gSilent) Mix_Volume(channel, MixerVolume(hundredthsDb));
+    if (!gSilent) gMixer->SetVolume(channel, MixerVolume(hundredthsDb));
     size_t i = gChannels[channel].logIndex;
     if (i < gPlayLog.size()) gPlayLog[i].volume = hundredthsDb;
 }
@@ -226,7 +217,7 @@ void StopChannel(int channel) {
         if (ch.timer) winsys::KillTimer(ch.window, kSilentTimerBase + channel);
         ch.timer = false;
     } else {
-        Mix_HaltChannel(channel); // its finished report finds the channel no longer busy
+        gMixer->Halt(channel); // its finished report finds the channel no longer busy
     }
     ch.chunk.reset();
     ch.logIndex = SIZE_MAX;
@@ -249,11 +240,18 @@ bool TakeChannelEvent(int channel, int32_t& code) {
 }
 
 int MixerVolume(int32_t hundredthsDb) {
-    if (hundredthsDb >= 0) return MIX_MAX_VOLUME;
+    using detail::kMixerMaxVolume;
+    if (hundredthsDb >= 0) return kMixerMaxVolume;
     if (hundredthsDb <= -10000) return 0;
-    long v = std::lround(MIX_MAX_VOLUME * std::pow(10.0, hundredthsDb / 2000.0));
-    return static_cast<int>(v < 0 ? 0 : v > MIX_MAX_VOLUME ? MIX_MAX_VOLUME : v);
+    long v = std::lround(kMixerMaxVolume * std::pow(10.0, hundredthsDb / 2000.0));
+    return static_cast<int>(v < 0 ? 0 : v > kMixerMaxVolume ? kMixerMaxVolume : v);
 }
+
+namespace detail {
+void RegisterMixer(Mixer* mixer) {
+    gMixer = mixer;
+}
+} // namespace detail
 
 const std::vector<PlayRecord>& PlayLog() {
     return gPlayLog;

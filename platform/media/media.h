@@ -20,6 +20,8 @@ inline constexpr int kChannelCount = 21;
 inline constexpr int32_t kEventComplete = 1;
 inline constexpr int32_t kEventAborted = static_cast<int32_t>(0x80004004u);
 
+// Registers the SDL_mixer device (library media_mixer); without it every channel plays silently.
+void UseSdlMixer();
 // Starts the layer once (later calls only report). True when sounds can be played, on either back end.
 bool Start();
 // Stops every channel and closes the audio device.

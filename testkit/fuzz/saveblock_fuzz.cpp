@@ -12,10 +12,12 @@
 #include <cstring>
 #include <vector>
 
+#include "game/common/resources.h"
 #include "game/files/recorder.h"
 #include "game/files/saveblock.h"
+#include "game/map/zoomterrain.h"
 #include "game/shell/heap.h"
-#include "game/app/resources.h"
+#include "game/shell/shapecache.h"
 
 namespace {
 

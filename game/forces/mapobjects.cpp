@@ -1,15 +1,11 @@
-#include "game/map/mapobjects.h"
+#include "game/forces/mapobjects.h"
 
 #include "game/common/records.h"
+#include "game/common/upcalls.h"
 #include "game/forces/unitrules.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 #include "game/shell/settings.h"
-#include "game/shell/shapecache.h"
-#include "game/map/viewstate.h"
-#include "game/files/recorder.h"
-
-MapObjectRecord gLoc[kMapObjectCount];
 
 namespace {
 constexpr int32_t kMapObjectEvent = 4;
@@ -64,18 +60,4 @@ void PlaceObject(int16_t object, int16_t x, int16_t y) {
 
 void RemoveObject(int16_t object) {
     PlaceObject(object, -1, -1);
-}
-
-int16_t MoveObjectAndPause(int16_t viewSide, int16_t object, int16_t x, int16_t y) {
-    PlaceObject(object, x, y);
-    gCursorX = x;
-    gCursorY = y;
-    Delay(gUnitMoveDelay < 5 ? 5u : uint32_t(gUnitMoveDelay));
-    return 1;
-}
-
-bool EvictForMemory(int16_t* retries) {
-    const bool freed = AdhEvictOldest(-1);
-    if (!freed && retries) ++*retries;
-    return freed;
 }

@@ -1,13 +1,15 @@
-#include "game/map/mapobjects.h"
+#include "game/forces/mapobjects.h"
+#include "game/map/mapview.h"
+#include "game/shell/shapecache.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "game/common/records.h"
 #include "game/common/mapdata.h"
-#include "game/shell/random.h"
+#include "game/common/records.h"
 #include "game/map/viewstate.h"
+#include "game/shell/random.h"
 
 namespace {
 

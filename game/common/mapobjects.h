@@ -1,5 +1,5 @@
 // Map objects: everything drawn over the terrain (units, wrecks, markers, flags, tags), one slot of
-// gLoc each, and the only routines that move them between hexes.
+// gLoc each, and the object number ranges.
 #pragma once
 
 #include <bit>
@@ -55,18 +55,3 @@ inline constexpr int kObjMinefieldFirst = 5221;   // found minefields
 inline constexpr int kObjMinefieldCount = 1000;
 inline constexpr int kObjFreeFirst = 6221; // assigned to no kind
 inline constexpr int kObjUnitCount = 1000;
-
-// Moves object (0..31999, others ignored) to hex (x, y); (-1, -1) takes it off the map. Keeps unit
-// stacking in both hexes, follows a unit with its ID tag and records the move for the replay.
-void PlaceObject(int16_t object, int16_t x, int16_t y);
-void RemoveObject(int16_t object);
-// Renumbers the units standing in hex (x, y); returns their count. 0 and no change for a hex of the
-// outer ring (and so for off-map positions).
-int16_t RestackHex(int16_t x, int16_t y);
-// One step of an animated move: place, move the map cursor there, pause for the unit-move delay.
-int16_t MoveObjectAndPause(int16_t viewSide, int16_t object, int16_t x, int16_t y);
-// The own heap's out-of-memory hook: evicts the least recently used unlocked shape-cache slot; when
-// nothing could be evicted it adds 1 to retries. Returns whether a slot was freed.
-bool EvictForMemory(int16_t* retries);
-// Every object off the map: x = -1 in all records (the start-up state).
-void ClearMapObjectPositions();

@@ -1,0 +1,31 @@
+#include "game/common/battlestate.h"
+
+uint16_t gCompSide = 2;
+int16_t gCurrentPlayer = 0;
+uint8_t gEditorMode = 0;
+
+int16_t gSelectedFormation = 0;
+uint8_t gAirApproachFire = 0;
+int16_t gOrdersUnit = 0;
+uint8_t gOrdersUnitCanFire = 0;
+uint8_t gTargetPointer = 0;
+uint8_t gTargetRangeCheck = 0;
+uint8_t gFireRangeMode = 0;
+
+uint8_t gShotSound = 0;
+uint8_t gShotImpactEffect = 0;
+
+uint8_t gMissionRunning = 0;
+uint8_t gHexOccupancy[32000];
+uint8_t gAirRunActive = 0;
+
+uint8_t gPickMark = 0;
+
+int16_t gAllowed = 0;
+int16_t gSpent = 0;
+uint8_t gAirControl[2] = {};
+uint8_t gRiverRandom = 0;
+uint8_t gNoSortieMode = 0;
+
+int16_t gCamp = 0;
+uint16_t gSpecialBattle = 0;

@@ -1,0 +1,3 @@
+#include "game/common/mapobjects.h"
+
+MapObjectRecord gLoc[kMapObjectCount];

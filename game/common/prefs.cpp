@@ -1,0 +1,3 @@
+#include "game/common/prefs.h"
+
+PreferencesRecord gPref;

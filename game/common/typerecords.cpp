@@ -1,0 +1,4 @@
+#include "game/common/typerecords.h"
+
+UnitTypeRecord gUnitTypeTable[kUnitTypeSlots];
+WeaponRecord gWeaponTable[kWeaponSlots];

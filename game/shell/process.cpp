@@ -1,0 +1,12 @@
+#include "game/shell/process.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+void (*gShutdownHook)() = nullptr;
+
+[[noreturn]] void EndProcessWithCode(int code) {
+    std::fflush(stdout);
+    if (gShutdownHook) gShutdownHook();
+    std::exit(code);
+}

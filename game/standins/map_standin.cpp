@@ -1,5 +1,0 @@
-#include "game/standins/map.h"
-
-bool IsRiverFrozen() {
-    return gFrozenRiver != 0;
-}
