@@ -9,7 +9,6 @@
 #include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
-#include "game/common/upcalls.h"
 #include "game/files/pbem.h"
 #include "game/files/prefs.h"
 #include "game/forces/oobfile.h"

@@ -18,7 +18,6 @@
 #include "game/forces/unitrules.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
-#include "game/shell/openlist.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"

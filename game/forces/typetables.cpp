@@ -1,6 +1,5 @@
 #include "game/forces/typetables.h"
 
-#include "game/common/battlestate.h"
 #include "game/common/records.h"
 #include "game/common/upcalls.h"
 #include "game/forces/formations.h"

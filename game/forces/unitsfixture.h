@@ -9,7 +9,6 @@
 #include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
-#include "game/common/upcalls.h"
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"

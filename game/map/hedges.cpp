@@ -2,13 +2,11 @@
 
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
-#include "game/common/upcalls.h"
 #include "game/map/lines.h"
 #include "game/map/roadbuild.h"
 #include "game/map/streams.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
-#include "game/shell/openlist.h"
 #include "game/shell/random.h"
 
 // The deployment's build points per side, saved with the game (the force data's saved globals).

@@ -10,7 +10,6 @@
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/scenario.h"
-#include "game/common/upcalls.h"
 #include "game/map/fields.h"
 #include "game/map/mapgen.h"
 #include "game/map/rivers.h"

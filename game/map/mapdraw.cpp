@@ -22,7 +22,6 @@
 #include "game/shell/animations.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/layout.h"
-#include "game/shell/openlist.h"
 #include "game/shell/palcycle.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"

@@ -13,7 +13,6 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
-#include "game/shell/openlist.h"
 #include "game/shell/random.h"
 #include "game/shell/settings.h"
 #include "game/shell/sound.h"

@@ -6,7 +6,6 @@
 #include "game/map/mapfixture.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
-#include "game/shell/openlist.h"
 #include "platform/winsys/scripted.h"
 
 namespace {

@@ -1,16 +1,13 @@
 #include "game/map/roadbuild.h"
 
-#include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
-#include "game/common/upcalls.h"
 #include "game/map/fields.h"
 #include "game/map/lines.h"
 #include "game/map/mapgen.h"
 #include "game/map/rivers.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
-#include "game/shell/openlist.h"
 #include "game/shell/random.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/scenario.h"
-#include "game/common/upcalls.h"
 #include "game/map/fields.h"
 #include "game/map/lines.h"
 #include "game/map/mapgen.h"
@@ -12,7 +11,6 @@
 #include "game/map/roadbuild.h"
 #include "game/map/terrain.h"
 #include "game/shell/hexgeom.h"
-#include "game/shell/openlist.h"
 #include "game/shell/random.h"
 
 namespace {

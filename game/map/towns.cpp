@@ -5,7 +5,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/scenario.h"
-#include "game/common/upcalls.h"
 #include "game/map/lines.h"
 #include "game/map/mapgen.h"
 #include "game/map/setters.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "game/common/resources.h"
-#include "game/common/upcalls.h"
 #include "game/map/mapview.h"
 #include "game/map/viewstate.h"
 #include "game/shell/datapaths.h"
