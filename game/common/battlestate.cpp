@@ -14,6 +14,25 @@ uint8_t gFireRangeMode = 0;
 
 uint8_t gShotSound = 0;
 uint8_t gShotImpactEffect = 0;
+uint8_t gSightingUpdateActive = 0;
+uint8_t gDeploymentActive = 0;
+uint8_t gRetreatPassActive = 0;
+uint8_t gFireRevealOff = 0;
+uint8_t gUnitFired = 0;
+int16_t gFiringUnit = -1;
+uint8_t gAreaFireFlag = 0;
+uint8_t gWeaponSlotChoice = 0;
+uint8_t gStopFiring = 0;
+uint8_t gStandoffAttack = 0;
+uint8_t gMissileInFlight = 0;
+uint8_t gShotAnnounced = 0;
+uint8_t gCombatOccurred = 0;
+int16_t gShotRange = 0;
+uint8_t gShotAmmoKind = 0;
+uint8_t gClusterShot = 0;
+uint8_t gBombardmentShot = 0;
+uint8_t gEvading = 0;
+uint8_t gHitChancePreview = 0;
 
 uint8_t gMissionRunning = 0;
 uint8_t gHexOccupancy[32000];
@@ -26,6 +45,7 @@ int16_t gSpent = 0;
 uint8_t gAirControl[2] = {};
 uint8_t gRiverRandom = 0;
 uint8_t gNoSortieMode = 0;
+uint8_t gSideColour[2] = {};
 
 int16_t gCamp = 0;
 uint16_t gSpecialBattle = 0;

@@ -22,6 +22,31 @@ extern uint8_t gFireRangeMode;
 // ---- fire and combat ----
 extern uint8_t gShotSound;        // sound the fire code chose for the next explosion, 0 none
 extern uint8_t gShotImpactEffect; // the impact effect code of the shot being animated
+// Sighting and the passes around it.
+extern uint8_t gSightingUpdateActive; // 1 while a sighting update runs: its re-entry guard
+extern uint8_t gDeploymentActive;     // 1 while the deployment map screen runs
+extern uint8_t gRetreatPassActive;    // 1 while the end-of-turn retreats run
+// Battle option of the set-up screens, reset for each battle: while 1 a shot spends no ammunition
+// and a reaction firer is not revealed.
+extern uint8_t gFireRevealOff;
+// The fire call in progress.
+extern uint8_t gUnitFired;        // 1 once a slot of the current fire call has fired
+extern int16_t gFiringUnit;       // the unit whose fire call runs, -1 none
+extern uint8_t gAreaFireFlag;     // 1: demolition charges do not go off
+extern uint8_t gWeaponSlotChoice; // 0 every slot, 1..4 only that slot
+extern uint8_t gStopFiring;       // 1: the remaining slots of the call do not fire
+extern uint8_t gStandoffAttack;   // 1 during a stand-off attack by missiles or guided bombs
+extern uint8_t gMissileInFlight;  // 1 while a missile flies: its firer shows its full signature
+extern uint8_t gShotAnnounced;    // 1 once the current shot has spent its round
+extern uint8_t gCombatOccurred;   // 1 once any fire or assault happened in the pass
+// The shot being resolved.
+extern int16_t gShotRange;       // its range in hexes
+extern uint8_t gShotAmmoKind;    // 0 HE, 1 AP, 2 sabot, 3 HEAT
+extern uint8_t gClusterShot;     // 1 for a bomblet or minelet shot
+extern uint8_t gBombardmentShot; // 1 while a hex bombardment runs
+extern uint8_t gEvading;         // 1 while a unit takes evasive action
+// 1 around a hit chance that is only shown to the player: the chance skips its random factors.
+extern uint8_t gHitChancePreview;
 
 // ---- turn execution ----
 extern uint8_t gMissionRunning; // 1 while end-of-turn air and off-map missions are resolved
@@ -38,6 +63,8 @@ extern int16_t gSpent;         // purchase points spent
 extern uint8_t gAirControl[2]; // air sorties left per side
 extern uint8_t gRiverRandom;   // 1: the wide river enters from the side edges (a stream network)
 extern uint8_t gNoSortieMode;  // set by the opening menu around one call: purchases use no air sortie
+// The colour scheme 0..4 of each side's foot-unit and gun icons (set from the nations by the setup).
+extern uint8_t gSideColour[2];
 // The short nation names by nation code (defined by the nation table's owner).
 extern char gNationName[100][16];
 

@@ -1,13 +1,16 @@
 // Global tables that travel in save files and wait for their owners; they start zeroed.
 #include "game/common/saveglobals.h"
 
+#include <cstring>
+
 int16_t gMineBuy2[2];
 uint8_t gLosList[1000][1000];
 int16_t gMineBuy;
 uint8_t gCampNum;
 int16_t gMech;
-uint8_t gLeadExp[4000];
-uint8_t gUnitExp[1000];
+uint16_t gLeadExp[kExperienceSlots][4];
+uint16_t gUnitExp[kExperienceSlots];
+ExperienceUpperSlots gExpUpper;
 int32_t gMoney;
 char gMapName[100];
 char gScenName[100];
@@ -26,4 +29,19 @@ int32_t gPbemSlot;
 
 bool AnyPbemPassword() {
     return gEmail.password[0][0] != 0 || gEmail.password[1][0] != 0;
+}
+
+void StageUpperExperience() {
+    std::memcpy(gExpUpper.unit, gUnitExp + kExperienceSlotsPerBlock, sizeof gExpUpper.unit);
+    std::memcpy(gExpUpper.leader, gLeadExp + kExperienceSlotsPerBlock, sizeof gExpUpper.leader);
+}
+
+void PlaceUpperExperience() {
+    std::memcpy(gUnitExp + kExperienceSlotsPerBlock, gExpUpper.unit, sizeof gExpUpper.unit);
+    std::memcpy(gLeadExp + kExperienceSlotsPerBlock, gExpUpper.leader, sizeof gExpUpper.leader);
+}
+
+void ClearUpperExperience() {
+    std::memset(&gExpUpper, 0, sizeof gExpUpper);
+    PlaceUpperExperience();
 }

@@ -54,8 +54,27 @@ extern uint8_t gLosList[1000][1000]; // sighting matrix, observer x target
 extern int16_t gMineBuy;             // mines bought in the purchase under way
 extern uint8_t gCampNum;             // campaign number
 extern int16_t gMech;                // kept only for the file
-extern uint8_t gLeadExp[4000];       // campaign leader experience
-extern uint8_t gUnitExp[1000];       // campaign unit experience
+// Experience points earned in battle, which a campaign carries from battle to battle: per unit
+// slot, and per leader slot rally, infantry, artillery and armour points. The save blocks gLeadExp
+// and gUnitExp hold slots 0..499; slots 500..999 of both travel in one further block, staged in
+// gExpUpper around each save and load (the tables are not side by side in memory).
+inline constexpr int kExperienceSlots = 1000;
+inline constexpr int kExperienceSlotsPerBlock = 500;
+extern uint16_t gLeadExp[kExperienceSlots][4];
+extern uint16_t gUnitExp[kExperienceSlots];
+#pragma pack(push, 1)
+struct ExperienceUpperSlots {
+    uint16_t unit[kExperienceSlots - kExperienceSlotsPerBlock];
+    uint16_t leader[kExperienceSlots - kExperienceSlotsPerBlock][4];
+};
+#pragma pack(pop)
+static_assert(sizeof(ExperienceUpperSlots) == 5000);
+extern ExperienceUpperSlots gExpUpper;
+// Copies slots 500..999 of both tables into gExpUpper (before a save), back out of it (after a load
+// that held the block), or clears them (after a load of an older file without it).
+void StageUpperExperience();
+void PlaceUpperExperience();
+void ClearUpperExperience();
 extern int32_t gMoney;               // campaign points balance
 extern char gMapName[100];           // map name text, kept only for the file
 extern char gScenName[100];          // scenario name text, kept only for the file

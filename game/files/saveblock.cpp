@@ -61,8 +61,9 @@ SaveBlockEntry gSaveBlockTable[kSaveBlockRows] = {
     ROW(21, gCampNum, "gCampNum"),
     ROW(22, gMech, "gMech"),
     ROW(23, gNameUsed, "gNameUsed"),
-    ROW(24, gLeadExp, "gLeadExp"),
-    ROW(25, gUnitExp, "gUnitExp"),
+    // Slots 0..499 of the experience tables, as the blocks have always held them.
+    {24, &gLeadExp, 4000, nullptr, nullptr, 1, "gLeadExp"},
+    {25, &gUnitExp, 1000, nullptr, nullptr, 1, "gUnitExp"},
     ROW(26, gMoney, "gMoney"),
     ROW(27, gSpecialBattle, "gSpecialBattle"),
     ROW(28, gEdge, "gEdge"),
@@ -94,12 +95,14 @@ SaveBlockEntry gSaveBlockTable[kSaveBlockRows] = {
     ROW(58, gPBEMMode, "gPBEMMode"),
     ROW(59, gExtraBlock, "gExtraBlock"),
     ROW(60, gMoney2, "gMoney2"),
+    // Slots 500..999 of both experience tables; a reader whose list lacks it drops it.
+    ROW(61, gExpUpper, "gExpUpper"),
 };
 #undef ROW
 
 const BlockIdList gDefaultBlockIds = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
                                       18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
-                                      35, 36, 37, 38, 39, 40, 41, 42, 43, 51, 52, 53, 54, 56, 57, 59, 60};
+                                      35, 36, 37, 38, 39, 40, 41, 42, 43, 51, 52, 53, 54, 56, 57, 59, 60, 61};
 const BlockIdList gMapBlockIds = {2, 3, 4, 5, 6, 7, 8, 16, 17, 20, 28, 29, 38, 39, 47, 48, 54};
 const BlockIdList gCampaignMapBlockIds = {2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 20, 28, 29, 38, 39, 46, 47, 52};
 
@@ -560,6 +563,7 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
     char path[64];
     if (!BuildSaveFileName(path, sizeof path, kind, slot, sub)) return false;
     BindRecorderBlocks();
+    StageUpperExperience();
     const bool scramble = ScramblesOnSave(kind);
     gScenario.scrambled = kind == kSavePbemGame && scramble ? 1 : 0;
     BlockIdList ids;
@@ -717,6 +721,12 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
     for (int16_t c = 0; c < kRecorderChannels; ++c)
         if (!gRecBuffer[c]) gRecChannel[c] = RecorderChannel{};
     if (staged[FindSaveBlock(1)].present) CountUnits(-1);
+    // Slots 500..999 of the experience tables come from their own block; a file without it (an
+    // older one) carries none, so they are not left over from the battle before.
+    if (staged[FindSaveBlock(61)].present)
+        PlaceUpperExperience();
+    else if (staged[FindSaveBlock(24)].present || staged[FindSaveBlock(25)].present)
+        ClearUpperExperience();
 
     AfterLoad(kind, kept);
     if (kind == kSavePbemGame && AnyPbemPassword()) RestorePbemSecurityState(slot);

@@ -127,7 +127,7 @@ TEST(BlockIdLists, AddAndFind) {
     int used = 0;
     for (const SaveBlockEntry& e : gSaveBlockTable)
         used += e.id != 0;
-    EXPECT_EQ(used, 56);
+    EXPECT_EQ(used, 57);
 }
 
 // Every table filled with a seeded pattern that passes the load checks.
@@ -288,6 +288,57 @@ TEST_F(SaveFileTest, EveryKindRoundTripsEveryBlockOfItsList) {
             EXPECT_EQ(Image(e.id), HasBlockId(e.id, list) ? saved[r] : other[r]);
         }
     }
+}
+
+// The experience tables of all 1000 unit and leader slots travel: slots 0..499 in the blocks as they
+// always were (1000 and 4000 bytes), slots 500..999 in one further block.
+TEST_F(SaveFileTest, ExperienceOfEveryUnitAndLeaderSlotTravels) {
+    EXPECT_EQ(gSaveBlockTable[FindSaveBlock(25)].sizeRule, 1000);
+    EXPECT_EQ(gSaveBlockTable[FindSaveBlock(24)].sizeRule, 4000);
+    EXPECT_EQ(gSaveBlockTable[FindSaveBlock(61)].sizeRule, 5000);
+    auto fill = [](uint16_t base) {
+        for (int i = 0; i < kExperienceSlots; ++i) {
+            gUnitExp[i] = uint16_t(base + 7 * i);
+            for (int k = 0; k < 4; ++k)
+                gLeadExp[i][k] = uint16_t(base + 4 * i + k);
+        }
+    };
+    auto matches = [](uint16_t base, int from, int to) {
+        for (int i = from; i < to; ++i) {
+            if (gUnitExp[i] != uint16_t(base + 7 * i)) return false;
+            for (int k = 0; k < 4; ++k)
+                if (gLeadExp[i][k] != uint16_t(base + 4 * i + k)) return false;
+        }
+        return true;
+    };
+    FillGame(31);
+    fill(1);
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 3, 0, nullptr));
+    fill(5000);
+    ASSERT_TRUE(ReadSaveFile(kSaveGame, 3, 0, nullptr));
+    EXPECT_TRUE(matches(1, 0, kExperienceSlots));
+
+    // A file without the further block, as older files are: its upper slots come back empty rather
+    // than left over from the game before.
+    BlockIdList older;
+    std::memcpy(older, gDefaultBlockIds, sizeof older);
+    for (uint32_t& id : older)
+        if (id == 61) id = 0;
+    fill(1);
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 4, 0, older));
+    fill(5000);
+    ASSERT_TRUE(ReadSaveFile(kSaveGame, 4, 0, nullptr));
+    EXPECT_TRUE(matches(1, 0, kExperienceSlotsPerBlock));
+    for (int i = kExperienceSlotsPerBlock; i < kExperienceSlots; ++i) {
+        ASSERT_EQ(gUnitExp[i], 0) << i;
+        ASSERT_EQ(gLeadExp[i][3], 0) << i;
+    }
+    // A reader whose list lacks the block drops its record; a map load touches neither table.
+    fill(1);
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 5, 0, nullptr));
+    fill(5000);
+    ASSERT_TRUE(ReadSaveFile(kSaveGame, 5, 0, gMapBlockIds));
+    EXPECT_TRUE(matches(5000, 0, kExperienceSlots));
 }
 
 TEST_F(SaveFileTest, PbemAndTournamentFilesAreScrambledOnDiskAndLoadingLeavesThemSo) {

@@ -16,6 +16,7 @@
 #include "game/forces/oobfile.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
+#include "game/forces/unitkind.h"
 #include "game/forces/unitrules.h"
 #include "game/shell/random.h"
 
@@ -483,7 +484,7 @@ void CreateUnitFromOob(int16_t unit, int16_t entry, int16_t side, bool withLeade
                 rank = 4;
             else if (arm == 1)
                 rank = 3;
-            else if (arm == 2 && !IsVehicleUnit(unit))
+            else if (arm == 2 && IsSoftTarget(unit))
                 rank = RandomOneTo(2) == 1 ? 2 : 3;
             gLeader[leader].rank = rank;
         }

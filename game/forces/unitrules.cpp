@@ -154,26 +154,14 @@ bool CanFireAt(int16_t shooter, int16_t target, int16_t slot) {
     return c == 14 && t.altitude < 2;
 }
 
-// Distance between the units' outermost carriers' hexes.
 int16_t UnitDistance(int16_t a, int16_t b) {
-    auto top = [](int16_t u) {
-        for (int i = 0; i < 15 && u >= 0 && u < kUnitSlots && gUnit[u].carriedBy >= 0; ++i)
-            u = gUnit[u].carriedBy;
-        return u;
+    if (!IsUnitIndex(a) || !IsUnitIndex(b)) return 0;
+    auto at = [](int16_t u) -> const MapObjectRecord& {
+        const int16_t carrier = gUnit[u].carriedBy;
+        return IsUnitIndex(carrier) ? gLoc[carrier] : gLoc[u];
     };
-    if (a < 0 || a >= kUnitSlots || b < 0 || b >= kUnitSlots) return 100;
-    a = top(a);
-    b = top(b);
-    if (a < 0 || a >= kUnitSlots || b < 0 || b >= kUnitSlots) return 100;
-    const MapObjectRecord& pa = gLoc[a];
-    const MapObjectRecord& pb = gLoc[b];
-    if (pa.x < 0 && pb.x < 0) return 100;
+    const MapObjectRecord& pa = at(a);
+    const MapObjectRecord& pb = at(b);
+    if (pa.x == -1 && pa.y == -1 && pb.x == -1 && pb.y == -1) return 100;
     return HexDistance(pa.x, pa.y, pb.x, pb.y);
-}
-
-// The unit's vehicle flag, 1 for a hex target. Stands in for the unit kind tests of the fire code.
-int16_t IsVehicleUnit(int16_t unit) {
-    if (unit > 1000) return 1;
-    if (unit < 0 || unit >= kUnitSlots) return 0;
-    return gUnit[unit].vehicle ? 1 : 0;
 }

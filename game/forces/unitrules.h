@@ -19,7 +19,6 @@ void ClampToHomeEdge(int16_t unit, int16_t& x, int16_t& y);
 bool CanCallArtillery(int16_t unit);
 bool CanFireAt(int16_t shooter, int16_t target, int16_t slot);
 
-// Hex distance between two units at their outermost carriers' hexes; 100 when both are off the map.
+// Hex distance between two units, a carried unit measured from its carrier's hex; 0 for an index
+// outside 0..999, 100 when both units are off the map.
 int16_t UnitDistance(int16_t a, int16_t b);
-// 1 for the vehicle classes or a hex target (above 1000), else 0.
-int16_t IsVehicleUnit(int16_t unit);

@@ -235,8 +235,9 @@ TEST_F(MapHelpTest, ThePointerFollowsTheTargetingModeOverHexesAndOwnUnits) {
         int overHex, overUnit; // the pointer kinds
     } cases[] = {{0, 0, kPointerArrow, kPointerArrow},
                  {1, 0, kPointerGunSight, kPointerGunSight},
-                 // Nothing is in sight until the fire code lands, so a range check gives the arrow.
-                 {1, 1, kPointerArrow, kPointerArrow}};
+                 // With the range check: the hex two away lies beyond the battle's visibility of 0,
+                 // while the ordering unit sees its own hex (range 0).
+                 {1, 1, kPointerArrow, kPointerGunSight}};
     for (const Case& c : cases) {
         gTargetPointer = c.targetPointer;
         gTargetRangeCheck = c.rangeCheck;

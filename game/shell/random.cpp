@@ -13,6 +13,7 @@
 #include "platform/winsys/winsys.h"
 
 uint8_t gDisplayDelays = 1;
+RandomHook gRandomHook = nullptr;
 
 namespace {
 
@@ -40,18 +41,29 @@ int32_t RandomNext() {
     return int32_t((gRandomState >> 32) & 0x7FFFFFFFu);
 }
 
-int32_t RandomModulo(int32_t n) {
+namespace {
+
+int32_t Modulo(int32_t n) {
     if (n == 0) return 0;
     return RandomNext() % n; // a non-negative value leaves a non-negative remainder, whatever n's sign
 }
 
+} // namespace
+
+int32_t RandomModulo(int32_t n) {
+    if (gRandomHook) return gRandomHook(RandomDraw::Modulo, n);
+    return Modulo(n);
+}
+
 int16_t RandomBelow(int16_t n) {
-    return int16_t(RandomModulo(n));
+    if (gRandomHook) return int16_t(gRandomHook(RandomDraw::Below, n));
+    return int16_t(Modulo(n));
 }
 
 int16_t RandomOneTo(int16_t n) {
+    if (gRandomHook) return int16_t(gRandomHook(RandomDraw::OneTo, n));
     if (n == 0) return 0;
-    return int16_t(RandomBelow(n) + 1);
+    return int16_t(Modulo(n) + 1);
 }
 
 void Delay(uint32_t ms) {

@@ -19,3 +19,10 @@ int16_t RoundedDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
 // Seeds the generator from the millisecond tick count.
 void ReseedFromClock();
+
+// The three kinds of draw, for a test that checks which draws a rule asks for.
+enum class RandomDraw : uint8_t { Below, OneTo, Modulo };
+// While set, every RandomBelow, RandomOneTo and RandomModulo call is answered by the hook (with the
+// kind of draw and its bound) instead of the generator. Tests only.
+using RandomHook = int32_t (*)(RandomDraw kind, int32_t bound);
+extern RandomHook gRandomHook;

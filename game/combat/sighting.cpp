@@ -1,0 +1,271 @@
+#include "game/combat/sighting.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "game/combat/unitkind.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/mapobjects.h"
+#include "game/common/prefs.h"
+#include "game/common/records.h"
+#include "game/common/scenario.h"
+#include "game/forces/classset.h"
+#include "game/forces/mapobjects.h"
+#include "game/forces/typetables.h"
+#include "game/forces/unitclass.h"
+#include "game/forces/unitrules.h"
+#include "game/shell/arith.h"
+#include "game/shell/hexgeom.h"
+
+namespace {
+
+constexpr ClassSet kSnipersAndObservers{45, 63, 143, 147, 164, 229, 235, 242, 249};
+constexpr ClassSet kAircraftObservers{44, 47, 50, 53, 60, 61, 62, 214, 215, 223, 253};
+constexpr ClassSet kHalfSightAircraft{47, 60, 61, 62, 214, 253};
+
+// Concealment by apparent size 0..6 and cover 0..2 (larger is harder to spot).
+constexpr int32_t kConcealment[7][3] = {
+    {130, 120, 100}, {100, 75, 50}, {85, 65, 30}, {75, 55, 15}, {65, 45, 8}, {50, 40, 5}, {45, 35, 4},
+};
+// Divisor by fire signature level 0..6.
+constexpr int32_t kSignatureDivisor[7] = {20, 100, 150, 200, 300, 500, 600};
+
+constexpr uint32_t kConcealingCover = kHexTrees | kHexBuilding | kHexStream | kHexWoodenBuilding | kHexRough;
+
+bool IsUnitIndex(int16_t unit) {
+    return unit >= 0 && unit < kUnitSlots;
+}
+bool IsCounted(int16_t unit) {
+    return unit >= 0 && unit < gUnitCount && unit < kUnitSlots;
+}
+
+const HexRecord* HexOf(int16_t unit) {
+    return HexAt(gLoc[unit].x, gLoc[unit].y);
+}
+uint32_t HexFlagsOf(int16_t unit) {
+    const HexRecord* h = HexOf(unit);
+    return h ? h->flags : 0;
+}
+int16_t HexElevationOf(int16_t unit) {
+    const HexRecord* h = HexOf(unit);
+    return h ? h->elevation : 0;
+}
+
+int16_t SpotPreference(int side) {
+    return side == 1 ? gPref.PREF_SPOT1 : gPref.PREF_SPOT0;
+}
+
+// The target end of a sight or fire line: a unit's hex and height, or a hex at its ground + 3.
+struct LineEnd {
+    bool valid;
+    int16_t x, y, height;
+};
+LineEnd TargetEnd(int16_t target, int16_t y) {
+    if (target >= 0) {
+        if (!IsUnitIndex(target)) return {false, 0, 0, 0};
+        return {true, gLoc[target].x, gLoc[target].y, UnitHeight(target)};
+    }
+    const int16_t hx = int16_t(std::abs(int32_t(target))), hy = int16_t(std::abs(int32_t(y)));
+    const HexRecord* h = HexAt(hx, hy);
+    return {true, hx, hy, int16_t(h ? h->elevation + 3 : 3)};
+}
+
+void RaiseMovedLastTurn(UnitRecord& u) {
+    u.movedForSighting = std::max(u.movedForSighting, u.hexesMoved);
+}
+
+} // namespace
+
+int16_t RangeInHexes(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+    return HexDistance(x0, y0, x1, y1);
+}
+
+int16_t SightRange(int16_t observer, int16_t target, int16_t y) {
+    if (!IsUnitIndex(observer)) return kCannotSee;
+    int16_t budget = VisionRangeCapped(observer);
+    const LineEnd to = TargetEnd(target, y);
+    if (!to.valid) return kCannotSee;
+    const MapObjectRecord& from = gLoc[observer];
+    const int16_t r = RangeInHexes(from.x, from.y, to.x, to.y);
+    if (r == 0) return 0;
+    if (r > VisionRange(observer)) {
+        const bool radarOnAircraft = target >= 0 && gUnit[target].inUse == 1 && gUnit[target].flying &&
+                                     gUnit[observer].fireControl >= 100;
+        if (!radarOnAircraft) return kCannotSee;
+        if (UnitHeight(target) > 0) budget = 999; // radar sees it at any range
+    }
+    const int16_t h1 = UnitHeight(observer);
+    if (TraceSightLineBothWays(from.x, from.y, to.x, to.y, h1, to.height, budget,
+                               CanSpotBeyondVisibility(observer, target)) < 0)
+        return kCannotSee;
+    return r;
+}
+
+bool IsUnitConcealedFrom(int16_t unit, int16_t observer) {
+    if (!IsUnitIndex(unit) || !IsUnitIndex(observer)) return false;
+    const UnitRecord& u = gUnit[unit];
+    if (u.dugIn) return true;
+    if (u.hexesMoved > 0) return false;
+    if (u.flying) return false;
+    if ((HexFlagsOf(unit) & (kHexBuilding | kHexRough)) != 0) return true;
+    return HexElevationOf(unit) > HexElevationOf(observer) + 1;
+}
+
+int16_t MaxFireRangeToward(int16_t unit, int16_t target, int16_t y) {
+    if (!IsUnitIndex(unit)) return kCannotSee;
+    const LineEnd to = TargetEnd(target, y);
+    if (!to.valid) return kCannotSee;
+    const MapObjectRecord& from = gLoc[unit];
+    const int16_t r = RangeInHexes(from.x, from.y, to.x, to.y);
+    if (r == 0) return 0;
+    const UnitRecord& u = gUnit[unit];
+    int m = 0;
+    for (int16_t slot = 0; slot < 4; ++slot) {
+        const WeaponRecord* w = UnitWeapon(unit, slot);
+        if (!w || u.weaponActive[slot] == 0 || u.slotHit[slot] != 0) continue;
+        if (!SlotSuitsTarget(unit, 1004, slot)) continue;
+        m = std::max<int>(m, w->range);
+    }
+    if (r > m) return kCannotSee;
+    if (TraceSightLineBothWays(from.x, from.y, to.x, to.y, UnitHeight(unit), to.height, 199, true) < 0)
+        return kCannotSee;
+    return r;
+}
+
+int32_t ConcealmentValue(int16_t observer, int16_t target) {
+    if (!IsUnitIndex(observer) || !IsUnitIndex(target)) return 0;
+    if (gUnit[observer].unitClass == kClassDemolition || gUnit[target].unitClass == kClassDemolition)
+        return 999;
+    if (!IsCounted(observer) || !IsCounted(target) || gLoc[target].hidden == 0) return 0;
+    const UnitRecord& o = gUnit[observer];
+    UnitRecord& t = gUnit[target];
+
+    const bool beyond = CanSpotBeyondVisibility(observer, target);
+    const int32_t d = UnitDistance(observer, target);
+
+    int32_t s = std::min<int32_t>(t.size, 6);
+    int c = 2;
+    bool covered = false;
+    if (t.dugIn) --c;
+    if ((HexFlagsOf(target) & kConcealingCover) != 0 || UnitHeight(target) > UnitHeight(observer)) {
+        --c;
+        covered = true;
+    }
+    if (beyond && d < o.vision) {
+        if (t.vehicle) {
+            s = (c == 2 || t.hexesMoved > 0) ? 6 : 2 * s + 1;
+        } else if (!covered && d < o.vision / 2) {
+            ++s;
+        }
+    }
+    s = std::min<int32_t>(s, 6);
+    if (t.landingPending == 5) s = 1;
+    s = std::clamp<int32_t>(s, 0, 6);
+
+    int32_t v = kConcealment[s][c] * t.experience * d / 2;
+    if (o.landingPending == 5)
+        v = 999;
+    else if (o.landingPending == 4)
+        v *= 2;
+
+    int32_t g = t.fireSignature;
+    if (t.hexesMoved > 0) g = t.fireSignature - (t.movesUsed - t.fireExposure) / 2;
+    g = std::clamp<int32_t>(g, 0, 6);
+    if (s == 0 && g >= 2) g = 1;
+    if (gMissileInFlight) g = 6;
+    v = v * 10 / kSignatureDivisor[g];
+
+    RaiseMovedLastTurn(t);
+    if (t.size != 0) {
+        if (t.movedForSighting >= 2)
+            v /= t.movedForSighting;
+        else if (t.movedForSighting == 1)
+            v = MulFactor(v, 0.75);
+    }
+
+    const int16_t spot = SpotPreference(o.side);
+    if (d < 2 && (spot >= 150 || (spot >= 125 && g > 0)))
+        v = 0;
+    else if (d == 0)
+        v = MulFactor(v, 0.33);
+    else
+        v = (d + 15) * v / 10;
+
+    if (gPref.PREF_HIDDEN_FIRE == 0 && g > 0) v = 0; // a unit that has fired cannot stay hidden
+    if (t.flying) v = t.altitude == 2 ? v / 4 : (t.altitude <= 1 ? v / 2 : v);
+    if (t.vehicle) {
+        v = MulFactor(v, 0.75);
+        if (beyond && d < o.vision) v /= 2;
+    }
+    if (t.vehicle && t.hexesMoved > 1) {
+        v = MulFactor(v, 0.85);
+        if (t.hexesMoved > 3) v /= 2;
+    } else if (!t.vehicle && t.hexesMoved > 3) {
+        v = MulFactor(v, 0.85);
+    }
+    const int32_t visibility = gScenario.visibility;
+    if (3 * d > 4 * visibility) {
+        if (!beyond) v = MulFactor(v, 1.25) + 33;
+        const int category = classCategory[t.unitClass];
+        if ((category == kCategoryInfantry || category == kCategoryTeam) && visibility < 11)
+            v = MulFactor(v, 1.25);
+    }
+    const int category = classCategory[t.unitClass];
+    if ((category == kCategoryInfantry || category == kCategoryTeam) && t.hexesMoved == 0)
+        v = MulFactor(v, 1.25);
+    if (kSnipersAndObservers.Has(t.unitClass) && t.hexesMoved < 2) v = MulFactor(v, 1.25);
+    return v;
+}
+
+int32_t SpottingValue(int16_t observer, int16_t target) {
+    if (!IsCounted(observer) || !IsCounted(target)) return 0;
+    UnitRecord& o = gUnit[observer];
+    const UnitRecord& t = gUnit[target];
+    if (o.unitClass == kClassDemolition || t.unitClass == kClassDemolition || o.status >= kStatusRetreating)
+        return 0;
+
+    const bool beyond = CanSpotBeyondVisibility(observer, target);
+    const int32_t d = UnitDistance(observer, target);
+
+    int32_t v = o.experience * 150 * SpotPreference(o.side) / 100;
+    if (classMoveClass[o.unitClass] != kMoveFoot && o.firstPassenger < 0 && !o.flying) v /= 2;
+    if (o.status == kStatusPinned || o.landingPending == 4 || o.landingPending == 5) {
+        v /= 4;
+        if (o.landingPending == 5) v /= 4;
+    }
+    RaiseMovedLastTurn(o);
+    const int32_t m = o.movedForSighting > 10 ? 20 : o.movedForSighting;
+    v = v * 10 / (m + 10);
+
+    if (!beyond) {
+        const HexRecord* h = HexOf(observer);
+        v = v * 50 / ((h ? h->smoke : 0) + 50);
+    } else if (d < o.vision && (o.hexesMoved <= 2 * o.stabiliser || o.flying) && t.vehicle && !t.flying) {
+        v = MulFactor(v, 1.15);
+    }
+    if (IsHelicopterClass(o.unitClass) && gLoc[observer].height > 1 && gScenario.turn != 0 &&
+        o.hexesMoved < 11 && t.status == kStatusReady)
+        v = MulFactor(v, 1.15);
+    if (gScenario.visibility >= 30 && t.vehicle && d <= 10 && t.status == kStatusReady && !o.vehicle)
+        v = MulFactor(v, 1.15);
+
+    const MapObjectRecord& po = gLoc[observer];
+    const MapObjectRecord& pt = gLoc[target];
+    const int16_t b = HexBearing(po.x, po.y, pt.x, pt.y);
+    const int16_t offHull = AngleDifference(b, int16_t(o.hullBearing));
+    const int moveClass = classMoveClass[o.unitClass];
+    if (classArmoured[o.unitClass] && moveClass > 1 && po.shape1 != kNoShape) {
+        const int16_t offTurret = AngleDifference(b, int16_t(o.turretBearing));
+        if (offTurret > 30) v /= 2;
+        if (offTurret > 30 && offHull > 30) v /= 2;
+    } else if (kAircraftObservers.Has(o.unitClass)) {
+        if (offHull > 15) v = 0;
+    } else if (moveClass > 1) {
+        if (offHull >= 31) v /= 6;
+    } else if (offHull > 30) {
+        v /= 2;
+    }
+    if (kHalfSightAircraft.Has(o.unitClass)) v /= 2;
+    return v;
+}

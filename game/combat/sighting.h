@@ -1,0 +1,27 @@
+// Distances between units, whether one unit can see or fire at another unit or a hex, and the
+// concealment and spotting values that decide whether a hidden unit is spotted.
+#pragma once
+
+#include <cstdint>
+
+#include "game/common/special.h"
+#include "game/common/upcalls.h"
+
+// SightRange and MaxFireRangeToward give kCannotSee when the target cannot be seen or reached;
+// callers take it and anything above it as "not visible" (CanSeeAtRange), never as a range. The
+// distance between two units (UnitDistance) is the force data's.
+
+// Hex distance between two hexes.
+int16_t RangeInHexes(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+// Range at which the observer sees the target unit (0..999), or the hex (-target, -y) for a
+// negative target; 0 at range 0; kCannotSee when the observer cannot see it.
+int16_t SightRange(int16_t observer, int16_t target, int16_t y);
+// Whether the unit counts as in cover from the observer.
+bool IsUnitConcealedFrom(int16_t unit, int16_t observer);
+// Range to the target unit or hex (as SightRange) when the unit can fire there, 0 at range 0,
+// kCannotSee when it cannot.
+int16_t MaxFireRangeToward(int16_t unit, int16_t target, int16_t y);
+// The observer spots the target when ConcealmentValue <= SpottingValue and the target is in sight.
+// Each raises the moved-last-turn value of its unit (target, observer) to the hexes moved this turn.
+int32_t ConcealmentValue(int16_t observer, int16_t target);
+int32_t SpottingValue(int16_t observer, int16_t target);
