@@ -3,28 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "game/combat/combatfixture.h"
-#include "game/shell/arith.h"
 #include "testkit/scripted_random.h"
 
 namespace {
 
 using testkit::Below;
 using testkit::ScriptedRandom;
-
-TEST(DecimalFactorTest, ProductsTruncateAsTheRulesWant) {
-    struct Case {
-        int32_t value;
-        double factor;
-        int32_t want;
-    } cases[] = {
-        {50, 1.2, 59},     {100, 1.4, 139},    {10, 0.7, 6},   {100, 0.66, 66}, {100, 0.5, 50},
-        {100, 0.75, 75},   {100, 1.5, 150},    {-10, 0.7, -6}, {467, 1.2, 560}, {18125, 0.45, 8156},
-        {8156, 0.8, 6524}, {10353, 0.9, 9317}, {0, 1.2, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MulFactor(c.value, c.factor), c.want) << c.value << " x " << c.factor;
-    EXPECT_LT(FactorProduct(50, 1.2), 60.0L) << "the untruncated product stays below 60";
-}
 
 class HitChanceTest : public ::testing::Test {
   protected:

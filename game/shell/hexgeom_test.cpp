@@ -88,6 +88,32 @@ TEST(HexDirectionToward, NeighboursSameHexAndTies) {
         EXPECT_EQ(flags[k], same[k]) << k;
 }
 
+// The move code's direction rule: a neighbour gives its own direction; otherwise east or west, turned
+// diagonal toward the other hex's row when 0.67 x |dx| < |dy|.
+TEST(HexDirection, NeighboursThenEastOrWestTurnedDiagonal) {
+    for (int16_t y : {4, 5})
+        for (int16_t d = 0; d < 6; ++d) {
+            int16_t nx, ny;
+            HexStep(d, 1, 5, y, nx, ny);
+            EXPECT_EQ(HexDirection(5, y, nx, ny), d) << "row " << y << " direction " << d;
+        }
+    struct Case {
+        int16_t x0, y0, x1, y1, want;
+    } cases[] = {
+        {5, 10, 5, 6, 4},      // straight north: d is 3 when x0 >= x1, turned north-west
+        {5, 6, 5, 10, 2},      // straight south: south-west
+        {5, 10, 15, 11, 0},    // east, hardly a row apart
+        {15, 11, 5, 10, 3},    // west
+        {5, 10, 8, 4, 5},      {5, 10, 8, 16, 1}, {8, 10, 5, 16, 2}, {8, 10, 5, 4, 4},
+        {10, 0, 110, 67, 0},   // 0.67 x 100 is a little above 67: not diagonal
+        {10, 0, 110, 68, 1},
+        {5, 5, 5, 5, 3},       // the same hex is no neighbour: west
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HexDirection(c.x0, c.y0, c.x1, c.y1), c.want)
+            << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1;
+}
+
 TEST(HexBearing, CompassDegreesClockwiseFromEast) {
     const int16_t cases[][5] = {
         {5, 4, 6, 4, 0},   {5, 4, 4, 4, 180}, {5, 4, 5, 5, 63},    {5, 4, 5, 3, 297}, {5, 4, 4, 5, 117},

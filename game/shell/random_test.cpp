@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/scripted_random.h"
+
 #include "game/app/app.h"
 #include "game/common/appstate.h"
 #include "game/shell/input.h"
@@ -62,6 +64,38 @@ TEST(RandomTest, RangesOfTheRolls) {
         ++seen[RandomBelow(6)];
     for (int f = 0; f < 6; ++f)
         EXPECT_GT(seen[f], 50) << f;
+}
+
+// The scripted source of the rule tests answers each draw from its script and reports any draw that
+// differs from it in kind or bound, any draw beyond it, any entry never asked for, and a scripted
+// value the draw could not give.
+TEST(RandomTest, ScriptedSourceChecksKindBoundAndOrder) {
+    using testkit::Below;
+    using testkit::Modulo;
+    using testkit::OneTo;
+    {
+        testkit::ScriptedRandom random({Below(6, 5), OneTo(6, 6), Modulo(99, 98), Below(0, 0)});
+        EXPECT_EQ(RandomBelow(6), 5);
+        EXPECT_EQ(RandomOneTo(6), 6);
+        EXPECT_EQ(RandomModulo(99), 98);
+        EXPECT_EQ(RandomBelow(0), 0) << "a draw of bound 0 is a draw the rule asked for";
+        EXPECT_EQ(random.Errors(), "");
+        EXPECT_EQ(random.DrawsMade(), 4u);
+    }
+    EXPECT_EQ(gRandomHook, nullptr) << "the generator answers again";
+    {
+        testkit::ScriptedRandom random({Below(6, 1), Below(10, 1), OneTo(4, 0)});
+        RandomOneTo(6);
+        RandomBelow(11);
+        RandomOneTo(4);
+        RandomBelow(3);
+        EXPECT_EQ(random.Errors(), "draw 0: asked RandomOneTo(6), script has RandomBelow(6)\n"
+                                   "draw 1: asked RandomBelow(11), script has RandomBelow(10)\n"
+                                   "draw 2: scripted value 0 cannot come from RandomOneTo(4)\n"
+                                   "extra draw 3: RandomBelow(3)\n");
+    }
+    testkit::ScriptedRandom random({Below(2, 1)});
+    EXPECT_EQ(random.Errors(), "draw 0: RandomBelow(2) was never asked for\n");
 }
 
 TEST(RandomTest, RoundedDistance) {
