@@ -45,6 +45,7 @@ int16_t gSpent = 0;
 uint8_t gAirControl[2] = {};
 uint8_t gRiverRandom = 0;
 uint8_t gNoSortieMode = 0;
+uint8_t gSideBroken[2] = {};
 uint8_t gSideColour[2] = {};
 
 int16_t gCamp = 0;

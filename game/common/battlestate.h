@@ -63,6 +63,8 @@ extern int16_t gSpent;         // purchase points spent
 extern uint8_t gAirControl[2]; // air sorties left per side
 extern uint8_t gRiverRandom;   // 1: the wide river enters from the side edges (a stream network)
 extern uint8_t gNoSortieMode;  // set by the opening menu around one call: purchases use no air sortie
+// Per side: 1 once the end-of-battle test finds it broken (the battle setup clears both).
+extern uint8_t gSideBroken[2];
 // The colour scheme 0..4 of each side's foot-unit and gun icons (set from the nations by the setup).
 extern uint8_t gSideColour[2];
 // The short nation names by nation code (defined by the nation table's owner).

@@ -67,6 +67,31 @@ void PlaceVictoryHexes();
 // ---- the battle map interface (game/battleui) ----
 // Puts each unit's ID tag on its hex, or off the map when it is carried or gone.
 void PlaceUnitIdTags();
+// The lowest index below the unit count of a unit in use on the hex; -1 when none or off the map.
+int16_t FindUnitAtHex(int16_t x, int16_t y);
+// The units in use on the hex that the enemy has spotted (hidden flag 0).
+int16_t CountUnitsAtHex(int16_t x, int16_t y);
+// Drops from the unit's row of the sighting matrix every unit it can no longer see.
+void PruneSightings(int16_t unit);
+// Remembers the unit's position and move fields for the player's undo of the last move.
+void SaveUndoMove(int16_t unit);
+
+// ---- the computer player (game/ai) ----
+// When the computer plays the side opposed to eventSide, idle guns of the computer bombard the hex.
+void AssignComputerFireOnHex(int16_t x, int16_t y, int16_t chance, int16_t eventSide);
+// The direction 0..5 that scores best for approaching the unit's target hex, or -1.
+int16_t BestApproachDirection(int16_t unit);
+// With the blast-circle setting on, a circle of radius hexes round the hex on the map pane.
+void DrawBlastCircle(int16_t x, int16_t y, int16_t radius, int16_t colour);
+// Serves the message queue and the keys allowed while the computer plays.
+void HandleComputerTurnKeys();
+// Whether a slot holds an anti-radiation missile (weapon class 16) with rounds in its first count.
+bool HasAntiRadiationMissile(int16_t unit);
+// The hex distance to the nearest live enemy of status below 2, or 999 when there is none.
+int16_t NearestEnemyDistance(int16_t unit);
+// A score of the units of category above 2 near the unit: friendly ones (status below 4) with the
+// flag 1, enemies (status below 2) with 0; 3 within 1 hex, 2 within 3, 1 within 6.
+int16_t ThreatScore(int16_t reference, int16_t unit, int16_t friendly);
 
 // ---- battle setup (game/setup) ----
 int16_t PickBattleLocation(int16_t a, int16_t b, int16_t c, int16_t d);
@@ -81,5 +106,7 @@ const char* UnitStatusDetailText(int16_t unit, int16_t withSpeed);
 void DrawUnitTypePanel(int16_t entry, int16_t side, int16_t brief);
 
 // ---- campaigns (game/campaign) ----
+// Does nothing; the path search's occupancy count calls it.
+void NoOpUnitHook();
 // Shows a leader's promotion (kind 1); kind 2 (leader replaced) shows nothing.
 void ShowLeaderChange(int16_t leader, int16_t formation, int16_t unit, int16_t kind);

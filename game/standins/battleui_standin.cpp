@@ -3,11 +3,48 @@
 
 #include <cstdio>
 
+#include "game/common/mapdata.h"
+#include "game/common/mapobjects.h"
+#include "game/common/records.h"
 #include "game/common/saveglobals.h"
+#include "game/common/special.h"
 #include "game/common/upcalls.h"
 #include "game/standins/notices.h"
 
 void PlaceUnitIdTags() {}
+
+namespace {
+bool OnMapInPlay(int16_t x, int16_t y) {
+    return x >= 0 && x < gMaxX && x < kMapColumns && y >= 0 && y < gMaxY && y < kMapRows;
+}
+} // namespace
+
+int16_t FindUnitAtHex(int16_t x, int16_t y) {
+    if (!OnMapInPlay(x, y)) return -1;
+    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u)
+        if (gUnit[u].inUse == 1 && gLoc[u].x == x && gLoc[u].y == y) return u;
+    return -1;
+}
+
+int16_t CountUnitsAtHex(int16_t x, int16_t y) {
+    int16_t n = 0;
+    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u)
+        if (gUnit[u].inUse == 1 && gLoc[u].x == x && gLoc[u].y == y && gLoc[u].hidden == 0) ++n;
+    return n;
+}
+
+void PruneSightings(int16_t unit) {
+    if (unit < 0 || unit >= kUnitSlots) return;
+    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
+        uint8_t& seen = gLosList[unit][u];
+        if (seen != 1) continue;
+        if (gUnit[u].status > kStatusRouted || gUnit[u].inUse != 1 || gLoc[u].hidden == 1 ||
+            !CanSeeAtRange(SightRange(unit, u, 0)))
+            seen = 0;
+    }
+}
+
+void SaveUndoMove(int16_t) {}
 
 void PlayerControlScreen(int16_t mode) {
     StandInLog("PlayerControlScreen", mode);

@@ -5,6 +5,7 @@
 #include "game/standins/notices.h"
 
 void ShowLeaderChange(int16_t, int16_t, int16_t, int16_t) {}
+void NoOpUnitHook() {}
 
 void UserCampaignEditorScreen(int16_t slot) {
     StandInNotice("UserCampaignEditorScreen", slot);
