@@ -5,8 +5,8 @@
 #include "game/common/battlestate.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/common/typerecords.h"
 #include "game/forces/classset.h"
-#include "game/forces/typetables.h"
 #include "game/shell/arith.h"
 #include "game/shell/random.h"
 

@@ -1,19 +1,17 @@
 #include "game/combat/shots.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "game/combat/hitchance.h"
-#include "game/combat/sighting.h"
 #include "game/combat/unitkind.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
+#include "game/common/typerecords.h"
 #include "game/files/recorder.h"
 #include "game/forces/classset.h"
 #include "game/forces/mapobjects.h"
-#include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitrules.h"
 #include "game/shell/hexgeom.h"

@@ -11,7 +11,6 @@
 #include "game/common/records.h"
 #include "game/common/scenario.h"
 #include "game/forces/classset.h"
-#include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitrules.h"

@@ -6,7 +6,6 @@
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
-#include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
 #include "game/shell/hexgeom.h"
