@@ -35,6 +35,16 @@
 
 void* gPackBuffer = nullptr;
 
+namespace {
+constexpr uint32_t kUpperExperienceBlock = 61;
+bool IsAllZero(const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i)
+        if (p[i]) return false;
+    return true;
+}
+} // namespace
+
 #define ROW(id, table, name)                                                                                 \
     { id, &(table), int32_t(sizeof(table)), nullptr, nullptr, 1, name }
 SaveBlockEntry gSaveBlockTable[kSaveBlockRows] = {
@@ -577,6 +587,9 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
         const SaveBlockEntry& e = gSaveBlockTable[row];
         const int32_t count = BlockByteCount(e);
         if (count <= 0 || !e.address) continue;
+        // The upper experience slots are written only when one holds a value, so a file without
+        // them keeps the block set every other reader of the format knows.
+        if (id == kUpperExperienceBlock && IsAllZero(e.address, size_t(count))) continue;
         uint32_t length = uint32_t(count);
         uint8_t packed = 0;
         const uint8_t* bytes = PackRle(length, packed, static_cast<const uint8_t*>(e.address));

@@ -290,6 +290,39 @@ TEST_F(SaveFileTest, EveryKindRoundTripsEveryBlockOfItsList) {
     }
 }
 
+// Ids of the records of a saved file, in file order.
+std::vector<uint32_t> RecordIds(const std::string& file) {
+    std::vector<uint32_t> ids;
+    for (size_t at = 20; at + sizeof(SaveBlockHeader) <= file.size();) {
+        SaveBlockHeader h;
+        std::memcpy(&h, file.data() + at, sizeof h);
+        ids.push_back(h.id);
+        at += sizeof h + h.length;
+    }
+    return ids;
+}
+
+// With every upper experience slot empty the further block is left out, so the file holds only
+// blocks that every reader of the format knows; with one value in it the block is written.
+TEST_F(SaveFileTest, UpperExperienceBlockIsWrittenOnlyWhenItHoldsAValue) {
+    FillGame(32);
+    std::memset(gUnitExp, 0, sizeof gUnitExp);
+    std::memset(gLeadExp, 0, sizeof gLeadExp);
+    gUnitExp[10] = 40;
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 6, 0, nullptr));
+    const auto without = RecordIds(File(kSaveGame, 6));
+    EXPECT_EQ(std::count(without.begin(), without.end(), 61u), 0);
+    EXPECT_EQ(std::count(without.begin(), without.end(), 25u), 1);
+    gLeadExp[999][2] = 1;
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 7, 0, nullptr));
+    const auto with = RecordIds(File(kSaveGame, 7));
+    EXPECT_EQ(std::count(with.begin(), with.end(), 61u), 1);
+    gLeadExp[999][2] = 0;
+    ASSERT_TRUE(ReadSaveFile(kSaveGame, 7, 0, nullptr));
+    EXPECT_EQ(gLeadExp[999][2], 1);
+    EXPECT_EQ(gUnitExp[10], 40);
+}
+
 // The experience tables of all 1000 unit and leader slots travel: slots 0..499 in the blocks as they
 // always were (1000 and 4000 bytes), slots 500..999 in one further block.
 TEST_F(SaveFileTest, ExperienceOfEveryUnitAndLeaderSlotTravels) {
