@@ -31,6 +31,8 @@ enum : int32_t {
 void RecordEvent(int32_t kind, ...);
 // Records a wait of the given length, so a replay keeps the pace.
 void RecordWaitEvent(uint32_t ms);
+// Fills a fixed pane with a colour and, while drawing is recorded, records the fill.
+void FillPaneRecorded(int16_t pane, int16_t colour);
 
 // ---- force data (game/forces) and the map view (game/map), for the help line ----
 const char* FormationDesignator(int16_t formation);

@@ -15,7 +15,7 @@ inline constexpr int kRecorderChannels = 4;
 inline constexpr uint32_t kRecorderChannelSize = 6'000'000;
 inline constexpr int16_t kReplayChannel = 2; // the present, kept while a turn is replayed
 
-// The event kinds, RecordEvent and RecordWaitEvent are declared with the upcalls.
+// The event kinds, RecordEvent, RecordWaitEvent and FillPaneRecorded are declared with the upcalls.
 
 #pragma pack(push, 1)
 struct RecorderChannel {
@@ -50,7 +50,6 @@ void StartChannelRecording(int16_t channel);
 void RecordBattleSnapshot();
 // Installs (1) or removes (0) the text and frame hooks that record drawing.
 void SetDrawRecordingHooks(uint8_t on);
-void FillPaneRecorded(int16_t pane, int16_t colour);
 // Replays up to maxEvents events of an allocated channel; returns the number played.
 int16_t PlayBackChannel(int16_t channel, int32_t maxEvents);
 bool PlayBackEvent(int16_t channel);

@@ -10,6 +10,7 @@
 #include "game/common/scenario.h"
 #include "game/forces/mapobjects.h"
 #include "game/map/zoomterrain.h"
+#include "game/shell/datapaths.h"
 #include "game/shell/random.h"
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/shapecache.h"
@@ -148,6 +149,22 @@ TEST_F(RecorderTest, TextHookRecordsFixedPanesButTheMapPane) {
     std::memcpy(&kind, b + 17, 4);
     EXPECT_EQ(kind, kEventPaneFill);
     EXPECT_EQ(b[23], 12);
+}
+
+TEST_F(RecorderTest, AClearedMessageBarIsClearedAgainInTheReplay) {
+    ASSERT_TRUE(OpenRecorderChannel(10'000, 0, 1));
+    SetDrawRecordingHooks(1);
+    gfx::FillPane(gPanes[3], 7);
+    ClearMessageBar();
+    SetDrawRecordingHooks(0);
+    ASSERT_EQ(int64_t(gRecChannel[0].writePos), 4 + 2 + 2) << "one pane fill: kind, pane, colour";
+    int32_t kind;
+    std::memcpy(&kind, gRecBuffer[0], 4);
+    EXPECT_EQ(kind, kEventPaneFill);
+    EXPECT_EQ(gRecBuffer[0][4], 3);
+    gfx::FillPane(gPanes[3], 7);
+    EXPECT_EQ(PlayBackChannel(0, 100), 1);
+    EXPECT_EQ(gfx::GetPixel(gPanes[3], 0, 0), 0);
 }
 
 TEST_F(RecorderTest, AReplayedUnitWithLinksOutsideTheTablesEndsTheReplay) {

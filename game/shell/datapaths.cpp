@@ -5,6 +5,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "game/common/upcalls.h"
 #include "game/shell/heap.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
@@ -154,6 +155,6 @@ void DrawGraphicsFile(const char* name) {
 
 void ClearMessageBar() {
     gTextBackground = -1;
-    if (gPanes[3]) gfx::FillPane(gPanes[3], 0);
+    FillPaneRecorded(3, 0); // a replayed turn clears the bar where it was cleared
     gCurrentPane = 3;
 }
