@@ -71,7 +71,7 @@ ShapeForm ShapeFileForm(const uint8_t* file, size_t size, uint32_t* imageCount) 
     else
         return ShapeForm::Invalid;
     const uint32_t count = U32(file + 4);
-    if (count > kShapeMaxImages || size_t(count) * 8 > size - kTableStart) return ShapeForm::Invalid;
+    if (size_t(count) * 8 > size - kTableStart) return ShapeForm::Invalid;
     if (imageCount) *imageCount = count;
     return form;
 }
@@ -102,7 +102,28 @@ bool ParseShapeRecord(const uint8_t* record, size_t size, ShapeFrame& out) {
     return true;
 }
 
+namespace {
+
+// In the zoomed form a frame whose packed size was 0 has no bytes: its offset is the next frame's
+// (or the end of the file for the last frame).
+bool IsEmptyZoomedFrame(const uint8_t* file, size_t size, int frame) {
+    uint32_t count = 0;
+    if (ShapeFileForm(file, size, &count) != ShapeForm::Zoomed || frame < 0 || uint32_t(frame) >= count)
+        return false;
+    const uint32_t image = U32(file + kTableStart + size_t(frame) * 8 + 4);
+    const size_t next =
+        uint32_t(frame) + 1 < count ? U32(file + kTableStart + size_t(frame + 1) * 8 + 4) : size;
+    return image >= kTableStart + size_t(count) * 8 && image <= size && image == next;
+}
+
+} // namespace
+
 bool LocateShapeFrame(const uint8_t* file, size_t size, int frame, ShapeFrame& out) {
+    if (IsEmptyZoomedFrame(file, size, frame)) {
+        out = ShapeFrame{};
+        out.header.bottom = -1; // no rows
+        return true;
+    }
     ShapeForm form;
     uint32_t image = 0, palette = 0;
     if (!TableEntry(file, size, frame, form, image, palette)) return false;

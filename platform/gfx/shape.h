@@ -37,7 +37,8 @@ static_assert(offsetof(ShapeImageHeader, top) == 12);
 static_assert(offsetof(ShapeImageHeader, right) == 16);
 static_assert(offsetof(ShapeImageHeader, bottom) == 20);
 
-inline constexpr uint32_t kShapeMaxImages = 10000;
+// The shape editor refuses files of more images; the readers here take any count the file holds.
+inline constexpr uint32_t kShapeEditorMaxImages = 10000;
 inline constexpr uint8_t kShapeTransparent = 255;
 // Decoding into a buffer is refused beyond this many pixels, so a forged header cannot make the
 // library reserve gigabytes.

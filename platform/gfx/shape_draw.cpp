@@ -97,6 +97,7 @@ void DrawShapeFrameTransformed(Pane* pane, int x, int y, const uint8_t* shapes, 
                                int shadow) {
     ShapeFrame f;
     if (!pane || scaleX == 0 || scaleY == 0 || !LocateShapeFrame(shapes, size, frame, f)) return;
+    if (f.width <= 0 || f.height <= 0) return; // an empty frame
     // Only the stored rows are decoded; rows above and below them are transparent anyway.
     const int w = f.width, h = f.height;
     const int regionTop = f.firstRow, regionRows = std::max(0, std::min(f.rows, h - f.firstRow));

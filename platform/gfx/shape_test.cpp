@@ -198,6 +198,52 @@ TEST(ShapeFiles, ZoomedFormReadsRecordsAndPackedAreas) {
     DestroyWindow(win);
 }
 
+TEST(ShapeFiles, AZoomedFrameOfPackedSizeZeroIsEmpty) {
+    const auto a = SampleFrame(6, 4, 1), b = SampleFrame(5, 3, 2);
+    // An empty record leaves the frame's offset at the next frame's, or at the end of the file.
+    const auto zoomed = WriteZoomedShapeFile(
+        {EncodeShapeImage(a.data(), 6, 4, 6), {}, EncodeShapeImage(b.data(), 5, 3, 5), {}});
+    EXPECT_EQ(ShapeFrameCount(zoomed.data(), zoomed.size()), 4);
+    std::vector<uint8_t> px;
+    int w = -1, h = -1;
+    for (int frame : {1, 3}) {
+        SCOPED_TRACE(frame);
+        ShapeFrame f;
+        ASSERT_TRUE(LocateShapeFrame(zoomed.data(), zoomed.size(), frame, f));
+        EXPECT_EQ(f.rows, 0);
+        EXPECT_EQ(ShapeFrameExtent(zoomed.data(), zoomed.size(), frame), 0u);
+        ASSERT_TRUE(DecodeShapeFrame(zoomed.data(), zoomed.size(), frame, px, w, h));
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 0);
+        EXPECT_TRUE(px.empty());
+    }
+    ASSERT_TRUE(DecodeShapeFrame(zoomed.data(), zoomed.size(), 2, px, w, h));
+    EXPECT_EQ(px, b);
+    Window* win = CreateWindow(8, 8);
+    Pane* pane = CreatePane(win, 0, 0, 8, 8);
+    FillPane(pane, 1);
+    DrawShapeFrame(pane, 0, 0, zoomed.data(), zoomed.size(), 1);
+    DrawShapeFrameTransformed(pane, 4, 4, zoomed.data(), zoomed.size(), 3, nullptr, 0, 65536, 65536, 0);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(WindowPixels(win)[i], 1) << "an empty frame draws nothing";
+    DestroyPane(pane);
+    DestroyWindow(win);
+}
+
+TEST(ShapeFiles, MoreThanTenThousandImagesAreRead) {
+    std::vector<ShapeFileImage> images(10'001);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const uint8_t px = uint8_t(i % 200);
+        images[i].record = EncodeShapeImage(&px, 1, 1, 1);
+    }
+    const auto file = WriteShapeFile(images);
+    EXPECT_EQ(ShapeFrameCount(file.data(), file.size()), 10'001);
+    std::vector<uint8_t> px;
+    int w, h;
+    ASSERT_TRUE(DecodeShapeFrame(file.data(), file.size(), 10'000, px, w, h));
+    EXPECT_EQ(px, std::vector<uint8_t>{10'000 % 200});
+}
+
 TEST(ShapeFiles, MalformedFilesAreRefused) {
     const auto f0 = SampleFrame(6, 4, 3);
     const auto good = WriteShapeFile({{EncodeShapeImage(f0.data(), 6, 4, 6), -1}});
@@ -220,7 +266,7 @@ TEST(ShapeFiles, MalformedFilesAreRefused) {
         {"empty", {}},
         {"wrong version", with(0, {'1', '.', '2', '0'})},
         {"count past the table", with(4, i32(2))},
-        {"count over the limit", with(4, i32(10001))},
+        {"count far past the table", with(4, i32(10001))},
         {"image offset past the end", with(8, i32(int32_t(good.size())))},
         {"image offset inside the table", with(8, i32(8))},
         {"right beyond the width", with(rec + 16, i32(6))},
