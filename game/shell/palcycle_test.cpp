@@ -77,20 +77,32 @@ TEST_F(PaletteCycleTest, StoppingRestoresThePaletteAndKeepsThePhases) {
     EXPECT_EQ(Entry(245), 245);
 }
 
-TEST_F(PaletteCycleTest, TheFileReplacesTheRowsItGivesAndMalformedLinesAreRefused) {
-    ASSERT_TRUE(folder_.Write("game data/cycle.dat", "10 13 4 1\n20 25 6 0\nbad line\n30 20 4 0\n"
-                                                     "0 300 4 0\n5 9 9 0\n"));
+TEST_F(PaletteCycleTest, TheFileReplacesTheRowsItGivesAndRowsThatLeaveThePaletteAreRefused) {
+    ASSERT_TRUE(folder_.Write("game data/cycle.dat",
+                              "240 243 6 0\n"  // a wrap longer than the range, inside the palette
+                              "bad line\n"     // unreadable
+                              "0 3 6 0\n"      // at phase 5 entry 0 would go to -1
+                              "250 256 7 0\n"  // reads entry 256
+                              "30 20 4 0\n"    // reversed: moves nothing
+                              "5 9 9 0\n"      // writes 1 .. 9
+                              "250 255 6 9\n"  // its start phase puts entry 255 at 258
+                              "10 13 4 1\n"
+                              "232 237 6 0\n")); // keeps clear of 238
     LoadColourCycles();
-    EXPECT_EQ(gColourCycles[0].first, 10);
-    EXPECT_EQ(gColourCycles[0].phase, 1);
-    EXPECT_EQ(gColourCycles[1].last, 25);
-    // Unreadable, reversed, off-palette and over-long wraps keep the built-in rows.
-    EXPECT_EQ(gColourCycles[2].first, 250);
-    EXPECT_EQ(gColourCycles[3].first, 112);
-    EXPECT_EQ(gColourCycles[4].first, 224);
-    EXPECT_EQ(gColourCycles[5].first, 117);
-    for (int r = 6; r < kCycleRows; ++r)
-        EXPECT_EQ(gColourCycles[r].wrap, r < 7 ? 3 : 8);
+    const int firsts[kCycleRows] = {240, 244, 250, 112, 30, 5, 229, 10, 232};
+    for (int r = 0; r < kCycleRows; ++r)
+        EXPECT_EQ(gColourCycles[r].first, firsts[r]) << r;
+    EXPECT_EQ(gColourCycles[0].wrap, 6);
+    EXPECT_EQ(gColourCycles[7].phase, 1);
+
+    StartPaletteCycleTimer();
+    StartPaletteCycle();
+    RunFor(2000); // phase 0, then phase 1 of row 0
+    EXPECT_EQ(Entry(241), 240);
+    EXPECT_EQ(Entry(242), 241);
+    EXPECT_EQ(Entry(243), 242);
+    EXPECT_EQ(Entry(238), 243) << "243 + 1 is past the range: 244 - 6";
+    EXPECT_EQ(Entry(240), 240) << "no entry of the range lands on 240 at phase 1";
 }
 
 TEST_F(PaletteCycleTest, ABusyStepIsNotEnteredAgain) {
