@@ -53,8 +53,8 @@ void PlaceObject(int16_t object, int16_t x, int16_t y) {
     t.y = o.y;
     t.hidden = o.hidden;
     t.owner = o.owner;
-    // Only the stored height is refreshed: placing a landed helicopter does not make it pop up.
-    UpdateHelicopterAltitude(object, false);
+    // A helicopter placed at altitude 0 pops up; whoever sets one down sets its altitude afterwards.
+    UpdateHelicopterAltitude(object, true);
     RecordEvent(kMapObjectEvent, int32_t(tag));
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/common/mapdata.h"
 #include "game/common/records.h"
+#include "game/forces/unitrules.h"
 #include "game/map/viewstate.h"
 #include "game/shell/random.h"
 
@@ -96,6 +97,30 @@ TEST_F(MapObjects, IdTagFollowsALiveUnitOnly) {
     RemoveObject(6);
     EXPECT_EQ(int(tag.x), -1);
     EXPECT_EQ(int(tag.y), -1);
+}
+
+TEST_F(MapObjects, APlacedHelicopterOnTheGroundPopsUp) {
+    HexRecord& hex = gBlock[HexIndex(12, 12)];
+    hex.elevation = 4;
+    hex.coverHeight = 6;
+    UnitRecord& heli = gUnit[3];
+    heli.unitClass = 53;
+    heli.speed = 10;
+    heli.movesUsed = 2;
+    heli.altitude = 0;
+    gMoveCacheKey = 7;
+    PlaceObject(3, 12, 12);
+    EXPECT_EQ(int(heli.altitude), 1);
+    EXPECT_EQ(int(gLoc[3].height), 6 + 3 + 6) << "the higher of ground and cover, 3, and 6 more";
+    EXPECT_EQ(int(heli.movesUsed), 2 + 10 / 2) << "half its speed spent";
+    EXPECT_EQ(gMoveCacheKey, -1);
+    // Already up: placing it again only refreshes its height.
+    hex.coverHeight = 0;
+    PlaceObject(3, 12, 12);
+    EXPECT_EQ(int(heli.altitude), 1);
+    EXPECT_EQ(int(gLoc[3].height), 4 + 9);
+    EXPECT_EQ(int(heli.movesUsed), 7);
+    hex = HexRecord{};
 }
 
 TEST_F(MapObjects, NumbersOutsideTheTableAreIgnored) {

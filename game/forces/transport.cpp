@@ -254,9 +254,9 @@ int16_t UnloadCarrier(int16_t carrier, bool resight, int16_t hits, int16_t stren
         CaptureVictoryHex(current);
         cur.firstPassenger = -1;
         p.carriedBy = -1;
-        p.altitude = 0;
         gLoc[n].hidden = gLoc[carrier].hidden;
         PlaceObject(n, x, y);
+        p.altitude = 0; // after the placement, which would make a helicopter on the ground pop up
         if (p.speed == 0) {
             p.movesUsed = 1;
         } else {

@@ -192,6 +192,18 @@ TEST_F(Transport, UnloadingSetsTheWholeChainDown) {
     EXPECT_EQ(UnloadCarrier(30, false, 0, 0, -1), kLoadInvalid);
 }
 
+TEST_F(Transport, AHelicopterSetDownAsAPassengerStaysOnTheGround) {
+    UnitRecord& c = Carrier(0, 30, 25, 10, 10);
+    UnitRecord& h = PutUnit(1, 0, 53, 10, 10);
+    h.speed = 10;
+    c.firstPassenger = 1;
+    h.carriedBy = 0;
+    h.altitude = 1;
+    EXPECT_EQ(UnloadCarrier(0, false, 0, 0, -1), 1);
+    EXPECT_EQ(+h.carriedBy, -1);
+    EXPECT_EQ(+h.altitude, 0);
+}
+
 TEST_F(Transport, UnloadResultCodes) {
     Carrier(0, 30, 25, 10, 10);
     Rifles(1);
