@@ -1,12 +1,12 @@
 #include "game/forces/oobfile.h"
 
-#include "game/shell/heap.h"
 #include "platform/winsys/files.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,12 +18,13 @@ uint8_t gOobStaging[kOobFileSize];
 
 bool ReadOobFile(const std::string& path, uint8_t* image) {
     if (!image) return false;
-    const std::string onDisk = winsys::ResolvePath(path);
-    if (FileSize(onDisk.c_str()) != int32_t(kOobFileSize)) return false;
-    uint32_t size = 0;
-    if (!ReadFileIntoBlock(onDisk.c_str(), gOobStaging, kOobFileSize, &size) || size != kOobFileSize)
-        return false;
-    if (!IsOobImageValid(gOobStaging)) return false;
+    // Only the first kOobFileSize bytes belong to the image: a longer file is read by them, a
+    // shorter one is refused.
+    FILE* f = winsys::OpenFile(path, "rb");
+    if (!f) return false;
+    const size_t got = std::fread(gOobStaging, 1, kOobFileSize, f);
+    std::fclose(f);
+    if (got != kOobFileSize || !IsOobImageValid(gOobStaging)) return false;
     if (image != gOobStaging) std::memcpy(image, gOobStaging, kOobFileSize);
     return true;
 }
@@ -38,5 +39,9 @@ uint8_t* LoadOobFile(int16_t nation) {
 
 bool WriteOobFile(const std::string& path, const uint8_t* image) {
     if (!image) return false;
-    return winsys::WriteFileAtomic(winsys::ResolvePath(path), image, kOobFileSize);
+    // The comment is written as its text, 0-padded to its 80 bytes.
+    std::vector<uint8_t> out(image, image + kOobFileSize);
+    const auto comment = out.begin() + kOobComment;
+    std::fill(std::find(comment, comment + kOobCommentLength, uint8_t(0)), comment + kOobCommentLength, 0);
+    return winsys::WriteFileAtomic(winsys::ResolvePath(path), out.data(), out.size());
 }

@@ -132,13 +132,15 @@ std::string OlderEraOobFilePath(int16_t nation);
 bool IsOlderEraOobFile(const std::string& path);
 
 // The image of the nation's file, read into gOobImage unless it already holds that nation; null when
-// the file is missing, not exactly kOobFileSize bytes or malformed (gOobImage and gOobNation are
+// the file is missing, shorter than kOobFileSize bytes or malformed (gOobImage and gOobNation are
 // then left as they were).
 uint8_t* LoadOobFile(int16_t nation);
 // Reads any OOB file (a path of the game folder) into image, which must hold kOobFileSize bytes.
-// False, with image unchanged, for a missing, wrongly sized or malformed file.
+// A longer file is read by its first kOobFileSize bytes. False, with image unchanged, for a missing,
+// short or malformed file.
 bool ReadOobFile(const std::string& path, uint8_t* image);
-// Writes a whole image atomically (the old file survives a failed write). False on failure.
+// Writes a whole image atomically (the old file survives a failed write), the comment 0-padded
+// after its text. False on failure.
 bool WriteOobFile(const std::string& path, const uint8_t* image);
 // Forgets the cached nation, so the next LoadOobFile reads its file again (after a file was rewritten).
 void ForgetOobCache();

@@ -157,9 +157,6 @@ TEST(OobFile, LoadReadsOnceAndKeepsTheLastNationOnFailure) {
     auto shortFile = NationImage(3);
     shortFile.resize(kOobFileSize - 1);
     WriteBytes(folder.root() / "game data/oobs/obat003.obf", shortFile);
-    auto longFile = NationImage(4);
-    longFile.push_back(0);
-    WriteBytes(folder.root() / "game data/oobs/obat004.obf", longFile);
     auto badWeapon = NationImage(5);
     SetOobByte(badWeapon.data(), kOobWeapons, 999, 250, 4, 3);
     WriteNationFile(5, badWeapon);
@@ -167,12 +164,37 @@ TEST(OobFile, LoadReadsOnceAndKeepsTheLastNationOnFailure) {
     SetOobWord(badMember.data(), kOobMembers, 0, 2000, 10, 0);
     WriteNationFile(6, badMember);
 
-    for (int16_t nation : {3, 4, 5, 6, 12, 99, -1, 1000}) {
+    for (int16_t nation : {3, 5, 6, 12, 99, -1, 1000}) {
         EXPECT_EQ(LoadOobFile(nation), nullptr) << nation;
         EXPECT_EQ(gOobNation, 7);
         EXPECT_EQ(gOobImage[kOobComment], 7);
         EXPECT_STREQ(OobName(gOobImage, kOobUnitName, 1), "Rifle Squad");
     }
+}
+
+TEST(OobFile, ALongerFileIsReadByItsFirstBytes) {
+    TempGameFolder folder;
+    auto longFile = NationImage(4);
+    longFile.insert(longFile.end(), 500, 0xEE);
+    WriteBytes(folder.root() / "game data/oobs/obat004.obf", longFile);
+    ASSERT_EQ(LoadOobFile(4), gOobImage);
+    EXPECT_EQ(gOobNation, 4);
+    longFile.resize(kOobFileSize);
+    EXPECT_EQ(std::vector<uint8_t>(gOobImage, gOobImage + kOobFileSize), longFile);
+}
+
+TEST(OobFile, TheCommentIsWrittenZeroPaddedAfterItsText) {
+    TempGameFolder folder;
+    auto img = BlankOobImage();
+    std::memset(img.data() + kOobComment, 'x', kOobCommentLength);
+    std::memcpy(img.data() + kOobComment, "Nation 7", 9); // its terminator, then stale bytes
+    ASSERT_TRUE(WriteOobFile(OobFilePath(7), img.data()));
+    const auto written = ReadBytes(folder.root() / "game data/oobs/obat007.obf");
+    ASSERT_EQ(written.size(), kOobFileSize);
+    EXPECT_EQ(std::memcmp(written.data(), "Nation 7", 8), 0);
+    for (int i = 8; i < kOobCommentLength; ++i)
+        EXPECT_EQ(written[size_t(i)], 0) << i;
+    EXPECT_TRUE(std::equal(written.begin() + kOobCommentLength, written.end(), img.begin() + kOobCommentLength));
 }
 
 TEST(OobFile, IndexesAtTheTableEdgesAreAccepted) {
