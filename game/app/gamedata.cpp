@@ -9,6 +9,7 @@
 #include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/opfire.h"
 #include "game/files/pbem.h"
 #include "game/files/prefs.h"
 #include "game/forces/oobfile.h"
@@ -26,9 +27,6 @@
 
 namespace {
 
-// Stands in until the battle map interface lands: there are no op-fire filters to clear yet.
-void ClearAllOpFireFiltersStandIn() {}
-
 // Creates the file empty, or empties it; a failure is not reported.
 void TruncateFile(const char* path, const char* mode) {
     if (FILE* f = winsys::OpenFile(path, mode)) std::fclose(f);
@@ -43,6 +41,7 @@ void FirstGroup() {
     gLocationPickerValues[0] = gLocationPickerValues[1] = 65535;
     gLocationPickerWork[0] = gLocationPickerWork[1] = 0;
     gOverviewBlocked = 0;
+    gAirRunActive = 0;
     gTurnSwitches[0] = gTurnSwitches[1] = 0;
     gFireResolutionSwitch = 0;
 }
@@ -77,9 +76,7 @@ void ThirdGroup() {
     gScenario.nation[1] = kStartNation1;
     gBaseTerrainKind = 1;
     gScenario.season = kSeasonSummer;
-    gPbemBlock.loads[0] = gPbemBlock.loads[1] = 0;
-    gPbemBlock.quits1 = gPbemBlock.quits2 = 0;
-    gPbemBlock.oobCheck[0] = gPbemBlock.oobCheck[1] = 0;
+    ClearPbemSecurityCounters();
     gPbemBlock.turnState = 0;
     std::memset(gEmail.password, 0, sizeof gEmail.password);
     gLockedHouseTypes[0] = gLockedHouseTypes[1] = 65535;
@@ -131,7 +128,7 @@ void InitGameData() {
     ClearMap();
     RemoveAllUnitsOfSide(0);
     RemoveAllUnitsOfSide(1);
-    ClearAllOpFireFiltersStandIn();
+    ClearAllOpFireFilters();
     FourthGroup();
     CreateSecurityStore(); // made when missing or broken, then stamped
     gMaxX = PreferredMapWidth();

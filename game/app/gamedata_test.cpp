@@ -11,9 +11,19 @@
 #include <fstream>
 #include <string>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 #include "game/forces/formations.h"
+#include "game/forces/oobfile.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamestate.h"
+#include "game/common/saveglobals.h"
+#include "game/files/opfire.h"
 #include "game/files/prefs.h"
 #include "game/common/scenario.h"
 #include "game/common/mapdata.h"
@@ -119,6 +129,88 @@ TEST_F(StartUpTest, SampleFolderStartsIntoTheOpeningMenu) {
     EXPECT_STREQ(RankTitle(30, 8), "LtC");
     EXPECT_TRUE(fs::exists(dir_ / "PBEMPaths.txt")) << "the PBEM log is emptied, so it exists";
     EXPECT_TRUE(fs::exists(dir_ / "game data" / "Game Preferences.ini")) << "written with every key";
+}
+
+// The files the game opens, in order, as the system reports them: names in lower case, a file
+// written through a temporary one under its own name.
+class OpenedFiles {
+  public:
+    explicit OpenedFiles(const fs::path& root) : fd_(inotify_init1(IN_NONBLOCK)) {
+        EXPECT_GE(fd_, 0);
+        Watch(root);
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            if (e.is_directory()) Watch(e.path());
+    }
+    ~OpenedFiles() { ::close(fd_); }
+    // Everything reported since the last call.
+    std::vector<std::string> Take() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[65536];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                EXPECT_FALSE(e->mask & IN_Q_OVERFLOW);
+                if (e->len > 0 && !(e->mask & IN_ISDIR)) {
+                    std::string name = e->name;
+                    std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+                    if (const size_t tmp = name.find(".tmp"); tmp != std::string::npos) name.resize(tmp);
+                    names.push_back(name);
+                }
+                p += sizeof(inotify_event) + e->len;
+            }
+        return names;
+    }
+
+  private:
+    void Watch(const fs::path& dir) { EXPECT_GE(inotify_add_watch(fd_, dir.c_str(), IN_OPEN | IN_MOVED_TO), 0); }
+    int fd_;
+};
+
+TEST_F(StartUpTest, TheStartUpStepsRunInTheirOrder) {
+    Write("game data/VASKGAME.INI", "[game]\nKFVPlayer0=44\nKFVPlayer1=4\n[debug]\nFLAGDebugFileOn=1\n");
+    OpenedFiles opened(dir_);
+    // Left from an earlier run, so that each clearing step shows.
+    gPbemBlock.failures1 = gPbemBlock.failures2 = 3;
+    gAirRunActive = 1;
+    gBattleSetupChoice = 7;
+    gShowLabels = 0;
+    ForgetOobCache(); // nation 12's file is read, not served from an earlier run
+    std::vector<std::string> files;
+    bool looked = false;
+    // The first pass of the message queue after the game data is set up, before the opening menu.
+    winsys::scripted::Call([&] {
+        looked = true;
+        files = opened.Take();
+        EXPECT_EQ(gBattleSetupChoice, -1) << "the look comes after the start-up";
+        EXPECT_EQ(gShowLabels, 1);
+        EXPECT_EQ(int32_t(gPbemBlock.failures1), 0);
+        EXPECT_EQ(int32_t(gPbemBlock.failures2), 0);
+        EXPECT_EQ(gAirRunActive, 0);
+        // The filters are cleared after the block that holds them: no overwatch hex.
+        EXPECT_EQ(uint16_t(OpFireFilterOf(0)->overwatchX), kNoOverwatch);
+        EXPECT_EQ(uint16_t(OpFireFilterOf(999)->overwatchY), kNoOverwatch);
+        EXPECT_EQ(gExtraBlock[0], 1);
+        // The settings are read again after the start nations were set.
+        EXPECT_EQ(int(gScenario.nation[0]), 44);
+        EXPECT_EQ(int(gScenario.nation[1]), 4);
+    });
+    QueueExit();
+    WinMain();
+    EXPECT_EQ(GameExitCode(), 0);
+    ASSERT_TRUE(looked);
+    // One file of each step that opens one, in the order of the steps.
+    const std::vector<std::string> steps = {
+        "debug.txt",     "pbempaths.txt", "font1.dat",     "palette.lbm",  "game preferences.ini",
+        "ldr12.dat",     "rnk12.dat",     "obat012.obf",   "dxscreens.dll", "vaskgame.ini",
+        "cycle.dat",
+    };
+    auto at = std::find(files.begin(), files.end(), steps[0]);
+    ASSERT_NE(at, files.end()) << "the debug log is emptied first";
+    for (size_t i = 1; i < steps.size(); ++i) {
+        const auto next = std::find(at, files.end(), steps[i]);
+        EXPECT_NE(next, files.end()) << steps[i] << " after " << steps[i - 1];
+        if (next != files.end()) at = next;
+    }
 }
 
 TEST_F(StartUpTest, NameAndRankFilesAreCutOrRefused) {

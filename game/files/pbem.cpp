@@ -272,6 +272,14 @@ bool UnscrambleSlotFile(int32_t slot, bool tournament) {
 
 // ---- the security state ----
 
+void ClearPbemSecurityCounters() {
+    gPbemBlock.loads[0] = gPbemBlock.loads[1] = 0;
+    gPbemBlock.quits1 = gPbemBlock.quits2 = 0;
+    gPbemBlock.failures1 = gPbemBlock.failures2 = 0;
+    PbemSecurityState& s = gPbemSecurityState;
+    s.loads[0] = s.loads[1] = s.quits[0] = s.quits[1] = s.failures[0] = s.failures[1] = 0;
+}
+
 void RestorePbemSecurityState(int32_t slot) {
     if (!AnyPbemPassword() || !SlotInRange(slot)) return;
     StateFromBlock();

@@ -68,6 +68,9 @@ uint8_t ScrambleByte(uint8_t byte, uint32_t position, int32_t slot);
 bool ScrambleSlotFile(int32_t slot, bool tournament);
 bool UnscrambleSlotFile(int32_t slot, bool tournament);
 
+// The six counters (loads, quits and failures of both players) back to 0, in gPbemBlock and in the
+// working state: at start-up, before each game mode and before a new battle.
+void ClearPbemSecurityCounters();
 int16_t CheckPbemTurnSecurity(int32_t slot);
 void RestorePbemSecurityState(int32_t slot);
 void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t quits, int16_t mark);

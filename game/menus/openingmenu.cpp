@@ -131,9 +131,7 @@ void AddButtons(MenuState& m) {
 
 // What a game mode leaves behind, cleared before the menu shows again.
 void ClearGameState() {
-    gPbemBlock.loads[0] = gPbemBlock.loads[1] = 0;
-    gPbemBlock.quits1 = gPbemBlock.quits2 = 0;
-    gPbemBlock.oobCheck[0] = gPbemBlock.oobCheck[1] = 0;
+    ClearPbemSecurityCounters();
     gPbemBlock.turnState = 0;
     gSupportPlannerEntry[0] = 1;
     gSupportPlannerEntry[1] = 0;
@@ -437,9 +435,7 @@ void Act(MenuState& m, int id) {
         break;
     case kMenuBattle:
         gMusicSwitch = 1;
-        gPbemBlock.loads[0] = gPbemBlock.loads[1] = 0;
-        gPbemBlock.quits1 = gPbemBlock.quits2 = 0;
-        gPbemBlock.oobCheck[0] = gPbemBlock.oobCheck[1] = 0;
+        ClearPbemSecurityCounters();
         gScenario.phase = 0;
         HelpLineBack();
         PlayNewBattle();

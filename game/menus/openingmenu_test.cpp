@@ -13,6 +13,7 @@
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/opfire.h"
 #include "game/files/pbem.h"
 #include "game/map/zoomterrain.h"
 #include "game/menus/savelists.h"
@@ -385,6 +386,44 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
         }
         EXPECT_EQ(gMusicSwitch, 0) << c.what;
     }
+}
+
+TEST_F(OpeningMenuTest, EachGameModeStartsWithoutCountersOrOpFireFilters) {
+    // What a game mode left behind: PBEM counters of both players and a unit's overwatch hex.
+    auto leftBehind = [] {
+        gPbemBlock.loads[0] = 1;
+        gPbemBlock.quits2 = 2;
+        gPbemBlock.failures1 = 3;
+        gPbemBlock.failures2 = 4;
+        OpFireFilterOf(7)->overwatchX = 5;
+    };
+    auto countersCleared = [] {
+        EXPECT_EQ(int32_t(gPbemBlock.loads[0]), 0);
+        EXPECT_EQ(int32_t(gPbemBlock.quits2), 0);
+        EXPECT_EQ(int32_t(gPbemBlock.failures1), 0);
+        EXPECT_EQ(int32_t(gPbemBlock.failures2), 0);
+    };
+    leftBehind();
+    int looked = 0;
+    Look([&] {
+        ++looked;
+        countersCleared();
+        EXPECT_EQ(uint16_t(OpFireFilterOf(7)->overwatchX), kNoOverwatch);
+        leftBehind();
+    });
+    Press(58, 381); // BATTLE clears the counters once more before its flow
+    sc::Wait(30);
+    sc::Call([&] {
+        ++looked;
+        countersCleared();
+    });
+    sc::Key(winsys::VK_ESCAPE); // the stand-in's notice
+    Exit();
+    gStandInNotices = true;
+    OpeningMenu();
+    gStandInNotices = false;
+    EXPECT_EQ(looked, 2);
+    EXPECT_EQ(gStandInCalls, "PlayNewBattle ");
 }
 
 // A loaded PBEM game with a password, and the security check's answer.

@@ -7,6 +7,7 @@
 
 #include "game/common/battlestate.h"
 #include "game/common/upcalls.h"
+#include "game/files/opfire.h"
 #include "game/standins/notices.h"
 
 int16_t PickBattleLocation(int16_t, int16_t, int16_t, int16_t) {
@@ -23,7 +24,11 @@ void ScenarioEditorSetupScreen() {
 void RebuildMapObjectsAfterLoad() {
     StandInLog("RebuildMapObjectsAfterLoad");
 }
-void ResetUnitFireSettings() {}
+// The fire ranges and the formations' fire settings are the setup's to reset; the op-fire filters
+// are cleared already, so each game mode starts with none.
+void ResetUnitFireSettings() {
+    ClearAllOpFireFilters();
+}
 
 const char* gRegionNames[kRegionNameCount] = {};
 
