@@ -133,10 +133,21 @@ bool WriteStoreTable() {
     return ok;
 }
 
-// A new store: every record fresh. Used at start-up and whenever the store is missing or broken.
-bool RebuildStore() {
-    for (int32_t n = 0; n < kSecurityStoreRecords; ++n)
+// The store into gSecurityStoreTable: every record that lies whole in the file is kept, every
+// other one (the file is missing, cut short or of any other size) is made fresh. False when the
+// file cannot be opened.
+bool LoadStoreTable() {
+    FILE* f = winsys::OpenFile(kSecurityStoreFile, "rb");
+    const size_t got = f ? std::fread(gSecurityStoreTable, 1, sizeof gSecurityStoreTable, f) : 0;
+    if (f) std::fclose(f);
+    for (int32_t n = int32_t(got / kSecurityRecordBytes); n < kSecurityStoreRecords; ++n)
         FreshRecord(gSecurityStoreTable[n], n);
+    return f != nullptr;
+}
+
+// The store written again at its full size with new filler: fresh records where none were whole.
+bool RebuildStore() {
+    LoadStoreTable();
     FillSecurityNoise();
     return WriteStoreTable();
 }
@@ -312,20 +323,22 @@ void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t 
 int16_t CheckPbemTurnSecurity(int32_t slot) {
     if (!SlotInRange(slot)) return kSecurityUnknown;
     const int mover = gScenario.phase == 3 ? 0 : gScenario.phase == 4 ? 1 : -1;
+    // The codes 0 to 8 are returned with the generator reseeded from the clock; 9, 10, 998 and 999
+    // leave it as it was.
+    auto done = [](int16_t code) {
+        ReseedFromClock();
+        return code;
+    };
     if (gPBEMMode == kPbemCampaignMode) {
         StateFromBlock();
         const int16_t code = CompareOobChecks();
-        return code ? code : int16_t(kSecurityCampaignOk);
+        return code ? done(code) : int16_t(kSecurityCampaignOk);
     }
     if (!ReadSecurityRecord(slot)) return kSecurityUnknown;
     const int32_t keptFailures[2] = {Counter(gSecurityRecord, kCounterFail1),
                                      Counter(gSecurityRecord, kCounterFail2)};
     StateFromBlock();
-    auto done = [](int16_t code) {
-        ReseedFromClock();
-        return code;
-    };
-    if (slot != gPbemBlock.slot) return done(kSecurityWrongSlot);
+    if (slot != gPbemBlock.slot) return kSecurityWrongSlot;
     if (!ReadSecurityRecord(slot)) return done(kSecurityStoreUnreadable);
 
     PbemSecurityState& s = gPbemSecurityState;
@@ -370,8 +383,8 @@ int16_t CheckPbemTurnSecurity(int32_t slot) {
 // ---- the store ----
 
 void CreateSecurityStore() {
-    // A store of any other size than 250 whole records is as good as missing: its counters cannot
-    // be trusted, and accepting it would read zeros for every slot.
+    // A missing store is made; one of the wrong size keeps the records it holds whole and gets the
+    // missing ones fresh, rather than reading zeros for them.
     if (!StoreIsSound()) {
         RebuildStore();
         return;
@@ -402,10 +415,12 @@ void FillSecurityNoise() {
 bool ReadSecurityRecord(int32_t slot) {
     if (!SlotInRange(slot)) return false;
     std::memset(gSecurityRecord, 0, sizeof gSecurityRecord);
-    if (!StoreIsSound()) {
-        // Missing or broken: rebuilt for the next access; this one reads nothing.
+    const int64_t size = StoreFileSize();
+    if (size != int64_t(kSecurityStoreBytes)) {
+        // Missing: made for the next access, this one reads nothing. Of the wrong size: repaired,
+        // and the slot's record read from it.
         RebuildStore();
-        return false;
+        if (size < 0) return false;
     }
     bool ok = false;
     if (FILE* f = winsys::OpenFile(kSecurityStoreFile, "rb")) {
@@ -421,17 +436,8 @@ bool WriteSecurityRecord(int32_t slot) {
     if (!SlotInRange(slot)) return false;
     PbemSecurityRecord kept;
     std::memcpy(kept, gSecurityRecord, sizeof kept);
-    // The whole store in one read; a broken one gives fresh records around the slot's.
-    bool read = false;
-    if (StoreIsSound())
-        if (FILE* f = winsys::OpenFile(kSecurityStoreFile, "rb")) {
-            read = std::fread(gSecurityStoreTable, 1, sizeof gSecurityStoreTable, f) ==
-                   sizeof gSecurityStoreTable;
-            std::fclose(f);
-        }
-    if (!read)
-        for (int32_t n = 0; n < kSecurityStoreRecords; ++n)
-            FreshRecord(gSecurityStoreTable[n], n);
+    // The whole store in one read; records it does not hold whole are made fresh around the slot's.
+    LoadStoreTable();
     std::memcpy(gSecurityStoreTable[slot], kept, sizeof kept);
     std::memcpy(gSecurityRecord, kept, sizeof kept);
     FillSecurityNoise();

@@ -75,7 +75,8 @@ int16_t CheckPbemTurnSecurity(int32_t slot);
 void RestorePbemSecurityState(int32_t slot);
 void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t quits, int16_t mark);
 
-// The security store. A store whose size is not 250 whole records counts as missing and is rebuilt.
+// The security store. A store whose size is not 250 whole records is repaired on its next access:
+// the records it holds whole are kept, the missing ones made as new.
 void CreateSecurityStore();
 void FillSecurityNoise();
 bool ReadSecurityRecord(int32_t slot);

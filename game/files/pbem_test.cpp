@@ -15,8 +15,10 @@
 #include "game/common/scenario.h"
 #include "game/files/saveblock.h"
 #include "game/shell/heap.h"
+#include "game/shell/random.h"
 #include "game/shell/screenkit_fixture.h"
 #include "platform/winsys/files.h"
+#include "platform/winsys/scripted.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -107,22 +109,58 @@ TEST_F(StoreTest, AMissingStoreIsMadeWithFreshCountersAndTheFixedTime) {
     EXPECT_EQ(folder.Read(kSecurityStoreFile), store) << "a sound store is kept at start-up";
 }
 
-TEST_F(StoreTest, AStoreOfTheWrongSizeIsRebuiltNotReadAsZeros) {
-    for (size_t size : {size_t(0), size_t(1575), size_t(kSecurityStoreBytes + 1)}) {
+TEST_F(StoreTest, AStoreOfTheWrongSizeKeepsItsWholeRecordsAndGetsTheMissingOnesFresh) {
+    // A store whose record 3 has counted loads, failures and quits.
+    CreateSecurityStore();
+    ASSERT_TRUE(ReadSecurityRecord(3));
+    for (int c = 0; c < 6; ++c)
+        gSecurityRecord[kSecurityCounterWord[c]] = 100 + c;
+    ASSERT_TRUE(WriteSecurityRecord(3));
+    const std::string sound = folder.Read(kSecurityStoreFile);
+    auto counted = [](const std::string& store) {
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(StoredCounter(store, 3, c), 100 + c) << c;
+    };
+    auto fresh = [](const std::string& store, int slot) {
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(StoredCounter(store, slot, c), slot + kSecurityCounterOffset[c]) << slot << "/" << c;
+    };
+    const size_t cut = 100 * kSecurityRecordBytes + kSecurityRecordBytes / 2; // record 100 half there
+    for (size_t size : {cut, size_t(kSecurityStoreBytes + 1)}) {
         SCOPED_TRACE(size);
-        ASSERT_TRUE(folder.Write(kSecurityStoreFile, std::string(size, '\0')));
+        std::string broken = sound;
+        broken.resize(size, 'x');
+        ASSERT_TRUE(folder.Write(kSecurityStoreFile, broken));
         CreateSecurityStore();
-        std::string store = folder.Read(kSecurityStoreFile);
+        const std::string store = folder.Read(kSecurityStoreFile);
         ASSERT_EQ(store.size(), kSecurityStoreBytes);
-        EXPECT_EQ(StoredCounter(store, 3, kCounterFail2), 3 + kSecurityCounterOffset[kCounterFail2]);
-        // Broken between start-ups: the read fails, and the store is sound again afterwards.
-        ASSERT_TRUE(folder.Write(kSecurityStoreFile, std::string(size, '\0')));
-        EXPECT_FALSE(ReadSecurityRecord(3));
-        EXPECT_EQ(folder.Read(kSecurityStoreFile).size(), kSecurityStoreBytes);
-        EXPECT_TRUE(ReadSecurityRecord(3));
-        EXPECT_EQ(gSecurityRecord[kSecurityCounterWord[kCounterLoads1]],
-                  3 + kSecurityCounterOffset[kCounterLoads1]);
+        counted(store);
+        if (size == cut) {
+            fresh(store, 100);
+            fresh(store, 249);
+        } else {
+            EXPECT_EQ(StoredCounter(store, 249, 0), StoredCounter(sound, 249, 0));
+        }
     }
+    // Cut between start-ups: a read repairs it and reads the slot, kept or fresh; a write keeps
+    // the whole records around its own.
+    std::string broken = sound;
+    broken.resize(cut);
+    ASSERT_TRUE(folder.Write(kSecurityStoreFile, broken));
+    ASSERT_TRUE(ReadSecurityRecord(3));
+    EXPECT_EQ(gSecurityRecord[kSecurityCounterWord[kCounterFail2]], 100 + kCounterFail2);
+    EXPECT_EQ(folder.Read(kSecurityStoreFile).size(), kSecurityStoreBytes);
+    ASSERT_TRUE(folder.Write(kSecurityStoreFile, broken));
+    ASSERT_TRUE(ReadSecurityRecord(200));
+    EXPECT_EQ(gSecurityRecord[kSecurityCounterWord[kCounterLoads1]], 200 + kSecurityCounterOffset[kCounterLoads1]);
+    ASSERT_TRUE(folder.Write(kSecurityStoreFile, broken));
+    gSecurityRecord[kSecurityCounterWord[kCounterQuits1]] = 7;
+    ASSERT_TRUE(WriteSecurityRecord(150));
+    const std::string written = folder.Read(kSecurityStoreFile);
+    ASSERT_EQ(written.size(), kSecurityStoreBytes);
+    counted(written);
+    EXPECT_EQ(StoredCounter(written, 150, kCounterQuits1), 7);
+    fresh(written, 120);
 }
 
 TEST(PbemPasswordTest, FieldsHoldASaltedHashThatMatchesTheTypedTextInAnyCase) {
@@ -261,69 +299,79 @@ TEST_F(TurnFileTest, EachSecurityResultComesFromItsPreparedFiles) {
         std::function<void(TurnFileTest&)> prepare; // after the game was saved on slot 5
         int slot;
         int16_t code;
+        bool reseeds; // the generator is reseeded from the clock before the code is returned
     };
     const std::string here = winsys::GetCurrentDirectory();
     std::string upper = here;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
     const Case cases[] = {
-        {"nothing changed", [](TurnFileTest&) {}, kSlot, kSecurityOk},
+        {"nothing changed", [](TurnFileTest&) {}, kSlot, kSecurityOk, true},
         {"player 1's OOB file missing",
          [](TurnFileTest& t) { winsys::RemoveFile(winsys::ResolvePath("game data/oobs/obat001.obf")); },
-         kSlot, kSecurityOob1Missing},
+         kSlot, kSecurityOob1Missing, true},
         {"player 1's OOB file changed",
          [](TurnFileTest& t) { t.folder.Write("game data/oobs/obat001.obf", std::string("FIRST NATIOM")); },
-         kSlot, kSecurityOob1Changed},
+         kSlot, kSecurityOob1Changed, true},
         {"player 2's OOB file changed",
          [](TurnFileTest& t) { t.folder.Write("game data/oobs/obat002.obf", std::string("SECONE")); }, kSlot,
-         kSecurityOob2Changed},
+         kSecurityOob2Changed, true},
         {"player 2's OOB file missing",
          [](TurnFileTest& t) { winsys::RemoveFile(winsys::ResolvePath("game data/oobs/obat002.obf")); },
-         kSlot, kSecurityOob2Missing},
+         kSlot, kSecurityOob2Missing, true},
         {"player 1's folder differs only in case",
          [upper](TurnFileTest&) {
              std::snprintf(gPbemBlock.folder1, sizeof gPbemBlock.folder1, "%s", upper.c_str());
              Save();
          },
-         kSlot, kSecurityOk},
+         kSlot, kSecurityOk, true},
         {"player 1 moved the game",
          [](TurnFileTest&) {
              std::snprintf(gPbemBlock.folder1, sizeof gPbemBlock.folder1, "/somewhere/else");
              Save();
          },
-         kSlot, kSecurityPath1Changed},
+         kSlot, kSecurityPath1Changed, true},
         {"player 2 to move from a folder never recorded",
          [](TurnFileTest&) {
              gScenario.phase = 4;
              Save();
          },
-         kSlot, kSecurityPath2Changed},
-        {"saved into another slot", [](TurnFileTest&) { Save(7); }, 7, kSecurityWrongSlot},
+         kSlot, kSecurityPath2Changed, true},
+        {"saved into another slot", [](TurnFileTest&) { Save(7); }, 7, kSecurityWrongSlot, false},
         {"the opponent's failures changed in the store",
          [](TurnFileTest&) {
              ReadSecurityRecord(kSlot);
              ++gSecurityRecord[kSecurityCounterWord[kCounterFail2]];
              WriteSecurityRecord(kSlot);
          },
-         kSlot, kSecurityOpponentReloaded},
-        {"the store broken",
+         kSlot, kSecurityOpponentReloaded, false},
+        {"the store cut short: the slot's record made fresh, unlike the file's",
          [](TurnFileTest& t) { t.folder.Write(kSecurityStoreFile, std::string(10, 'x')); }, kSlot,
-         kSecurityUnknown},
+         kSecurityCountsMismatch, true},
         {"a PBEM campaign with its OOB files as recorded",
-         [](TurnFileTest&) { gPBEMMode = kPbemCampaignMode, Save(); }, kSlot, kSecurityCampaignOk},
+         [](TurnFileTest&) { gPBEMMode = kPbemCampaignMode, Save(); }, kSlot, kSecurityCampaignOk, false},
         {"a PBEM campaign with player 1's OOB file changed",
          [](TurnFileTest& t) {
              gPBEMMode = kPbemCampaignMode;
              Save();
              t.folder.Write("game data/oobs/obat001.obf", std::string("CHANGED"));
          },
-         kSlot, kSecurityOob1Changed},
+         kSlot, kSecurityOob1Changed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         ASSERT_TRUE(Save());
         c.prepare(*this);
-        EXPECT_EQ(LoadAndCheck(c.slot), c.code);
+        ASSERT_TRUE(Load(c.slot));
+        constexpr uint64_t kMarker = 0x123456789ABCDEF0ull; // no seed gives upper bits
+        SetRandomState(kMarker);
+        EXPECT_EQ(CheckPbemTurnSecurity(c.slot), c.code);
+        // A seed from the clock is the scripted clock's last reading, taken by the reseed.
+        const uint64_t seeded = uint32_t(winsys::scripted::Now() * 22695477u + 1u);
+        if (c.reseeds)
+            EXPECT_EQ(RandomState(), seeded);
+        else
+            EXPECT_EQ(RandomState(), kMarker) << "neither reseeded nor drawn from";
         TearDown();
     }
     SetUp();
