@@ -1,5 +1,7 @@
 // Game resources: the start-up load with its exit codes, the teardown, and the zoomed terrain sets.
 #include "game/app/resources.h"
+
+#include "game/files/recorder.h"
 #include "game/map/zoomterrain.h"
 
 #include <algorithm>
@@ -37,9 +39,6 @@
 namespace {
 
 constexpr uint8_t kInks[kTextColourMapCount] = {10, 11, 14, 15, 13, 118};
-
-// Stands in until the battle event recorder lands: there is no channel to close.
-void CloseRecorderChannelStandIn(int16_t) {}
 
 // A whole file in a new heap block, or null when it is missing or empty.
 uint8_t* LoadImage(const char* path) {
@@ -199,7 +198,10 @@ void LoadGameResources() {
 }
 
 void ReleaseGameResources() {
-    if (gDebugFileOn) CloseRecorderChannelStandIn(0);
+    // Every recorder channel is closed, not only channel 0 of a debug run: their buffers live in the
+    // arena that goes below.
+    for (int16_t c = 0; c < kRecorderChannels; ++c)
+        CloseRecorderChannel(c);
     FreeImage(gMouseShapes);
     // The current terrain set is a block of the shape cache; it goes with the arena below, and
     // freeing it here would leave the cache's cell pointing at a free block.

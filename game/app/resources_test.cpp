@@ -1,5 +1,6 @@
 // The zoomed terrain builder, the shape cache's file names and the arena size search.
 #include "game/app/resources.h"
+#include "game/files/recorder.h"
 #include "game/map/zoomterrain.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "game/map/viewstate.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/heap.h"
+#include "game/shell/settings.h"
 #include "game/shell/random.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
@@ -185,6 +187,22 @@ TEST(HeapArena, TheLargestSizeThatSucceedsDownToTheMinimum) {
     EXPECT_EQ(CreateLargestArena(CreateUpTo), 4'000'000u) << "the last size tried";
     gArenaLimit = 3'999'999;
     EXPECT_EQ(CreateLargestArena(CreateUpTo), 0u);
+}
+
+TEST(ReleasedResources, NoRecorderChannelKeepsABufferInTheArena) {
+    for (uint8_t debug : {0, 1}) {
+        gDebugFileOn = debug;
+        ASSERT_TRUE(CreateBlockHeap(20'000'000));
+        ASSERT_TRUE(OpenRecorderChannel(1000, 0, 1));
+        ASSERT_TRUE(OpenRecorderChannel(1000, 1, 0));
+        ReleaseGameResources();
+        for (int c = 0; c < kRecorderChannels; ++c) {
+            EXPECT_EQ(gRecBuffer[c], nullptr) << int(debug) << "/" << c;
+            EXPECT_EQ(int(gRecChannel[c].allocated), 0);
+        }
+        EXPECT_EQ(AllocBlock(1), nullptr) << "the arena is gone";
+    }
+    gDebugFileOn = 0;
 }
 
 TEST(HeapArena, TheRecorderNeedsSevenAndAHalfMillionBytes) {
