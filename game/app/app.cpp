@@ -226,7 +226,9 @@ void ShutdownSystemLayer() {
 
 void ExitFromSystemLayer() {
     ShutdownSystemLayer();
-    std::exit(0);
+    // At once: no static destructor may run while the sound layer's thread can still post.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void ShutdownApplication() {

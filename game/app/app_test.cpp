@@ -219,16 +219,29 @@ TEST_F(GameRunTest, AnEscapedExceptionIsReportedAndFailsTheRun) {
     EXPECT_EQ(gScreenBuffer, nullptr);
 }
 
-TEST_F(GameRunTest, CloseButtonEndsTheProcessWithCodeZero) {
+// The file an exit handler of the death test's child writes for its parent: it shows that the
+// child ended through the normal exit path.
+fs::path NormalExitMark(pid_t parent) {
+    return fs::temp_directory_path() / ("app_test_normal_exit_" + std::to_string(parent));
+}
+void MarkNormalExit() {
+    std::ofstream(NormalExitMark(::getppid())) << "yes";
+}
+
+TEST_F(GameRunTest, CloseButtonEndsTheProcessAtOnceWithCodeZero) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    fs::remove(NormalExitMark(::getpid()));
     EXPECT_EXIT(
         {
+            std::atexit(MarkNormalExit);
             winsys::scripted::Wait(20);
             winsys::scripted::CloseWindow();
             WinMain();
             std::_Exit(3); // not reached: the close button ends the process inside the game
         },
         ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists(NormalExitMark(::getpid()))) << "no exit handler or static destructor ran";
+    fs::remove(NormalExitMark(::getpid()));
 }
 
 } // namespace
