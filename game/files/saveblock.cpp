@@ -4,6 +4,7 @@
 // as indexes, and only then places the blocks and runs the after-load steps.
 #include "game/files/saveblock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -723,7 +724,8 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
         if (!newBuffers[c]) continue;
         CloseRecorderChannel(c);
         const std::vector<uint8_t>& bytes = recorderData[c]->bytes;
-        std::memcpy(newBuffers[c], bytes.data(), bytes.size());
+        // A record of no bytes gives an empty buffer (and no copy from its empty data).
+        std::copy(bytes.begin(), bytes.end(), newBuffers[c]);
         std::memset(newBuffers[c] + bytes.size(), 0, kRecorderChannelSize - bytes.size());
         gRecBuffer[c] = newBuffers[c];
         gRecChannel[c].size = kRecorderChannelSize;

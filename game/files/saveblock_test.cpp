@@ -431,6 +431,23 @@ TEST_F(SaveFileTest, BytesInMemoryLoadLikeTheFile) {
     EXPECT_STREQ(gEmail.password[0], "pw");
 }
 
+TEST_F(SaveFileTest, ARecorderRecordOfNoBytesGivesAnEmptyChannel) {
+    // The save-block fuzzer's find (its seed empty_recorder_record without the pick byte): the tag,
+    // then the data of recorder channel 1 (block 50) with length 0, not packed.
+    const std::string file("KFVTS_SAVE_V100\0\0\0\0\x06"
+                           "\x32\0\0\0"
+                           "\0\0\0\0"
+                           "\0",
+                           29);
+    ASSERT_TRUE(ReadSaveBytes(kSaveGame, 3, reinterpret_cast<const uint8_t*>(file.data()), file.size(),
+                              ListOf(kSaveGame)));
+    ASSERT_NE(gRecBuffer[1], nullptr);
+    EXPECT_EQ(int(gRecChannel[1].allocated), 1);
+    EXPECT_EQ(int64_t(gRecChannel[1].writePos), 0);
+    EXPECT_EQ(gRecBuffer[1][0], 0);
+    EXPECT_EQ(gRecBuffer[0], nullptr);
+}
+
 TEST_F(SaveFileTest, TagOnlyFileLoadsAndClearsOnlyTheFilters) {
     FillGame(8);
     const auto before = Snapshot();

@@ -3,7 +3,8 @@
 // Whatever the bytes, the reader never reads outside its buffers (the sanitizers watch), an
 // accepted load runs its after-load steps on what it placed, and a refused file leaves every
 // table as it was. The run works in a fresh temporary folder, so give the corpus folders as
-// absolute paths. Good seeds are the sample folder's scenarios with a pick byte of 1 in front.
+// absolute paths. Good seeds are the sample folder's scenarios with a pick byte of 1 in front, and
+// the inputs in seeds/saveblock/, each of which once found a fault.
 #include <unistd.h>
 
 #include <cstddef>
