@@ -27,7 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink += FormationHasHelicopter(f) + FormationHasAircraft(f) + FormationHasAirStrikeUnit(f, false) +
                 FormationHasAirStrikeUnit(f, true);
         const OobFormationEntry fe = GetOobFormation(gOobImage, f);
-        for (uint16_t m : fe.members)
+        // Copied out: the record is packed, and a loop over its member array would bind references
+        // to misaligned words.
+        uint16_t members[kOobFormationMembers];
+        std::memcpy(members, fe.members, sizeof members);
+        for (uint16_t m : members)
             if (m > 0 && m < kOobSubFormation) sink += GetOobUnit(gOobImage, m).weapons[0];
     }
     for (int e = 0; e < kOobUnitEntries; ++e) {
