@@ -165,7 +165,7 @@ void SetUpStepper(LineStepper& s, int16_t x0, int16_t y0, int16_t h0, int16_t x1
     s.axis[2].error = uint16_t(s.steps / 2);
 }
 
-// One step of every axis. The accumulator is 16-bit and wraps like the original counter; moving by the
+// One step of every axis. The accumulator is a 16-bit counter and wraps as one; moving by the
 // quotient is the repeated subtraction done at once (a steep height axis moves many units per step).
 inline void StepAxes(LineStepper& s) {
     // X and Y deltas never exceed the step count, so they move at most once a step.
