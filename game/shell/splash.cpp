@@ -21,6 +21,7 @@ constexpr long kMaxPictureFileBytes = 32L * 1024 * 1024;
 constexpr int kCubeLevels = 6; // 6 x 6 x 6 colours at 0..215
 constexpr int kGreyBase = 216; // 40 greys at 216..255
 constexpr int kGreyLevels = 40;
+constexpr uint32_t kSplashRepresentMs = 50;
 
 bool ReadPictureFile(const char* path, std::vector<uint8_t>& bytes) {
     FILE* f = winsys::OpenFile(path, "rb");
@@ -117,10 +118,18 @@ int PlayCutscene(const char* path) {
     winsys::Present(pixels.data(), width, height, width, palette);
     gCutscenePlaying = 1;
     uint32_t start = winsys::TimeGetTime();
+    uint32_t shown = start;
     while (gCutscenePlaying == 1) {
-        if (winsys::TimeGetTime() - start >= kCutsceneCapMs) {
+        const uint32_t now = winsys::TimeGetTime();
+        if (now - start >= kCutsceneCapMs) {
             gCutscenePlaying = 0;
             break;
+        }
+        // The window takes its size or full-screen mode after the first frame; showing the picture
+        // again puts it whole and centred into the window as it settles.
+        if (now - shown >= kSplashRepresentMs) {
+            winsys::Present(pixels.data(), width, height, width, palette);
+            shown = now;
         }
         winsys::Sleep(5);
         winsys::PumpMessages();

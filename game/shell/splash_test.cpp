@@ -14,6 +14,7 @@
 #include "platform/media/media.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/testkit.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(Splash, PictureFillsTheScreenUntilAStopKey) {
         EXPECT_GE(took, 300u) << key;
         EXPECT_LT(took, 400u) << key;
         EXPECT_EQ(gCutscenePlaying, 0);
-        ASSERT_EQ(winsys::scripted::Frames().size(), 1u);
+        ASSERT_GE(winsys::scripted::Frames().size(), 1u);
     }
     EXPECT_EQ(winsys::scripted::DisplayWidth(), 640) << "the window is shown for the splash";
     const winsys::scripted::Frame& f = winsys::scripted::Frames().back();
@@ -135,6 +136,47 @@ TEST_F(Splash, PictureFillsTheScreenUntilAStopKey) {
     EXPECT_LT(left[2], 80);
     EXPECT_GT(right[2], 150);
     EXPECT_LT(right[0], 80);
+}
+
+TEST_F(Splash, OnALargerScreenThePictureFillsItAndIsShownAgainWhileTheWindowSettles) {
+    gScreenWidth = 800;
+    gScreenHeight = 600;
+    WriteFile(Jpeg(640, 480));
+    winsys::scripted::Wait(300);
+    winsys::scripted::Key(winsys::VK_SPACE);
+    int result = 0;
+    Play(result);
+    ASSERT_EQ(result, 1);
+    EXPECT_FALSE(testkit::SaveLastFrame("splash_800x600").empty());
+    const std::vector<winsys::scripted::Frame> frames = winsys::scripted::TakeFrames();
+    ASSERT_GE(frames.size(), 4u) << "the picture again every 50 ms";
+    for (const winsys::scripted::Frame& f : frames) {
+        ASSERT_EQ(f.width, 800);
+        ASSERT_EQ(f.height, 600);
+        EXPECT_EQ(f.pixels, frames[0].pixels);
+    }
+    // The 4:3 picture scaled to the whole 800 by 600 screen: red left of the middle, blue right of
+    // it, from the top row to the bottom row.
+    const winsys::scripted::Frame& f = frames.back();
+    for (int y : {0, 300, 599}) {
+        EXPECT_GT(Rgb(f, 2, y)[0], 150) << y;
+        EXPECT_GT(Rgb(f, 397, y)[0], 150) << y;
+        EXPECT_GT(Rgb(f, 403, y)[2], 150) << y;
+        EXPECT_GT(Rgb(f, 797, y)[2], 150) << y;
+    }
+
+    // A wide picture keeps its shape: bands above and below, centred.
+    WriteFile(Jpeg(800, 300));
+    winsys::scripted::Wait(100);
+    winsys::scripted::Key(winsys::VK_SPACE);
+    Play(result);
+    const winsys::scripted::Frame& w = *winsys::scripted::LastFrame();
+    const uint8_t* band = Rgb(w, 400, 100);
+    EXPECT_EQ(band[0] + band[1] + band[2], 0);
+    EXPECT_GT(Rgb(w, 10, 160)[0], 150) << "the picture's first rows, 150 down";
+    EXPECT_GT(Rgb(w, 790, 449)[2], 150) << "and its last, 450 down";
+    EXPECT_EQ(Rgb(w, 400, 460)[0] + Rgb(w, 400, 460)[2], 0);
+    EXPECT_FALSE(testkit::SaveLastFrame("splash_800x600_wide").empty());
 }
 
 TEST_F(Splash, OtherKeysWaitForTheTimeCap) {
