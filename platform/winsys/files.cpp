@@ -187,10 +187,22 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
         }
         p += n, left -= size_t(n);
     }
+    // The data reaches the disk before the name does, and the folder's new entry after it, so a
+    // power loss leaves the old file or the whole new one, never an empty or torn one.
+    if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmpl.c_str(), target.c_str()) == 0) return true;
-    ::unlink(tmpl.c_str());
-    return false;
+    if (!ok || ::rename(tmpl.c_str(), target.c_str()) != 0) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    std::string folder = std::filesystem::path(target).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir); // the file is in place either way; this only makes its entry durable
+        ::close(dir);
+    }
+    return true;
 }
 
 namespace {
