@@ -657,7 +657,10 @@ void BuyFormation(int16_t side, int16_t formation) {
         LeaderRecord* leader = u.leader < kLeaderSlots ? &gLeader[u.leader] : nullptr;
         int formType = OobByte(image, kOobFormType, formation);
         if (firstUnit < 0 && hasSub) {
-            int rank = formType == 3 ? 5 : (RandomOneTo(3) == 1 ? 7 : 6);
+            // Rank 6, or 7 on the draw; a combat group (type 3) then takes 5: the draw is made
+            // every time.
+            int rank = RandomOneTo(3) == 1 ? 7 : 6;
+            if (formType == 3) rank = 5;
             if (leader) {
                 leader->rank = uint8_t(rank);
                 leader->rally = AddToRating(leader->rally, rank);

@@ -362,6 +362,7 @@ enum : int16_t {
     kFmBigPlatoon = 9,
     kFmSmg = 10,
     kFmGroup = 11,
+    kFmCombatGroup = 12,
 };
 
 OobFormationEntry Formation(const char* name, uint8_t type, std::initializer_list<uint16_t> members) {
@@ -434,6 +435,9 @@ std::vector<uint8_t> PurchaseNation() {
     group.experienceMod = 10;
     group.moraleMod = -5;
     PutOobFormation(p, kFmGroup, group);
+    // The tank company as a combat group: it takes the same sub-formation (type 0) and plans alike.
+    PutOobFormation(p, kFmCombatGroup,
+                    Formation("Combat Group", 3, {1000 + kFmTanks, 1000 + kFmHeavy, kPlHq}));
     return img;
 }
 
@@ -630,6 +634,35 @@ TEST_F(Purchase, SubFormationsAreCommandedByThePurchasesFirstUnit) {
     EXPECT_EQ(+gForm[f].hqLevel, 1);
     EXPECT_TRUE(gLeader[1].rank == 6 || gLeader[1].rank == 7);
     EXPECT_EQ(CountUnits(0), 5);
+}
+
+TEST_F(Purchase, TheCommandersRankIsDrawnAlsoForACombatGroup) {
+    // "Rank 6, or 7 when RandomOneTo(3) is 1, or 5 for type 3": the draw comes first, every time,
+    // so both purchases leave the generator at the same place.
+    struct Bought {
+        std::vector<std::array<int16_t, 3>> plan;
+        uint64_t random;
+        int rank;
+    };
+    auto buy = [this](int16_t formation) {
+        ResetBattle();
+        gAllowed = 5000;
+        PutUnit(0, 0, 68, -1);
+        PlanFormationPurchase(formation, 0);
+        Bought b{Rows(), 0, 0};
+        for (auto& row : b.plan)
+            if (row[2] == formation) row[2] = 0; // the formation's own rows name it
+        SeedRandom(77);
+        BuyFormation(0, formation);
+        b.random = RandomState();
+        b.rank = gLeader[1].rank;
+        return b;
+    };
+    const Bought company = buy(kFmCompany), group = buy(kFmCombatGroup);
+    ASSERT_EQ(group.plan, company.plan);
+    EXPECT_EQ(group.random, company.random);
+    EXPECT_EQ(group.rank, 5);
+    EXPECT_TRUE(company.rank == 6 || company.rank == 7) << company.rank;
 }
 
 TEST_F(Purchase, AirFormationsUseASortie) {
