@@ -15,22 +15,30 @@
 
 namespace {
 
-// The generator worked out by hand from its definition: 64-bit state, multiplier 0x15A4E35,
-// increment 1, value = the upper half with the top bit cleared, seeded as seed x 22695477 + 1.
+// Fixed values of the generator's definition (64-bit state, multiplier 346 in the upper and 20021
+// in the lower half, increment 1, value = the upper half with its top bit cleared; a seed s gives
+// the state s x 22695477 + 1 in 32 bits), worked out apart from the code.
 TEST(RandomTest, GeneratorSequenceForSeeds) {
-    for (uint32_t seed : {0u, 1u, 12345u}) {
-        uint64_t state = uint32_t(seed * 22695477u + 1u);
-        SeedRandom(seed);
-        EXPECT_EQ(RandomState(), state) << seed;
-        for (int i = 0; i < 5; ++i) {
-            state = state * 1486058704437ull + 1;
-            EXPECT_EQ(RandomNext(), int32_t(uint32_t(state >> 32) & 0x7FFFFFFF))
-                << "seed " << seed << " value " << i;
-        }
+    struct Case {
+        uint32_t seed;
+        uint64_t state;
+        int32_t values[5];
+    } const cases[] = {
+        {0, 0x1, {346, 13854878, 1621890440, 816282396, 1778554774}},
+        {1, 0x15A4E36, {1410184549, 672584604, 1915668986, 576821944, 167078712}},
+        {12345, 0x3BC559CE, {1220244142, 1374406965, 308141128, 1558318993, 598390725}},
+    };
+    for (const Case& c : cases) {
+        SeedRandom(c.seed);
+        EXPECT_EQ(RandomState(), c.state) << c.seed;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(RandomNext(), c.values[i]) << "seed " << c.seed << " value " << i;
     }
-    // Seed 0: state 1, then 1 x multiplier + 1, whose upper half is 346.
-    SeedRandom(0);
-    EXPECT_EQ(RandomNext(), 346);
+    // The rolls take the remainder: 100-sided rolls after seed 12345.
+    SeedRandom(12345);
+    const int16_t rolls[8] = {42, 65, 28, 93, 25, 60, 31, 51};
+    for (int16_t want : rolls)
+        EXPECT_EQ(RandomBelow(100), want);
 }
 
 TEST(RandomTest, StateCanBeSavedAndRestored) {
