@@ -59,7 +59,7 @@ constexpr DatedPictures kDated[] = {
     {86, 5, 79, {94, 547, 100}},   {86, 5, 80, {90, 527, 100}},
 };
 
-template <typename InRange> NationPictures PicturesOf(uint16_t nation, InRange inRange) {
+NationPictures PicturesOf(uint16_t nation) {
     if (nation > kLastNation) nation = 0;
     NationPictures result = kNationPictures[nation];
     constexpr size_t count = std::size(kDated);
@@ -75,7 +75,7 @@ template <typename InRange> NationPictures PicturesOf(uint16_t nation, InRange i
                 --endYear;
             }
         }
-        if (inRange(w.month, w.year, endMonth, endYear)) result = w.pictures;
+        if (IsDateInRange(w.month, w.year, endMonth, endYear)) result = w.pictures;
     }
     return result;
 }
@@ -98,13 +98,5 @@ uint16_t ForMode(const NationPictures& p, int16_t mode) {
 } // namespace
 
 uint16_t NationFlagFrame(uint16_t nation, int16_t mode) {
-    return ForMode(PicturesOf(nation, IsDateInRange), mode);
-}
-
-uint16_t NationFlagFrameOnDate(uint16_t nation, int16_t mode, int16_t month, int16_t year) {
-    // The same rule as IsDateInRange, on the given date.
-    auto inRange = [month, year](int16_t m1, int16_t y1, int16_t m2, int16_t y2) {
-        return !(year > y2 || year < y1 || (year == y1 && month < m1) || (year == y2 && month > m2));
-    };
-    return ForMode(PicturesOf(nation, inRange), mode);
+    return ForMode(PicturesOf(nation), mode);
 }

@@ -11,5 +11,3 @@ inline constexpr uint16_t kIdTagFlagBase = 9700;
 // 3: flag index; 4: the fourth numbering; any other mode: kNoNationPicture. Nation 0 and numbers
 // above 92 take the generic "Red" side's pictures. Reads the scenario date through IsDateInRange.
 uint16_t NationFlagFrame(uint16_t nation, int16_t mode);
-// The same for a given month (1..12) and year (counted from 1900).
-uint16_t NationFlagFrameOnDate(uint16_t nation, int16_t mode, int16_t month, int16_t year);

@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "game/common/scenario.h"
+
 namespace {
+
+// The picture numbers on a scenario date.
+uint16_t FrameOn(uint16_t nation, int16_t mode, int16_t month, int16_t year) {
+    gScenario.month = uint8_t(month);
+    gScenario.year = uint8_t(year);
+    return NationFlagFrame(nation, mode);
+}
 
 struct Case {
     uint16_t nation;
@@ -26,22 +35,22 @@ TEST(NationCodes, DatedFlagsAndListFrames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "nation " << c.nation << " " << c.month << "/" << 1900 + c.year);
-        EXPECT_EQ(NationFlagFrameOnDate(c.nation, 3, c.month, c.year), c.flag);
-        EXPECT_EQ(NationFlagFrameOnDate(c.nation, 1, c.month, c.year), c.list);
-        EXPECT_EQ(NationFlagFrameOnDate(c.nation, 2, c.month, c.year), kIdTagFlagBase + c.flag);
+        EXPECT_EQ(FrameOn(c.nation, 3, c.month, c.year), c.flag);
+        EXPECT_EQ(FrameOn(c.nation, 1, c.month, c.year), c.list);
+        EXPECT_EQ(FrameOn(c.nation, 2, c.month, c.year), kIdTagFlagBase + c.flag);
     }
 }
 
 TEST(NationCodes, FourthNumberingAndUnknownModes) {
-    EXPECT_EQ(NationFlagFrameOnDate(10, 4, 1, 78), 100);
-    EXPECT_EQ(NationFlagFrameOnDate(10, 4, 1, 79), 69);
-    EXPECT_EQ(NationFlagFrameOnDate(11, 4, 8, 91), 103);
-    EXPECT_EQ(NationFlagFrameOnDate(3, 4, 1, 80), 60);
+    EXPECT_EQ(FrameOn(10, 4, 1, 78), 100);
+    EXPECT_EQ(FrameOn(10, 4, 1, 79), 69);
+    EXPECT_EQ(FrameOn(11, 4, 8, 91), 103);
+    EXPECT_EQ(FrameOn(3, 4, 1, 80), 60);
     for (uint16_t nation : {0, 93, 120})
-        EXPECT_EQ(NationFlagFrameOnDate(nation, 4, 1, 80), 109);
+        EXPECT_EQ(FrameOn(nation, 4, 1, 80), 109);
     for (uint16_t nation : {0, 1, 10, 92, 200})
         for (int16_t mode : {0, 5, -1})
-            EXPECT_EQ(NationFlagFrameOnDate(nation, mode, 1, 80), kNoNationPicture);
+            EXPECT_EQ(FrameOn(nation, mode, 1, 80), kNoNationPicture);
 }
 
 } // namespace
