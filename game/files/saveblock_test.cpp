@@ -431,6 +431,105 @@ TEST_F(SaveFileTest, BytesInMemoryLoadLikeTheFile) {
     EXPECT_STREQ(gEmail.password[0], "pw");
 }
 
+// A block of a written file as its memory image: found by id, unpacked when it is packed.
+std::vector<uint8_t> StoredBlock(const std::string& file, uint32_t id, uint32_t size) {
+    for (size_t pos = kSaveTagLength; pos + sizeof(SaveBlockHeader) <= file.size();) {
+        uint32_t blockId, length;
+        std::memcpy(&blockId, file.data() + pos, 4);
+        std::memcpy(&length, file.data() + pos + 4, 4);
+        const bool packed = file[pos + 8] != 0;
+        pos += sizeof(SaveBlockHeader);
+        if (blockId != id) {
+            pos += length;
+            continue;
+        }
+        std::vector<uint8_t> image(size);
+        const auto* data = reinterpret_cast<const uint8_t*>(file.data() + pos);
+        if (packed) {
+            EXPECT_EQ(UnpackRle(data, length, image.data(), size), size) << id;
+        } else {
+            EXPECT_EQ(length, size) << id;
+            std::memcpy(image.data(), data, std::min(length, size));
+        }
+        return image;
+    }
+    ADD_FAILURE() << "no block " << id;
+    return std::vector<uint8_t>(size);
+}
+
+struct StoredByte {
+    size_t at;     // offset in the record, as the record's layout gives it
+    uint8_t value; // little-endian: a 16-bit value's low byte first
+};
+void ExpectRecordBytes(const std::vector<uint8_t>& block, size_t recordAt, std::initializer_list<StoredByte> bytes) {
+    for (const StoredByte& b : bytes)
+        EXPECT_EQ(int(block[recordAt + b.at]), int(b.value)) << "offset 0x" << std::hex << b.at;
+}
+
+TEST_F(SaveFileTest, StoredRecordsHoldTheirFieldsAtTheLayoutsOffsets) {
+    std::memset(gUnit, 0, sizeof gUnit);
+    std::memset(gForm, 0, sizeof gForm);
+    std::memset(gLeader, 0, sizeof gLeader);
+    std::memset(&gScenario, 0, sizeof gScenario);
+    UnitRecord& u = gUnit[3];
+    std::memcpy(u.name, "Panzer IV", 9);
+    u.unitClass = 59;
+    u.icon = 0x1234;
+    u.weapon[1] = 0x0105;
+    u.ammo[2][3] = 77; // slot 2, HEAT
+    u.armour[8][1] = 88; // top, against AP
+    u.men = 5;
+    u.fireOrder = 1001;
+    u.cost = 0xABCD;
+    u.leader = 3;
+    u.oobEntry = 0x0249;
+    u.carriedBy = -1;
+    u.side = 1;
+    u.altitude = 2;
+    u.desertIcon = 0x4321;
+    u.hitsTaken = 9;
+    FormationRecord& f = gForm[2];
+    std::memcpy(f.name, "1st Platoon", 11);
+    f.hqUnit = 0x0102;
+    f.buyMark = 99;
+    f.hqLevel = 3;
+    f.moraleMod = -5;
+    LeaderRecord& l = gLeader[3];
+    l.unit = 3;
+    l.rank = 6;
+    l.rally = -2;
+    l.command[2] = 7;
+    gScenario.month = 6;
+    gScenario.year = 44;
+    gScenario.nation[1] = 44;
+    gScenario.turn = 12;
+    gScenario.vhX[2] = 33;
+    std::memcpy(gScenario.locationName, "Kursk", 5);
+    gScenario.recorderChannel = 0x0102;
+    gScenario.keepCore = 1;
+    const BlockIdList ids = {1, 34, 35, 37};
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 6, 0, ids));
+    const std::string file = File(kSaveGame, 6);
+
+    // Records of 261, 60 and 40 bytes, one after another in their tables.
+    ExpectRecordBytes(StoredBlock(file, 1, sizeof gUnit), 3 * 261,
+                      {{0x00, 'P'}, {0x08, 'V'}, {0x09, 0},    {0x10, 59},   {0x12, 0x34}, {0x13, 0x12},
+                       {0x1c, 0x05}, {0x1d, 0x01}, {0x39, 77},   {0x5f, 88},   {0x74, 5},    {0x7c, 0xE9},
+                       {0x7d, 0x03}, {0x86, 0xCD}, {0x87, 0xAB}, {0x88, 3},    {0x89, 0},    {0xa3, 0x49},
+                       {0xa4, 0x02}, {0xaf, 0xFF}, {0xb0, 0xFF}, {0xb6, 1},    {0xd7, 2},    {0xd8, 0},
+                       {0xfa, 0x21}, {0xfb, 0x43}, {0xfc, 9}});
+    ExpectRecordBytes(StoredBlock(file, 35, sizeof gForm), 2 * 60,
+                      {{0x00, '1'}, {0x0a, 'n'}, {0x1a, 0x02}, {0x1b, 0x01}, {0x30, 99}, {0x31, 0},
+                       {0x32, 3}, {0x34, 0xFB}});
+    ExpectRecordBytes(StoredBlock(file, 34, sizeof gLeader), 3 * 40,
+                      {{0x10, 3}, {0x11, 0}, {0x13, 6}, {0x14, 0xFE}, {0x17, 7}});
+    const std::vector<uint8_t> scenario = StoredBlock(file, 37, sizeof gScenario);
+    ASSERT_EQ(scenario.size(), 594u);
+    ExpectRecordBytes(scenario, 0,
+                      {{0x04, 6}, {0x05, 44}, {0x0a, 44}, {0x10, 12}, {0x13, 33}, {0x89, 'K'}, {0x8d, 'k'},
+                       {0x1bf, 0x02}, {0x1c0, 0x01}, {0x1d7, 1}});
+}
+
 TEST_F(SaveFileTest, ARecorderRecordOfNoBytesGivesAnEmptyChannel) {
     // The save-block fuzzer's find (its seed empty_recorder_record without the pick byte): the tag,
     // then the data of recorder channel 1 (block 50) with length 0, not packed.
