@@ -117,7 +117,8 @@ void BuildFieldBlocks(int16_t g) {
     if (climate3) crop = gAltFieldsA == 1 ? 9 : 230;
 
     const int f = gFieldLevel;
-    int n = f == 0 ? RandomOneTo(12) + 8 : (f / 2 > 0 ? RandomOneTo(int16_t(f / 2)) : 1) + f / 2 + 2;
+    // RandomOneTo(f / 2) as written: level 1 draws nothing (RandomOneTo(0) is 0) and gives 2 blocks.
+    int n = f == 0 ? RandomOneTo(12) + 8 : RandomOneTo(int16_t(f / 2)) + f / 2 + 2;
     if (Winter()) {
         if (m >= 3 && m <= 11) {
             if (RandomBelow(99) < 40) {
@@ -218,7 +219,9 @@ void PlantTreeLine(int16_t x, int16_t y, int16_t d) {
 }
 
 void BuildWoods(int16_t t) {
-    int w = (RandomOneTo(3) + RandomOneTo(3)) * t * (gTownLevel == 0 ? 4 : 2);
+    const int first = RandomOneTo(3);
+    const int second = RandomOneTo(3);
+    int w = (first + second) * t * (gTownLevel == 0 ? 4 : 2);
     if (gScenario.season == kSeasonDesert) w = t;
     const int16_t kind = WoodTreeKind();
     for (int k = 0; k < w; ++k) {

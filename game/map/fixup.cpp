@@ -97,9 +97,11 @@ bool MapWideRiverIsFrozen() {
 
 int16_t RiverTileToWaterTile(int16_t streamTile) {
     auto base = [](int16_t row) { return int16_t(kTilesPerSheet * gTerrainDef[row].sheet); };
-    if (IsDeepWinter() && gWideRiver == 0)
-        return int16_t(streamTile - base(kTerrainFrozenStream) + base(kRiverIce));
-    return int16_t(streamTile - base(kTerrainStreamPieces) + base(kRiverWater));
+    // The piece keeps its index on the new sheet. It is taken from the sheet the tile lies on: in
+    // December deep winter begins while streams still lie on the open stream sheet, not the frozen one.
+    const int16_t piece = streamTile >= 0 ? int16_t(streamTile % kTilesPerSheet) : streamTile;
+    if (IsDeepWinter() && gWideRiver == 0) return int16_t(piece + base(kRiverIce));
+    return int16_t(piece + base(kRiverWater));
 }
 
 void FixUpMapHexes() {

@@ -58,7 +58,8 @@ void MarginKinds(int16_t& T, int16_t& K) {
     } else if (Winter() && !gAridTerrain && m >= 3 && m <= 11) {
         T = 382;
         K = 22;
-    } else if (Winter()) {
+    } else if (Winter() && (m == 12 || m <= 2)) {
+        // Winter with arid on from March to November has no row of its own: it falls through.
         T = 52;
         K = 22;
     } else if (Summer() && !gAridTerrain && !gJungle && m < 4) {
@@ -124,7 +125,9 @@ void LayMarkedHedgerows() {
         }
 }
 
-void HedgerowsFromMarks(uint32_t blocking, uint32_t source) {
+// The marking, thinning, laying and refitting steps of the hedgerow passes; true when the marking
+// step marked anything.
+bool HedgerowsFromMarks(uint32_t blocking, uint32_t source) {
     for (int i = 0; i < kHexCount; ++i)
         gHedgeMark[i] = (gBlock[i].flags & kHexHedgerow) ? 1 : 0;
     bool any = false;
@@ -145,6 +148,7 @@ void HedgerowsFromMarks(uint32_t blocking, uint32_t source) {
     ThinHedgerowMarks();
     if (any) LayMarkedHedgerows();
     RefitHedgerowHexes();
+    return any;
 }
 
 } // namespace
@@ -418,7 +422,8 @@ void HedgerowsAlongRoads(bool alongPaved, bool alongRoads) {
     const uint32_t source = (alongRoads ? kHexRoad : 0) | (alongPaved ? kHexPavedRoad : 0);
     constexpr uint32_t kBlocking = kHexRoad | kHexPavedRoad | kHexBuilding | kHexWoodenBuilding |
                                    kHexPavedGround | kHexRailway | kHexTramline;
-    HedgerowsFromMarks(kBlocking, source);
+    if (!HedgerowsFromMarks(kBlocking, source)) return;
+    // The north-east pairs are laid again, only when the roads marked anything.
     int16_t last = -1;
     for (int x = 1; x <= gMaxX - 2; ++x)
         for (int y = 1; y <= gMaxY - 2; ++y) {

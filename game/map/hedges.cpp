@@ -17,10 +17,12 @@ namespace {
 constexpr int16_t kTurns[6][3] = {{133, 140, 138}, {134, 139, 136}, {160, 135, 140},
                                   {133, 137, 139}, {134, 138, 135}, {160, 136, 137}};
 
-bool IsBlockingHex(int16_t x, int16_t y) {
+// A hex that stops the line: it carries a piece of the line's own kind (codes 133..146 and 160..168,
+// in the numbering its encoder stores) or a base tile 117..120. A hedgerow runs on across a stream.
+bool IsBlockingHex(int16_t x, int16_t y, int16_t (*pieceIndex)(int16_t)) {
     const int at = HexIndex(x, y);
-    const int16_t r = gRiver[at], t = gTerrain[at];
-    return (r >= 133 && r <= 146) || (r >= 160 && r <= 168) || (t >= 117 && t <= 120);
+    const int16_t t = gTerrain[at];
+    return pieceIndex(gRiver[at]) >= 0 || (t >= 117 && t <= 120);
 }
 
 int16_t RouteTurn(int16_t x, int16_t y, int16_t x1, int16_t y1, int16_t d) {
@@ -91,7 +93,7 @@ int16_t BuildHedgerow(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t) {
         HexStep(d, 1, x, y, x, y);
         if (IsEdgeHex(x, y)) continue;
         ClaimSector(x, y);
-        if (IsBlockingHex(x, y)) return -1;
+        if (IsBlockingHex(x, y, HedgerowPieceIndex)) return -1;
         if (x == x1 && y == y1) {
             at = HexIndex(x, y);
             if (gBlock[at].elevation < 0) return d;
@@ -146,7 +148,7 @@ int16_t BuildTrenchLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t)
         if (IsEdgeHex(x, y)) continue;
         ClaimSector(x, y);
         if (points && *points <= 0) return -1;
-        if (!points && IsBlockingHex(x, y)) return -1;
+        if (!points && IsBlockingHex(x, y, TrenchPieceIndex)) return -1;
     }
     at = HexIndex(x1, y1);
     HexRecord& end = gBlock[at];

@@ -2,6 +2,7 @@
 
 #include "game/map/lines.h"
 #include "game/map/mapbuild_testmap.h"
+#include "game/map/terrain.h"
 
 namespace {
 
@@ -45,10 +46,13 @@ TEST_F(HedgesAndTrenches, BlockingHexesStopOnlyFreeModeTrenches) {
     EXPECT_EQ(+H(11, 10).flags, kHexTrench);
 }
 
+// A hedgerow runs on across a stream (its pieces are no hedgerow pieces): the stream bed below
+// ground gets no piece, the hexes on either side get theirs and their banks.
 TEST_F(HedgesAndTrenches, HedgerowSkipsStreamBedsAndRaisesItsBanks) {
     for (int x = 8; x <= 9; ++x) {
         H(x, 10).flags = kHexStream;
         H(x, 10).elevation = -2;
+        Layer(gRiver, x, 10) = StreamTileNumber(134);
     }
     H(6, 10).flags = kHexRoad;
     Layer(gRoad, 6, 10) = RoadPieceTile(936);
@@ -62,8 +66,31 @@ TEST_F(HedgesAndTrenches, HedgerowSkipsStreamBedsAndRaisesItsBanks) {
     EXPECT_EQ(Layer(gRoad, 6, 10), RoadPieceTile(936)); // the road tile stays, its flag goes
     for (int x : {8, 9}) {
         EXPECT_EQ(+H(x, 10).flags, kHexStream);
-        EXPECT_EQ(Layer(gRiver, x, 10), kNoTile);
+        EXPECT_EQ(Layer(gRiver, x, 10), StreamTileNumber(134));
     }
+}
+
+// A hedgerow that steps onto a hedgerow piece, or a trench line in free mode onto a trench piece,
+// stops there with -1 (the pieces compared in the numbering their encoders store).
+TEST_F(HedgesAndTrenches, LinesStopAtPiecesOfTheirOwnKind) {
+    ASSERT_NE(BuildHedgerow(15, 3, 15, 26, -1), -1);
+    const int16_t hedge = Layer(gRiver, 15, 14);
+    EXPECT_GE(HedgerowPieceIndex(hedge), 0);
+    EXPECT_EQ(BuildHedgerow(5, 14, 25, 14, -1), -1);
+    EXPECT_EQ(Layer(gRiver, 15, 14), hedge);
+    EXPECT_EQ(+H(16, 14).flags, 0u);
+
+    Reset(30, 30);
+    gEditorMode = 1;
+    ASSERT_NE(BuildTrenchLine(15, 3, 15, 26, -1), -1);
+    EXPECT_GE(TrenchPieceIndex(Layer(gRiver, 15, 14)), 0);
+    EXPECT_EQ(BuildTrenchLine(5, 14, 25, 14, -1), -1);
+    EXPECT_EQ(+H(16, 14).flags, 0u);
+    // Outside free mode trench lines cross: the blocking test is not made.
+    gEditorMode = 0;
+    gMineBuy2[0] = 40;
+    EXPECT_NE(BuildTrenchLine(5, 16, 25, 16, -1), -1);
+    EXPECT_EQ(+H(25, 16).flags, kHexTrench);
 }
 
 TEST_F(HedgesAndTrenches, HedgerowOneStepLongFitsTheTargetOnly) {

@@ -16,20 +16,23 @@ bool InInner(int x, int y) {
     return x >= 1 && x <= gMaxX - 2 && y >= 1 && y <= gMaxY - 2;
 }
 
-// RandomBelow and RandomOneTo of a bound that map arithmetic may bring to 0 or below.
+// RandomBelow and RandomOneTo of a bound worked out in int: held to the 16-bit range, and drawn as
+// written also when it is 0 or below (RandomOneTo(-1) draws and gives 1; a bound of 0 draws nothing).
 int16_t Below(int n) {
-    return n > 0 ? RandomBelow(int16_t(std::min(n, 32767))) : 0;
+    return RandomBelow(int16_t(std::clamp(n, -32768, 32767)));
 }
 int16_t OneTo(int n) {
-    return n > 0 ? RandomOneTo(int16_t(std::min(n, 32767))) : 1;
+    return RandomOneTo(int16_t(std::clamp(n, -32768, 32767)));
 }
 
 } // namespace
 
 void BuildHills(int16_t d, int16_t H, int16_t B) {
-    const int N = (RandomOneTo(3) + RandomOneTo(3)) * d * 3;
+    const int first = RandomOneTo(3);
+    const int second = RandomOneTo(3);
+    const int N = (first + second) * d * 3;
+    // A base size below 1 would divide by zero; it counts as 1. A maximum height of 0 raises nothing.
     if (B < 1) B = 1;
-    if (H < 1) H = 1;
     const int x0 = gScenario.vhX[0], y0 = gScenario.vhY[0];
     const uint8_t owner = gScenario.vhOwner[0];
     int recorded = 0;
@@ -48,13 +51,21 @@ void BuildHills(int16_t d, int16_t H, int16_t B) {
         int x = 0, y = 0;
         for (int tries = 1;; ++tries) {
             x = Below(gMaxX);
-            y = i == 1 ? gMaxY - (RandomOneTo(5) + Below(gMaxY / 3) + 3) : Below(gMaxY);
+            if (i == 1) {
+                const int near = RandomOneTo(5);
+                const int far = Below(gMaxY / 3);
+                y = gMaxY - (near + far + 3);
+            } else {
+                y = Below(gMaxY);
+            }
             const bool ok = IsHillFootHex(int16_t(x), int16_t(y), int16_t(p));
             if (tries % 11 == 0) ++i;
             if (ok || i >= N) break;
         }
         const int hill = i;
-        if (hill <= 2 && x0 != 222) {
+        // The first three hills stand by the first objective; with none placed (222) they stand off
+        // the map and lay nothing.
+        if (hill <= 2) {
             if (hill == 0) {
                 s = RandomBelow(4) + 6;
                 dir = RandomOneTo(2);

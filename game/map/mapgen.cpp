@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/common/arith.h"
 #include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -174,9 +175,14 @@ bool IsRedDesertRegion(int code) {
     return InList(code, kRedDesertCodes, 11);
 }
 
+int BlockGridCell(int cx, int cy) {
+    if (cx < 0 || cy < 0 || cx >= 10 || cy >= 8) return -1;
+    return cx * 8 + cy;
+}
+
 int BlockCell(int x, int y) {
-    if (x < 0 || y < 0 || x >= 100 || y >= 80) return -1;
-    return (x / 10) * 8 + y / 10;
+    if (x < 0 || y < 0) return -1;
+    return BlockGridCell(x / 10, y / 10);
 }
 
 void GenerateMapForRegion(bool recentre) {
@@ -305,6 +311,8 @@ void GenerateMap(int16_t streams, int16_t hills, int16_t urbanisation, int16_t t
     gHillCount = hills;
     gRoughLevel = rough;
     gCityGridTowns = gTownLevel > 7;
+    // The generator places its buildings with its own tests, whatever mode the editor left.
+    gBuildingPlacementMode = 0;
 
     const int16_t r = RandomOneTo(100);
     gStreetKind = r < 40 ? 47 : r < 80 ? 483 : 482;
@@ -506,11 +514,11 @@ void PlanBattleBlocks() {
     const int bx = W / 10, by = H / 10;
     const int half = std::max(2, by / 2);
     const int R = RandomBelow(int16_t(half)) + by / 4;
-    int C = int(0.4 * bx + RandomBelow(2));
+    int C = int(FactorProduct(bx, 0.4) + RandomBelow(2));
     for (int s = 0; s < 2; ++s)
         if (gScenario.mission[s] == kMissionDelay || gScenario.mission[s] == kMissionDefend) {
-            if (gScenario.mapSide[s] == 0) C = int(0.2 * bx);
-            if (gScenario.mapSide[s] == 1) C = int(0.7 * bx);
+            if (gScenario.mapSide[s] == 0) C = MulFactor(bx, 0.2);
+            if (gScenario.mapSide[s] == 1) C = MulFactor(bx, 0.7);
             gScenario.vhOwner[0] = uint8_t(s);
         }
     for (int i = 1; i <= 8; ++i)
@@ -559,9 +567,14 @@ void BuildTownCluster() {
             if (gScenario.vhX[k] != 222 && gScenario.vhX[k] < W) used[count++] = gScenario.vhX[k];
         x = count ? used[RandomBelow(int16_t(count))] : W / 2;
     }
-    int y = RandomBelow(int16_t(std::max(1, H / 3))) + H / 2 - RandomBelow(int16_t(std::max(1, H / 3)));
-    if (gScenario.mission[0] == gScenario.mission[1] || RandomBelow(99) < 20)
-        x = 50 + RandomBelow(25) - RandomBelow(25);
+    const int down = RandomBelow(int16_t(H / 3));
+    const int up = RandomBelow(int16_t(H / 3));
+    int y = down + H / 2 - up;
+    if (gScenario.mission[0] == gScenario.mission[1] || RandomBelow(99) < 20) {
+        const int east = RandomBelow(25);
+        const int west = RandomBelow(25);
+        x = 50 + east - west;
+    }
     x = std::clamp(x, 1, W - 2);
     y = std::clamp(y, 1, H - 2);
     int found = -1;

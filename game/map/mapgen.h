@@ -92,8 +92,11 @@ extern uint8_t gTownBlocks[kBlockGridCells]; // line ends and middles counted, 3
 extern HexByteLayer gCityBlockLayer;         // 1: a hex of a city section or claimed by a line
 extern HexByteLayer gHedgeMark;              // scratch marks of the hedgerow passes
 
-// The block cell of a hex, -1 outside the 10 x 8 grid.
+// The block cell of a hex, -1 outside the 10 x 8 grid (columns 0..99, rows 0..79).
 int BlockCell(int x, int y);
+// The cell of block column cx (0..9) and block row cy (0..7), -1 for any other: a block below row 7
+// is not the next column's first block.
+int BlockGridCell(int cx, int cy);
 
 // Settings of the battle's location code from the region tables, then the map; a code outside
 // 0..349 generates with all-zero settings.

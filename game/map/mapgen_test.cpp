@@ -1,7 +1,9 @@
 #include "game/map/mapgen.h"
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
@@ -9,17 +11,25 @@
 #include "game/common/upcalls.h"
 #include "game/forces/mapobjects.h"
 #include "game/map/fields.h"
+#include "game/map/fixup.h"
 #include "game/map/genpasses.h"
 #include "game/map/hills.h"
+#include "game/map/lines.h"
+#include "game/map/roadbuild.h"
 #include "game/map/mapbuild_testmap.h"
 #include "game/map/roadgen.h"
+#include "game/map/scriptedrandom_fixture.h"
 #include "game/map/setters.h"
+#include "game/map/streams.h"
 #include "game/map/towns.h"
 #include "game/map/walks.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 
 namespace {
+
+using maptest::DrawKind;
+using maptest::ScriptedRandom;
 
 class MapGenTest : public TestMap {
   protected:
@@ -35,6 +45,8 @@ class MapGenTest : public TestMap {
         gRiverRequested = 0;
         gLandingRequested = 0;
         gRoadsideMode = -1;
+        gBuildingPlacementMode = 0;
+        gLockedBuildingType = -1;
         for (int o = 0; o < kMapObjectCount; ++o) {
             gLoc[o].x = -1;
             gLoc[o].y = -1;
@@ -197,6 +209,201 @@ TEST_F(MapGenTest, TownLevelScalesWithTheMapSize) {
     }
 }
 
+// GenerateMap runs its passes in the written order with the written arguments: the draws it makes on
+// a small map, and the map it leaves, are those of the pass list run by hand from the same state.
+TEST_F(MapGenTest, PassesRunInTheWrittenOrder) {
+    const int16_t streams = 3, hills = 2, urbanisation = 3, trees = 2, height = 3, base = 4, grass = 50,
+                  rough = 50;
+    auto start = [] {
+        Reset(40, 40);
+        gBuildingPlacementMode = 0;
+        gLockedBuildingType = -1;
+        gScenario.location = 251;
+        gScenario.year = 44;
+        gScenario.mission[0] = kMissionAssault;
+        gScenario.mission[1] = kMissionDefend;
+        gScenario.mapSide[1] = 1;
+        gRailwayChance = 60;
+        gRoadCode = 3;
+        gTerrainModCode = 4;
+        gRiverMudLevel = gRiverMarshLevel = gRiverTreeLevel = gRiverRoughLevel = 20;
+        gLakeLevel = 4;
+        gMarshLevel = 4;
+        gMudLevel = 6;
+        gOrchardLevel = 2;
+        gFieldLevel = 6;
+        SeedRandom(17);
+    };
+    start();
+    std::vector<maptest::Draw> generated;
+    {
+        ScriptedRandom draws;
+        GenerateMap(streams, hills, urbanisation, trees, height, base, grass, rough);
+        generated = draws.Log();
+    }
+    const uint64_t map = MapHash();
+
+    start();
+    ScriptedRandom draws;
+    // The settings of steps 2 to 8 (a 40 x 40 map has no size steps; no pending options).
+    gTreeLevel = trees;
+    gStreamLevel = streams;
+    gTownLevel = urbanisation;
+    gHillCount = hills;
+    gRoughLevel = rough;
+    const int16_t r = RandomOneTo(100);
+    gStreetKind = r < 40 ? 47 : r < 80 ? 483 : 482;
+    gBaseTerrainKind = 1;
+    AdjustSummerBaseTerrain();
+    ClearMap();
+    PlanBattleBlocks();
+    GenerateStreams(streams);
+    BuildHills(hills, height, base);
+    WalkLowRidges(hills);
+    WalkHighGrass(grass);
+    WalkGrassOrEarth(grass);
+    WalkLakes(gLakeLevel);
+    WalkMarshes(gMarshLevel);
+    ScatterRough(hills);
+    WalkMud(gMudLevel);
+    BuildHillTerraces(hills);
+    GeneratorMainPass();
+    GeneratePavedRoads(urbanisation);
+    GenerateRoads(urbanisation);
+    GenerateRailways(urbanisation);
+    BuildTowns(gTownLevel); // urbanisation 3: no city grid, no extra towns
+    BuildFieldBlocks(grass);
+    BuildWoods(trees);
+    BuildOrchards(gOrchardLevel);
+    DryUpWaterways();
+    RefitLineTiles();
+    TerrainModifierPass();
+    PlaceVictoryHexes();
+    FixUpMapHexes();
+    SettleStreamHexes();
+    BuildEdgeTiles();
+    ResetMapBorder();
+    MarkBuildingHexes();
+
+    const std::vector<maptest::Draw>& byHand = draws.Log();
+    ASSERT_GT(byHand.size(), 1000u);
+    ASSERT_EQ(generated.size(), byHand.size());
+    for (size_t i = 0; i < byHand.size(); ++i)
+        ASSERT_TRUE(generated[i].kind == byHand[i].kind && generated[i].bound == byHand[i].bound)
+            << "draw " << i << ": " << maptest::Describe(generated[i].kind, generated[i].bound) << " where the pass list draws "
+            << maptest::Describe(byHand[i].kind, byHand[i].bound);
+    EXPECT_EQ(MapHash(), map);
+}
+
+// The street paving is the generation's first draw: 1..39 pavement, 40..79 stone, 80..100 brick;
+// always pavement in the desert.
+TEST_F(MapGenTest, StreetPavingIsTheFirstDraw) {
+    struct Case {
+        uint8_t season;
+        int16_t drawn, street;
+    };
+    for (const Case& c : {Case{kSeasonSummer, 39, 47}, Case{kSeasonSummer, 40, 483}, Case{kSeasonSummer, 79, 483},
+                          Case{kSeasonSummer, 80, 482}, Case{kSeasonDesert, 90, 47}}) {
+        Reset(20, 20);
+        gScenario.season = c.season;
+        gScenario.location = 251;
+        ScriptedRandom draws;
+        draws.OneTo(100, c.drawn);
+        GenerateMap(0, 0, 0, 0, 1, 1, 0, 0);
+        EXPECT_EQ(gStreetKind, c.street) << int(c.drawn);
+    }
+}
+
+// A map generated from inside the editor places its buildings as the generator does: the placement
+// mode is 0 again (the editor's multiple-hex mode skips the site tests, so buildings went onto
+// streams), and the editor's locked house type is dropped at the first building.
+TEST_F(MapGenTest, GeneratingFromTheEditorPlacesWithTheGeneratorsTests) {
+    gBuildingPlacementMode = 2;
+    gLockedBuildingType = 4;
+    Generate(0, 100, 80, 31);
+    EXPECT_EQ(gBuildingPlacementMode, 0);
+    EXPECT_EQ(gLockedBuildingType, -1);
+    const int16_t firstHouse = int16_t(kTilesPerSheet * gTerrainDef[51].sheet);
+    std::set<int16_t> houses;
+    int onStreams = 0;
+    for (int x = 0; x < gMaxX; ++x)
+        for (int y = 0; y < gMaxY; ++y) {
+            const int16_t tile = Layer(gPaved, x, y);
+            if (tile < firstHouse || tile >= firstHouse + 100) continue;
+            houses.insert(tile);
+            onStreams += (H(x, y).flags & kHexStream) != 0 || Layer(gRiver, x, y) != kNoTile;
+        }
+    EXPECT_GT(houses.size(), 5u);
+    EXPECT_EQ(onStreams, 0);
+}
+
+// The summer and desert adjustments of the base ground: dry months of a temperate summer give 383,
+// arid summers bare earth (70 in 99) or red earth, savannah 383 whatever came before; the red deserts
+// red sand or red earth, the grey ones grey sand. A draw is made only where its rule is reached.
+TEST_F(MapGenTest, SummerAndDesertBaseAdjustments) {
+    struct Case {
+        uint8_t season, region, month, arid, savannah;
+        int16_t kind;
+        int location, drawn; // drawn: the RandomBelow(99) of the rule, -1 none
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {kSeasonSummer, 2, 3, 0, 0, 1, 0, -1, 383},   {kSeasonSummer, 2, 11, 0, 0, 1, 0, -1, 383},
+        {kSeasonSummer, 2, 6, 0, 0, 1, 0, -1, 1},     {kSeasonSummer, 3, 2, 0, 0, 1, 0, -1, 1},
+        {kSeasonSummer, 2, 11, 1, 0, 1, 0, 69, 450},  {kSeasonSummer, 2, 6, 1, 0, 1, 0, 70, 534},
+        {kSeasonSummer, 2, 3, 1, 0, 1, 0, 10, 450},   {kSeasonWinter, 2, 6, 1, 0, 1, 0, -1, 1},
+        {kSeasonSummer, 2, 6, 0, 1, 1, 0, -1, 383},   {kSeasonWinter, 2, 6, 0, 1, 18, 0, -1, 383},
+        {kSeasonDesert, 0, 6, 0, 0, 36, 20, 49, 334}, {kSeasonDesert, 0, 6, 0, 0, 36, 174, 50, 534},
+        {kSeasonDesert, 0, 6, 0, 0, 36, 143, -1, 350}, {kSeasonDesert, 0, 6, 0, 0, 36, 5, -1, 36},
+        {kSeasonDesert, 0, 6, 0, 0, 1, 20, -1, 1},
+    };
+    for (const Case& c : cases) {
+        gScenario.season = c.season;
+        gScenario.region = c.region;
+        gScenario.month = c.month;
+        gScenario.location = uint16_t(c.location);
+        gAridTerrain = c.arid;
+        gSavannahTerrain = c.savannah;
+        gBaseTerrainKind = c.kind;
+        ScriptedRandom draws;
+        if (c.drawn >= 0) draws.Below(99, c.drawn);
+        if (c.season == kSeasonDesert)
+            AdjustDesertBaseTerrain();
+        else
+            AdjustSummerBaseTerrain();
+        EXPECT_EQ(gBaseTerrainKind, c.expected) << "season " << int(c.season) << " month " << int(c.month)
+                                                << " location " << c.location;
+        EXPECT_EQ(draws.Log().size(), c.drawn >= 0 ? 1u : 0u);
+    }
+    gAridTerrain = gSavannahTerrain = 0;
+}
+
+// The sector grid is 10 x 8 blocks: a hex at row 80 or below, or at column 100 or beyond, has no
+// block, and a block row of 8 is not the next column's first block.
+TEST_F(MapGenTest, SectorGridCellsByColumnAndRow) {
+    EXPECT_EQ(BlockCell(0, 0), 0);
+    EXPECT_EQ(BlockCell(99, 79), 79);
+    EXPECT_EQ(BlockCell(15, 79), 15);
+    EXPECT_EQ(BlockCell(5, 80), -1);
+    EXPECT_EQ(BlockCell(100, 0), -1);
+    EXPECT_EQ(BlockCell(-1, 5), -1);
+    EXPECT_EQ(BlockGridCell(0, 8), -1);
+    EXPECT_EQ(BlockGridCell(9, 7), 79);
+    EXPECT_EQ(BlockGridCell(-1, 2), -1);
+}
+
+// A road at row 85 reads no sector: its wiggle gate draws at every hex 5 or more inside the edges
+// (columns 5..94), although the first block of every next column is taken.
+TEST_F(MapGenTest, RoadsBelowRow79ReadAFreeSector) {
+    Reset(100, 120);
+    for (int cx = 1; cx < 10; ++cx)
+        gTownBlocks[BlockGridCell(cx, 0)] = 3;
+    ScriptedRandom draws;
+    draws.Respond([](DrawKind, int32_t n) { return n == 9 ? std::optional<int32_t>(8) : std::nullopt; });
+    EXPECT_NE(BuildRoad(0, 85, 99, 85, -1), -1);
+    EXPECT_EQ(draws.Count(DrawKind::Below, 9), 90);
+}
+
 // The pending options of a generation are used once: the town level request, the season code and
 // the roadside mode are cleared, and their values kept as the last generation's.
 TEST_F(MapGenTest, PendingOptionsAreUsedOnce) {
@@ -317,23 +524,43 @@ TEST_F(MapGenTest, RailwayChanceAndBeach) {
     EXPECT_GT(std::abs(top - bottom), gMaxX / 4);
 }
 
-// Road counts by level: paved roads need level 3; roads on a map taller than 50 rows are two lines.
+// The road passes lay the numbers of lines they promise: paved roads none at level 2, one from the
+// left edge at level 3, a second from the top at level 4 and a third (from the left) at level 6 on a
+// map taller than 80 rows; roads none at level 0, two (left, top) at every level from 1 on a map
+// taller than 50 rows (70 here, as the first road may start on row 50..69). Every draw answers the
+// middle of its range, so every pick hits its first row and the lines stay on the map; a line starts
+// on its edge, so the runs of line hexes down column 0 and along row 0 count the lines from the left
+// and from the top.
 TEST_F(MapGenTest, RoadPassesLayTheirLineCounts) {
     struct Case {
-        int level;
-        bool paved, any;
+        bool paved;
+        int level, height, fromLeft, fromTop;
     };
-    for (const Case& c :
-         {Case{2, true, false}, Case{3, true, true}, Case{0, false, false}, Case{1, false, true}}) {
-        Reset(60, 60);
+    const Case cases[] = {{true, 2, 60, 0, 0},  {true, 3, 60, 1, 0},  {true, 4, 60, 1, 1}, {true, 6, 100, 2, 1},
+                          {false, 0, 70, 0, 0}, {false, 1, 70, 1, 1}, {false, 3, 70, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.paved ? "paved" : "roads") + " level " + std::to_string(c.level) + ", " +
+                     std::to_string(c.height) + " rows");
+        Reset(60, c.height);
         gScenario.vhX[0] = 30;
         gScenario.vhY[0] = 30;
-        SeedRandom(8);
+        ScriptedRandom draws;
+        draws.Respond([](DrawKind k, int32_t n) { return std::optional<int32_t>(k == DrawKind::OneTo ? 1 : n / 2); });
         if (c.paved)
             GeneratePavedRoads(int16_t(c.level));
         else
             GenerateRoads(int16_t(c.level));
-        EXPECT_EQ(CountFlag(c.paved ? kHexPavedRoad : kHexRoad) > 0, c.any) << c.level;
+        const uint32_t flags = c.paved ? kHexPavedRoad | kHexStoneBridge : kHexRoad | kHexWoodBridge;
+        auto onLine = [&](int x, int y) {
+            return (H(x, y).flags & flags) || Layer(c.paved ? gPaved : gRoad, x, y) != kNoTile;
+        };
+        int left = 0, top = 0;
+        for (int y = 0; y < gMaxY; ++y)
+            left += onLine(0, y) && (y == 0 || !onLine(0, y - 1));
+        for (int x = 0; x < gMaxX; ++x)
+            top += onLine(x, 0) && (x == 0 || !onLine(x - 1, 0));
+        EXPECT_EQ(left, c.fromLeft);
+        EXPECT_EQ(top, c.fromTop);
     }
     // The first paved line marks the first objective's sectors as its middle.
     Reset(60, 60);
@@ -342,6 +569,21 @@ TEST_F(MapGenTest, RoadPassesLayTheirLineCounts) {
     SeedRandom(9);
     GeneratePavedRoads(3);
     EXPECT_GT(gTownBlocks[BlockCell(35, 45)], 0);
+}
+
+// The end pick draws its cell chain also when its first chain hits no row: after three misses
+// (3, 3, 1) the next draws are the cell chain's, then the first line's end row.
+TEST_F(MapGenTest, EndPickDrawsBothChains) {
+    Reset(60, 60);
+    gScenario.vhX[0] = 30;
+    gScenario.vhY[0] = 20;
+    ScriptedRandom draws;
+    // The start: row 1 of the candidate (x = 10 + 9, y = 10 + 9), then the first line's start row.
+    draws.OneTo(3, 1).Below(45, 10).Below(45, 10).Below(15, 5);
+    // The end: the first chain misses, the cell chain is drawn, then the end row R(15) + 7.
+    draws.OneTo(3, 3).OneTo(3, 3).OneTo(3, 1).OneTo(3, 1).Below(15, 3);
+    GeneratePavedRoads(3);
+    EXPECT_EQ(draws.Pending(), 0u);
 }
 
 // Walks with nothing to lay change nothing; a hill hex is never flattened by rough; ridges never
@@ -383,26 +625,59 @@ TEST_F(MapGenTest, WalksWithZeroLevelsAndProtectedHexes) {
             EXPECT_LE(+H(x, y).elevation, 0);
 }
 
-// The mud walk is level / 2 steps on a short map and five more on 200 rows.
+// The mud walk is level / 2 steps long, and (rows - 100) / 20 more on a map taller than 100 rows:
+// level 20 gives 10 steps on 40 rows and 15 on 200. Every walk starts in the middle heading east,
+// goes straight on and steps back west, so it stays on the map; its steps are its turn draws.
 TEST_F(MapGenTest, MudWalkLengthGrowsWithTallMaps) {
-    auto mudHexes = [this](int rows) {
+    for (const std::pair<int, int>& c : {std::pair{40, 10}, std::pair{200, 15}}) {
+        const int rows = c.first, steps = c.second;
         Reset(60, rows);
-        SeedRandom(12);
+        ScriptedRandom draws;
+        int32_t last = 0;
+        draws.Respond([&last, rows](DrawKind, int32_t n) {
+            int32_t v = n / 2;
+            if (n == 3) v = 1;                          // straight on
+            if (n == 6) v = last == rows - 8 ? 0 : 3; // the walk's heading east, each blot's step west
+            last = n;
+            return std::optional<int32_t>(v);
+        });
         WalkMud(20);
-        return CountFlag(kHexMud);
-    };
-    const int shortMap = mudHexes(40);
-    const int tallMap = mudHexes(200);
-    EXPECT_GT(shortMap, 0);
-    EXPECT_GT(tallMap, shortMap);
+        EXPECT_EQ(draws.Count(DrawKind::Below, 3), 20 * steps) << rows << " rows";
+        EXPECT_GT(CountFlag(kHexMud), 0);
+    }
 }
 
-// Hills: none at density 0; at maximum height 1 all level 1 and no objectives recorded; a hill
-// never lowers a hex or touches a stream.
+// No hex rises at hill density 0, nor at a maximum hill height of 0, with or without an objective
+// for the first hills, whatever the base size.
+TEST_F(MapGenTest, NoHillsAtDensityZeroOrHeightZero) {
+    struct Case {
+        int16_t density, height, base;
+        bool objective;
+    };
+    for (const Case& c : {Case{0, 5, 3, true}, Case{3, 0, 3, true}, Case{3, 0, 1, true}, Case{6, 0, 4, false},
+                          Case{6, 0, 1, false}}) {
+        SCOPED_TRACE("density " + std::to_string(c.density) + " height " + std::to_string(c.height) + " base " +
+                     std::to_string(c.base));
+        Reset(60, 60);
+        for (int k = 0; k < kVictoryHexes; ++k)
+            gScenario.vhX[k] = gScenario.vhY[k] = 222;
+        if (c.objective) gScenario.vhX[0] = gScenario.vhY[0] = 30;
+        gRoughLevel = 100;
+        SeedRandom(5);
+        BuildHills(c.density, c.height, c.base);
+        BuildHillTerraces(c.density);
+        int raised = 0;
+        for (int x = 0; x < kMapColumns; ++x)
+            for (int y = 0; y < kMapRows; ++y)
+                raised += H(x, y).elevation != 0;
+        EXPECT_EQ(raised, 0);
+        EXPECT_EQ(gScenario.vhX[1], 222);
+    }
+}
+
+// At maximum height 1 all level 1 and no objectives recorded; a hill never lowers a hex or touches a
+// stream; terraces leave even heights.
 TEST_F(MapGenTest, HillsAndTerraces) {
-    BuildHills(0, 5, 3);
-    BuildHillTerraces(0);
-    EXPECT_EQ(CountFlag(0xFFFFFFFFu), 0);
 
     Reset(60, 60);
     for (int k = 0; k < kVictoryHexes; ++k)
@@ -415,7 +690,9 @@ TEST_F(MapGenTest, HillsAndTerraces) {
     BuildHills(3, 1, 4);
     for (int x = 0; x < 60; ++x)
         for (int y = 0; y < 60; ++y)
-            if (!(x == 21 && y == 20)) EXPECT_LE(+H(x, y).elevation, 10);
+            if (!(x == 21 && y == 20)) {
+                EXPECT_LE(+H(x, y).elevation, 10);
+            }
     EXPECT_EQ(+H(21, 20).elevation, 40);
     EXPECT_EQ(+H(20, 20).elevation, 0);
     EXPECT_EQ(gScenario.vhX[1], 222);
@@ -550,8 +827,8 @@ TEST_F(MapGenTest, CitySections) {
     EXPECT_GT(CountFlag(kHexBuilding | kHexWoodenBuilding), 20);
 }
 
-// Fields: none in the desert or at location 240; with trees 0 no tree lines; orchard level 1 gives
-// three orchards' worth of trees and level 0 none.
+// Fields: none in the desert or at location 240; with trees 0 no tree lines; orchard level 0 gives
+// no orchards.
 TEST_F(MapGenTest, FieldsWoodsAndOrchards) {
     gScenario.location = 240;
     gFieldLevel = 10;
@@ -572,8 +849,6 @@ TEST_F(MapGenTest, FieldsWoodsAndOrchards) {
 
     BuildOrchards(0);
     EXPECT_EQ(CountFlag(kHexTrees), 0);
-    BuildOrchards(1);
-    EXPECT_GT(CountFlag(kHexTrees), 10);
 
     // Woods on a map that is not a multiple of ten wide paint only inside the map.
     Reset(25, 25);
@@ -584,6 +859,83 @@ TEST_F(MapGenTest, FieldsWoodsAndOrchards) {
     EXPECT_EQ(Broken(), "");
 }
 
+// Orchard level 1 gives three orchards (RandomOneTo(1) + 2), each round the centre it drew: every
+// orchard draws its half-width, then centres until the area is free.
+TEST_F(MapGenTest, OrchardLevelOneGivesThree) {
+    Reset(100, 100);
+    ScriptedRandom draws;
+    BuildOrchards(1);
+    std::vector<std::pair<int, int>> centres;
+    const std::vector<maptest::Draw>& log = draws.Log();
+    for (size_t i = 0; i < log.size(); ++i) {
+        if (log[i].kind != DrawKind::OneTo || log[i].bound != 2) continue;
+        size_t j = i + 1;
+        while (j + 2 < log.size() && log[j + 2].kind == DrawKind::Below && log[j + 2].bound == 100)
+            j += 2;
+        centres.push_back({log[j].value, log[j + 1].value});
+    }
+    ASSERT_EQ(centres.size(), 3u);
+    const int16_t tile = int16_t(kTilesPerSheet * gTerrainDef[262].sheet);
+    for (auto [x, y] : centres) {
+        EXPECT_EQ(Layer(gField, x, y), tile) << x << "," << y;
+        EXPECT_TRUE(H(x, y).flags & kHexTrees);
+    }
+}
+
+// The field level gives RandomOneTo(level / 2) + level / 2 + 2 blocks, doubled from April: level 1
+// draws nothing (RandomOneTo(0) is 0) and gives 2, so 4 in June; a level of -4 draws RandomOneTo(-2),
+// here 1, and gives 1, so 2 in June. Each block draws its half-width first.
+TEST_F(MapGenTest, FieldLevelOneGivesTwoBlocks) {
+    struct Case {
+        int16_t level;
+        uint8_t month;
+        int blocks;
+    };
+    for (const Case& c : {Case{1, 6, 4}, Case{1, 3, 2}, Case{-4, 6, 2}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " month " + std::to_string(c.month));
+        Reset(100, 100);
+        gScenario.month = c.month;
+        gFieldLevel = c.level;
+        ScriptedRandom draws;
+        if (c.level < 0) draws.OneTo(c.level / 2, 1);
+        BuildFieldBlocks(0);
+        ASSERT_FALSE(draws.Log().empty());
+        if (c.level == 1) {
+            EXPECT_EQ(draws.Log().front().bound, 2) << "no draw for RandomOneTo(0)";
+        }
+        EXPECT_EQ(draws.Count(DrawKind::OneTo, 2), c.blocks);
+    }
+}
+
+// Roadside trees: each inner neighbour on land without an overlay, when RandomBelow(11) is below the
+// tree level: all at level 11, none at level 0.
+TEST_F(MapGenTest, RoadsideTreesAroundARoadHex) {
+    for (int16_t level : {int16_t(11), int16_t(0)}) {
+        Reset(30, 30);
+        gTreeLevel = level;
+        Layer(gRiver, 11, 10) = 3;  // an overlay
+        H(9, 10).elevation = -1;    // below ground
+        PlantRoadsideTrees(10, 10);
+        PlantRoadsideTrees(1, 1);   // a hex by the border: its border neighbours get none
+        int trees = 0;
+        for (int16_t d = 0; d < 6; ++d) {
+            int16_t x, y;
+            HexStep(d, 1, 10, 10, x, y);
+            const bool open = !(x == 11 && y == 10) && !(x == 9 && y == 10);
+            trees += (H(x, y).flags & kHexTrees) != 0;
+            if (open && level == 11) {
+                EXPECT_TRUE(H(x, y).flags & kHexTrees) << x << "," << y;
+                EXPECT_EQ(gTerrainDef[kTerrainTreesInLeaf].sheet, Layer(gField, x, y) / kTilesPerSheet);
+                EXPECT_EQ(+H(x, y).coverHeight, 8);
+            }
+        }
+        EXPECT_EQ(trees, level == 11 ? 4 : 0);
+        EXPECT_FALSE(H(0, 1).flags & kHexTrees);
+        EXPECT_FALSE(H(1, 0).flags & kHexTrees);
+        EXPECT_EQ(+H(2, 1).flags & kHexTrees, level == 11 ? kHexTrees : 0u);
+    }
+}
+
 // A tree line stops at the first hex that already carries an overlay.
 TEST_F(MapGenTest, TreeLinesStopAtOverlays) {
     Layer(gField, 15, 10) = 5;
@@ -591,20 +943,6 @@ TEST_F(MapGenTest, TreeLinesStopAtOverlays) {
     PlantTreeLine(5, 10, 0);
     for (int x = 16; x < 29; ++x)
         EXPECT_FALSE(H(x, 10).flags & kHexTrees);
-}
-
-// Terrain modifier 7 in a modern battle only damages; terrain modifier 1 lays field hedgerows.
-TEST_F(MapGenTest, FieldMarginsAndHedgerows) {
-    Reset(40, 40);
-    for (int x = 10; x < 20; ++x)
-        for (int y = 10; y < 20; ++y)
-            SetFieldHex(9, int16_t(x), int16_t(y)), H(x, y).flags = kHexField;
-    gTerrainModCode = 1;
-    gRoadCode = 0;
-    SeedRandom(6);
-    TerrainModifierPass();
-    EXPECT_GT(CountFlag(kHexHedgerow), 5);
-    EXPECT_EQ(Broken(), "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "game/map/rivers.h"
 
 #include "game/common/gamestate.h"
+#include "game/common/arith.h"
 #include "game/common/mapdata.h"
 #include "game/common/scenario.h"
 #include "game/map/fields.h"
@@ -142,7 +143,7 @@ void MakeBeachStrip(int16_t side) {
         seaLeft = side == 0;
     }
     const int W = gMaxX < kMapColumns ? int(gMaxX) : kMapColumns;
-    auto part = [W](double f) { return int(f * W); };
+    auto part = [W](double f) { return MulFactor(W, f); };
     const int seaFrom = seaLeft ? 0 : part(0.5), seaTo = seaLeft ? part(0.5) - 1 : W - 1;
     int beachFrom = part(0.47), beachTo = part(0.53) - 1;
     const int shallowFrom = seaLeft ? part(0.44) : part(0.45);
@@ -206,10 +207,12 @@ void MakeBeachStrip(int16_t side) {
             }
         }
     }
-    gBeach = 1;
-    gWideRiver = 0;
+    // The fix-up runs before the flags change: it settles the shore of the map as it stood, so a
+    // river mouth in December becomes river ice.
     FixUpMapHexes();
     BuildEdgeTiles();
+    gBeach = 1;
+    gWideRiver = 0;
 }
 
 bool IsRiverFrozen() {

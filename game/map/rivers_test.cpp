@@ -33,6 +33,31 @@ TEST_F(WideRiversAndBeaches, BeachStripOnTheLeftHalf) {
     EXPECT_EQ(+H(10, 10).flags, kHexWater);
 }
 
+// The beach's fix-up runs before the beach and wide-river flags are set: on a December winter map a
+// stream that runs into the new sea gets a river-ice mouth (433), its piece moved onto the river-ice
+// sheet (the stream lies on the open stream sheet in December), and the sea stays open water.
+TEST_F(WideRiversAndBeaches, DecemberRiverMouthOnTheBeachFreezes) {
+    Reset(80, 30);
+    gScenario.season = kSeasonWinter;
+    gScenario.month = 12;
+    for (int x = 10; x < 79; ++x) {
+        H(x, 15).flags = kHexStream;
+        H(x, 15).elevation = -2;
+        Layer(gRiver, x, 15) = StreamTileNumber(133);
+    }
+    ASSERT_EQ(Layer(gRiver, 40, 15) / kTilesPerSheet, gTerrainDef[kTerrainStreamPieces].sheet);
+    MakeBeachStrip(1);
+    EXPECT_EQ(gBeach, 1);
+    int mouths = 0;
+    for (int x = 0; x < 80; ++x) {
+        if (Id(x, 15) != 433) continue;
+        ++mouths;
+        EXPECT_EQ(Layer(gTerrain, x, 15), gTerrainDef[433].sheet * kTilesPerSheet + 0) << x;
+    }
+    EXPECT_GT(mouths, 0);
+    EXPECT_EQ(Id(70, 10), kTerrainWater);
+}
+
 TEST_F(WideRiversAndBeaches, WidthTwoTurnsTheStreamIntoOpenWater) {
     for (int y = 0; y < 30; ++y) {
         H(15, y).flags = kHexStream;

@@ -76,10 +76,10 @@ bool IsCityBuilding(int16_t x, int16_t y) {
     return h && (h->flags & (kHexBuilding | kHexWoodenBuilding)) && gCityBlockLayer[HexIndex(x, y)] == 1;
 }
 
-// The sector grid covers 80 cells; a hex beyond them reads as a free sector.
+// The sector grid covers columns 0..99 and rows 0..79; a hex beyond it reads as a free sector.
 uint8_t SectorMark(int16_t x, int16_t y) {
-    const int s = (x / 10) * 8 + y / 10;
-    return (x >= 0 && y >= 0 && s < 80) ? gTownBlocks[s] : 0;
+    const int s = BlockCell(x, y);
+    return s >= 0 ? gTownBlocks[s] : 0;
 }
 
 bool IsSpanWater(int16_t x, int16_t y) {

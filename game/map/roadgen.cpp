@@ -1,6 +1,7 @@
 #include "game/map/roadgen.h"
 
 #include "game/common/scenario.h"
+#include "game/common/arith.h"
 #include "game/common/mapdata.h"
 #include "game/map/mapgen.h"
 #include "game/map/roadbuild.h"
@@ -15,10 +16,9 @@ int16_t O(int n) {
     return RandomOneTo(int16_t(n));
 }
 
-// A sector cell; an index outside the grid reads as 0 and is never marked.
+// A sector cell by block column and row; a cell outside the 10 x 8 grid reads as 0 and is never marked.
 int CellIndex(int cx, int cy) {
-    const int i = cx * 8 + cy;
-    return (cx >= 0 && cy >= 0 && i >= 0 && i < kBlockGridCells) ? i : -1;
+    return BlockGridCell(cx, cy);
 }
 int CellValue(int cx, int cy) {
     const int i = CellIndex(cx, cy);
@@ -67,29 +67,38 @@ int DrawRow() {
     return 0;
 }
 
+// x / divisor of a point and a fraction of the map: a product with a fraction is the exact product,
+// and a sum with one is truncated after the adding.
+int Part(int value, double fraction) {
+    return MulFactor(value, fraction);
+}
+int PlusPart(int drawn, int value, double fraction) {
+    return int(drawn + FactorProduct(value, fraction));
+}
+
 // Candidate point; returns whether a row hit (only a hit counts as a try).
 bool PickCandidate(bool paved, int& x, int& y, int& cx, int& cy) {
     const int W = gMaxX, H = gMaxY;
     int div;
     switch (DrawRow()) {
     case 1:
-        x = R(int(0.75 * W)) + int(0.15 * W);
-        y = R(int(0.75 * H)) + int(0.15 * H);
+        x = PlusPart(R(Part(W, 0.75)), W, 0.15);
+        y = PlusPart(R(Part(H, 0.75)), H, 0.15);
         div = 10;
         break;
     case 2:
         if (paved) {
-            x = R(int(0.65 * W)) + int(0.2 * W);
-            y = R(int(0.75 * H)) + int(0.25 * H);
+            x = PlusPart(R(Part(W, 0.65)), W, 0.2);
+            y = PlusPart(R(Part(H, 0.75)), H, 0.25);
         } else {
-            x = R(int(0.75 * W)) + int(0.2 * W);
-            y = R(int(0.65 * H)) + int(0.25 * H);
+            x = PlusPart(R(Part(W, 0.75)), W, 0.2);
+            y = PlusPart(R(Part(H, 0.65)), H, 0.25);
         }
         div = 15;
         break;
     case 3:
-        x = R(int(0.75 * W)) + int(0.25 * W);
-        y = R(int(0.85 * H)) + int(0.2 * H);
+        x = PlusPart(R(Part(W, 0.75)), W, 0.25);
+        y = PlusPart(R(Part(H, 0.85)), H, 0.2);
         div = 20;
         break;
     default:
@@ -100,9 +109,12 @@ bool PickCandidate(bool paved, int& x, int& y, int& cx, int& cy) {
     return true;
 }
 
+// End offset from the start; returns whether the first chain hit (only a hit counts as a try). The
+// chain that picks the cell is drawn either way, also when the offset kept its last value.
 bool PickEndOffset(int x0, int y0, int& x, int& y, int& cx, int& cy) {
     const int W = gMaxX, H = gMaxY;
-    switch (DrawRow()) {
+    const int row = DrawRow();
+    switch (row) {
     case 1:
         x = R(W / 3) + x0 - W / 6;
         y = R(H / 2) + y0 - H / 4;
@@ -116,7 +128,7 @@ bool PickEndOffset(int x0, int y0, int& x, int& y, int& cx, int& cy) {
         y = R(H / 3) + y0 - H;
         break;
     default:
-        return false;
+        break;
     }
     switch (DrawRow()) {
     case 1:
@@ -134,7 +146,7 @@ bool PickEndOffset(int x0, int y0, int& x, int& y, int& cx, int& cy) {
     default:
         break;
     }
-    return true;
+    return row != 0;
 }
 
 int Vh0X() {
@@ -211,12 +223,14 @@ void LayLines(bool paved, int n, int level) {
                 cx = l.x1 / 10;
                 if (i == 0) {
                     if (paved)
-                        l.y1 = Vh0Y() < H / 2 ? R(H / 4) + H / 8 : R(H / 4) + int(0.6 * H);
+                        l.y1 = Vh0Y() < H / 2 ? R(H / 4) + H / 8 : PlusPart(R(H / 4), H, 0.6);
                     else {
                         l.y1 = FirstRoadRow(level);
                         if (H > 80) {
                             if (O(2) == 1) {
-                                l.y1 = l.y0 + O(24) - O(24);
+                                const int south = O(24);
+                                const int north = O(24);
+                                l.y1 = l.y0 + south - north;
                                 if (l.y1 < 1) l.y1 += O(4);
                                 if (l.y1 > H - 2) l.y1 -= O(4);
                             } else {
@@ -316,15 +330,27 @@ void GenerateRailways(int16_t level) {
     if (gRailwayChance < 1 || gBeach == 1) return;
     if (R(99) > gRailwayChance + level) return;
     int v = O(3);
-    int x0 = R(W / 3) + W / 2 - R(H / 3);
-    int x1 = R(99) > 50 ? W / 2 - R(H / 3) - 3 : R(H / 3) + W / 2 + 3;
+    // Each position is a sum of draws: named in the order they are written.
+    const int across = R(W / 3);
+    const int back = R(H / 3);
+    int x0 = across + W / 2 - back;
+    int x1;
+    if (R(99) > 50) {
+        x1 = W / 2 - R(H / 3) - 3;
+    } else {
+        x1 = R(H / 3) + W / 2 + 3;
+    }
     if (gWideRiver == 1 && v < 2) v = 2;
-    if (v == 2) {
-        x0 = R(W / 8) + W / 4 - R(H / 8);
-        x1 = R(W / 8) + int(0.75 * W) - R(H / 8);
-    } else if (v == 3) {
-        x0 = R(W / 8) + int(0.75 * W) - R(H / 8);
-        x1 = R(W / 8) + W / 4 - R(H / 8);
+    if (v == 2 || v == 3) {
+        const int fromA = R(W / 8);
+        const int fromB = R(H / 8);
+        const int toA = R(W / 8);
+        const int toB = R(H / 8);
+        // v = 2 runs from the left quarter of the top edge to the right quarter of the bottom edge;
+        // v = 3 is its mirror image.
+        const double fromQuarter = v == 2 ? 0.25 : 0.75, toQuarter = v == 2 ? 0.75 : 0.25;
+        x0 = PlusPart(fromA, W, fromQuarter) - fromB;
+        x1 = PlusPart(toA, W, toQuarter) - toB;
     }
     BuildRailway(int16_t(x0), 0, int16_t(x1), int16_t(H - 1), -1);
 }

@@ -214,9 +214,11 @@ void SetGrasslandHex(int16_t x, int16_t y) {
     if (gSavannahTerrain) return give(399, kHexTallGrass);
     if (IsSummer() && temperate && (month == 1 || month == 2)) return give(399, kHexTallGrass);
     if (IsSummer() && temperate && month >= 8 && month <= 10) return give(399, kHexTallGrass);
-    if (IsSummer() && temperate && !arid && (month == 3 || month == 11 || month == 12) &&
-        RandomBelow(99) < 70)
-        return give(18, 0);
+    // The rule's roll comes before its months: it is drawn in every month that reaches the rule.
+    if (IsSummer() && temperate && !arid) {
+        const int16_t roll = RandomBelow(99);
+        if (roll < 70 && (month == 3 || month == 11 || month == 12)) return give(18, 0);
+    }
     if (IsSummer() && temperate && month == 4) return give(383, 0);
     if (gScenario.location == 100 && gScenario.region > 2) return give(285, kHexVolcanicSand);
     if (IsWinter() && temperate && !arid && month >= 3 && month <= 11) return give(383, kHexGrass);

@@ -1,6 +1,7 @@
 #include "game/map/setters.h"
 
 #include "game/map/mapbuild_testmap.h"
+#include "game/map/scriptedrandom_fixture.h"
 #include "game/map/terrain.h"
 
 namespace {
@@ -156,6 +157,37 @@ TEST_F(Setters, GrasslandBySeasonAndMonth) {
             EXPECT_LE(+H(5, 5).elevation, 23);
         }
     }
+}
+
+// The grass rule of March, November and December in a temperate summer (arid off) lists its roll
+// before its months: the RandomBelow(99) is drawn in every month that reaches the rule. Below 70 in
+// those months gives winter ground (18); in June the roll is made and the tile stays.
+TEST_F(Setters, GrasslandRollComesBeforeItsMonths) {
+    struct Case {
+        uint8_t month, arid;
+        int roll; // -1: no roll expected
+        int16_t kind; // 0: the tile stays
+    };
+    for (const Case& c : {Case{6, 0, 10, 0}, Case{3, 0, 69, 18}, Case{11, 0, 70, 0}, Case{6, 1, -1, 1}}) {
+        SCOPED_TRACE("month " + std::to_string(c.month) + " arid " + std::to_string(c.arid));
+        H(5, 5) = {};
+        H(5, 5).elevation = 20;
+        SetHexBaseTerrain(5, 5, 3);
+        gAridTerrain = c.arid;
+        maptest::ScriptedRandom draws;
+        if (c.roll >= 0) draws.Below(99, c.roll);
+        gScenario.month = c.month;
+        SetGrasslandHex(5, 5);
+        EXPECT_EQ(Id(5, 5), c.kind ? TerrainKindRow(c.kind, 2) : int16_t(3));
+        if (c.kind == 0) {
+            EXPECT_EQ(draws.Log().size(), 1u);
+        }
+        if (c.roll < 0) {
+            ASSERT_FALSE(draws.Log().empty());
+            EXPECT_NE(draws.Log().front().bound, 99);
+        }
+    }
+    gAridTerrain = 0;
 }
 
 TEST_F(Setters, TallGrassBySeason) {

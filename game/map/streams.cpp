@@ -30,9 +30,9 @@ BankSet SeasonBanks() {
     return {333, 399, 5};
 }
 
+// The generator's sector of a hex, -1 beyond the 10 x 8 grid.
 int SectorIndex(int16_t x, int16_t y) {
-    const int s = (x / 10) * 8 + y / 10;
-    return (x >= 0 && y >= 0 && s < 80) ? s : -1;
+    return BlockCell(x, y);
 }
 
 bool InBattleArea(int16_t x, int16_t y) {
@@ -40,10 +40,12 @@ bool InBattleArea(int16_t x, int16_t y) {
     return s >= 0 && gBlockPlan[s] != 0;
 }
 
+// A hex that stops the stream: it carries a stream piece (codes 133..146 and 160..168, as the stream
+// encoder stores them) or a base tile 117..120.
 bool IsBlockingHex(int16_t x, int16_t y) {
     const int at = HexIndex(x, y);
-    const int16_t r = gRiver[at], t = gTerrain[at];
-    return (r >= 133 && r <= 146) || (r >= 160 && r <= 168) || (t >= 117 && t <= 120);
+    const int16_t t = gTerrain[at];
+    return StreamPieceIndex(gRiver[at]) >= 0 || (t >= 117 && t <= 120);
 }
 
 void ClearTreesForStream(int at) {
@@ -66,7 +68,9 @@ struct Network {
 
     void Pond(int16_t x, int16_t y) {
         pondX = x, pondY = y;
-        const int16_t r = InBattleArea(x, y) ? int16_t(4) : int16_t(RandomOneTo(7) + level / 2 + 3);
+        // The draw comes first: the battle area only replaces its result.
+        const int16_t drawn = int16_t(RandomOneTo(7) + level / 2 + 3);
+        const int16_t r = InBattleArea(x, y) ? int16_t(4) : drawn;
         auto inside = [](int i, int j) { return i > 0 && i < gMaxX - 1 && j >= 0 && j < gMaxY - 1; };
         for (int i = x - r; i <= x + r; ++i) {
             for (int j = y - r; j <= y + r; ++j) {
@@ -228,8 +232,8 @@ void LayRiverCourse() {
 
 void GenerateStreams(int16_t level) {
     const BankSet banks = SeasonBanks();
-    if (level < 1) return;
     const bool desert = gScenario.season == kSeasonDesert;
+    // The chance of no streams is drawn before the level is looked at, also at level 0.
     if (gScenario.region != 3) {
         if (level < 3) {
             if (RandomOneTo(3) == 1) return;
@@ -237,6 +241,7 @@ void GenerateStreams(int16_t level) {
             return;
         }
     }
+    if (level < 1) return;
     Network net{level, banks, banks.marsh};
     int streams = level * 4;
     const int side = gScenario.mission[0] > 1 ? 1 : 0;

@@ -223,27 +223,54 @@ int16_t LineTileNumber(int16_t code) {
     return int16_t(code - 936 + SheetBase(kTerrainLinePieces));
 }
 
-int16_t StreamTileNumber(int16_t code) {
+namespace {
+
+// The sheets of the river-layer encoders by the season of the battle.
+int16_t StreamRow() {
     const uint8_t month = gScenario.month;
     const bool frozen = gScenario.season == kSeasonWinter && gScenario.region != 3 && gBeach == 0 &&
                         gWideRiver == 0 && (month == 1 || month == 2);
-    return int16_t(SeasonalPieceIndex(code) +
-                   SheetBase(frozen ? kTerrainFrozenStream : kTerrainStreamPieces));
+    return frozen ? kTerrainFrozenStream : kTerrainStreamPieces;
+}
+int16_t HedgerowRow() {
+    return gScenario.season == kSeasonWinter ? kTerrainHedgerowWinter : kTerrainHedgerowSummer;
+}
+int16_t TrenchRow() {
+    const uint8_t season = gScenario.season;
+    return season == 0 ? kTerrainTrenchDesert : season == 2 ? kTerrainTrenchWinter : kTerrainTrenchSummer;
+}
+
+constexpr int16_t kRiverLayerPieces = 23;
+
+int16_t PieceIndexOn(int16_t tile, int16_t row) {
+    const int index = tile - SheetBase(row);
+    return index >= 0 && index < kRiverLayerPieces ? int16_t(index) : int16_t(-1);
+}
+
+} // namespace
+
+int16_t StreamTileNumber(int16_t code) {
+    return int16_t(SeasonalPieceIndex(code) + SheetBase(StreamRow()));
 }
 
 int16_t HedgerowTileNumber(int16_t code) {
-    const int16_t row = gScenario.season == kSeasonWinter ? kTerrainHedgerowWinter : kTerrainHedgerowSummer;
-    return int16_t(SeasonalPieceIndex(code) + SheetBase(row));
+    return int16_t(SeasonalPieceIndex(code) + SheetBase(HedgerowRow()));
 }
 
 int16_t TrenchTileNumber(int16_t code) {
-    const uint8_t season = gScenario.season;
-    const int16_t row = season == 0   ? kTerrainTrenchDesert
-                        : season == 2 ? kTerrainTrenchWinter
-                                      : kTerrainTrenchSummer;
     // Trench lines are labelled in a colour that shows on the season's ground.
-    gTextColourMaps[0][9] = season == 2 ? 14 : 10;
-    return int16_t(SeasonalPieceIndex(code) + SheetBase(row));
+    gTextColourMaps[0][9] = gScenario.season == 2 ? 14 : 10;
+    return int16_t(SeasonalPieceIndex(code) + SheetBase(TrenchRow()));
+}
+
+int16_t StreamPieceIndex(int16_t tile) {
+    return PieceIndexOn(tile, StreamRow());
+}
+int16_t HedgerowPieceIndex(int16_t tile) {
+    return PieceIndexOn(tile, HedgerowRow());
+}
+int16_t TrenchPieceIndex(int16_t tile) {
+    return PieceIndexOn(tile, TrenchRow());
 }
 
 int16_t BuildingKindAtHex(int16_t x, int16_t y) {

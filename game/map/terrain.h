@@ -87,6 +87,11 @@ int16_t LineTileNumber(int16_t code);
 int16_t StreamTileNumber(int16_t code);
 int16_t HedgerowTileNumber(int16_t code);
 int16_t TrenchTileNumber(int16_t code);
+// The piece index 0..22 (codes 133..146 and 160..168) of a tile on the season's stream, hedgerow or
+// trench sheet, the numbering its encoder writes; -1 for any other tile.
+int16_t StreamPieceIndex(int16_t tile);
+int16_t HedgerowPieceIndex(int16_t tile);
+int16_t TrenchPieceIndex(int16_t tile);
 // 1 for building pieces 0..29 of sheet 25 in gPaved (tiles 6250..6279), 2 for tiles 6280..6499, else 0.
 int16_t BuildingKindAtHex(int16_t x, int16_t y);
 bool IsRoughGround(int16_t x, int16_t y);

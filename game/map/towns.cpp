@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/common/arith.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/scenario.h"
@@ -126,7 +127,9 @@ void PlaceBuilding(int16_t x, int16_t y, int16_t m) {
         if (gLockedBuildingType >= 0) index = gLockedBuildingType % 100;
         const int sheet = gAltBuildings == 1 ? 25 : gTerrainDef[51].sheet;
         gPaved[i] = int16_t(kTilesPerSheet * sheet + index);
-        h.coverHeight = int16_t(h.coverHeight + 10 + RandomBelow(4) - RandomBelow(4));
+        const int16_t higher = RandomBelow(4);
+        const int16_t lower = RandomBelow(4);
+        h.coverHeight = int16_t(h.coverHeight + 10 + higher - lower);
         h.sightCost = 100;
         gRoad[i] = gField[i] = kNoTile;
         if (index < 30) {
@@ -186,7 +189,9 @@ void PlaceBuilding(int16_t x, int16_t y, int16_t m) {
             const int q = HexIndex(cx, cy);
             HexRecord& c = gBlock[q];
             c.flags |= wooden ? kHexWoodenBuilding : kHexBuilding;
-            c.coverHeight = int16_t(c.coverHeight + (wooden ? 15 : 20) + RandomBelow(6) - RandomBelow(6));
+            const int16_t higher = RandomBelow(6);
+            const int16_t lower = RandomBelow(6);
+            c.coverHeight = int16_t(c.coverHeight + (wooden ? 15 : 20) + higher - lower);
             c.elevation = int16_t(c.elevation + (work == 1 ? 13 : work == 2 ? 10 : work == 3 ? 11 : 12));
             c.sightCost = int16_t(110 + 10 * r + k);
             gRoad[q] = gField[q] = kNoTile;
@@ -264,7 +269,7 @@ void PlaceCityGrids(int16_t u) {
                         else if (RandomBelow(99) < 35)
                             y = 1;
                         else if (RandomBelow(99) < 40)
-                            y = int16_t(gMaxY * 0.78);
+                            y = int16_t(MulFactor(gMaxY, 0.78));
                     }
                     r = int16_t(RandomBelow(5) + 15);
                     x = int16_t((x / 10) * 10);

@@ -131,8 +131,8 @@ void WalkMud(int16_t level) {
             SetMudHex(x, y);
             int16_t d = RandomBelow(6);
             Step(x, y, d);
-            if (!IsOnMap(x, y)) break;
-            // A blot of six marks round the hex.
+            // A blot of six marks round the hex; a hex that stepped off the map still has its blot,
+            // every mark brought onto the map first. The walk ends with it.
             int16_t mx = x, my = y;
             for (int k = 0; k < 6; ++k) {
                 clampMark(mx, my);
