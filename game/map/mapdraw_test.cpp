@@ -14,20 +14,55 @@ using maptest::MapScreen;
 class MapDrawTest : public MapScreen {};
 
 // Every zoom level of the fixed test map, with the overview box; the frames go to the frames folder
-// to be looked at.
+// to be looked at. At each zoom the picture uses the map's many colours, the ground is painted, and
+// the road along row 12 and the stream along row 16 are drawn on their own hexes: the same view
+// without those two layers differs at every one of their hexes in view (but those under a unit or a
+// wreck), and nowhere on the rows away from them.
 TEST_F(MapDrawTest, FramesAtEveryZoomLookLikeTheMap) {
     gPref.PREF_HEX_SIDE = 1;
     for (int16_t zoom = 0; zoom < 6; ++zoom) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
         SetMapZoom(zoom);
         CentreViewOnHex(16, 14, true, 0);
         RefreshScreenForPane(0);
         ASSERT_FALSE(testkit::SaveLastFrame("mapview_zoom" + std::to_string(zoom)).empty());
-        // The ground is drawn everywhere on the map: no black cell inside the view at full size.
-        if (zoom == 4) {
-            int16_t px, py;
-            HexToPixelCentre(3, 3, px, py);
-            EXPECT_NE(MapPixel(px, py), 0);
+        const std::vector<uint8_t> full = MapPixels();
+        EXPECT_GE(DistinctColours(full), 16);
+        // The ground is painted under the middle of the view.
+        int16_t px, py;
+        HexToPixelCentre(int16_t(16 - gViewX), int16_t(14 - gViewY), px, py);
+        EXPECT_NE(MapPixel(px, py), 0);
+
+        std::vector<int16_t> road(gRoad, gRoad + kHexCount), river(gRiver, gRiver + kHexCount);
+        for (int x = 0; x < 40; ++x) {
+            gRoad[HexIndex(x, 12)] = kNoTile;
+            gRiver[HexIndex(x, 16)] = kNoTile;
         }
+        DrawMapView(false, 0);
+        const std::vector<uint8_t> bare = MapPixels();
+        std::copy(road.begin(), road.end(), gRoad);
+        std::copy(river.begin(), river.end(), gRiver);
+        // A unit or a wreck over a hex hides the middle of its piece.
+        auto holdsObject = [](int x, int y) {
+            for (int o = 0; o < kMapObjectCount; ++o)
+                if (gLoc[o].x == x && gLoc[o].y == y) return true;
+            return false;
+        };
+        int shown = 0, inView = 0;
+        for (int x = 0; x < 40; ++x)
+            for (int y : {12, 16}) {
+                if ((y == 16 && x >= 29) || holdsObject(x, y)) continue;
+                int area = 0;
+                const int changed = ChangedAtHex(full, bare, x, y, &area);
+                if (area == 0) continue;
+                ++inView;
+                shown += changed > 0;
+            }
+        EXPECT_GT(inView, 0);
+        EXPECT_EQ(shown, inView);
+        for (int x = 0; x < 40; ++x)
+            for (int y : {2, 5, 8, 20, 24, 27})
+                EXPECT_EQ(ChangedAtHex(full, bare, x, y), 0) << x << "," << y;
     }
 }
 

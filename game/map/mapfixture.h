@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -286,6 +287,41 @@ class MapScreen : public ::testing::Test {
         return out;
     }
     static int MapPixel(int x, int y) { return gfx::GetPixel(gPanes[0], x, y); }
+
+    // Pixel classes of a picture: how many colours it uses, how many pixels have one colour.
+    static int DistinctColours(const std::vector<uint8_t>& pixels) {
+        bool seen[256] = {};
+        int n = 0;
+        for (uint8_t p : pixels)
+            if (!seen[p]) seen[p] = true, ++n;
+        return n;
+    }
+    static int CountColour(const std::vector<uint8_t>& pixels, int colour) {
+        int n = 0;
+        for (uint8_t p : pixels)
+            n += p == colour;
+        return n;
+    }
+    // Pixels that differ between two drawings of the map pane in the middle of a map hex's cell (a
+    // square of half the cell's width round its centre), with the view as it stands. A hex whose
+    // square is not wholly inside the pane counts as out of view: 0, and `area` 0 (else its size).
+    static int ChangedAtHex(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int x, int y,
+                            int* area = nullptr) {
+        int16_t px, py;
+        HexToPixelCentre(int16_t(x - gViewX), int16_t(y - gViewY), px, py);
+        int16_t tx, ty;
+        HexToPixel(int16_t(x - gViewX), int16_t(y - gViewY), tx, ty);
+        const int q = std::max(1, (px - tx) / 2);
+        const int w = gfx::PaneWidth(gPanes[0]), h = gfx::PaneHeight(gPanes[0]);
+        if (area) *area = 0;
+        if (px - q < 0 || py - q < 0 || px + q > w || py + q > h) return 0;
+        int n = 0;
+        for (int yy = py - q; yy < py + q; ++yy)
+            for (int xx = px - q; xx < px + q; ++xx)
+                n += a[size_t(yy * w + xx)] != b[size_t(yy * w + xx)];
+        if (area) *area = 4 * q * q;
+        return n;
+    }
 
     static uint64_t Fnv(const std::vector<uint8_t>& bytes) {
         uint64_t h = 1469598103934665603ull;

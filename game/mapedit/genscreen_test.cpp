@@ -71,6 +71,22 @@ class GenScreenTest : public MapScreen {
         sc::Wait(40);
     }
 
+    // The overview box as drawn: how many of its pixels over the map show their hex's own colour
+    // (the rest are marks), and how many show a colour.
+    static void OverviewMatch(int& matching, int& overMap, int& ofColour, uint8_t colour) {
+        matching = overMap = ofColour = 0;
+        gfx::Pane* box = gPanes[7];
+        for (int by = 0; by < gfx::PaneHeight(box); ++by)
+            for (int bx = 0; bx < gfx::PaneWidth(box); ++bx) {
+                const int x = bx + gOverviewX, y = by + gOverviewY;
+                if (!IsOnMap(x, y)) continue;
+                ++overMap;
+                const int p = gfx::GetPixel(box, bx, by);
+                matching += p == OverviewHexColour(int16_t(x), int16_t(y));
+                ofColour += p == colour;
+            }
+    }
+
     // The whole map at one pixel per hex, three times enlarged, in the overview's colours.
     static void SaveWholeMap(const std::string& name) {
         const sc::Frame* last = sc::LastFrame();
@@ -105,7 +121,23 @@ TEST_F(GenScreenTest, ValuesAreClampedAsTypedAndTheMapGenerates) {
     Type("1");
     Type("1");
     Press('g');
-    sc::Call([] { testkit::SaveLastFrame("genscreen_generated"); });
+    sc::Call([] {
+        testkit::SaveLastFrame("genscreen_generated");
+        // The new map is drawn in the map view in many colours, and the panel shows its rows.
+        const sc::Frame* f = sc::LastFrame();
+        ASSERT_NE(f, nullptr);
+        bool seen[256] = {};
+        int colours = 0, panel = 0;
+        for (int y = 0; y < f->height; ++y)
+            for (int x = 0; x < f->width; ++x) {
+                const uint8_t p = f->pixels[size_t(y * f->width + x)];
+                const bool inMap = x < gPaneRects[0][2] && y >= gPaneRects[0][1] && y < gPaneRects[0][3];
+                if (inMap && !seen[p]) seen[p] = true, ++colours;
+                panel += x >= gPaneRects[1][0] && y >= 100 && y < 330 && p != 0;
+            }
+        EXPECT_GE(colours, 12);
+        EXPECT_GT(panel, 1500);
+    });
     Press('q');
     MapGeneratorScreen();
 
@@ -243,6 +275,21 @@ TEST_F(GenScreenTest, FramesOfGeneratedMaps) {
         RefreshScreenForPane(5);
         EXPECT_FALSE(testkit::SaveLastFrame(std::string("generated_") + c.name).empty());
         SaveWholeMap(std::string("generated_whole_") + c.name);
+        // The map view is painted all over in the map's colours; the overview shows every hex in
+        // its own colour but for the marks, the river map's water among them from top to bottom.
+        const std::vector<uint8_t> view = MapPixels();
+        EXPECT_LT(CountColour(view, 0), int(view.size()) / 100);
+        EXPECT_GE(DistinctColours(view), 12);
+        uint8_t waterColour = 0;
+        for (int i = 0; i < kHexCount && !waterColour; ++i)
+            if (gTerId[i] == kTerrainWater) waterColour = OverviewHexColour(int16_t(i / kMapRows), int16_t(i % kMapRows));
+        int matching, overMap, ofWater;
+        OverviewMatch(matching, overMap, ofWater, waterColour);
+        EXPECT_GT(overMap, 4000);
+        EXPECT_GT(matching, overMap * 97 / 100);
+        if (c.river) {
+            EXPECT_GE(ofWater, gMaxY);
+        }
     }
     // A city: urbanisation 8 lays city sections with their street grid.
     gMaxX = 100;

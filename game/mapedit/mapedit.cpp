@@ -470,9 +470,13 @@ void LineClick(int16_t tool) {
         return;
     }
     if (x == gEd.startX && y == gEd.startY) {
+        // A single piece. A road-like piece is merged with a crossing piece and keeps the junction;
+        // only the river-layer lines take their refitted tile.
         ApplyEditorTool(x, y, tool);
-        if (!IsRiverLayerLine(tool)) MergeCrossingTiles(x, y);
-        RefitLineHex(tool, x, y);
+        if (IsRiverLayerLine(tool))
+            RefitLineHex(tool, x, y);
+        else
+            MergeCrossingTiles(x, y);
         if (HexRecord* h = HexAt(x, y)) h->displayMark = 0;
         gEd.lineStarted[k] = false;
         MarkOverviewStale();

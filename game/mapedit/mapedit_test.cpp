@@ -14,6 +14,7 @@
 #include "game/files/saveblock.h"
 #include "game/map/edittools.h"
 #include "game/map/mapgen.h"
+#include "game/map/terrain.h"
 #include "game/mapedit/genscreen.h"
 #include "game/menus/savelists.h"
 #include "game/shell/hexgeom.h"
@@ -129,6 +130,47 @@ void Snapshot(const std::string& name) {
     });
 }
 
+// Pixels of the last frame in a rectangle of the screen that are not the colour given.
+int CountOtherThan(int x0, int y0, int x1, int y1, uint8_t colour) {
+    const sc::Frame* f = sc::LastFrame();
+    if (!f) return -1;
+    int n = 0;
+    for (int y = y0; y < y1 && y < f->height; ++y)
+        for (int x = x0; x < x1 && x < f->width; ++x)
+            n += f->pixels[size_t(y * f->width + x)] != colour;
+    return n;
+}
+
+// The panel as the frame shows it: every button cell of the grid drawn whole (its picture covers
+// its 30 x 28 cell), the Help button under it, and the title's box with its text inside the panel.
+void ExpectPanelDrawn() {
+    Then([] {
+        sc::Call([] {
+            PresentFrame();
+            const int16_t* panel = gPaneRects[1];
+            for (int row = 1; row <= 12; ++row)
+                for (int x : {4, 36, 68}) {
+                    const int sx = panel[0] + x, sy = panel[1] + 20 + 30 * (row - 1);
+                    EXPECT_EQ(CountOtherThan(sx, sy, sx + 30, sy + 28, 0), 30 * 28) << "row " << row << " x " << x;
+                }
+            EXPECT_GT(CountOtherThan(panel[0] + 25, panel[1] + 380, panel[0] + 95, panel[1] + 400, 0), 1000);
+            const MenuItem* title = gScreenMenu.firstItem;
+            ASSERT_NE(title, nullptr);
+            EXPECT_STREQ(title->label, "    MAP EDIT\n");
+            EXPECT_LE(title->x1, panel[2] - panel[0]);
+            // The box's right edge is drawn, inside the panel, and the text's ink lies within the box.
+            const sc::Frame* f = sc::LastFrame();
+            ASSERT_NE(f, nullptr);
+            const int right = panel[0] + title->x1 - 1;
+            EXPECT_NE(f->pixels[size_t((panel[1] + title->y0 + 4) * f->width + right)], 0);
+            const uint8_t face = f->pixels[size_t((panel[1] + title->y0 + 4) * f->width + panel[0] + title->x0 + 5)];
+            EXPECT_GT(CountOtherThan(panel[0] + title->x0 + 3, panel[1] + title->y0 + 3, right - 2,
+                                     panel[1] + title->y1 - 3, face),
+                      40);
+        });
+    });
+}
+
 // The map as the session left it, drawn with the pauses on.
 void SnapshotMap(const std::string& name) {
     gDisplayDelays = 1;
@@ -144,6 +186,7 @@ class MapEditTest : public maptest::MapScreen {
     static void SetUpTestSuite() {
         MapScreen::SetUpTestSuite();
         maptest::RunSampleStep(folder_->Path(), "editbuttons");
+        maptest::RunSampleStep(folder_->Path(), "fonts");
     }
 
     void SetUp() override {
@@ -151,7 +194,11 @@ class MapEditTest : public maptest::MapScreen {
         winsys::InstallWindowProc(MainWindowProc);
         gMainWindow = window_;
         sc::KeepFrames(2);
-        gKfFont4 = gKfFont1 = gFont1 = gFont2;
+        gKfFont1 = gFont1 = gFont2;
+        // The screen's standard font is the game's own default font, so the frames show the panel
+        // as a player sees it.
+        gKfFont4 = static_cast<uint8_t*>(LoadWholeFile("game data/fonts/kffont4.dat", nullptr));
+        ASSERT_NE(gKfFont4, nullptr);
         std::vector<std::vector<uint8_t>> help(25, std::vector<uint8_t>(size_t(70 * 20), 6));
         gMenuBut1Shapes = static_cast<uint8_t*>(screenkit_test::MakeShapes(help, 70, 20));
         ResetTextColours();
@@ -215,6 +262,7 @@ TEST_F(MapEditTest, EditingSessionWithToolsOfBothPages) {
     gScenario.month = 6;
     Then([] {});
     Snapshot("mapedit_page0");
+    ExpectPanelDrawn();
     // Water by its button, then a left click on the map.
     ThenClickButton(12);
     Then([] { ClickHex(10, 8); });
@@ -259,6 +307,7 @@ TEST_F(MapEditTest, EditingSessionWithToolsOfBothPages) {
     Then([] { ClickHex(4, 14); });
     Then([] { ClickHex(8, 14); });
     Snapshot("mapedit_page1");
+    ExpectPanelDrawn();
     // The beach-landing question: yes, then side 0 takes the assault.
     Then([] { sc::Char('$'); });
     Then([] { sc::Char('y'); });
@@ -320,6 +369,52 @@ TEST_F(MapEditTest, EditingSessionWithToolsOfBothPages) {
     EXPECT_TRUE(Shown("NATION 1 will conduct an amphibious assault against NATION 2"));
     EXPECT_TRUE(Shown("Currently using KF Vask map location ID #250 -> Shatt al-Arab"));
     EXPECT_TRUE(Shown("Really exit (have you saved your edits?) Y/N "));
+}
+
+// A single road piece laid on a hex where a crossing piece waits (the start hex clicked twice) is
+// merged with it into the junction, and the junction stays: only the river-layer lines take their
+// refitted tile. Here the road's neighbours give the south-west to north-east piece, the waiting
+// piece is east-west, and the junction is the four-way 938.
+TEST_F(MapEditTest, SingleRoadPieceKeepsItsJunction) {
+    int16_t nx, ny, sx, sy;
+    HexStep(5, 1, 10, 10, nx, ny);
+    HexStep(2, 1, 10, 10, sx, sy);
+    for (auto [x, y] : {std::pair{nx, ny}, std::pair{sx, sy}}) {
+        gRoad[HexIndex(x, y)] = LineTileNumber(937);
+        gBlock[HexIndex(x, y)].flags |= kHexRoad;
+    }
+    gField[HexIndex(10, 10)] = LineTileNumber(936);
+    ThenClickButton(14);
+    Then([] { ClickHex(10, 10); });
+    Then([] { ClickHex(10, 10); });
+    Then([] { Escape(); });
+    RunSession();
+    EXPECT_EQ(gRoad[HexIndex(10, 10)], LineTileNumber(938));
+    EXPECT_EQ(gField[HexIndex(10, 10)], kNoTile);
+    EXPECT_TRUE(Hex(10, 10).flags & kHexRoad);
+}
+
+// The generator places its buildings in its own mode: after the equals-sign regeneration the
+// editor's building mode (one variable with the placer's mode) is 0, which the message bar names
+// "random size" for the building tool still chosen; the next press of the button chooses multiple hex.
+TEST_F(MapEditTest, RegenerationLeavesTheBuildingModeAtRandomSize) {
+    ThenClickButton(17);
+    Then([] {
+        EXPECT_EQ(2, gBuildingSizeMode);
+        gTexts.clear();
+        sc::Char('=');
+    });
+    Then([] {
+        EXPECT_EQ(0, gBuildingSizeMode);
+        EXPECT_EQ(kToolWoodenHouse, MapEditScreenState().tool);
+        EXPECT_TRUE(Shown("random size"));
+    });
+    ThenClickButton(17);
+    Then([] {
+        EXPECT_EQ(2, gBuildingSizeMode);
+        Escape();
+    });
+    RunSession();
 }
 
 TEST_F(MapEditTest, KeysSharedByButtonsPickTheFirstInTableOrder) {
