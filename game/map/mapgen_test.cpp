@@ -647,6 +647,26 @@ TEST_F(MapGenTest, MudWalkLengthGrowsWithTallMaps) {
     }
 }
 
+// A mud walk whose second step of a turn leaves the map still lays its blot, every mark brought onto
+// the map: each step marks its hex, the next one and six blot marks (a mud base tile drawn for each),
+// and a walk from (4, 5) heading north-west has its third centre at (1, -1), after which it ends.
+TEST_F(MapGenTest, MudBlotOffTheMapIsLaidOnTheMap) {
+    Reset(30, 31);
+    ScriptedRandom draws;
+    draws.Respond([](DrawKind, int32_t n) -> std::optional<int32_t> {
+        switch (n) {
+        case 22: return 0; // column 4
+        case 23: return 1; // row 5
+        case 6: return 4;  // north-west, the walk's heading and every blot's step
+        case 3: return 1;  // straight on
+        default: return 0;
+        }
+    });
+    WalkMud(40);
+    EXPECT_EQ(draws.Count(DrawKind::Below, 15), 20 * 3 * 8);
+    EXPECT_TRUE(H(1, 1).flags & kHexMud);
+}
+
 // No hex rises at hill density 0, nor at a maximum hill height of 0, with or without an objective
 // for the first hills, whatever the base size.
 TEST_F(MapGenTest, NoHillsAtDensityZeroOrHeightZero) {
