@@ -44,17 +44,17 @@ TEST_F(GeneratorPasses, RoadsidePassRoundARoadHex) {
         bool rough, trees;
     };
     const Case cases[] = {
-        {3, -1, true, true, true},   {2, -1, true, false, true}, {0, 1, true, true, true},
+        {3, -1, true, true, true},    {2, -1, true, false, true},   {0, 1, true, true, true},
         {3, -1, false, false, false}, {3, 255, true, false, false}, {0, -1, true, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("road code " + std::to_string(c.roadCode) + " roadside " + std::to_string(c.roadsideMode) +
-                     (c.hits ? " hits" : " misses"));
+        SCOPED_TRACE("road code " + std::to_string(c.roadCode) + " roadside " +
+                     std::to_string(c.roadsideMode) + (c.hits ? " hits" : " misses"));
         Reset(30, 30);
         Road(10, 10);
-        Layer(gRiver, 11, 10) = 3;           // east: a line tile
-        Water(9, 10, 9, 10);                 // west: water
-        H(10, 9).flags = kHexPavedRoad;      // north-east: paved, by a secondary road
+        Layer(gRiver, 11, 10) = 3;      // east: a line tile
+        Water(9, 10, 9, 10);            // west: water
+        H(10, 9).flags = kHexPavedRoad; // north-east: paved, by a secondary road
         gRoadCode = c.roadCode;
         gRoadsideMode = c.roadsideMode;
         ScriptedRandom draws;

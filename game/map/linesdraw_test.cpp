@@ -26,16 +26,16 @@ class LineFeaturesDrawn : public maptest::MapScreen {
         uint32_t flags;
         EdgeRecord edge;
         bool operator==(const HexState& o) const {
-            return terrain == o.terrain && id == o.id && road == o.road && paved == o.paved && river == o.river &&
-                   field == o.field && elevation == o.elevation && flags == o.flags &&
+            return terrain == o.terrain && id == o.id && road == o.road && paved == o.paved &&
+                   river == o.river && field == o.field && elevation == o.elevation && flags == o.flags &&
                    std::memcmp(&edge, &o.edge, sizeof edge) == 0;
         }
     };
     static std::vector<HexState> MapState() {
         std::vector<HexState> s;
         for (int i = 0; i < kHexCount; ++i)
-            s.push_back({gTerrain[i], gTerId[i], gRoad[i], gPaved[i], gRiver[i], gField[i], gBlock[i].elevation,
-                         gBlock[i].flags, gEdge[i]});
+            s.push_back({gTerrain[i], gTerId[i], gRoad[i], gPaved[i], gRiver[i], gField[i],
+                         gBlock[i].elevation, gBlock[i].flags, gEdge[i]});
         return s;
     }
     static bool HoldsObject(int x, int y) {
@@ -57,7 +57,8 @@ TEST_F(LineFeaturesDrawn, BuiltLinesAtTwoZooms) {
         int16_t zoom, x, y;
         const char* name;
     };
-    const View views[] = {{2, 24, 16, "builtlines_zoom2"}, {4, 33, 22, "builtlines_zoom4_bridge"},
+    const View views[] = {{2, 24, 16, "builtlines_zoom2"},
+                          {4, 33, 22, "builtlines_zoom4_bridge"},
                           {4, 8, 9, "builtlines_zoom4_rail"}};
     std::vector<std::vector<uint8_t>> before;
     for (const View& v : views) {

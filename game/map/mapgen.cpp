@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/common/arith.h"
 #include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -24,6 +23,7 @@
 #include "game/map/towns.h"
 #include "game/map/viewstate.h"
 #include "game/map/walks.h"
+#include "game/shell/arith.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/random.h"

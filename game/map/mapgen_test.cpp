@@ -15,8 +15,8 @@
 #include "game/map/genpasses.h"
 #include "game/map/hills.h"
 #include "game/map/lines.h"
-#include "game/map/roadbuild.h"
 #include "game/map/mapbuild_testmap.h"
+#include "game/map/roadbuild.h"
 #include "game/map/roadgen.h"
 #include "game/map/scriptedrandom_fixture.h"
 #include "game/map/setters.h"
@@ -290,8 +290,8 @@ TEST_F(MapGenTest, PassesRunInTheWrittenOrder) {
     ASSERT_EQ(generated.size(), byHand.size());
     for (size_t i = 0; i < byHand.size(); ++i)
         ASSERT_TRUE(generated[i].kind == byHand[i].kind && generated[i].bound == byHand[i].bound)
-            << "draw " << i << ": " << maptest::Describe(generated[i].kind, generated[i].bound) << " where the pass list draws "
-            << maptest::Describe(byHand[i].kind, byHand[i].bound);
+            << "draw " << i << ": " << maptest::Describe(generated[i].kind, generated[i].bound)
+            << " where the pass list draws " << maptest::Describe(byHand[i].kind, byHand[i].bound);
     EXPECT_EQ(MapHash(), map);
 }
 
@@ -302,8 +302,9 @@ TEST_F(MapGenTest, StreetPavingIsTheFirstDraw) {
         uint8_t season;
         int16_t drawn, street;
     };
-    for (const Case& c : {Case{kSeasonSummer, 39, 47}, Case{kSeasonSummer, 40, 483}, Case{kSeasonSummer, 79, 483},
-                          Case{kSeasonSummer, 80, 482}, Case{kSeasonDesert, 90, 47}}) {
+    for (const Case& c :
+         {Case{kSeasonSummer, 39, 47}, Case{kSeasonSummer, 40, 483}, Case{kSeasonSummer, 79, 483},
+          Case{kSeasonSummer, 80, 482}, Case{kSeasonDesert, 90, 47}}) {
         Reset(20, 20);
         gScenario.season = c.season;
         gScenario.location = 251;
@@ -348,12 +349,12 @@ TEST_F(MapGenTest, SummerAndDesertBaseAdjustments) {
         int16_t expected;
     };
     const Case cases[] = {
-        {kSeasonSummer, 2, 3, 0, 0, 1, 0, -1, 383},   {kSeasonSummer, 2, 11, 0, 0, 1, 0, -1, 383},
-        {kSeasonSummer, 2, 6, 0, 0, 1, 0, -1, 1},     {kSeasonSummer, 3, 2, 0, 0, 1, 0, -1, 1},
-        {kSeasonSummer, 2, 11, 1, 0, 1, 0, 69, 450},  {kSeasonSummer, 2, 6, 1, 0, 1, 0, 70, 534},
-        {kSeasonSummer, 2, 3, 1, 0, 1, 0, 10, 450},   {kSeasonWinter, 2, 6, 1, 0, 1, 0, -1, 1},
-        {kSeasonSummer, 2, 6, 0, 1, 1, 0, -1, 383},   {kSeasonWinter, 2, 6, 0, 1, 18, 0, -1, 383},
-        {kSeasonDesert, 0, 6, 0, 0, 36, 20, 49, 334}, {kSeasonDesert, 0, 6, 0, 0, 36, 174, 50, 534},
+        {kSeasonSummer, 2, 3, 0, 0, 1, 0, -1, 383},    {kSeasonSummer, 2, 11, 0, 0, 1, 0, -1, 383},
+        {kSeasonSummer, 2, 6, 0, 0, 1, 0, -1, 1},      {kSeasonSummer, 3, 2, 0, 0, 1, 0, -1, 1},
+        {kSeasonSummer, 2, 11, 1, 0, 1, 0, 69, 450},   {kSeasonSummer, 2, 6, 1, 0, 1, 0, 70, 534},
+        {kSeasonSummer, 2, 3, 1, 0, 1, 0, 10, 450},    {kSeasonWinter, 2, 6, 1, 0, 1, 0, -1, 1},
+        {kSeasonSummer, 2, 6, 0, 1, 1, 0, -1, 383},    {kSeasonWinter, 2, 6, 0, 1, 18, 0, -1, 383},
+        {kSeasonDesert, 0, 6, 0, 0, 36, 20, 49, 334},  {kSeasonDesert, 0, 6, 0, 0, 36, 174, 50, 534},
         {kSeasonDesert, 0, 6, 0, 0, 36, 143, -1, 350}, {kSeasonDesert, 0, 6, 0, 0, 36, 5, -1, 36},
         {kSeasonDesert, 0, 6, 0, 0, 1, 20, -1, 1},
     };
@@ -371,8 +372,8 @@ TEST_F(MapGenTest, SummerAndDesertBaseAdjustments) {
             AdjustDesertBaseTerrain();
         else
             AdjustSummerBaseTerrain();
-        EXPECT_EQ(gBaseTerrainKind, c.expected) << "season " << int(c.season) << " month " << int(c.month)
-                                                << " location " << c.location;
+        EXPECT_EQ(gBaseTerrainKind, c.expected)
+            << "season " << int(c.season) << " month " << int(c.month) << " location " << c.location;
         EXPECT_EQ(draws.Log().size(), c.drawn >= 0 ? 1u : 0u);
     }
     gAridTerrain = gSavannahTerrain = 0;
@@ -536,8 +537,9 @@ TEST_F(MapGenTest, RoadPassesLayTheirLineCounts) {
         bool paved;
         int level, height, fromLeft, fromTop;
     };
-    const Case cases[] = {{true, 2, 60, 0, 0},  {true, 3, 60, 1, 0},  {true, 4, 60, 1, 1}, {true, 6, 100, 2, 1},
-                          {false, 0, 70, 0, 0}, {false, 1, 70, 1, 1}, {false, 3, 70, 1, 1}};
+    const Case cases[] = {{true, 2, 60, 0, 0},  {true, 3, 60, 1, 0},  {true, 4, 60, 1, 1},
+                          {true, 6, 100, 2, 1}, {false, 0, 70, 0, 0}, {false, 1, 70, 1, 1},
+                          {false, 3, 70, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.paved ? "paved" : "roads") + " level " + std::to_string(c.level) + ", " +
                      std::to_string(c.height) + " rows");
@@ -545,7 +547,8 @@ TEST_F(MapGenTest, RoadPassesLayTheirLineCounts) {
         gScenario.vhX[0] = 30;
         gScenario.vhY[0] = 30;
         ScriptedRandom draws;
-        draws.Respond([](DrawKind k, int32_t n) { return std::optional<int32_t>(k == DrawKind::OneTo ? 1 : n / 2); });
+        draws.Respond(
+            [](DrawKind k, int32_t n) { return std::optional<int32_t>(k == DrawKind::OneTo ? 1 : n / 2); });
         if (c.paved)
             GeneratePavedRoads(int16_t(c.level));
         else
@@ -636,7 +639,7 @@ TEST_F(MapGenTest, MudWalkLengthGrowsWithTallMaps) {
         int32_t last = 0;
         draws.Respond([&last, rows](DrawKind, int32_t n) {
             int32_t v = n / 2;
-            if (n == 3) v = 1;                          // straight on
+            if (n == 3) v = 1;                        // straight on
             if (n == 6) v = last == rows - 8 ? 0 : 3; // the walk's heading east, each blot's step west
             last = n;
             return std::optional<int32_t>(v);
@@ -655,11 +658,16 @@ TEST_F(MapGenTest, MudBlotOffTheMapIsLaidOnTheMap) {
     ScriptedRandom draws;
     draws.Respond([](DrawKind, int32_t n) -> std::optional<int32_t> {
         switch (n) {
-        case 22: return 0; // column 4
-        case 23: return 1; // row 5
-        case 6: return 4;  // north-west, the walk's heading and every blot's step
-        case 3: return 1;  // straight on
-        default: return 0;
+        case 22:
+            return 0; // column 4
+        case 23:
+            return 1; // row 5
+        case 6:
+            return 4; // north-west, the walk's heading and every blot's step
+        case 3:
+            return 1; // straight on
+        default:
+            return 0;
         }
     });
     WalkMud(40);
@@ -676,8 +684,8 @@ TEST_F(MapGenTest, NoHillsAtDensityZeroOrHeightZero) {
     };
     for (const Case& c : {Case{0, 5, 3, true}, Case{3, 0, 3, true}, Case{3, 0, 1, true}, Case{6, 0, 4, false},
                           Case{6, 0, 1, false}}) {
-        SCOPED_TRACE("density " + std::to_string(c.density) + " height " + std::to_string(c.height) + " base " +
-                     std::to_string(c.base));
+        SCOPED_TRACE("density " + std::to_string(c.density) + " height " + std::to_string(c.height) +
+                     " base " + std::to_string(c.base));
         Reset(60, 60);
         for (int k = 0; k < kVictoryHexes; ++k)
             gScenario.vhX[k] = gScenario.vhY[k] = 222;
@@ -933,10 +941,10 @@ TEST_F(MapGenTest, RoadsideTreesAroundARoadHex) {
     for (int16_t level : {int16_t(11), int16_t(0)}) {
         Reset(30, 30);
         gTreeLevel = level;
-        Layer(gRiver, 11, 10) = 3;  // an overlay
-        H(9, 10).elevation = -1;    // below ground
+        Layer(gRiver, 11, 10) = 3; // an overlay
+        H(9, 10).elevation = -1;   // below ground
         PlantRoadsideTrees(10, 10);
-        PlantRoadsideTrees(1, 1);   // a hex by the border: its border neighbours get none
+        PlantRoadsideTrees(1, 1); // a hex by the border: its border neighbours get none
         int trees = 0;
         for (int16_t d = 0; d < 6; ++d) {
             int16_t x, y;

@@ -1,13 +1,13 @@
 #include "game/map/rivers.h"
 
 #include "game/common/gamestate.h"
-#include "game/common/arith.h"
 #include "game/common/mapdata.h"
 #include "game/common/scenario.h"
 #include "game/map/fields.h"
 #include "game/map/fixup.h"
 #include "game/map/mapgen.h"
 #include "game/map/terrain.h"
+#include "game/shell/arith.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 

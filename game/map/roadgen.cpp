@@ -1,10 +1,10 @@
 #include "game/map/roadgen.h"
 
-#include "game/common/scenario.h"
-#include "game/common/arith.h"
 #include "game/common/mapdata.h"
+#include "game/common/scenario.h"
 #include "game/map/mapgen.h"
 #include "game/map/roadbuild.h"
+#include "game/shell/arith.h"
 #include "game/shell/random.h"
 
 namespace {
@@ -67,8 +67,8 @@ int DrawRow() {
     return 0;
 }
 
-// x / divisor of a point and a fraction of the map: a product with a fraction is the exact product,
-// and a sum with one is truncated after the adding.
+// A fraction of the map's width or height is the exact product, truncated; a draw plus a fraction
+// is truncated after the adding.
 int Part(int value, double fraction) {
     return MulFactor(value, fraction);
 }

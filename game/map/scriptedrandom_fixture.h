@@ -1,11 +1,10 @@
-// A scripted random source for the map tests. Every draw of RandomBelow, RandomOneTo and
-// RandomModulo is logged with its bound and value. A draw can be answered from a script of expected
-// draws (each checked for its kind and bound), or by a responder that may answer by kind and bound;
-// what neither answers, the game's generator draws. A call with bound 0 draws nothing (the value is
-// 0) and is neither logged nor answered.
-//
-// The test programs that include this header are linked with the three draw functions wrapped
-// (game/map/CMakeLists.txt): include it in exactly one source of such a program.
+// A scripted random source for the map tests, on the random module's test hook: every draw of
+// RandomBelow, RandomOneTo and RandomModulo is logged with its bound and value. A draw can be
+// answered from a script of expected draws (each checked for its kind and bound), or by a responder
+// that may answer by kind and bound; what neither answers, the game's generator draws. A call with
+// bound 0 draws nothing (the value is 0) and is neither logged nor answered. (The test kit's
+// ScriptedRandom checks a whole script; the generator's passes make thousands of draws, of which a
+// test steers a few and counts others.)
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "game/shell/random.h"
 
 namespace maptest {
 
@@ -28,7 +29,9 @@ struct Draw {
 };
 
 inline std::string Describe(DrawKind kind, int32_t bound) {
-    const char* name = kind == DrawKind::Below ? "RandomBelow" : kind == DrawKind::OneTo ? "RandomOneTo" : "RandomModulo";
+    const char* name = kind == DrawKind::Below   ? "RandomBelow"
+                       : kind == DrawKind::OneTo ? "RandomOneTo"
+                                                 : "RandomModulo";
     return std::string(name) + "(" + std::to_string(bound) + ")";
 }
 
@@ -36,11 +39,16 @@ class ScriptedRandom {
   public:
     using Responder = std::function<std::optional<int32_t>(DrawKind kind, int32_t bound)>;
 
-    ScriptedRandom() { Current() = this; }
+    ScriptedRandom() {
+        if (Current() || gRandomHook) ADD_FAILURE() << "another random hook is installed";
+        Current() = this;
+        gRandomHook = &Hook;
+    }
     ~ScriptedRandom() {
         if (!script_.empty())
             ADD_FAILURE() << script_.size() << " scripted draws were never asked for, the first "
                           << Describe(script_.front().kind, script_.front().bound);
+        gRandomHook = nullptr;
         Current() = nullptr;
     }
     ScriptedRandom(const ScriptedRandom&) = delete;
@@ -77,11 +85,23 @@ class ScriptedRandom {
         return n;
     }
 
-    // The wrapped draw functions land here.
-    static int32_t Take(DrawKind kind, int32_t bound, const std::function<int32_t()>& real) {
+  private:
+    // The generator's own draw, with the hook out of the way.
+    static int32_t Real(DrawKind kind, int32_t bound) {
+        gRandomHook = nullptr;
+        const int32_t v = kind == DrawKind::Below   ? RandomBelow(int16_t(bound))
+                          : kind == DrawKind::OneTo ? RandomOneTo(int16_t(bound))
+                                                    : RandomModulo(bound);
+        gRandomHook = &Hook;
+        return v;
+    }
+
+    static int32_t Hook(RandomDraw draw, int32_t bound) {
+        const DrawKind kind = draw == RandomDraw::Below   ? DrawKind::Below
+                              : draw == RandomDraw::OneTo ? DrawKind::OneTo
+                                                          : DrawKind::Modulo;
         ScriptedRandom* s = Current();
-        if (bound == 0) return real();
-        if (!s) return real();
+        if (bound == 0 || !s) return 0;
         int32_t value = 0;
         bool answered = false;
         if (!s->script_.empty()) {
@@ -106,15 +126,15 @@ class ScriptedRandom {
             const int32_t top = bound < 0 ? -bound : bound;
             const int32_t lo = kind == DrawKind::OneTo ? 1 : 0, hi = kind == DrawKind::OneTo ? top : top - 1;
             if (value < lo || value > hi)
-                ADD_FAILURE() << "scripted " << value << " for " << Describe(kind, bound) << " is out of range";
+                ADD_FAILURE() << "scripted " << value << " for " << Describe(kind, bound)
+                              << " is out of range";
         } else {
-            value = real();
+            value = Real(kind, bound);
         }
         s->log_.push_back({kind, bound, value});
         return value;
     }
 
-  private:
     static ScriptedRandom*& Current() {
         static ScriptedRandom* current = nullptr;
         return current;
@@ -126,22 +146,3 @@ class ScriptedRandom {
 };
 
 } // namespace maptest
-
-// The linker sends the game's calls of the three draw functions here (--wrap on their symbols).
-extern "C" {
-int16_t __real__Z11RandomBelows(int16_t n);
-int16_t __real__Z11RandomOneTos(int16_t n);
-int32_t __real__Z12RandomModuloi(int32_t n);
-
-int16_t __wrap__Z11RandomBelows(int16_t n) {
-    return int16_t(maptest::ScriptedRandom::Take(maptest::DrawKind::Below, n,
-                                                 [n] { return int32_t(__real__Z11RandomBelows(n)); }));
-}
-int16_t __wrap__Z11RandomOneTos(int16_t n) {
-    return int16_t(maptest::ScriptedRandom::Take(maptest::DrawKind::OneTo, n,
-                                                 [n] { return int32_t(__real__Z11RandomOneTos(n)); }));
-}
-int32_t __wrap__Z12RandomModuloi(int32_t n) {
-    return maptest::ScriptedRandom::Take(maptest::DrawKind::Modulo, n, [n] { return __real__Z12RandomModuloi(n); });
-}
-}

@@ -165,7 +165,7 @@ TEST_F(Setters, GrasslandBySeasonAndMonth) {
 TEST_F(Setters, GrasslandRollComesBeforeItsMonths) {
     struct Case {
         uint8_t month, arid;
-        int roll; // -1: no roll expected
+        int roll;     // -1: no roll expected
         int16_t kind; // 0: the tile stays
     };
     for (const Case& c : {Case{6, 0, 10, 0}, Case{3, 0, 69, 18}, Case{11, 0, 70, 0}, Case{6, 1, -1, 1}}) {

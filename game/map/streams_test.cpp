@@ -24,16 +24,26 @@ class Streams : public TestMap {
         return [fork, toPond](DrawKind k, int32_t n) -> std::optional<int32_t> {
             if (k == DrawKind::OneTo) return n;
             switch (n) {
-            case 2: return 1;      // streams go on; right forks; no turn at random
-            case 50: return 25;    // the random start (30, 30), moved to row 31
-            case 4: return 0;      // the left edge; the pond's lake rolls
-            case 3: return 1;      // heading east
-            case 99: return toPond ? 0 : 70;
-            case 10: return fork ? 0 : 9;
-            case 1000: return 999; // the bank terrain never changes
-            case 20: return 19;    // no bank painted
-            case 250: return 249;  // no marsh
-            default: return 0;     // the level draw (not 1), base tiles, the pond's shore rolls
+            case 2:
+                return 1; // streams go on; right forks; no turn at random
+            case 50:
+                return 25; // the random start (30, 30), moved to row 31
+            case 4:
+                return 0; // the left edge; the pond's lake rolls
+            case 3:
+                return 1; // heading east
+            case 99:
+                return toPond ? 0 : 70;
+            case 10:
+                return fork ? 0 : 9;
+            case 1000:
+                return 999; // the bank terrain never changes
+            case 20:
+                return 19; // no bank painted
+            case 250:
+                return 249; // no marsh
+            default:
+                return 0; // the level draw (not 1), base tiles, the pond's shore rolls
             }
         };
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/common/arith.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/scenario.h"
@@ -10,6 +9,7 @@
 #include "game/map/mapgen.h"
 #include "game/map/setters.h"
 #include "game/map/terrain.h"
+#include "game/shell/arith.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 

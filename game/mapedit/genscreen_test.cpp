@@ -282,7 +282,8 @@ TEST_F(GenScreenTest, FramesOfGeneratedMaps) {
         EXPECT_GE(DistinctColours(view), 12);
         uint8_t waterColour = 0;
         for (int i = 0; i < kHexCount && !waterColour; ++i)
-            if (gTerId[i] == kTerrainWater) waterColour = OverviewHexColour(int16_t(i / kMapRows), int16_t(i % kMapRows));
+            if (gTerId[i] == kTerrainWater)
+                waterColour = OverviewHexColour(int16_t(i / kMapRows), int16_t(i % kMapRows));
         int matching, overMap, ofWater;
         OverviewMatch(matching, overMap, ofWater, waterColour);
         EXPECT_GT(overMap, 4000);

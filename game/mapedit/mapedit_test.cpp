@@ -151,7 +151,8 @@ void ExpectPanelDrawn() {
             for (int row = 1; row <= 12; ++row)
                 for (int x : {4, 36, 68}) {
                     const int sx = panel[0] + x, sy = panel[1] + 20 + 30 * (row - 1);
-                    EXPECT_EQ(CountOtherThan(sx, sy, sx + 30, sy + 28, 0), 30 * 28) << "row " << row << " x " << x;
+                    EXPECT_EQ(CountOtherThan(sx, sy, sx + 30, sy + 28, 0), 30 * 28)
+                        << "row " << row << " x " << x;
                 }
             EXPECT_GT(CountOtherThan(panel[0] + 25, panel[1] + 380, panel[0] + 95, panel[1] + 400, 0), 1000);
             const MenuItem* title = gScreenMenu.firstItem;
@@ -163,7 +164,8 @@ void ExpectPanelDrawn() {
             ASSERT_NE(f, nullptr);
             const int right = panel[0] + title->x1 - 1;
             EXPECT_NE(f->pixels[size_t((panel[1] + title->y0 + 4) * f->width + right)], 0);
-            const uint8_t face = f->pixels[size_t((panel[1] + title->y0 + 4) * f->width + panel[0] + title->x0 + 5)];
+            const uint8_t face =
+                f->pixels[size_t((panel[1] + title->y0 + 4) * f->width + panel[0] + title->x0 + 5)];
             EXPECT_GT(CountOtherThan(panel[0] + title->x0 + 3, panel[1] + title->y0 + 3, right - 2,
                                      panel[1] + title->y1 - 3, face),
                       40);
