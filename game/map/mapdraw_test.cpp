@@ -337,7 +337,9 @@ TEST_F(MapDrawTest, SampleIconsAllDrawSomething) {
         DrawUnitShape(c, r, gIconShapes[icon][0], 0, 0, 1);
         DrawUnitShape(c, r, gIconShapes[icon][1], 30, 0, 1);
         // Icons 4 and 10 take their shapes from the built-in table's own entries.
-        if (icon != 4 && icon != 10) EXPECT_LT(CountPixels(MapPixels(), 0), before - 20) << "icon " << icon;
+        if (icon != 4 && icon != 10) {
+            EXPECT_LT(CountPixels(MapPixels(), 0), before - 20) << "icon " << icon;
+        }
     }
     RefreshScreenForPane(0);
     testkit::SaveLastFrame("sample_icons");

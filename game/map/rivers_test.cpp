@@ -14,8 +14,12 @@ TEST_F(WideRiversAndBeaches, BeachStripOnTheLeftHalf) {
     for (int y = 1; y <= 28; ++y) {
         int sand = 0;
         for (int x = 0; x < 80; ++x) {
-            if (x <= 34) EXPECT_EQ(Id(x, y), kTerrainWater) << x << "," << y;
-            if (x >= 44) EXPECT_EQ(Id(x, y), 1) << x << "," << y;
+            if (x <= 34) {
+                EXPECT_EQ(Id(x, y), kTerrainWater) << x << "," << y;
+            }
+            if (x >= 44) {
+                EXPECT_EQ(Id(x, y), 1) << x << "," << y;
+            }
             if (Id(x, y) == 466) {
                 EXPECT_GE(x, 35);
                 EXPECT_LE(x, 43);
