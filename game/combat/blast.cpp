@@ -46,14 +46,6 @@ HexRecord& HexOf(int16_t x, int16_t y) {
     return gBlock[HexIndex(x, y)];
 }
 
-// The lowest unit below gUnitCount in use on the hex; -1 when none or off the map.
-int16_t FirstUnitOnHex(int16_t x, int16_t y) {
-    if (x < 0 || x >= gMaxX || y < 0 || y >= gMaxY) return -1;
-    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u)
-        if (gUnit[u].inUse == 1 && gLoc[u].x == x && gLoc[u].y == y) return u;
-    return -1;
-}
-
 template <size_t N>
 void WreckPieces(int16_t& tile, const PieceShift (&shifts)[N], int16_t offset) {
     for (const PieceShift& p : shifts)
@@ -102,7 +94,7 @@ void BlowBridge(int16_t x, int16_t y, uint32_t bridgeFlag, const PieceShift (&sh
     }
     // Everything on the bridge goes down with it; each unit leaves the hex, so the walk ends.
     for (int guard = 0; guard < kUnitSlots; ++guard) {
-        const int16_t u = FirstUnitOnHex(x, y);
+        const int16_t u = FindUnitAtHex(x, y);
         if (u < 0) break;
         char name[sizeof gUnit[u].name];
         std::memcpy(name, gUnit[u].name, sizeof name);

@@ -21,9 +21,8 @@ struct Shot {
     int32_t kind, pen, W, R, Rmax;
 };
 
-bool SetUp(int16_t weapon, int16_t range, int16_t kind, Shot& s) {
-    if (weapon < 0 || weapon >= kWeaponSlots || kind < 0 || kind > 3) return false;
-    const WeaponRecord& w = gWeaponTable[weapon];
+bool SetUp(const WeaponRecord& w, int16_t range, int16_t kind, Shot& s) {
+    if (kind < 0 || kind > 3) return false;
     s.w = &w;
     s.kind = kind;
     s.pen = w.penetration[kind];
@@ -130,6 +129,11 @@ int32_t RollHeat(const Shot& s) {
 } // namespace
 
 int16_t PenetrationAtRange(int16_t weapon, int16_t range, int16_t kind) {
+    if (weapon < 0 || weapon >= kWeaponSlots) return 0;
+    return PenetrationAtRange(gWeaponTable[weapon], range, kind);
+}
+
+int16_t PenetrationAtRange(const WeaponRecord& weapon, int16_t range, int16_t kind) {
     Shot s;
     if (!SetUp(weapon, range, kind, s)) return 0;
     int32_t v;
@@ -144,7 +148,7 @@ int16_t PenetrationAtRange(int16_t weapon, int16_t range, int16_t kind) {
 
 int16_t ExpectedPenetration(int16_t weapon, int16_t range, int16_t kind) {
     Shot s;
-    if (!SetUp(weapon, range, kind, s)) return 0;
+    if (weapon < 0 || weapon >= kWeaponSlots || !SetUp(gWeaponTable[weapon], range, kind, s)) return 0;
     int32_t v;
     if (s.kind == kAmmoHEAT) {
         v = s.pen;

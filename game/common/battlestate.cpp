@@ -4,6 +4,7 @@ uint16_t gCompSide = 2;
 int16_t gCurrentPlayer = 0;
 uint8_t gEditorMode = 0;
 
+UndoMoveRecord gUndoMove = {0xFFFF, 0, 0, 0, 0, 0, 0, 0};
 int16_t gSelectedFormation = 0;
 uint8_t gAirApproachFire = 0;
 int16_t gOrdersUnit = 0;

@@ -11,6 +11,21 @@ extern int16_t gCurrentPlayer;
 extern uint8_t gEditorMode; // 1 while the scenario editor runs
 
 // ---- the battle map screens ----
+// The orders screen's undo record of the last move: the unit (65535 = nothing to undo) and its hex
+// and movement state before the move. Anything that cannot be taken back empties it.
+struct UndoMoveRecord {
+    uint16_t unit;
+    uint16_t x, y;
+    uint16_t movesUsed;
+    uint16_t status;
+    uint16_t hexesMoved;
+    uint16_t hullBearing;
+    uint16_t turretBearing;
+};
+extern UndoMoveRecord gUndoMove;
+inline void ClearUndoMove() {
+    gUndoMove.unit = 0xFFFF;
+}
 extern int16_t gSelectedFormation; // the formation the map screen has selected
 extern uint8_t gAirApproachFire;
 extern int16_t gOrdersUnit;

@@ -40,12 +40,12 @@ int16_t VisionRange(int16_t unit);
 bool PixelToHex(int16_t pane, int32_t px, int32_t py, int16_t& x, int16_t& y, int16_t& pct);
 
 // ---- fire and combat (game/combat) ----
-// Destroys the unit (status 5), kills its passengers and renumbers its formation; cause 1 is
-// surrender, dispersal or a loss on a map-edge hex.
-void DestroyUnit(int16_t unit, int16_t cause, int16_t byUnit);
+// Makes the unit a loss (status 5) together with its carried chain (withPassengers 1, as every
+// caller passes), crediting killer (-1 none).
+void DestroyUnit(int16_t unit, int16_t withPassengers, int16_t killer);
 void UpdateUnitIcon(int16_t unit);
 void SpreadLossShock(int16_t unit);
-void ResolveSoftTargetHit(int16_t target, int16_t hits, int16_t strength, int16_t factor, int16_t firer);
+void ResolveSoftTargetHit(int16_t target, int16_t heKill, int16_t warheadSize, int16_t hitsTimes100, int16_t firer);
 void UpdateUnitSighting(int16_t unit, int16_t mode, int16_t flag);
 void RecordShotsFired(int16_t unit, int16_t slot, int16_t shots, int16_t reveal);
 void MessagePause();
@@ -53,12 +53,22 @@ void MessagePause();
 int16_t SightRange(int16_t observer, int16_t target, int16_t y);
 int16_t MaxFireRangeToward(int16_t unit, int16_t target, int16_t y);
 int16_t BestHitChance(int16_t unit, int16_t target);
-// The full effect of an explosion on the hex.
-void ApplyBlastToHex(int16_t x, int16_t y, int16_t blast, int16_t show);
-// The terrain damage of a blast on a hex.
-void DamageHexTerrain(int16_t x, int16_t y, int16_t blast);
+// The full effect of an explosion on the hex: code a weapon index, 999 a large or 888 a medium
+// explosion; withTerrain 1 adds the terrain damage of its size.
+void ApplyBlastToHex(int16_t x, int16_t y, int16_t code, int16_t withTerrain);
+// The terrain damage of a blast of the size on a hex (-1 only digs the crater, 99 makes a ruin).
+void DamageHexTerrain(int16_t x, int16_t y, int16_t size);
 
 // ---- turn execution (game/turn) ----
+// One step of the unit toward hex (x, y); 1 when it moved (or a mishap stopped it on the way out).
+int16_t MoveUnitOneHex(int16_t x, int16_t y, int16_t unit, int16_t fewerDetours, int16_t resight,
+                       int16_t ignoreHalt, int16_t reverse);
+// The movement points the unit pays to enter the hex; 19999 and more: impassable.
+int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove);
+// The unit flees from the enemy at the range.
+void PanicRetreat(int16_t unit, int16_t range, int16_t enemy);
+// One slot's bombardment of a hex.
+void BombardHex(int16_t firer, int16_t slot, int16_t x, int16_t y);
 // The unit enters a mined hex.
 void EnterMinefield(int16_t unit, int16_t x, int16_t y);
 // Victory hexes of the other side on the unit's hex change to the unit's side.

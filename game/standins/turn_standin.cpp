@@ -10,6 +10,16 @@
 #include "game/standins/notices.h"
 
 void EnterMinefield(int16_t, int16_t, int16_t) {}
+// The unit stays where it is.
+int16_t MoveUnitOneHex(int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {
+    return 0;
+}
+// Every hex of the map costs one point; nothing off the map can be entered.
+int16_t MoveCost(int16_t x, int16_t y, int16_t, int16_t) {
+    return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY ? 1 : 19999;
+}
+void PanicRetreat(int16_t, int16_t, int16_t) {}
+void BombardHex(int16_t, int16_t, int16_t, int16_t) {}
 void CaptureVictoryHex(int16_t) {}
 
 // The objectives in use are only kept on the inner map and moved off water.
