@@ -32,7 +32,7 @@ TEST_F(SmokeTest, DensityOfAHundredDecaysToNothingInElevenTurns) {
     const int expected[] = {69, 48, 33, 23, 16, 11, 7, 4, 2, 1, 0};
     for (int want : expected) {
         DecaySmoke();
-        EXPECT_EQ(Hex(10, 10).smoke, want);
+        EXPECT_EQ(int(Hex(10, 10).smoke), want);
         // The tile goes once the density falls below 15.
         EXPECT_EQ(gSmoke[HexIndex(10, 10)] == kNoTile, want < 15) << "density " << want;
     }
@@ -40,19 +40,19 @@ TEST_F(SmokeTest, DensityOfAHundredDecaysToNothingInElevenTurns) {
 
 TEST_F(SmokeTest, AddingSmokeKeepsItsBoundsAndPicksTheTile) {
     AddHexSmoke(10, 10, 60);
-    EXPECT_EQ(Hex(10, 10).smoke, 60);
+    EXPECT_EQ(int(Hex(10, 10).smoke), 60);
     const int16_t fresh = int16_t(gSmoke[HexIndex(10, 10)] - SmokeSheet());
     EXPECT_TRUE(fresh >= 0 && fresh <= 4) << fresh; // an amount of 49 or more: a fresh cloud
     AddHexSmoke(10, 10, 60);
-    EXPECT_EQ(Hex(10, 10).smoke, 100);
+    EXPECT_EQ(int(Hex(10, 10).smoke), 100);
     // The first and last columns never hold smoke; a burning hex keeps its fire.
     AddHexSmoke(0, 10, 50);
     AddHexSmoke(int16_t(gMaxX - 1), 10, 50);
-    EXPECT_EQ(Hex(0, 10).smoke, 0);
+    EXPECT_EQ(int(Hex(0, 10).smoke), 0);
     EXPECT_EQ(Hex(int16_t(gMaxX - 1), 10).smoke, 0);
     Hex(12, 12).smoke = kSmokeBurning;
     AddHexSmoke(12, 12, 50);
-    EXPECT_EQ(Hex(12, 12).smoke, kSmokeBurning);
+    EXPECT_EQ(int(Hex(12, 12).smoke), kSmokeBurning);
     // Thin smoke of 15..29 takes a thin tile, and an amount above 10 switches the overlay on.
     gSmokeShown = 0;
     AddHexSmoke(14, 14, 20);
@@ -70,14 +70,14 @@ TEST_F(SmokeTest, AFireSmokesDownwindAndToBothSidesEveryTurn) {
         for (int i = 0; i < kHexCount; ++i)
             if (gBlock[i].smoke <= kSmokeMax) gBlock[i].smoke = 0;
         DecaySmoke();
-        EXPECT_EQ(Hex(10, 10).smoke, kSmokeBurning);
+        EXPECT_EQ(int(Hex(10, 10).smoke), kSmokeBurning);
         int16_t x, y;
         HexStep(3, 1, 10, 10, x, y);
-        EXPECT_EQ(Hex(x, y).smoke, 10);
+        EXPECT_EQ(int(Hex(x, y).smoke), 10);
         HexStep(2, 1, 10, 10, x, y);
-        EXPECT_EQ(Hex(x, y).smoke, 5);
+        EXPECT_EQ(int(Hex(x, y).smoke), 5);
         HexStep(4, 1, 10, 10, x, y);
-        EXPECT_EQ(Hex(x, y).smoke, 5);
+        EXPECT_EQ(int(Hex(x, y).smoke), 5);
     }
 }
 
@@ -137,8 +137,8 @@ TEST_F(SmokeFireTest, DirectSmokeAtFiveHexesLandsOnTheAimedHex) {
         gUnit[0].spotter = 0;
         gUnit[0].fireOrder = 1003;
         FireSmokeAtHex(0, 0, 15, 10);
-        EXPECT_EQ(Hex(15, 10).smoke, 60) << "seed " << seed;
-        EXPECT_EQ(gUnit[0].smokeAmmo, 2);
+        EXPECT_EQ(int(Hex(15, 10).smoke), 60) << "seed " << seed;
+        EXPECT_EQ(int(gUnit[0].smokeAmmo), 2);
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(SmokeFireTest, AnUnobservedOffMapMissionScattersByNineSteps) {
         u.rangingCount = 0;
         FireSmokeAtHex(0, 0, 20, 20);
         if (gSmokeAim.x != 20 || gSmokeAim.y != 20) ++moved;
-        EXPECT_LE(HexDistance(20, 20, gSmokeAim.x, gSmokeAim.y), 9);
+        EXPECT_LE(HexDistance(20, 20, int(gSmokeAim.x), int(gSmokeAim.y)), 9);
     }
     EXPECT_GT(moved, 150);
 }
@@ -165,9 +165,9 @@ TEST_F(SmokeFireTest, NoSmokeRoundsLosesTheOrderAndFiresNothing) {
     gUnit[0].smokeAmmo = 0;
     gUnit[0].rangingCount = 2;
     FireSmokeAtHex(0, 0, 15, 10);
-    EXPECT_EQ(gUnit[0].fireOrder, kNoFireOrder);
-    EXPECT_EQ(gUnit[0].rangingCount, 0);
-    EXPECT_EQ(Hex(15, 10).smoke, 0);
+    EXPECT_EQ(int(gUnit[0].fireOrder), kNoFireOrder);
+    EXPECT_EQ(int(gUnit[0].rangingCount), 0);
+    EXPECT_EQ(int(Hex(15, 10).smoke), 0);
     EXPECT_EQ(gUnitFired, 0);
 }
 
@@ -175,14 +175,14 @@ TEST_F(SmokeFireTest, TheComputersScreenGoesThreeQuartersTowardTheThreat) {
     Arm(0, 0, 2, 5); // a main gun of warhead 6
     PutUnit(1, 1, 13, 30, 10);
     LaySmokeTowardThreat(0, 1);
-    EXPECT_EQ(gUnit[0].targetX, 25); // ((10 + 30) / 2 + 30) / 2
-    EXPECT_EQ(gUnit[0].targetY, 10);
+    EXPECT_EQ(int(gUnit[0].targetX), 25); // ((10 + 30) / 2 + 30) / 2
+    EXPECT_EQ(int(gUnit[0].targetY), 10);
     EXPECT_EQ(int(gUnit[0].spotter), 0);
     // A threat within 4 hexes gets no screen.
     gUnit[0].targetX = 0;
     PutUnit(2, 1, 13, 13, 10);
     LaySmokeTowardThreat(0, 2);
-    EXPECT_EQ(gUnit[0].targetX, 0);
+    EXPECT_EQ(int(gUnit[0].targetX), 0);
 }
 
 } // namespace
