@@ -104,6 +104,24 @@ void SpottedNameMessage(int16_t unit, int16_t x, int16_t y, const char* format) 
 
 } // namespace
 
+int16_t SoftTargetCover(int16_t unit, int16_t s) {
+    if (!IsCountedUnit(unit)) return 0;
+    const UnitRecord& u = gUnit[unit];
+    const uint32_t flags = UnitHexFlags(unit);
+    int32_t C;
+    if (u.dugIn || (flags & (kHexBuilding | kHexRough)))
+        C = 80;
+    else if (flags & (kHexTrees | kHexWoodenBuilding | kHexStream))
+        C = 40;
+    else if (VehicleOfSideOnHex(unit))
+        C = 40;
+    else
+        C = 0;
+    if (u.revealedByFire) C /= 2;
+    if (flags & kHexTrench) C += 20;
+    return int16_t(std::max<int32_t>(C - int32_t(s) * (s + 1) / 2, 0));
+}
+
 int16_t RollSoftCasualties(int16_t unit, int16_t s, int16_t k, int16_t h) {
     if (unit < 0 || unit >= gUnitCount || unit >= kUnitSlots) return 0;
     UnitRecord& u = gUnit[unit];
@@ -120,18 +138,7 @@ int16_t RollSoftCasualties(int16_t unit, int16_t s, int16_t k, int16_t h) {
     const int32_t E = int32_t(k) * 100 / tough;
 
     const uint32_t flags = UnitHexFlags(unit);
-    int32_t C;
-    if (u.dugIn || (flags & (kHexBuilding | kHexRough)))
-        C = 80;
-    else if (flags & (kHexTrees | kHexWoodenBuilding | kHexStream))
-        C = 40;
-    else if (VehicleOfSideOnHex(unit))
-        C = 40;
-    else
-        C = 0;
-    if (u.revealedByFire) C /= 2;
-    if (flags & kHexTrench) C += 20;
-    C = std::max<int32_t>(C - int32_t(s) * (s + 1) / 2, 0);
+    const int32_t C = SoftTargetCover(unit, s);
 
     int32_t T0 = E * (30 - C) * 25 / 200;
     int32_t T1 = E * (100 - C) * 60 / 200;
