@@ -178,6 +178,8 @@ void DestroyUnit(int16_t unit, int16_t withPassengers, int16_t killer) {
 int16_t DetonateCarriedCharges(int16_t unit) {
     if (!IsTableUnit(unit) || IsOffMapNow(gUnit[unit])) return 0;
     UnitRecord& u = gUnit[unit];
+    // Charges go off once: a unit already lost has nothing left to set off.
+    if (u.inUse != 1 || u.status >= kStatusDestroyed) return 0;
     SetDrawRecordingHooks(1);
     bool loaded = false;
     for (int16_t s = 0; s < 4; ++s)
