@@ -32,7 +32,7 @@ class BlastTest : public ::testing::Test {
     static double Share(int trials, Reset reset, Act act, Check check) {
         int hits = 0;
         for (int i = 0; i < trials; ++i) {
-            SeedRandom(uint32_t(1000 + i));
+            SeedTrial(uint32_t(1000 + i));
             reset();
             act();
             if (check()) ++hits;
@@ -53,7 +53,7 @@ TEST_F(BlastTest, SurvivalValuesBySize) {
 TEST_F(BlastTest, SmallBlastsChangeNothingAndSizeSixLeavesEightyOneInAHundred) {
     ClearHex();
     for (uint32_t seed = 1; seed < 200; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         DamageHexTerrain(kX, kY, 5);
     }
     EXPECT_FALSE(HasCrater());
@@ -68,7 +68,7 @@ TEST_F(BlastTest, HeavyBlastsDigCratersThatDeepenToTheirLastStage) {
         Share(5000, [] { ClearHex(); }, [] { DamageHexTerrain(kX, kY, 48); }, [] { return HasCrater(); });
     EXPECT_GT(dug, 0.97);
     for (uint32_t seed = 1; seed < 40; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         ClearHex();
         for (int blast = 0; blast < 12; ++blast)
             DamageHexTerrain(kX, kY, 48);
@@ -84,7 +84,7 @@ TEST_F(BlastTest, HeavyBlastsDigCratersThatDeepenToTheirLastStage) {
 TEST_F(BlastTest, NoCraterOnWaterOrStream) {
     for (uint32_t flag : {kHexWater, kHexStream}) {
         for (uint32_t seed = 1; seed < 100; ++seed) {
-            SeedRandom(seed);
+            SeedTrial(seed);
             ClearHex(flag);
             DamageHexTerrain(kX, kY, 48);
             EXPECT_FALSE(HasCrater());
@@ -111,7 +111,7 @@ TEST_F(BlastTest, BridgesFallFourAndTwoTimesInTenWithEveryoneOnThem) {
     for (uint32_t seed = 1;; ++seed) {
         ASSERT_LT(seed, 200u);
         ResetFire();
-        SeedRandom(seed);
+        SeedTrial(seed);
         woodenBridge();
         PutUnit(1, 0, 13, kX, kY).cost = 120;
         PutUnit(2, 1, 68, kX, kY);
@@ -136,7 +136,7 @@ TEST_F(BlastTest, BridgesFallFourAndTwoTimesInTenWithEveryoneOnThem) {
 TEST_F(BlastTest, BeforeTheFirstTurnBridgesFallSilentlyAndTheEditorAlwaysBlasts) {
     gScenario.turn = 0;
     for (uint32_t seed = 1; seed < 200; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         ClearHex(kHexWoodBridge);
         PutUnit(1, 0, 13, kX, kY);
         DamageHexTerrain(kX, kY, 48);
@@ -144,7 +144,7 @@ TEST_F(BlastTest, BeforeTheFirstTurnBridgesFallSilentlyAndTheEditorAlwaysBlasts)
     EXPECT_FALSE(WasPrinted("Destroyed"));
     gEditorMode = 1;
     for (uint32_t seed = 1; seed < 200; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         ClearHex();
         DamageHexTerrain(kX, kY, 6);
         EXPECT_TRUE(HasCrater()) << "seed " << seed;
@@ -161,7 +161,7 @@ TEST_F(BlastTest, FlameAboveFortySetsWoodsBurningSeventyOneTimesInAHundred) {
     ClearHex(kHexTrees);
     for (uint32_t seed = 1;; ++seed) {
         ASSERT_LT(seed, 100u);
-        SeedRandom(seed);
+        SeedTrial(seed);
         ClearHex(kHexTrees);
         ApplyBlastToHex(kX, kY, 3, 0);
         if (Hex(kX, kY).smoke != kSmokeBurning) {
@@ -190,7 +190,7 @@ TEST_F(BlastTest, StoneBuildingsBurnOrCollapseByTheBlastSize) {
 TEST_F(BlastTest, BlastsOnRoadsNeitherBurnNorCollapse) {
     PutWeapon(4, 7, 200, 20, 40);
     for (uint32_t seed = 1; seed < 500; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         ClearHex(kHexBuilding | kHexTrees | kHexRoad);
         gPaved[HexIndex(kX, kY)] = 1234;
         ApplyBlastToHex(kX, kY, 4, 0);
@@ -203,7 +203,7 @@ TEST_F(BlastTest, ACollapseBuriesMenButLeavesOneAndSpreadsNextDoor) {
     int spread = 0;
     for (uint32_t seed = 1; seed < 400; ++seed) {
         ResetFire();
-        SeedRandom(seed);
+        SeedTrial(seed);
         PutWeapon(4, 7, 100, 20, 40);
         ClearHex(kHexBuilding);
         gPaved[HexIndex(kX, kY)] = 1234;

@@ -129,7 +129,7 @@ TEST_F(DestroyTest, AnAmmunitionExplosionKillsOnlyNextDoorAndShakesFurtherOut) {
     int hurtNear = 0;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         ResetFire();
-        SeedRandom(seed);
+        SeedTrial(seed);
         PutUnit(1, 0, 56, 12, 12);
         UnitRecord& near = PutUnit(2, 1, 68, 13, 12);
         UnitRecord& far = PutUnit(3, 1, 68, 14, 12);
@@ -146,7 +146,7 @@ TEST_F(DestroyTest, AmmunitionExplosionsHitArmourWithTheirOwnWeapon) {
     int reports = 0;
     for (uint32_t seed = 1; seed <= 400; ++seed) {
         ResetFire();
-        SeedRandom(seed);
+        SeedTrial(seed);
         std::strncpy(PutWeapon(198, 7, 2, 20, 40).name, "Slot198", 15);
         PutUnit(1, 0, 56, 12, 12);
         UnitRecord& tank = PutUnit(2, 1, 13, 13, 12);
@@ -161,7 +161,7 @@ TEST_F(DestroyTest, AmmunitionExplosionsHitArmourWithTheirOwnWeapon) {
 TEST_F(DestroyTest, TwoAmmunitionCarriersSideBySideEndTheirChainReaction) {
     for (uint32_t seed = 1; seed <= 100; ++seed) {
         ResetFire();
-        SeedRandom(seed);
+        SeedTrial(seed);
         PutUnit(1, 0, 56, 12, 12);
         PutUnit(2, 0, 56, 13, 12).armour[kHitHullSideA][kAmmoAP] = 1;
         PutUnit(3, 0, 56, 12, 13).armour[kHitHullSideA][kAmmoAP] = 1;

@@ -53,6 +53,15 @@ inline void ResetFire() {
     gTextDrawHook = &CatchText;
 }
 
+// Seeds the generator for trial i of a statistical test. Neighbouring seeds start the generator
+// on neighbouring states, whose first draws are alike; a mixed seed keeps the trials apart.
+inline void SeedTrial(uint32_t i) {
+    uint32_t z = i * 0x9E3779B9u + 0x7F4A7C15u;
+    z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+    z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+    SeedRandom(z ^ (z >> 16));
+}
+
 // Every draw at its top (RandomOneTo(n) gives n, RandomBelow(n) n - 1): no roll under a threshold
 // succeeds, so suppression is never halved and no chance comes off.
 inline int32_t HighDraws(RandomDraw kind, int32_t bound) {

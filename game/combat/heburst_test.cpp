@@ -64,7 +64,7 @@ TEST_F(HeBurstTest, SabotMakesNoBurstAndNeitherTargetNorFirerIsCaught) {
     EXPECT_EQ(int(gUnit[1].suppression), 0);
     PlaceObject(0, 10, 10);
     for (uint32_t seed = 1; seed < 100; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         ApplyHeBurst(10, 10, 1, 0, 7, kAmmoHE);
         EXPECT_EQ(int(gUnit[1].suppression), 0) << "the unit already resolved";
         EXPECT_EQ(int(gUnit[0].suppression), 0) << "the firer";
@@ -75,7 +75,7 @@ TEST_F(HeBurstTest, ASmallWarheadTouchesOnlyItsOwnHex) {
     PutWeapon(7, 7, 3, 20, 40).kill[kAmmoHE] = 12;
     for (uint32_t seed = 1; seed < 200; ++seed) {
         ResetFire();
-        SeedRandom(seed);
+        SeedTrial(seed);
         PutUnit(0, 0, 13, 30, 10);
         PutWeapon(7, 7, 3, 20, 40).kill[kAmmoHE] = 12;
         PutUnit(1, 1, 68, 10, 10);
@@ -92,7 +92,7 @@ TEST_F(HeBurstTest, AreaFireLeavesHalfOfTheUnitsInRangeOut) {
     const int trials = 6000;
     for (int i = 0; i < trials; ++i) {
         ResetFire();
-        SeedRandom(uint32_t(11 + i));
+        SeedTrial(uint32_t(11 + i));
         PutUnit(0, 0, 13, 30, 10).fireOrder = 1004;
         PutWeapon(7, 7, 8, 20, 40).kill[kAmmoHE] = 20;
         PutUnit(1, 1, 68, 11, 10).morale = 0;
@@ -105,7 +105,7 @@ TEST_F(HeBurstTest, AreaFireLeavesHalfOfTheUnitsInRangeOut) {
 // A burst aimed at a hex has no unit behind the flying-target test's armour value.
 TEST_F(HeBurstTest, AHexBurstNearAnAircraftReadsNoUnitRecord) {
     for (uint32_t seed = 1; seed < 300; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         gClusterShot = 1;
         PutWeapon(7, 14, 6, 20, 40).kill[kAmmoAP] = 12;
         UnitRecord& h = PutUnit(1, 1, 53, 10, 10);
@@ -121,7 +121,7 @@ TEST_F(HeBurstTest, ACaughtCarrierPutsItsPassengerOutUnderFire) {
     int unloaded = 0;
     for (uint32_t seed = 1; seed <= 200; ++seed) {
         ResetFire();
-        SeedRandom(seed);
+        SeedTrial(seed);
         PutUnit(5, 0, 13, 30, 10);
         PutWeapon(7, 7, 10, 20, 40).kill[kAmmoHE] = 30;
         UnitRecord& apc = PutUnit(1, 1, 13, 10, 10);

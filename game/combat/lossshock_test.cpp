@@ -78,7 +78,7 @@ TEST_F(LossShockTest, EnemiesAllAroundLeaveNoWayOut) {
         PutUnit(int16_t(2 + d), 1, 68, x, y);
     }
     for (uint32_t seed = 1; seed < 30; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         EXPECT_EQ(ChooseRetreatDirection(1), kNoRetreat);
     }
 }
@@ -114,7 +114,7 @@ TEST_F(LossShockTest, ABrokenUnitSharingItsHexWithTheEnemyIsCaughtTwoTimesInThre
     const int trials = 20000;
     for (int i = 0; i < trials; ++i) {
         ResetFire();
-        SeedRandom(uint32_t(50 + i));
+        SeedTrial(uint32_t(50 + i));
         UnitRecord& u = PutUnit(1, 0, 68, 20, 20);
         u.morale = 95;
         u.status = kStatusRetreating;

@@ -87,7 +87,7 @@ TEST_F(SmokeTest, ScatterKeepsEdgeHexesAndLandsOnTheMap) {
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 5);
     for (uint32_t seed = 1; seed < 300; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         ScatterHex(30, 2, 2, x, y);
         EXPECT_TRUE(x >= 0 && x < gMaxX && y >= 0 && y < gMaxY) << x << "," << y;
     }
@@ -129,7 +129,7 @@ TEST_F(SmokeFireTest, SmokeAmountIsTwentyTimesTheWarheadHeldToSixtyAndNinety) {
 
 TEST_F(SmokeFireTest, DirectSmokeAtFiveHexesLandsOnTheAimedHex) {
     for (uint32_t seed = 1; seed < 50; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         ResetFire();
         PutWeapon(1, 6, 2, 20, 30);
         PutUnit(0, 0, 13, 10, 10).smokeAmmo = 3;
@@ -150,7 +150,7 @@ TEST_F(SmokeFireTest, AnUnobservedOffMapMissionScattersByNineSteps) {
     u.fireOrder = 1002;
     int moved = 0;
     for (uint32_t seed = 1; seed <= 200; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         gUnitFired = 0;
         u.smokeAmmo = 5;
         u.rangingCount = 0;

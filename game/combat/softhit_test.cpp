@@ -43,7 +43,7 @@ TEST_F(SoftHitTest, CasualtiesFollowTheBlastThresholdsOverSeededDraws) {
         std::array<int, 11> count{};
         const int trials = 20000;
         for (int i = 0; i < trials; ++i) {
-            SeedRandom(uint32_t(7 + i));
+            SeedTrial(uint32_t(7 + i));
             gUnit[1].hexesMoved = c.moved;
             ++count[RollSoftCasualties(1, 1, 20, 0)];
         }
@@ -81,7 +81,7 @@ TEST_F(SoftHitTest, AToughnessOfZeroFromAFileDividesNothingByZero) {
     Squad(1, 1, 10, 10, 9, 60);
     gPref.PREF_INF_TOUGH1 = 0;
     for (uint32_t seed = 1; seed < 50; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         const int16_t c = RollSoftCasualties(1, 2, 12, 100);
         EXPECT_GE(c, 1);
         EXPECT_LE(c, 9);
@@ -111,7 +111,7 @@ TEST_F(SoftHitTest, AStoneBuildingStopsSmallBlastsOnlyForMenWhoStayPut) {
     Hex(10, 10).flags = kHexBuilding;
     int still = 0, moving = 0;
     for (uint32_t seed = 1; seed <= 2000; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         gUnit[1].hexesMoved = 0;
         still += RollSoftCasualties(1, 1, 20, 0);
         gUnit[1].hexesMoved = 1;
@@ -173,7 +173,7 @@ TEST_F(SoftHitTest, ACrewedUnitFallsToDirectHitsEightTimesTheWarheadInAHundred) 
     const int trials = 4000;
     for (int i = 0; i < trials; ++i) {
         ResetFire();
-        SeedRandom(uint32_t(100 + i));
+        SeedTrial(uint32_t(100 + i));
         UnitRecord& gun = PutUnit(1, 1, 8, 10, 10); // a gun: crewed, category 3
         gun.men = 9;
         Squad(2, 0, 11, 10, 9);
@@ -188,7 +188,7 @@ TEST_F(SoftHitTest, ASniperSlipsAwayTwiceInThreeOrIsPinnedByAnotherSniper) {
     const int trials = 3000;
     for (int i = 0; i < trials; ++i) {
         ResetFire();
-        SeedRandom(uint32_t(300 + i));
+        SeedTrial(uint32_t(300 + i));
         UnitRecord& s = PutUnit(1, 1, 45, 10, 10);
         s.men = 2;
         s.hexesMoved = 3;
@@ -201,7 +201,7 @@ TEST_F(SoftHitTest, ASniperSlipsAwayTwiceInThreeOrIsPinnedByAnotherSniper) {
     int hurt = 0;
     for (int i = 0; i < 300; ++i) {
         ResetFire();
-        SeedRandom(uint32_t(900 + i));
+        SeedTrial(uint32_t(900 + i));
         UnitRecord& s = PutUnit(1, 1, 45, 10, 10);
         s.men = 2;
         s.hexesMoved = 3;
@@ -218,7 +218,7 @@ TEST_F(SoftHitTest, CommandosInTheSameHexAddMeleeLosses) {
     int melee = 0;
     for (uint32_t seed = 1; seed <= 200; ++seed) {
         ResetFire();
-        SeedRandom(seed);
+        SeedTrial(seed);
         gScenario.nation[0] = 5;
         Squad(1, 1, 10, 10, 9).hexesMoved = 3;
         PutUnit(2, 0, 83, 10, 10); // commandos
@@ -250,7 +250,7 @@ TEST_F(SoftHitTest, AUnitThatTakesCoverVanishesAndItsAttackersLoseTheirOrders) {
 TEST_F(SoftHitTest, AHitNobodyAimedIsResolvedAsFromAfar) {
     Squad(1, 1, 10, 10, 9);
     for (uint32_t seed = 1; seed < 100; ++seed) {
-        SeedRandom(seed);
+        SeedTrial(seed);
         ResolveSoftTargetHit(1, 8, 2, 100, -1);
     }
     EXPECT_LT(int(gUnit[1].men), 9);
@@ -259,7 +259,7 @@ TEST_F(SoftHitTest, AHitNobodyAimedIsResolvedAsFromAfar) {
 TEST_F(SoftHitTest, HexCasualtiesSpareTheLastManAndEverythingOnWheels) {
     for (uint32_t seed = 1; seed < 200; ++seed) {
         ResetFire();
-        SeedRandom(seed);
+        SeedTrial(seed);
         PutUnit(1, 1, 4, 10, 10).men = 3; // a machine-gun team
         PutUnit(2, 1, 13, 10, 10).men = 4;
         InflictHexCasualties(10, 10, 5);
