@@ -57,6 +57,16 @@ void PanicIf(int16_t assaulter, int16_t target, int32_t courage) {
 
 } // namespace
 
+int32_t AssaultKillChance(int32_t q, int32_t armour, bool open, bool hidden, int status) {
+    int32_t c = q / 70;
+    c = std::min<int32_t>(c, 90 - 3 * armour);
+    c = std::max<int32_t>(c, 5);
+    if (open) c = std::max<int32_t>(c, 20);
+    if (hidden) c = std::max<int32_t>(c, 17);
+    if (status > 0) c = std::max<int32_t>(c, 17);
+    return c;
+}
+
 AssaultOdds ReckonAssault(int16_t assaulter, int16_t target, int16_t d) {
     const UnitRecord& A = gUnit[assaulter];
     const UnitRecord& T = gUnit[target];
@@ -285,12 +295,7 @@ void CloseAssault(int16_t assaulter, int16_t target, int16_t fromFireOrder) {
     }
     AddSuppression(target, int16_t(RandomBelow(10) + 5));
 
-    int32_t c = Q / 70;
-    c = std::min<int32_t>(c, 90 - 3 * a);
-    c = std::max<int32_t>(c, 5);
-    if (o.open) c = std::max<int32_t>(c, 20);
-    if (hidden) c = std::max<int32_t>(c, 17);
-    if (T.status > 0) c = std::max<int32_t>(c, 17);
+    const int32_t c = AssaultKillChance(Q, a, o.open, hidden, T.status);
 
     const int16_t shape = h < 5 ? 1513 : h < 8 ? 1548 : 1526;
     RecordShotsFired(assaulter, kAllSlots, 1, 1);

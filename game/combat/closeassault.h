@@ -19,3 +19,7 @@ struct AssaultOdds {
     int32_t courage;    // C
 };
 AssaultOdds ReckonAssault(int16_t assaulter, int16_t target, int16_t distance);
+// The chance in 100 that the assault destroys the vehicle, from the assault value Q and the side
+// armour a: Q / 70, at most 90 - 3a, at least 5 (20 for an open vehicle, 17 for a hidden assaulter
+// or a shaken target).
+int32_t AssaultKillChance(int32_t q, int32_t armour, bool open, bool hidden, int status);
