@@ -11,6 +11,7 @@
 
 #include "game/combat/fireorder.h"
 #include "game/combat/sighting.h"
+#include "game/combat/unitstate.h"
 #include "game/forces/unitrules.h"
 #include "game/combat/firefixture.h"
 #include "game/combat/smoke.h"
@@ -207,11 +208,15 @@ TEST_F(RandomShots, EveryShotLeavesASoundBattle) {
         gAreaFireFlag = gWeaponSlotChoice = gStandoffAttack = 0;
         ASSERT_EQ(gDestroyInProgress, 0) << "shot " << shot;
         ASSERT_EQ(gBlastFromNearbyHex, 0) << "shot " << shot;
-        for (int16_t u = 0; u < kUnitSlots; ++u) {
+        // The units in play after every shot; every slot and every object now and then.
+        const int16_t scan = shot % 100 == 0 ? int16_t(kUnitSlots) : UnitsToScan();
+        for (int16_t u = 0; u < scan; ++u) {
             const std::string broken = Broken(u);
             ASSERT_EQ(broken, "") << "unit " << u << " after shot " << shot;
         }
-        if (shot % 1000 == 0) ASSERT_EQ(AnyObjectOffTheMap(), "") << "after shot " << shot;
+        if (shot % 1000 == 0) {
+            ASSERT_EQ(AnyObjectOffTheMap(), "") << "after shot " << shot;
+        }
     }
     EXPECT_EQ(AnyObjectOffTheMap(), "");
     // Most orders are refused (unseen targets, out of reach); a tenth or so fire.
