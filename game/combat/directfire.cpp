@@ -306,7 +306,7 @@ void FireGun(int16_t firer, int16_t slot, int16_t target) {
             kill = MulFactor(kill, 1.25);
         }
     }
-    if (wc == 3 && (w.warheadSize == 2 || w.warheadSize == 3) && w.range > 20 && w.accuracy > 10 &&
+    if (wc == 3 && (warhead == 2 || warhead == 3) && w.range > 20 && w.accuracy > 10 &&
         w.kill[kAmmoHE] > 9 && kind == kAmmoHE) {
         AddSuppressionIfReady(target, 5);
         hit += 5;
@@ -425,7 +425,7 @@ void FireGun(int16_t firer, int16_t slot, int16_t target) {
         rounds = volley;
     }
     int32_t hits = 0, effect = 0;
-    const bool smallAutomatic = ((wc == 2 || wc == 3 || wc == 5) && w.warheadSize == 1) || wc == 4;
+    const bool smallAutomatic = ((wc == 2 || wc == 3 || wc == 5) && warhead == 1) || wc == 4;
     for (int32_t r = 0; r < rounds; ++r) {
         const int16_t roll = RandomBelow(100);
         if (roll <= hit) {
@@ -447,11 +447,11 @@ void FireGun(int16_t firer, int16_t slot, int16_t target) {
         }
     }
 
-    const int16_t effectId = wc == 18 ? 6400
+    const int16_t effectId = wc == 18                ? 6400
                              : (wc == 8 || wc == 9) ? 1574
-                             : w.warheadSize < 2    ? 1561
-                             : w.warheadSize < 5    ? 1513
-                             : w.warheadSize < 8    ? 1548
+                             : warhead < 2          ? 1561
+                             : warhead < 5          ? 1513
+                             : warhead < 8          ? 1548
                                                     : 1526;
     if (!gClusterShot && (firstShot || gPref.PREF_ANIM_LEVEL > 0)) {
         int16_t sx = ox, sy = oy;

@@ -110,17 +110,15 @@ TEST_F(LossShockTest, PartlyEncircledUnitsGoByTheirMorale) {
 }
 
 TEST_F(LossShockTest, ABrokenUnitSharingItsHexWithTheEnemyIsCaughtTwoTimesInThree) {
+    UnitRecord& u = PutUnit(1, 0, 68, 20, 20);
+    u.morale = 95;
+    u.status = kStatusRetreating;
+    PutUnit(2, 1, 68, 20, 20);
     int caught = 0;
     const int trials = 20000;
-    for (int i = 0; i < trials; ++i) {
-        ResetFire();
-        SeedTrial(uint32_t(50 + i));
-        UnitRecord& u = PutUnit(1, 0, 68, 20, 20);
-        u.morale = 95;
-        u.status = kStatusRetreating;
-        PutUnit(2, 1, 68, 20, 20);
+    SeedTrial(50);
+    for (int i = 0; i < trials; ++i)
         if (ChooseRetreatDirection(1) == kNoRetreat) ++caught;
-    }
     // The morale roll fails 9 times in 100 (above 90); otherwise 65 in 99.
     EXPECT_NEAR(double(caught) / trials, 0.09 + 0.91 * 65.0 / 99, 0.012);
 }
