@@ -77,8 +77,9 @@ TEST_F(VehicleHitTest, SabotAtSixtyDegreesMeetsTwiceThePlate) {
             ++frontHits;
             EXPECT_TRUE(WasPrinted("Arm 20 @ 60 degrees")) << "seed " << seed;
         }
-        if (WasPrinted("SIDE HULL hit by") || WasPrinted("SIDE TURRET hit by"))
+        if (WasPrinted("SIDE HULL hit by") || WasPrinted("SIDE TURRET hit by")) {
             EXPECT_TRUE(WasPrinted("Arm 12 @ 30 degrees")) << "seed " << seed; // 10 / cos 30
+        }
     }
     EXPECT_GT(frontHits, 100);
 }
@@ -302,6 +303,26 @@ TEST_F(VehicleHitTest, BurstsPassAircraftByAndHelicoptersTwiceInThree) {
     ScriptedRandom once({OneTo(100, 34)});
     ResolveVehicleHit(3, 5, kBurstRange, kAmmoHE, 2, -1);
     EXPECT_EQ(once.Errors(), "");
+}
+
+TEST_F(VehicleHitTest, ThePenetrationTestMeetsTheThinnestPlateOrTheTopFromAbove) {
+    WeaponRecord& w = PutWeapon(5, 7, 5, 60, 40);
+    w.penetration[kAmmoAP] = 20; // at range 1 a round gives 19 or more, 15 % on top: 21
+    Tank(2, 0, 20, 10, 180, 10);
+    UnitRecord& t = Tank(1, 1, 21, 10, 180, 30);
+    t.armour[kHitHullRear][kAmmoAP] = 21;
+    for (uint32_t seed = 1; seed < 50; ++seed) {
+        SeedTrial(seed);
+        EXPECT_EQ(CanPenetrateTarget(5, 1, kAmmoAP, 2, 1), 1);
+    }
+    t.armour[kHitHullRear][kAmmoAP] = 30;
+    t.armour[kHitTop][kAmmoAP] = 5;
+    for (uint32_t seed = 1; seed < 50; ++seed) {
+        SeedTrial(seed);
+        EXPECT_EQ(CanPenetrateTarget(5, 1, kAmmoAP, 2, 1), 0) << "level ground: the top does not count";
+    }
+    Hex(20, 10).elevation = 20;
+    EXPECT_EQ(CanPenetrateTarget(5, 1, kAmmoAP, 2, 1), 1) << "from above, the thin top";
 }
 
 TEST_F(VehicleHitTest, BadIndexesAreIgnoredAndALostTargetOnlyLosesItsMen) {
