@@ -6,6 +6,7 @@
 #include "game/combat/fireorder.h"
 #include "game/combat/shots.h"
 #include "game/combat/sighting.h"
+#include "game/combat/unitstate.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
@@ -139,7 +140,7 @@ void FireSmokeAtHex(int16_t firer, int16_t slot, int16_t x, int16_t y) {
 
     int16_t ox = gLoc[firer].x, oy = gLoc[firer].y;
     int16_t d;
-    if (f.offMap == 0) {
+    if (!IsOffMapNow(f)) {
         const bool seen = spotter >= 0 && CanSeeAtRange(SightRange(spotter, int16_t(-x), int16_t(-y)));
         if (seen) s /= 2;
         d = HexDistance(x, y, ox, oy);
