@@ -151,7 +151,7 @@ TEST_F(FireOrderTest, ResultCodes) {
              f.targetY = 20;
          }, kFireBadHexOrder},
         {"an unseen target, even for a gun of unlimited range", [&] {
-             UnitRecord& f = tankAtSquad(15);
+             tankAtSquad(15);
              Arm(kFirer, 0, kLongGun, 10);
          }, kFireCannotSee},
         {"flame at a helicopter", [&] {
