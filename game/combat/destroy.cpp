@@ -190,7 +190,7 @@ int16_t DetonateCarriedCharges(int16_t unit) {
     }
     RecordEvent(kEventMapObject, int32_t(unit));
     RecordEvent(kEventUnit, int32_t(unit));
-    gUndoMove.unit = kNoUnit;
+    ClearUndoMove();
     gCursorX = gLoc[unit].x;
     gCursorY = gLoc[unit].y;
     KeepCursorInView();

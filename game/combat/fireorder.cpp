@@ -316,7 +316,7 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
         gUnitFired = 0;
         return finish(kFireSlotNotInUse);
     }
-    gUndoMove.unit = kNoUnit;
+    ClearUndoMove();
 
     if (unitCall && softTarget && !heSlot) {
         const int tcat = classCategory[t->unitClass];

@@ -152,6 +152,24 @@ TEST_F(VehicleHitTest, PlainReactiveCellsStopAQuarterOfSmallHeatWarheads) {
     EXPECT_NEAR(double(stopped) / hits, 4.0 / 16, 0.02);
 }
 
+// A second cell is used only while one is left: the count never wraps round to 255.
+TEST_F(VehicleHitTest, TheLastReactiveCellIsUsedOnce) {
+    RandomHookScope hook(&HighDraws); // the second-cell roll always asks for another cell
+    PutWeapon(4, 7, 4, 60, 50).penetration[kAmmoHEAT] = 60;
+    UnitRecord& t = Tank(1, 1, 10, 10, 180, 10);
+    t.speed = 0;
+    for (uint8_t& r : t.reactive)
+        r = 1;
+    Tank(2, 0, 20, 10, 180, 10);
+    ResolveVehicleHit(1, 4, 10, kAmmoHEAT, 2, 50);
+    int left = 0;
+    for (uint8_t r : t.reactive) {
+        EXPECT_LE(int(r), 1);
+        left += r;
+    }
+    EXPECT_EQ(left, 8) << "one location used its one cell";
+}
+
 TEST_F(VehicleHitTest, AnAdvancedCellIsGoneAfterOneHitAndPlainCellsNeverStopAPenetrator) {
     SabotGun();
     for (uint32_t seed = 1; seed <= 300; ++seed) {
