@@ -320,7 +320,8 @@ void ExplodeAmmunitionAt(int16_t x, int16_t y, int16_t source) {
     }
     for (int16_t o = 0; o < UnitsToScan(); ++o) {
         UnitRecord& u = gUnit[o];
-        if (o == source || u.inUse != 1 || u.status >= kStatusAbandoned) continue;
+        // A unit off the map (carried, waiting, gone) has no distance to the blast.
+        if (o == source || u.inUse != 1 || u.status >= kStatusAbandoned || gLoc[o].x < 0 || gLoc[o].y < 0) continue;
         const int16_t d = std::max<int16_t>(1, HexDistance(gLoc[o].x, gLoc[o].y, x, y));
         if (d > kAmmunitionBlastRadius) continue;
         const int16_t p = int16_t(3 - d + (d < 2 ? 2 : 0));
