@@ -42,6 +42,8 @@ BackendImpl& ScriptedBackend();
 BackendImpl& SdlBackend();
 // Makes the SDL back end the one CurrentBackend() == Backend::Sdl answers with.
 void RegisterSdlBackend(BackendImpl& (*backend)());
+// Frames the SDL back end has drawn to its window (an unchanged present draws none).
+int SdlFramesShown();
 
 // The main window's handle (null before it is created), for messages from input.
 Hwnd MainWindowHandle();

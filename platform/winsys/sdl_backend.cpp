@@ -5,12 +5,139 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace winsys::detail {
+namespace {
+
+#include "boxfont.inc"
+
+int gFramesShown = 0;
+
+// The window layer's own message box: drawn with the built-in font, so it shows wherever a window
+// can, whatever fonts or dialog helpers the desktop has.
+struct BoxButton {
+    const char* label;
+    int result;
+    SDL_Rect rect; // in box pixels
+};
+
+struct BoxLayout {
+    std::vector<std::string> lines;
+    std::vector<BoxButton> buttons;
+    int width = 0, height = 0;
+    int escapeResult = IDCANCEL;
+};
+
+constexpr int kGlyphWidth = 8, kBoxMargin = 16, kBoxColumns = 72;
+
+std::vector<std::string> WrapLines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (line.size() > size_t(kBoxColumns)) {
+            size_t cut = line.rfind(' ', size_t(kBoxColumns));
+            if (cut == std::string::npos || cut == 0) cut = size_t(kBoxColumns);
+            out.push_back(line.substr(0, cut));
+            line.erase(0, cut + (line[cut] == ' ' ? 1 : 0));
+        }
+        out.push_back(line);
+        start = end + 1;
+    }
+    while (!out.empty() && out.back().empty())
+        out.pop_back();
+    return out;
+}
+
+BoxLayout LayOutBox(const std::string& caption, const std::string& text, uint32_t flags) {
+    BoxLayout b;
+    b.lines = WrapLines(text);
+    const uint32_t kind = flags & 0xF;
+    if (kind == MB_OK)
+        b.buttons = {{"OK", IDOK, {}}}, b.escapeResult = IDOK;
+    else if (kind == MB_OKCANCEL)
+        b.buttons = {{"OK", IDOK, {}}, {"Cancel", IDCANCEL, {}}};
+    else if (kind == MB_YESNOCANCEL)
+        b.buttons = {{"Yes", IDYES, {}}, {"No", IDNO, {}}, {"Cancel", IDCANCEL, {}}};
+    else
+        b.buttons = {{"Yes", IDYES, {}}, {"No", IDNO, {}}}, b.escapeResult = IDNO;
+    size_t columns = caption.size();
+    for (const std::string& l : b.lines)
+        columns = std::max(columns, l.size());
+    const int buttonW = 10 * kGlyphWidth, gap = kGlyphWidth;
+    const int buttonsW = int(b.buttons.size()) * buttonW + int(b.buttons.size() - 1) * gap;
+    b.width = std::max(int(columns) * kGlyphWidth, buttonsW) + 2 * kBoxMargin;
+    const int captionH = kBoxFontHeight + 8, lineH = kBoxFontHeight + 2, buttonH = kBoxFontHeight + 10;
+    b.height = captionH + kBoxMargin / 2 + int(b.lines.size()) * lineH + kBoxMargin + buttonH + kBoxMargin;
+    int x = (b.width - buttonsW) / 2;
+    const int y = b.height - kBoxMargin - buttonH;
+    for (BoxButton& button : b.buttons) {
+        button.rect = {x, y, buttonW, buttonH};
+        x += buttonW + gap;
+    }
+    return b;
+}
+
+void FillRect(SDL_Surface* s, int x, int y, int w, int h, uint32_t argb) {
+    SDL_Rect r{x, y, w, h};
+    SDL_FillRect(s, &r, argb);
+}
+
+void DrawBoxText(SDL_Surface* s, int x, int y, const std::string& text, uint32_t argb) {
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    const int pitch = s->pitch / 4;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 32 || c > 126) continue;
+        for (int r = 0; r < kBoxFontHeight; ++r) {
+            const uint8_t bits = kBoxFont[c - 32][r];
+            for (int b = 0; b < 8; ++b) {
+                const int px0 = x + int(i) * kGlyphWidth + b, py0 = y + r;
+                if ((bits & (0x80 >> b)) && px0 >= 0 && py0 >= 0 && px0 < s->w && py0 < s->h)
+                    px[py0 * pitch + px0] = argb;
+            }
+        }
+    }
+}
+
+SDL_Surface* PaintBox(const BoxLayout& b, const std::string& caption, uint32_t flags, int focus) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, b.width, b.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const bool error = (flags & 0xF0) == MB_ICONERROR;
+    FillRect(s, 0, 0, b.width, b.height, 0xFFD8D8DC);
+    FillRect(s, 2, 2, b.width - 4, b.height - 4, 0xFF303036);
+    const int captionH = kBoxFontHeight + 8;
+    FillRect(s, 2, 2, b.width - 4, captionH, error ? 0xFF8C1C10 : 0xFF283C64);
+    DrawBoxText(s, kBoxMargin, 6, caption, 0xFFFFFFFF);
+    int y = captionH + kBoxMargin / 2 + 2;
+    for (const std::string& l : b.lines) {
+        DrawBoxText(s, kBoxMargin, y, l, 0xFFF4F0DC);
+        y += kBoxFontHeight + 2;
+    }
+    for (size_t i = 0; i < b.buttons.size(); ++i) {
+        const SDL_Rect& r = b.buttons[i].rect;
+        FillRect(s, r.x, r.y, r.w, r.h, int(i) == focus ? 0xFFFFD840 : 0xFFD8D8DC);
+        FillRect(s, r.x + 2, r.y + 2, r.w - 4, r.h - 4, 0xFF8E8E92);
+        const std::string label = b.buttons[i].label;
+        DrawBoxText(s, r.x + (r.w - int(label.size()) * kGlyphWidth) / 2, r.y + 5, label, 0xFF101430);
+    }
+    return s;
+}
+
+} // namespace
+
+int SdlFramesShown() {
+    return gFramesShown;
+}
+
 namespace {
 
 class Sdl final : public BackendImpl {
@@ -26,38 +153,14 @@ class Sdl final : public BackendImpl {
         return true;
     }
 
+    // The handle is the back end itself, so it stays the same when the window is made anew.
     Hwnd CreateWindow(const WindowClass& cls) override {
-        if (window_) return window_;
-        int w = modeW_ > 0 ? modeW_ : 640, h = modeH_ > 0 ? modeH_ : 480;
-        uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (full_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_ = SDL_CreateWindow(cls.className.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, flags);
-        if (!window_) {
-            std::fprintf(stderr, "window layer: cannot create the window: %s\n", SDL_GetError());
-            return nullptr;
-        }
-        // No vertical sync: screens present on every pass of their 5 ms loops and time their
-        // animations by the clock, so a present must not block for a display refresh.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            std::fprintf(stderr, "window layer: no renderer: %s\n", SDL_GetError());
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-            return nullptr;
-        }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        CursorImage icon;
-        if (!cls.iconPath.empty() && LoadCursorImage(cls.iconPath, 32, icon)) {
-            ScaleCursorImage(icon, 32, 32);
-            if (SDL_Surface* s = SurfaceOf(icon)) {
-                SDL_SetWindowIcon(window_, s);
-                SDL_FreeSurface(s);
-            }
-        }
+        if (window_) return this;
+        title_ = cls.className;
+        iconPath_ = cls.iconPath;
+        if (!MakeWindow()) return nullptr;
         SDL_StartTextInput();
-        return window_;
+        return this;
     }
 
     void StartDisplay() override {
@@ -65,6 +168,7 @@ class Sdl final : public BackendImpl {
         ApplyMode();
         SDL_ShowWindow(window_);
         SDL_RaiseWindow(window_);
+        shown_ = true;
     }
 
     void PollInput() override {
@@ -74,10 +178,15 @@ class Sdl final : public BackendImpl {
         UpdateView();
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateView();
+            // A frame is shown only when it changes, so an uncovered or resized window is drawn
+            // again from the texture it last showed.
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                ShowTexture();
             messages.clear();
             sdl::TranslateEvent(e, translate_, messages);
             for (const sdl::Message& m : messages)
-                SendMessage(window_, m.message, m.wParam, m.lParam);
+                SendMessage(this, m.message, m.wParam, m.lParam);
         }
     }
 
@@ -85,11 +194,8 @@ class Sdl final : public BackendImpl {
         for (auto& [key, c] : sdlCursors_)
             SDL_FreeCursor(c);
         sdlCursors_.clear();
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
-        texW_ = texH_ = 0;
+        DestroyWindow();
+        shown_ = false;
         SDL_StopTextInput();
         if (started_) SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -105,42 +211,23 @@ class Sdl final : public BackendImpl {
     void Sleep(uint32_t ms) override { SDL_Delay(ms); }
 
     int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override {
-        uint32_t kind = SDL_MESSAGEBOX_INFORMATION;
-        if ((flags & 0xF0) == MB_ICONERROR) kind = SDL_MESSAGEBOX_ERROR;
-        if ((flags & 0xF0) == MB_ICONWARNING) kind = SDL_MESSAGEBOX_WARNING;
-        uint32_t buttons = flags & 0xF;
-        if (buttons == MB_OK) {
-            if (SDL_ShowSimpleMessageBox(kind, caption.c_str(), text.c_str(), window_) != 0)
-                std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-            return IDOK;
+        // The game's window, once shown, carries the box; before that a window of its own, and the
+        // desktop's dialog only when no window can be made.
+        if (window_ && renderer_ && shown_) return DrawnBox(window_, renderer_, text, caption, flags, false);
+        if (EnsureVideo()) {
+            const BoxLayout b = LayOutBox(caption, text, flags);
+            SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             b.width, b.height, 0);
+            SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+            if (r) {
+                const int result = DrawnBox(w, r, text, caption, flags, true);
+                SDL_DestroyRenderer(r);
+                SDL_DestroyWindow(w);
+                return result;
+            }
+            if (w) SDL_DestroyWindow(w);
         }
-        std::vector<SDL_MessageBoxButtonData> b;
-        int fallback = IDCANCEL;
-        if (buttons == MB_OKCANCEL) {
-            b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"},
-                 {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"}};
-        } else if (buttons == MB_YESNOCANCEL) {
-            b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
-                 {0, IDNO, "No"},
-                 {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"}};
-        } else {
-            b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Yes"},
-                 {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "No"}};
-            fallback = IDNO;
-        }
-        SDL_MessageBoxData data{};
-        data.flags = kind;
-        data.window = window_;
-        data.title = caption.c_str();
-        data.message = text.c_str();
-        data.numbuttons = int(b.size());
-        data.buttons = b.data();
-        int chosen = -1;
-        if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-            std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-            return fallback;
-        }
-        return chosen < 0 ? fallback : chosen;
+        return SystemBox(text, caption, flags);
     }
 
     int SystemMetric(int index) override {
@@ -219,6 +306,11 @@ class Sdl final : public BackendImpl {
     void Present(const uint8_t* pixels, int width, int height, int pitch,
                  const uint8_t palette[768]) override {
         if (!renderer_) return;
+        // Screens present on every pass of their 5 ms loops: an unchanged frame is not converted
+        // or drawn again, so a waiting screen costs next to nothing.
+        if (texture_ && texW_ == width && texH_ == height && SameAsShown(pixels, width, height, pitch, palette))
+            return;
+        KeepShown(pixels, width, height, pitch, palette);
         if (!texture_ || texW_ != width || texH_ != height) {
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -234,14 +326,7 @@ class Sdl final : public BackendImpl {
         ConvertIndexed(pixels, width, height, pitch, table, static_cast<uint32_t*>(dst), dstPitch / 4);
         SDL_UnlockTexture(texture_);
         translate_.screenWidth = width, translate_.screenHeight = height;
-        int ow, oh;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        sdl::Viewport v = sdl::FitViewport(width, height, ow, oh);
-        SDL_Rect rect{v.x, v.y, v.w, v.h};
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
-        SDL_RenderPresent(renderer_);
+        ShowTexture();
         UpdateView();
     }
 
@@ -256,8 +341,61 @@ class Sdl final : public BackendImpl {
         return true;
     }
 
+    // A window in the current mode: full screen covers the display from the start (a window made
+    // smaller and switched later stays small where no window manager resizes it).
+    bool MakeWindow() {
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        int w = modeW_ > 0 ? modeW_ : 640, h = modeH_ > 0 ? modeH_ : 480;
+        uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        SDL_Rect bounds;
+        if (full_ && SDL_GetDisplayBounds(0, &bounds) == 0) {
+            x = bounds.x, y = bounds.y, w = bounds.w, h = bounds.h;
+            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        window_ = SDL_CreateWindow(title_.c_str(), x, y, w, h, flags);
+        if (!window_) {
+            std::fprintf(stderr, "window layer: cannot create the window: %s\n", SDL_GetError());
+            return false;
+        }
+        madeFull_ = full_;
+        // No vertical sync: screens present on every pass of their 5 ms loops and time their
+        // animations by the clock, so a present must not block for a display refresh.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::fprintf(stderr, "window layer: no renderer: %s\n", SDL_GetError());
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        CursorImage icon;
+        if (!iconPath_.empty() && LoadCursorImage(iconPath_, 32, icon)) {
+            ScaleCursorImage(icon, 32, 32);
+            if (SDL_Surface* s = SurfaceOf(icon)) {
+                SDL_SetWindowIcon(window_, s);
+                SDL_FreeSurface(s);
+            }
+        }
+        return true;
+    }
+
+    void DestroyWindow() {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
+        texW_ = texH_ = 0;
+        shownPixels_.clear();
+    }
+
     void ApplyMode() {
         int w = modeW_ > 0 ? modeW_ : 640, h = modeH_ > 0 ? modeH_ : 480;
+        // Not shown yet: the window is made anew in the mode asked for.
+        if (!shown_ && window_ && full_ != madeFull_) {
+            DestroyWindow();
+            if (!MakeWindow()) return;
+        }
         if (full_) {
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
@@ -277,6 +415,129 @@ class Sdl final : public BackendImpl {
         translate_.view = sdl::FitViewport(translate_.screenWidth, translate_.screenHeight, ww, wh);
     }
 
+    void ShowTexture() {
+        if (!renderer_ || !texture_) return;
+        int ow, oh;
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        sdl::Viewport v = sdl::FitViewport(texW_, texH_, ow, oh);
+        SDL_Rect rect{v.x, v.y, v.w, v.h};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+        SDL_RenderPresent(renderer_);
+        ++gFramesShown;
+    }
+
+    bool SameAsShown(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) const {
+        if (shownPixels_.size() != size_t(width) * size_t(height)) return false;
+        if (std::memcmp(shownPalette_, palette, sizeof shownPalette_) != 0) return false;
+        for (int y = 0; y < height; ++y)
+            if (std::memcmp(shownPixels_.data() + size_t(y) * size_t(width), pixels + ptrdiff_t(y) * pitch,
+                            size_t(width)) != 0)
+                return false;
+        return true;
+    }
+
+    void KeepShown(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) {
+        shownPixels_.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(shownPixels_.data() + size_t(y) * size_t(width), pixels + ptrdiff_t(y) * pitch,
+                        size_t(width));
+        std::memcpy(shownPalette_, palette, sizeof shownPalette_);
+    }
+
+    // Runs the box in the window until a button, Enter, Escape or the window's close chooses.
+    int DrawnBox(SDL_Window* window, SDL_Renderer* renderer, const std::string& text, const std::string& caption,
+                 uint32_t flags, bool ownWindow) {
+        const BoxLayout b = LayOutBox(caption, text, flags);
+        int focus = 0, result = 0;
+        bool repaint = true;
+        SDL_Texture* box = nullptr;
+        int lastFocus = -1;
+        while (result == 0) {
+            int ow, oh, ww, wh;
+            SDL_GetRendererOutputSize(renderer, &ow, &oh);
+            SDL_GetWindowSize(window, &ww, &wh);
+            const int bx = std::max(0, (ow - b.width) / 2), by = std::max(0, (oh - b.height) / 2);
+            if (focus != lastFocus) {
+                if (box) SDL_DestroyTexture(box);
+                box = nullptr;
+                if (SDL_Surface* s = PaintBox(b, caption, flags, focus)) {
+                    box = SDL_CreateTextureFromSurface(renderer, s);
+                    SDL_FreeSurface(s);
+                }
+                lastFocus = focus;
+                repaint = true;
+            }
+            if (repaint) {
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+                if (!ownWindow && texture_) {
+                    sdl::Viewport v = sdl::FitViewport(texW_, texH_, ow, oh);
+                    SDL_Rect rect{v.x, v.y, v.w, v.h};
+                    SDL_RenderCopy(renderer, texture_, nullptr, &rect);
+                }
+                SDL_Rect at{bx, by, b.width, b.height};
+                if (box) SDL_RenderCopy(renderer, box, nullptr, &at);
+                SDL_RenderPresent(renderer);
+                repaint = false;
+            }
+            SDL_Event e;
+            if (!SDL_WaitEventTimeout(&e, 200)) continue;
+            if (e.type == SDL_QUIT) {
+                result = b.escapeResult;
+            } else if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) result = b.escapeResult;
+                repaint = true;
+            } else if (e.type == SDL_KEYDOWN) {
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE)
+                    result = b.buttons[size_t(focus)].result;
+                else if (k == SDLK_ESCAPE)
+                    result = b.escapeResult;
+                else if (k == SDLK_LEFT || k == SDLK_RIGHT || k == SDLK_TAB)
+                    focus = (focus + (k == SDLK_LEFT ? int(b.buttons.size()) - 1 : 1)) % int(b.buttons.size());
+            } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                // Window coordinates to renderer pixels (they differ on high-density screens).
+                const int mx = ww > 0 ? e.button.x * ow / ww : e.button.x, my = wh > 0 ? e.button.y * oh / wh : e.button.y;
+                for (const BoxButton& button : b.buttons) {
+                    const SDL_Rect& r = button.rect;
+                    if (mx >= bx + r.x && mx < bx + r.x + r.w && my >= by + r.y && my < by + r.y + r.h)
+                        result = button.result;
+                }
+            }
+        }
+        if (box) SDL_DestroyTexture(box);
+        if (!ownWindow) ShowTexture();
+        return result;
+    }
+
+    int SystemBox(const std::string& text, const std::string& caption, uint32_t flags) {
+        uint32_t kind = SDL_MESSAGEBOX_INFORMATION;
+        if ((flags & 0xF0) == MB_ICONERROR) kind = SDL_MESSAGEBOX_ERROR;
+        if ((flags & 0xF0) == MB_ICONWARNING) kind = SDL_MESSAGEBOX_WARNING;
+        const BoxLayout b = LayOutBox(caption, text, flags);
+        std::vector<SDL_MessageBoxButtonData> buttons;
+        for (size_t i = 0; i < b.buttons.size(); ++i) {
+            uint32_t bf = 0;
+            if (i == 0) bf |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            if (b.buttons[i].result == b.escapeResult) bf |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            buttons.push_back({bf, b.buttons[i].result, b.buttons[i].label});
+        }
+        SDL_MessageBoxData data{};
+        data.flags = kind;
+        data.title = caption.c_str();
+        data.message = text.c_str();
+        data.numbuttons = int(buttons.size());
+        data.buttons = buttons.data();
+        int chosen = -1;
+        if (SDL_ShowMessageBox(&data, &chosen) != 0) {
+            std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+            return b.escapeResult;
+        }
+        return chosen < 0 ? b.escapeResult : chosen;
+    }
+
     static SDL_Surface* SurfaceOf(const CursorImage& image) {
         SDL_Surface* s =
             SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -287,8 +548,11 @@ class Sdl final : public BackendImpl {
         return s;
     }
 
-    bool video_ = false, started_ = false;
+    bool video_ = false, started_ = false, shown_ = false, madeFull_ = false;
     uint32_t epoch_ = 0;
+    std::string title_, iconPath_;
+    std::vector<uint8_t> shownPixels_;
+    uint8_t shownPalette_[768] = {};
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
