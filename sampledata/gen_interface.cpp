@@ -1,14 +1,18 @@
 // The interface graphics: the button sets, the map-screen and action-menu buttons, the pointer
-// shapes, the tiled background, the opening menu's background, a few pictures for the picture
-// box, and the colour-cycle table. Everything is drawn here in indices of the game palette.
+// shapes, the tiled background, the opening menu's and the list screens' backgrounds, the pictures
+// of the picture box and of the list screens, and the colour-cycle table. Everything is drawn here
+// in indices of the game palette.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "game/menus/savelists.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/ilbm.h"
 #include "platform/gfx/shape.h"
@@ -129,25 +133,66 @@ std::vector<uint8_t> OpeningBackground() {
     return ShapeFile({c});
 }
 
-// Pictures for the picture box: 160 by 80 scenes of ground, sky and a vehicle or a soldier.
+// The list screens' background: the help line on top, one sunken panel that holds the title, the
+// rows, the pictures down the left and the buttons, and the paged texts of the text screens.
+std::vector<uint8_t> ListBackground() {
+    Canvas c(640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            c.Set(x, y, uint8_t(80 + (y * 6 / 480) + ((x + y) % 17 == 0 ? 1 : 0)));
+    c.Bevel(4, 0, 636, 476, 3, false, 3);
+    c.Bevel(62, 6, 458, 27, 1, true); // help line
+    c.Bevel(24, 32, 616, 466, 5, true);
+    return ShapeFile({c});
+}
+
+// Pictures for the picture box and the list screens: 160 by 80 scenes of sky, hills and ground
+// with a tank, a truck, a gun or a group of soldiers, varied by the picture number.
 std::vector<uint8_t> Picture(int n, const uint8_t palette[768]) {
     Canvas c(160, 80, 0);
-    uint8_t skyTop = uint8_t(n % 2 ? 120 : 112), ground = uint8_t(n % 3 == 0 ? 52 : n % 3 == 1 ? 20 : 76);
+    const uint32_t h = uint32_t(n) * 2654435761u;
+    const uint8_t skyTop = uint8_t(h % 2 ? 120 : 112);
+    const uint8_t ground = uint8_t((h >> 3) % 4 == 0 ? 52 : (h >> 3) % 4 == 1 ? 20 : (h >> 3) % 4 == 2 ? 76 : 36);
+    const int horizon = 40 + int((h >> 7) % 12);
     for (int y = 0; y < 80; ++y)
-        c.Rect(0, y, 160, y + 1, y < 48 ? uint8_t(skyTop + y / 12) : uint8_t(ground + (y - 48) / 8));
-    int x = 20 + (n * 23) % 80;
-    if (n % 2) { // a tank
-        c.Rect(x, 44, x + 56, 58, 97);
-        c.Rect(x + 14, 36, x + 38, 45, 98);
-        c.Rect(x + 38, 39, x + 62, 42, 96);
+        c.Rect(0, y, 160, y + 1, y < horizon ? uint8_t(skyTop + y / 12) : uint8_t(ground + (y - horizon) / 8));
+    const int hill = int((h >> 11) % 3); // a ridge behind the scene
+    for (int x = 0; x < 160 && hill; ++x) {
+        const int top = horizon - 4 - int(8 * std::sin((x + int(h % 50)) / (hill == 1 ? 18.0 : 30.0)) + 8);
+        c.Rect(x, std::max(0, top), x + 1, horizon, uint8_t(ground + 2));
+    }
+    const int x = 14 + int((h >> 13) % 80), base = horizon + 14 + int((h >> 17) % 8);
+    switch ((h >> 20) % 4) {
+    case 0: // a tank
+        c.Rect(x, base - 14, x + 56, base, 97);
+        c.Rect(x + 14, base - 22, x + 38, base - 13, 98);
+        c.Rect(x + 38, base - 19, x + 62, base - 16, 96);
         for (int w = 0; w < 6; ++w)
-            c.Disc(x + 5 + w * 9, 59, 4, 82);
-    } else { // a soldier
-        c.Disc(x + 10, 30, 4, 100);
-        c.Rect(x + 6, 34, x + 14, 50, 98);
-        c.Rect(x + 6, 50, x + 9, 62, 97);
-        c.Rect(x + 11, 50, x + 14, 62, 97);
-        c.Line(x + 14, 38, x + 30, 34, 82);
+            c.Disc(x + 5 + w * 9, base + 1, 4, 82);
+        break;
+    case 1: // a truck
+        c.Rect(x, base - 18, x + 36, base - 2, 106);
+        c.Rect(x + 36, base - 12, x + 50, base - 2, 107);
+        c.Rect(x + 40, base - 10, x + 47, base - 6, 114);
+        for (int w : {8, 28, 43})
+            c.Disc(x + w, base, 4, 82);
+        break;
+    case 2: // a towed gun
+        c.Line(x, base - 2, x + 40, base - 14, 82);
+        c.Rect(x + 8, base - 10, x + 26, base - 2, 98);
+        c.Disc(x + 16, base, 5, 82);
+        c.Line(x + 26, base - 4, x + 44, base, 82);
+        break;
+    default: // soldiers
+        for (int m = 0; m < 3; ++m) {
+            const int sx = x + m * 14, sy = base - 32 + (m % 2) * 3;
+            c.Disc(sx + 10, sy, 4, 100);
+            c.Rect(sx + 6, sy + 4, sx + 14, sy + 20, 98);
+            c.Rect(sx + 6, sy + 20, sx + 9, sy + 32, 97);
+            c.Rect(sx + 11, sy + 20, sx + 14, sy + 32, 97);
+            c.Line(sx + 14, sy + 8, sx + 28, sy + 4, 82);
+        }
+        break;
     }
     c.Frame(0, 0, 160, 80, 9);
     return gfx::WriteIlbm(c.px.data(), 160, 80, 160, palette);
@@ -171,6 +216,7 @@ void WriteInterface(const sample::Context& ctx) {
     ctx.Write(g + "mouse.shp", Pointers());
     ctx.Write(g + "Background.shp", BackgroundTile());
     ctx.Write(g + "BIGLCD2.SHP", OpeningBackground());
+    ctx.Write(g + "BIGLCD.SHP", ListBackground());
 
     // The pictures take the palette the palette step wrote, so any viewer shows them right.
     uint8_t palette[768] = {};
@@ -178,7 +224,14 @@ void WriteInterface(const sample::Context& ctx) {
     if (lbm.empty() || !gfx::IlbmPalette(lbm.data(), lbm.size(), palette))
         for (int i = 0; i < 768; ++i)
             palette[i] = uint8_t(i / 3);
-    for (int n = 1; n <= 12; ++n) {
+    // The picture box's first twelve and every picture the list screens draw beside their rows.
+    std::set<int> pictures;
+    for (int n = 1; n <= 12; ++n)
+        pictures.insert(n);
+    for (const auto& row : kDecorationPictures)
+        for (int32_t n : row)
+            pictures.insert(int(n));
+    for (int n : pictures) {
         char name[64];
         std::snprintf(name, sizeof name, "game data/pictures/pm%5.5d.lbm", n);
         ctx.Write(name, Picture(n, palette));

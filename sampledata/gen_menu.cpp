@@ -1,6 +1,7 @@
-// What the opening menu and the preferences screen show: scenario and user campaign descriptions,
-// the battle outcome texts, the hundred closing quotes, and the preferences screen's picture and
-// controls ("pref.shp"). Texts are in the pagers' markup: a star ends a line.
+// What the opening menu and the preferences screen show: scenario descriptions (no user campaign
+// is shipped, so the campaign list shows none), the battle outcome texts, the hundred closing
+// quotes, and the preferences screen's picture and controls ("pref.shp"). Texts are in the
+// pagers' markup: a star ends a line.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -22,16 +23,17 @@ std::vector<uint8_t> ShapeFile(const std::vector<Canvas>& frames) {
     return gfx::WriteShapeFile(images);
 }
 
-// The screen's background: three sunken panels for the general, player and realism settings.
+// The screen's background: three sunken panels for the general, player and realism settings, wide
+// enough for the controls the screen places in them.
 Canvas PrefBackground() {
     Canvas c(640, 480, 12);
     c.Bevel(0, 0, 640, 480, 3, false, 1);
-    c.Bevel(30, 32, 320, 326, 1, true, 1);  // general
-    c.Bevel(325, 32, 615, 405, 1, true, 1); // player
-    c.Bevel(30, 330, 320, 450, 1, true, 1); // realism
-    c.Rect(330, 52, 610, 53, 4);            // under the nation names
+    c.Bevel(26, 32, 335, 326, 1, true, 1);  // general
+    c.Bevel(338, 32, 615, 405, 1, true, 1); // player
+    c.Bevel(26, 330, 335, 450, 1, true, 1); // realism
+    c.Rect(343, 71, 610, 72, 4);            // under the nation names
     for (int y = 104; y < 320; y += 30)     // row rules of the player table
-        c.Rect(330, y, 610, y + 1, 2);
+        c.Rect(343, y, 610, y + 1, 2);
     return c;
 }
 
@@ -44,22 +46,23 @@ Canvas Switch(bool on) {
     return c;
 }
 
-// Wide enough for five digits, ending where the entry button starts.
+// Wide enough for five digits and the entry button, ending where the step arrows start.
 Canvas ValueBox() {
-    Canvas c(50, 24);
-    c.Bevel(0, 0, 50, 24, 0, true, 1);
+    Canvas c(66, 24);
+    c.Bevel(0, 0, 66, 24, 0, true, 1);
     return c;
 }
 
-// A small arrow button in five item states; up or down.
+// A small arrow button in five item states; up or down. Its left columns are clear, so a value or
+// a label beside it keeps its last pixels.
 std::vector<Canvas> Arrow(bool up) {
     std::vector<Canvas> out;
     for (int s = 0; s < 5; ++s) {
-        Canvas c(14, 11);
+        Canvas c(11, 11);
         const bool pressed = s == 2 || s == 3;
-        c.Bevel(0, 0, 14, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), pressed, 1);
-        for (int r = 0; r < 4; ++r) {
-            const int y = up ? 3 + r : 7 - r;
+        c.Bevel(3, 0, 11, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), pressed, 1);
+        for (int r = 0; r < 3; ++r) {
+            const int y = up ? 4 + r : 6 - r;
             c.Rect(7 - r, y, 7 + r + 1, y + 1, uint8_t(s == 4 ? 4 : 11));
         }
         out.push_back(std::move(c));
@@ -67,14 +70,14 @@ std::vector<Canvas> Arrow(bool up) {
     return out;
 }
 
-// The entry button: a small keypad mark.
+// The entry button: a small "..." mark at the right of its frame, clear of the value beside it.
 std::vector<Canvas> EntryButton() {
     std::vector<Canvas> out;
     for (int s = 0; s < 5; ++s) {
         Canvas c(14, 11);
-        c.Bevel(0, 0, 14, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), s == 2 || s == 3, 1);
+        c.Bevel(6, 0, 14, 11, uint8_t(s == 1 || s == 3 ? 7 : 6), s == 2 || s == 3, 1);
         for (int k = 0; k < 3; ++k)
-            c.Rect(3 + k * 3, 4, 5 + k * 3, 7, 14);
+            c.Rect(8 + k * 2, 7, 9 + k * 2, 9, 14);
         out.push_back(std::move(c));
     }
     return out;
@@ -140,13 +143,6 @@ const Described kScenarios[] = {
      "may be laid before the first turn.*"},
 };
 
-const Described kCampaigns[] = {
-    {0, "",
-     "THE LONG ROAD**A run of five battles from the border to the river line, with the same core "
-     "force carried from one fight to the next. Units that survive gain experience; losses are "
-     "replaced only with the points you win.*"},
-};
-
 // Battle outcome texts by result.
 const std::pair<const char*, const char*> kOutcomes[] = {
     {"scenarios/scendd.txt",
@@ -194,10 +190,6 @@ void WriteMenuData(const sample::Context& ctx) {
             comment[i] = uint8_t(s.comment[i]);
         std::snprintf(name, sizeof name, "scenarios/kfscn%3.3d.cmt", s.slot);
         ctx.Write(name, comment);
-    }
-    for (const Described& c : kCampaigns) {
-        std::snprintf(name, sizeof name, "campaigns/Ucamp%.3d.txt", c.slot);
-        ctx.WriteText(name, c.text);
     }
     for (const auto& [file, text] : kOutcomes)
         ctx.WriteText(file, text);

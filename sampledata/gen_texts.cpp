@@ -45,7 +45,7 @@ and the value of the enemy units it destroyed. The side with more points wins; a
 a decisive victory.**
 KEYS*
 Arrow keys scroll the map. Page_Up and Page_Down change the zoom level. Escape leaves the current
-screen or cancels a choice. F1 shows this help from most screens.**
+screen or cancels a choice. The HELP button of the opening menu brings you back to these pages.**
 Choose a topic on the right for more help on a part of the game.)",
 
     // 1: PBEM help
