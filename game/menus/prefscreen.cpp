@@ -237,9 +237,9 @@ void DrawItem(int item, uint8_t mapSizeEditable) {
         PrintValue(item, x + 30, y, x + 78, y + 24);
         // The row's label runs between the two sides' controls, in the small font with narrow
         // spaces so the longest label fits the gap; drawn last, it stays readable.
-        UseFont(gFont2);
+        UseFontIfLoaded(gFont2);
         PrintCentred(388, int16_t(y + 7), 548, int16_t(y + 17), "%s", it.label);
-        UseFont(gKfFont4);
+        UseFontIfLoaded(gKfFont4);
         break;
     case kPrefPercent1:
     case kPrefQuality1:
