@@ -107,6 +107,8 @@ int32_t PreferredMapHeight() {
 }
 
 void InitGameData() {
+    // Outside a game folder nothing is created: the logs and the security store wait for one.
+    CheckGameFolder();
     std::memset(gExtraBlock, 0, sizeof gExtraBlock);
     gExtraBlock[0] = 1;
     FirstGroup();

@@ -275,14 +275,20 @@ struct MissingFileCase {
 TEST_F(StartUpTest, AMissingOrBrokenStartUpFileEndsTheProcessWithItsCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const MissingFileCase cases[] = {
-        {"game data/fonts/kffont7.dat", nullptr, kExitNoFont, ""},
-        {"game data/fonts/font1.dat", "VKF1 and nothing more", kExitNoFont, ""},
-        {"game data/graphics/actmenu.shp", nullptr, kExitNoInterfaceShape, ""},
-        {"game data/graphics/pzbut.shp", "1.10\x05", kExitNoInterfaceShape, ""},
+        // Each says which file in which folder, on standard error and in the box.
+        {"game data/fonts/kffont7.dat", nullptr, kExitNoFont,
+         "winKFTRV: The font \"game data/fonts/kffont7.dat\" in /.* is missing.*"
+         "box\\[Fatal Error: The font \"game data/fonts/kffont7.dat\" in /.* is missing"},
+        {"game data/fonts/font1.dat", "VKF1 and nothing more", kExitNoFont,
+         "box\\[Fatal Error: The font \"game data/fonts/font1.dat\" in /.* is damaged.\nStart winKFTRV"},
+        {"game data/graphics/actmenu.shp", nullptr, kExitNoInterfaceShape,
+         "box\\[Fatal Error: The interface shape file \"Game Data/Graphics/actmenu.shp\" in /.* is missing"},
+        {"game data/graphics/pzbut.shp", "1.10\x05", kExitNoInterfaceShape,
+         "box\\[Fatal Error: The interface shape file \"Game Data/Graphics/pzbut.shp\" in /.* is damaged"},
         {"game data/pictures/interface/palette.lbm", nullptr, kExitNoPalette,
-         "box\\[Fatal Error: palette.lbm not loaded"},
+         "box\\[Fatal Error: palette.lbm not loaded\nThe palette picture .* is missing"},
         {"game data/pictures/interface/palette.lbm", "FORM\0\0\0\x04ILBM", kExitNoPalette,
-         "box\\[Fatal Error: palette.lbm not loaded"},
+         "box\\[Fatal Error: palette.lbm not loaded\nThe palette picture .* is damaged"},
     };
     for (const MissingFileCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -305,6 +311,25 @@ TEST_F(StartUpTest, AMissingOrBrokenStartUpFileEndsTheProcessWithItsCode) {
             },
             ::testing::ExitedWithCode(c.exitCode), c.stderrPattern);
     }
+}
+
+TEST_F(StartUpTest, OutsideAGameFolderItSaysHowToStartAndWritesNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const fs::path empty = dir_ / "not a game folder";
+    fs::create_directories(empty);
+    fs::current_path(empty);
+    EXPECT_EXIT(
+        {
+            std::atexit(TellMessageBoxes);
+            winsys::scripted::Reset();
+            winsys::scripted::SetWatchdog(5000);
+            WinMain();
+            std::_Exit(0); // not reached
+        },
+        ::testing::ExitedWithCode(kExitNoFont),
+        "winKFTRV: /.*/not a game folder is not a game folder: it has no \"game data\" folder.\n"
+        "Start winKFTRV from inside a game folder.*scripts/play.*box\\[Fatal Error: /.*not a game folder is not");
+    EXPECT_TRUE(fs::is_empty(empty)) << "no log, security store or preferences file outside a game folder";
 }
 
 TEST(PreferredMapSize, OutOfRangeSizesGiveTheFullMap) {

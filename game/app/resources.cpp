@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "game/app/app.h"
@@ -50,12 +52,33 @@ void FreeImage(uint8_t*& image) {
     image = nullptr;
 }
 
+// Said with every start-up failure, so a player knows where the game must be started.
+constexpr const char* kHowToStart =
+    "Start winKFTRV from inside a game folder (the folder that holds \"game data\"), or run\n"
+    "scripts/play to play on the sample game folder.";
+
+// Which file in which folder, and whether it is missing or there but unreadable.
+std::string FileProblem(const char* path) {
+    std::string shown = path;
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    return "\"" + shown + "\" in " + gGameFolder + (winsys::FileExists(path) ? " is damaged." : " is missing.");
+}
+
+// Tells the failure on standard error and in a message box, then ends the process with its code.
+[[noreturn]] void EndStartUp(int code, const std::string& text) {
+    std::fprintf(stderr, "winKFTRV: %s\n", text.c_str());
+    std::fflush(stderr);
+    ShowErrorBox("Fatal Error", text.c_str());
+    EndProcessWithCode(code);
+}
+
 // A font that is missing or not a whole font ends the start-up: drawing text from a broken image
 // would only show garbage.
 uint8_t* LoadFontOrExit(const char* path) {
     uint8_t* font = LoadImage(path);
     if (font && !gfx::FontValid(font, ImageSize(font))) FreeImage(font);
-    if (!font) EndProcessWithCode(kExitNoFont);
+    if (!font) EndStartUp(kExitNoFont, "The font " + FileProblem(path) + "\n" + kHowToStart);
     return font;
 }
 
@@ -63,7 +86,8 @@ uint8_t* LoadFontOrExit(const char* path) {
 uint8_t* LoadShapesOrExit(const char* path) {
     uint8_t* shapes = LoadImage(path);
     if (shapes && !IsValidShapeImage(shapes, ImageSize(shapes))) FreeImage(shapes);
-    if (!shapes) EndProcessWithCode(kExitNoInterfaceShape);
+    if (!shapes)
+        EndStartUp(kExitNoInterfaceShape, "The interface shape file " + FileProblem(path) + "\n" + kHowToStart);
     return shapes;
 }
 
@@ -85,16 +109,16 @@ void SetUpTextColourMaps(const uint8_t* font1) {
 }
 
 void LoadPaletteOrExit() {
-    uint8_t* picture = LoadImage("Game Data/Pictures/Interface/palette.lbm");
+    const char* const path = "Game Data/Pictures/Interface/palette.lbm";
+    uint8_t* picture = LoadImage(path);
     CheckBlockHeap();
     bool ok = picture && gfx::IlbmPalette(picture, ImageSize(picture), gGamePalette);
     CheckBlockHeap();
     FreeImage(picture);
     // A picture without a readable palette is as good as none: every colour would be wrong.
-    if (!ok) {
-        ShowErrorBox("Fatal Error", "palette.lbm not loaded\n");
-        EndProcessWithCode(kExitNoPalette);
-    }
+    if (!ok)
+        EndStartUp(kExitNoPalette, std::string("palette.lbm not loaded\n") + "The palette picture " +
+                                       FileProblem(path) + "\n" + kHowToStart);
 }
 
 void SetPaneClips() {
@@ -130,6 +154,14 @@ void DecideRecorder(uint32_t arenaBytes) {
     if (arenaBytes >= kRecorderArenaMinimum && gRecorderEnabled != 0) return;
     gRecorderEnabled = 0;
     std::printf("INSUFFICIENT memory to use recorder (<%d)\n", int(kRecorderArenaMinimum));
+}
+
+void CheckGameFolder() {
+    struct stat st;
+    const std::string data = winsys::ResolvePath("game data");
+    if (::stat(data.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
+    EndStartUp(kExitNoFont, std::string(gGameFolder) + " is not a game folder: it has no \"game data\" folder.\n" +
+                                kHowToStart);
 }
 
 void ShowErrorBox(const char* title, const char* text) {

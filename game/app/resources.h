@@ -17,4 +17,7 @@ uint32_t CreateLargestArena(bool (*create)(uint32_t size));
 // bytes or it is off already.
 void DecideRecorder(uint32_t arenaBytes);
 void ShowErrorBox(const char* title, const char* text);
+// Ends the process, with the font code 3 (the first file it would miss) and a message naming the
+// folder, when the current folder holds no "game data" folder; nothing is written before.
+void CheckGameFolder();
 #include "game/shell/process.h"
