@@ -2,6 +2,7 @@
 // file write, so a failed write leaves the old store in place.
 #include "game/files/pbem.h"
 
+#include <cerrno>
 #include <sodium.h>
 #include <strings.h>
 
@@ -23,6 +24,7 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
+#include "game/shell/writefail.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 
@@ -273,8 +275,13 @@ bool ScrambleSlotFile(int32_t slot, bool tournament) {
         bytes[p] = ScrambleByte(bytes[p], uint32_t(p), slot);
     // The ".new" file is written whole first and then takes the source's place.
     const std::string newPath = winsys::ResolvePath(target);
-    if (!winsys::WriteFileAtomic(newPath, bytes.data(), bytes.size())) return false;
-    return winsys::RenameFile(newPath, winsys::ResolvePath(source));
+    if (!winsys::WriteFileAtomic(newPath, bytes.data(), bytes.size())) {
+        ReportWriteFailure(target, errno);
+        return false;
+    }
+    if (winsys::RenameFile(newPath, winsys::ResolvePath(source))) return true;
+    ReportWriteFailure(source, errno);
+    return false;
 }
 
 bool UnscrambleSlotFile(int32_t slot, bool tournament) {
@@ -473,7 +480,10 @@ bool WriteUserCampaignFile(int16_t number) {
     if (number < 0 || number > 999) return false;
     char path[64];
     std::snprintf(path, sizeof path, "campaigns/ucamp%3.3d.dat", int(number));
-    return winsys::WriteFileAtomic(winsys::ResolvePath(path), gUserCampaignImage, sizeof gUserCampaignImage);
+    if (winsys::WriteFileAtomic(winsys::ResolvePath(path), gUserCampaignImage, sizeof gUserCampaignImage))
+        return true;
+    ReportWriteFailure(path, errno);
+    return false;
 }
 
 // ---- passwords ----

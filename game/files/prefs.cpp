@@ -2,12 +2,14 @@
 // and brought into the field's range, so a hand-edited or damaged file still gives a usable record.
 #include "game/files/prefs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "game/common/appstate.h"
 #include "game/common/saveglobals.h"
+#include "game/shell/writefail.h"
 #include "platform/winsys/files.h"
 
 namespace {
@@ -133,7 +135,11 @@ void WritePreferencesFile() {
     for (const PrefKey& k : kKeys) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", int(Stored(gPref, k)));
-        winsys::WritePrivateProfileString(kSection, k.key, text, path);
+        // A file that takes one key takes them all: the first failure is told and the rest skipped.
+        if (!winsys::WritePrivateProfileString(kSection, k.key, text, path)) {
+            ReportWriteFailure("game data/Game Preferences.ini", errno);
+            return;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -75,6 +76,16 @@ TEST_F(SettingsFilesTest, APbemPasswordKeepsTheLoadedPreferences) {
     EXPECT_EQ(int(gPref.PREF_HIT0), 120);
     WritePreferencesFile(); // writing has no password condition
     EXPECT_NE(folder_.Read("game data/Game Preferences.ini").find("PREF_HIT0=120"), std::string::npos);
+}
+
+TEST_F(SettingsFilesTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheReason) {
+    // A folder where the file should be: the write fails whoever runs the test.
+    winsys::CreateDirectory(folder_.Path() + "/game data");
+    ASSERT_TRUE(winsys::CreateDirectory(folder_.Path() + "/game data/Game Preferences.ini"));
+    ::testing::internal::CaptureStderr();
+    WritePreferencesFile();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "winKFTRV: cannot write \"game data/Game Preferences.ini\": " + std::string(std::strerror(EISDIR)) + "\n");
 }
 
 TEST_F(SettingsFilesTest, OpFireFilterDefaultsLowBitsAndFlags) {

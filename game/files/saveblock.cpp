@@ -5,6 +5,7 @@
 #include "game/files/saveblock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +33,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
+#include "game/shell/writefail.h"
 #include "platform/winsys/files.h"
 
 void* gPackBuffer = nullptr;
@@ -611,7 +613,9 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
     if (scramble)
         for (size_t p = 0; p < image.size(); ++p)
             image[p] = ScrambleByte(image[p], uint32_t(p), slot);
-    return winsys::WriteFileAtomic(winsys::ResolvePath(path), image.data(), image.size());
+    if (winsys::WriteFileAtomic(winsys::ResolvePath(path), image.data(), image.size())) return true;
+    ReportWriteFailure(path, errno);
+    return false;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <string>
@@ -265,7 +266,7 @@ TEST_F(SaveFileTest, EveryKindRoundTripsEveryBlockOfItsList) {
         SCOPED_TRACE(testing::Message() << "kind " << kind);
         FillGame(100 + kind);
         // Kind 5 reads the map of a campaign battle file written whole.
-        const int16_t writeKind = kind == kSaveCampaignMap ? kSaveCampaignBattle : kind;
+        const int16_t writeKind = kind == kSaveCampaignMap ? int16_t(kSaveCampaignBattle) : kind;
         ASSERT_TRUE(WriteSaveFile(writeKind, 12, 3, kind == kSaveCampaignMap ? nullptr : ListOf(kind)));
         const auto saved = Snapshot(); // after the save, which marks the scenario record's scrambled byte
         FillGame(900 + kind);
@@ -662,11 +663,24 @@ TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFile) {
     small = saved;
     small.rlim_cur = 4096;
     signal(SIGXFSZ, SIG_IGN);
+    // The failure is told in a box with the file and the reason, until a key.
+    std::vector<std::string> printed;
+    static std::vector<std::string>* sink;
+    sink = &printed;
+    gTextDrawHook = [](gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* t) {
+        sink->push_back(t ? t : "");
+    };
+    winsys::scripted::Key('A');
     setrlimit(RLIMIT_FSIZE, &small);
     const bool wrote = WriteSaveFile(kSaveGame, 1, 0, nullptr);
     setrlimit(RLIMIT_FSIZE, &saved);
+    gTextDrawHook = nullptr;
     EXPECT_FALSE(wrote);
     EXPECT_EQ(File(kSaveGame, 1), old);
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_EQ(printed[0], "File save failed!.  Press any key to continue ...");
+    EXPECT_EQ(printed[1], "saved games/KfSv001.dat");
+    EXPECT_EQ(printed[2], std::strerror(EFBIG));
     EXPECT_FALSE(WriteSaveFile(kSaveGame, -1, 0, nullptr));
 }
 

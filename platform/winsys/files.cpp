@@ -53,7 +53,7 @@ bool MatchComponent(const std::string& dir, const std::string& name, std::string
     std::string base = dir.empty() ? "." : dir;
     std::string exact = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
     if (Exists(exact)) {
-        found = name;
+        found = std::string(name); // a move: GCC 12 misreads the copy's overlap
         return true;
     }
     DIR* d = ::opendir(base.c_str());
@@ -182,6 +182,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            if (n == 0) errno = EIO;
             ok = false;
             break;
         }
@@ -192,7 +193,10 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     if (ok && ::fsync(fd) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (!ok || ::rename(tmpl.c_str(), target.c_str()) != 0) {
+        // The caller tells the reason: errno is the failure's, not the clean-up's.
+        const int error = errno;
         ::unlink(tmpl.c_str());
+        errno = error;
         return false;
     }
     std::string folder = std::filesystem::path(target).parent_path().string();

@@ -30,7 +30,7 @@ bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 bool CreateDirectory(const std::string& path);
 // Writes the bytes to a temporary file beside the target, then renames it over the target, so a
-// failed write leaves the old file as it was.
+// failed write leaves the old file as it was. On failure errno tells why.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 
 // Profile functions with Windows semantics: sections and keys compared case-blind; a missing file,

@@ -1,0 +1,59 @@
+// The failure box of a write: the writer's own first line, then the file and the reason.
+#include "game/shell/writefail.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "game/shell/helpline.h"
+#include "game/shell/input.h"
+#include "game/shell/layout.h"
+#include "game/shell/screenloop.h"
+#include "game/shell/text.h"
+#include "platform/gfx/gfx.h"
+#include "platform/winsys/winsys.h"
+
+void ReportWriteFailure(const std::string& path, int error) {
+    const char* reason = error ? std::strerror(error) : "the file could not be written";
+    std::fprintf(stderr, "winKFTRV: cannot write \"%s\": %s\n", path.c_str(), reason);
+    if (!gScreenBuffer) return; // no screen: standard error is all there is
+    int32_t ox = 0, oy = 0;
+    GetCentringOffset(ox, oy);
+    const int x0 = ox + 60, y0 = oy + 196, w = 520, h = 54;
+    // What the box covers comes back when it closes, so the screen below needs no redraw.
+    uint8_t* screen = gfx::WindowPixels(gScreenBuffer);
+    const int sw = gfx::WindowWidth(gScreenBuffer), sh = gfx::WindowHeight(gScreenBuffer);
+    const int cw = std::max(0, std::min(w, sw - x0)), ch = std::max(0, std::min(h, sh - y0));
+    std::vector<uint8_t> under(size_t(cw) * size_t(ch));
+    for (int y = 0; y < ch && x0 >= 0 && y0 >= 0; ++y)
+        std::memcpy(under.data() + size_t(y) * size_t(cw), screen + size_t(y0 + y) * size_t(sw) + size_t(x0),
+                    size_t(cw));
+    const int pane = OpenTempPane(x0, y0, x0 + w, y0 + h);
+    if (pane < 0) return;
+    gfx::Pane* p = gPanes[pane];
+    gfx::FillPane(p, 15);
+    gfx::DrawLine(p, 0, 0, 519, 0, 0, 14);
+    gfx::DrawLine(p, 0, 53, 519, 53, 0, 14);
+    gfx::DrawLine(p, 0, 0, 0, 53, 0, 14);
+    gfx::DrawLine(p, 519, 0, 519, 53, 0, 14);
+    const int16_t savedPane = gCurrentPane, savedBackground = gTextBackground;
+    const uint8_t savedInk = gTextColourMaps[0][9];
+    gCurrentPane = int16_t(pane);
+    gTextBackground = -1;
+    SetTextInk(13);
+    PrintCentred(1, 4, 519, 18, "File save failed!.  Press any key to continue ...");
+    PrintCentred(1, 20, 519, 34, "%.80s", path.c_str());
+    PrintCentred(1, 36, 519, 50, "%.80s", reason);
+    gCurrentPane = savedPane;
+    gTextBackground = savedBackground;
+    SetTextInk(savedInk);
+    PresentFrame();
+    WaitForKeyOrClick();
+    gKeyCode = 0;
+    CloseTempPane(pane);
+    for (int y = 0; y < ch && x0 >= 0 && y0 >= 0; ++y)
+        std::memcpy(screen + size_t(y0 + y) * size_t(sw) + size_t(x0), under.data() + size_t(y) * size_t(cw),
+                    size_t(cw));
+    PresentFrame();
+}

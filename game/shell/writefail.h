@@ -1,0 +1,8 @@
+// A file the game could not write: told on standard error and, while a screen is up, in a framed
+// box over it until a key or a click, so no failed save or settings write passes unnoticed.
+#pragma once
+
+#include <string>
+
+// error: the errno of the failed write.
+void ReportWriteFailure(const std::string& path, int error);
