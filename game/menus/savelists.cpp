@@ -2,6 +2,7 @@
 // differences drives; the map load list, the scenario list and the opening menu's page stand apart.
 #include "game/menus/savelists.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,6 +33,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
+#include "game/shell/writefail.h"
 #include "game/standins/battleui.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
@@ -95,7 +97,9 @@ void ReadComment(const char* path, char (&out)[kCommentSize]) {
 }
 
 bool WriteComment(const char* path, const char (&text)[kCommentSize]) {
-    return winsys::WriteFileAtomic(winsys::ResolvePath(path), text, kCommentSize);
+    if (winsys::WriteFileAtomic(winsys::ResolvePath(path), text, kCommentSize)) return true;
+    ReportWriteFailure(path, errno);
+    return false;
 }
 
 std::string CommentPath(const char* format, int16_t slot) {
@@ -173,10 +177,17 @@ void DrawDecoration(int row) {
     ShowPicture(kDecorationPictures[row][2], int16_t(gOx + 80), int16_t(gOy + 320));
 }
 
+// A row's text as far as it fits the row column: the save lists' column ends at the panel's right
+// edge, the opening menu's before the description box.
+constexpr int kRowTextWidth = 264;
+constexpr int kLoadRowTextWidth = 188;
+
 void DrawScreenBase() {
     CentreLayoutPanes(gOx, gOy);
     MenuSetActive(&gScreenMenu);
     LoadShapeFile("BATTLE.SHP");
+    // The screen's own background, whatever the screen before it left.
+    if (gPanes[5]) gfx::FillPane(gPanes[5], 0);
     DrawGraphicsFile("BIGLCD.SHP");
     gCurrentPane = 5;
     gTextBackground = -1;
@@ -193,9 +204,9 @@ void DrawSaveList(SaveList list, int16_t first, int decoration) {
     SetPointer(0, kPointerHourglass);
     for (int r = 0; r < kRows; ++r) {
         const int16_t slot = int16_t(first + r);
-        const char* text = ReadListComment(list, slot);
+        const std::string text = FitTextToWidth(ReadListComment(list, slot), kRowTextWidth);
         MenuAddTextAt(int16_t(kRowId + r), 333, int16_t(70 + 14 * r), &gScreenMenu, "%s",
-                      text[0] ? text : "-- Empty --");
+                      text.empty() ? "-- Empty --" : text.c_str());
         PrintAt(300, int16_t(70 + 14 * r), "%3.3d", int(slot));
     }
     SetPointer(0, kPointerArrow);
@@ -492,8 +503,9 @@ bool LoadMapListScreen() {
             SetPointer(0, kPointerHourglass);
             for (int r = 0; r < kRows; ++r) {
                 ReadMapComment(int16_t(first + r));
+                const std::string text = FitTextToWidth(gMapComment, kRowTextWidth);
                 MenuAddTextAt(int16_t(kRowId + r), 333, int16_t(70 + 14 * r), &gScreenMenu, "%s",
-                              gMapComment[0] ? gMapComment : "-- Empty --");
+                              text.empty() ? "-- Empty --" : text.c_str());
                 PrintAt(300, int16_t(70 + 14 * r), "%3.3d", first + r);
             }
             SetPointer(0, kPointerArrow);
@@ -541,8 +553,9 @@ bool ScenarioListScreen(int16_t& slot) {
             SetPointer(0, kPointerHourglass);
             for (int r = 0; r < kRows; ++r) {
                 ReadScenarioComment(int16_t(first + r));
+                const std::string text = FitTextToWidth(gScenarioComment, kRowTextWidth);
                 MenuAddTextAt(int16_t(kScenarioRow + r), 333, int16_t(60 + 14 * r), &gScreenMenu, "%s",
-                              gScenarioComment[0] ? gScenarioComment : "-- Empty --");
+                              text.empty() ? "-- Empty --" : text.c_str());
                 PrintAt(300, int16_t(60 + 14 * r), "%3.3d", first + r);
             }
             SetPointer(0, kPointerArrow);
@@ -551,6 +564,7 @@ bool ScenarioListScreen(int16_t& slot) {
                 const int16_t id = int16_t(kScenarioRow + selected - first);
                 MenuSetItemState(&gScreenMenu, id, kItemPressed);
                 MenuSetItemSelected(&gScreenMenu, id, 1);
+                MenuSetItemDrawHook(&gScreenMenu, id, UseSelectedRowColours);
                 MenuRedrawItem(&gScreenMenu, id, 0);
                 char text[64];
                 std::snprintf(text, sizeof text, "scenarios/kfscn%3.3d.txt", int(selected));
@@ -620,18 +634,24 @@ void DrawLoadListPage(int16_t list, int16_t first) {
     PrintAt(int16_t(list == 1 ? 160 : 155), 50, "%s", kTitles[list]);
     SetTextInk(ink);
     SetPointer(0, kPointerHourglass);
-    char text[kCommentSize];
+    // A text from a file is cut at the description column, and one with nothing printable reads as
+    // an empty one; the list's own labels fit as they are.
+    auto row = [](const char* comment, const char* empty) {
+        const std::string shown = FitTextToWidth(comment, kLoadRowTextWidth);
+        return shown.empty() ? std::string(empty) : shown;
+    };
     for (int r = 0; r < kRows; ++r) {
         const int16_t slot = int16_t(first + r);
         if (list == 3 && slot >= kPbemSlots) break;
+        std::string text;
         switch (list) {
         case 0:
             ReadSaveComment(slot, false);
-            CopyText(text, gSaveComment[0] ? gSaveComment : "-- Empty Save Game --");
+            text = row(gSaveComment, "-- Empty Save Game --");
             break;
         case 1:
             ReadScenarioComment(slot);
-            CopyText(text, gScenarioComment[0] ? gScenarioComment : "-- Empty Scenario --");
+            text = row(gScenarioComment, "-- Empty Scenario --");
             break;
         case 2: {
             std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
@@ -640,23 +660,24 @@ void DrawLoadListPage(int16_t list, int16_t first) {
                 (void)n;
                 std::fclose(f);
             }
-            // The title text starts at the record's second byte; it is cut to the row.
+            // The title text starts at the record's second byte.
             char title[kCommentSize] = {};
             std::memcpy(title, gUserCampaignImage + 1, sizeof title - 1);
-            CopyText(text, title[0] ? title : " ---- Empty campaign ----");
+            text = row(title, " ---- Empty campaign ----");
             break;
         }
         case 3:
             ReadSaveComment(slot, true);
-            CopyText(text, gSaveComment[0] ? gSaveComment : "-- Empty PBEM Game --");
+            text = row(gSaveComment, "-- Empty PBEM Game --");
             break;
         default:
             ReadTournamentComment(slot);
-            CopyText(text, gTournamentComment);
+            text = FitTextToWidth(gTournamentComment, kLoadRowTextWidth);
             break;
         }
         PrintAt(90, int16_t(66 + 10 * r), "%3.3d", int(slot));
-        if (text[0]) MenuAddTextAt(int16_t(500 + r), 125, int16_t(66 + 10 * r), &gScreenMenu, "%s", text);
+        if (!text.empty())
+            MenuAddTextAt(int16_t(500 + r), 125, int16_t(66 + 10 * r), &gScreenMenu, "%s", text.c_str());
     }
     SetPointer(0, kPointerArrow);
     if (first > 0) {
@@ -766,6 +787,7 @@ void AutoSaveGame() {
     // The comment goes beside the slot only once the game is in it, so a failed save never
     // labels the slot with a game it does not hold.
     if (!WriteSaveFile(kSaveGame, 0, 0, ids)) return;
-    winsys::WriteFileAtomic(winsys::ResolvePath(CommentPath(SavePathFormat(false), 0)), comment,
-                            kAutoSaveCommentSize);
+    const std::string path = CommentPath(SavePathFormat(false), 0);
+    if (!winsys::WriteFileAtomic(winsys::ResolvePath(path), comment, kAutoSaveCommentSize))
+        ReportWriteFailure(path, errno);
 }

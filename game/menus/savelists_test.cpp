@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -95,7 +96,9 @@ class SaveListsTest : public ScreenFixture {
     static void Look(const std::string& frame, std::function<void()> fn) {
         sc::Wait(30);
         sc::Call([frame, fn] {
-            if (!frame.empty()) EXPECT_FALSE(testkit::SaveLastFrame(frame).empty());
+            if (!frame.empty()) {
+                EXPECT_FALSE(testkit::SaveLastFrame(frame).empty());
+            }
             fn();
             gTexts.clear();
         });
@@ -199,7 +202,7 @@ TEST_F(SaveListsTest, AGeneratedCommentIsRenewedAndATypedOneOfferedAsTyped) {
     }
 }
 
-TEST_F(SaveListsTest, EscapeOrAFailedWriteSavesNothingAndTheListStaysOpen) {
+TEST_F(SaveListsTest, EscapeSavesNothingAndAFailedWriteIsToldWithTheListStillOpen) {
     SaveRow(2);
     Press(winsys::VK_ESCAPE);
     Look("", [] { EXPECT_EQ(Label(2), "-- Empty --"); });
@@ -208,11 +211,18 @@ TEST_F(SaveListsTest, EscapeOrAFailedWriteSavesNothingAndTheListStaysOpen) {
     EXPECT_FALSE(winsys::FileExists(winsys::ResolvePath("saved games/KfSv002.dat")));
     EXPECT_FALSE(winsys::FileExists(winsys::ResolvePath("saved games/KfSv002.cmt")));
 
-    // A save that cannot be written leaves the list open, and the slot without a comment.
+    // A save that cannot be written is told with its file and reason until a key; the list stays
+    // open, and the slot without a comment.
     ASSERT_TRUE(winsys::CreateDirectory(folder.Path() + "/saved games/KfSv002.dat"));
     SaveRow(2);
     Type("X");
     Press(winsys::VK_RETURN);
+    Look("savelists_save_failed", [] {
+        EXPECT_TRUE(DrawnWord("File save failed!.  Press any key to continue ..."));
+        EXPECT_TRUE(DrawnWord("saved games/KfSv002.dat"));
+        EXPECT_TRUE(DrawnWord(std::strerror(EISDIR)));
+    });
+    Press(winsys::VK_SPACE);
     Look("", [] { EXPECT_EQ(Label(2), "-- Empty --") << "still the list"; });
     Press(winsys::VK_ESCAPE);
     EXPECT_FALSE(SaveGameListScreen(false));
@@ -316,7 +326,9 @@ TEST_F(SaveListsTest, TheAutoSaveLabelsTheSlotOnlyWhenTheGameIsInIt) {
     EXPECT_STREQ(cmt.c_str(), ">> Auto-Saved Game");
     EXPECT_TRUE(winsys::FileExists(winsys::ResolvePath("saved games/KfSv000.dat")));
 
-    testkit::TempGameFolder bare; // no "saved games" folder: the save fails
+    testkit::TempGameFolder bare; // no "saved games" folder: the save fails, and says so
+    Look("", [] { EXPECT_TRUE(DrawnWord("saved games/KfSv000.dat")); });
+    Press(winsys::VK_SPACE);
     AutoSaveGame();
     EXPECT_TRUE(bare.Read("saved games/KfSv000.cmt").empty());
 

@@ -150,6 +150,21 @@ int16_t TextWidth(const char* text) {
     return int16_t(sum);
 }
 
+std::string FitTextToWidth(const char* text, int width) {
+    std::string out;
+    if (!text) return out;
+    const int16_t cell = gFixedPitch ? GlyphWidthInFont(gCurrentFont, 'W') : 0;
+    int used = 0;
+    for (const char* p = text; *p; ++p) {
+        const uint8_t c = uint8_t(*p);
+        if (c < 32 || c > 126) break;
+        used += gFixedPitch ? cell : GlyphWidthInFont(gCurrentFont, c);
+        if (used > width) break;
+        out += char(c);
+    }
+    return out;
+}
+
 void SetTextDrawHook(TextDrawHook hook) {
     gTextDrawHook = hook;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/gfx/gfx.h"
 
@@ -52,6 +53,9 @@ const char* FormatToPrintBuffer(const char* format, ...) __attribute__((format(p
 void SetTextCursor(int16_t x, int16_t y);
 void SetFont(const uint8_t* font);
 int16_t TextWidth(const char* text);
+// The text as far as it fits in width pixels of the current font, ending before the first byte that
+// is no printable character, so a long title or a damaged file stays inside its column.
+std::string FitTextToWidth(const char* text, int width);
 void SetTextDrawHook(TextDrawHook hook);
 void SetFrameHook(FrameHook hook);
 
