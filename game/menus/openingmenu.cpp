@@ -65,6 +65,7 @@ struct MenuState {
     bool campaignMode = false;
     int32_t cycle = 0;
     int32_t ox = 0, oy = 0;
+    bool noButtons = false; // the button set is missing: Escape leaves the game
 
     int16_t Slot() const { return int16_t(first + selected - kMenuFirstRow); }
 };
@@ -163,6 +164,7 @@ void DrawSelectedRow(const MenuState& m, bool on) {
     if (m.selected < 0) return;
     MenuSetItemState(&gScreenMenu, m.selected, on ? kItemPressed : 0);
     MenuSetItemSelected(&gScreenMenu, m.selected, on ? 1 : 0);
+    MenuSetItemDrawHook(&gScreenMenu, m.selected, on ? UseSelectedRowColours : nullptr);
     MenuRedrawItem(&gScreenMenu, m.selected, 0);
 }
 
@@ -195,7 +197,7 @@ void Rebuild(MenuState& m) {
     ClearGameState();
 
     MenuSetActive(&gScreenMenu);
-    LoadShapeFile("trvopen.shp");
+    m.noButtons = !LoadShapeFile("trvopen.shp");
     DrawGraphicsFile("BIGLCD2.SHP");
 
     SetHelpLineArea(m.ox + 66, m.oy + 4, m.ox + 572, m.oy + 20);
@@ -224,6 +226,7 @@ void Rebuild(MenuState& m) {
 
     gItemStyle.enabled = 0;
     DrawSelectedRow(m, true);
+    if (m.noButtons) TellMissingScreenShapes("trvopen.shp");
 
     ServeWholeScreenFrame();
     UseFontIfLoaded(gKfFont4);
@@ -559,8 +562,10 @@ void OpeningMenu() {
     for (;;) {
         ServeMessageQueue();
         if (m.redraw) Rebuild(m);
-        const int id = MenuPoll(true);
+        int id = MenuPoll(true);
         UpdateHelpLine(0, false);
+        // Without its buttons the menu would hold the player for good; Escape is EXIT then.
+        if (id == kEscapeId && m.noButtons) id = kMenuExit;
         if (id != -1) UseFontIfLoaded(gKfFont4);
         Act(m, id);
         if (m.selected >= 0 && id != -1 && id < kMenuTextBeginning) {

@@ -79,8 +79,8 @@ void AutoPlace(Menu* menu, const MenuItem* item) {
 
 void CopyLabel(char* label, const char* text) {
     if (!text) text = "";
-    std::strncpy(label, text, kMaxLabelLength);
-    label[kMaxLabelLength] = 0;
+    std::memset(label, 0, kMaxLabelLength + 1);
+    std::memcpy(label, text, strnlen(text, kMaxLabelLength));
 }
 
 bool AddTextItem(Menu* menu, int16_t dx, int16_t dy, int16_t id, const char* text) {
@@ -505,4 +505,7 @@ void UseMixedPaletteTextColours() {
 }
 void UseUpperPaletteListColours() {
     SetInk(240, 240, 241, 243, 118, 15);
+}
+void UseSelectedRowColours() {
+    SetInk(10, 11, 14, 15, 13, 13);
 }

@@ -124,3 +124,6 @@ void UseMidPaletteTextColours();
 void UseMidPaletteInverseColours();
 void UseMixedPaletteTextColours();
 void UseUpperPaletteListColours();
+// The selected row of a list: pressed-item ink whether or not the mouse is on it, so every list
+// shows its selection in one ink.
+void UseSelectedRowColours();
