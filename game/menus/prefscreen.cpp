@@ -113,9 +113,6 @@ KindRange RangeOf(uint8_t kind) {
     }
 }
 
-bool IsSide0(uint8_t kind) {
-    return kind == kPrefPercent0 || kind == kPrefQuality0 || kind == kPrefPoints0 || kind == kPrefSorties0;
-}
 bool IsSide1(uint8_t kind) {
     return kind == kPrefPercent1 || kind == kPrefQuality1 || kind == kPrefPoints1 || kind == kPrefSorties1;
 }
@@ -283,12 +280,13 @@ void DrawScreen(uint8_t setupContext, uint8_t mapSizeEditable) {
     CentreLayoutPanes(ox, oy);
     StopPaletteCycle();
     SetPointer(0, kPointerArrow);
-    LoadShapeFile("pref.shp");
+    const bool shapes = LoadShapeFile("pref.shp");
     gCurrentPane = 5;
     MenuSetActive(&gScreenMenu);
     MenuOpen(&gScreenMenu, 0, 0, -1, "");
     ClearHelpTexts();
     SetHelpLineArea(ox + 66, oy + 4, ox + 572, oy + 20);
+    if (!shapes && PaneByNumber(5)) gfx::FillPane(PaneByNumber(5), 0);
     DrawPrefFrame(0, 0, 0);
 
     gTextBackground = -1;
@@ -322,6 +320,7 @@ void DrawScreen(uint8_t setupContext, uint8_t mapSizeEditable) {
     if (MenuAddButton(&gScreenMenu, kPrefExit, 475, 413, gMenuBut1Shapes, 6, "EXIT"))
         MenuSetItemDrawHook(&gScreenMenu, kPrefExit, UseSharedInkTextColours);
     SetHelpText(kPrefExit, "Return to last screen");
+    if (!shapes) TellMissingScreenShapes("pref.shp");
     UseFontIfLoaded(gKfFont4);
     RefreshScreenForPane(5);
 }

@@ -153,6 +153,21 @@ void DrawGraphicsFile(const char* name) {
     FreeBlock(file);
 }
 
+void TellMissingScreenShapes(const char* name) {
+    gfx::Pane* whole = gPanes[5];
+    if (!whole || !name) return;
+    const int16_t savedPane = gCurrentPane, savedBackground = gTextBackground;
+    const uint8_t savedInk = gTextColourMaps[0][9];
+    gCurrentPane = 5;
+    gTextBackground = 0;
+    SetTextInk(13);
+    PrintCentred(0, 200, 639, 214, "\"game data/graphics/%.40s\" is missing or damaged", name);
+    PrintCentred(0, 216, 639, 230, "Press Escape to leave this screen");
+    gCurrentPane = savedPane;
+    gTextBackground = savedBackground;
+    SetTextInk(savedInk);
+}
+
 void ClearMessageBar() {
     gTextBackground = -1;
     FillPaneRecorded(3, 0); // a replayed turn clears the bar where it was cleared

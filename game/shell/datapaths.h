@@ -31,4 +31,7 @@ void ShowPicture(int32_t picture, int16_t x, int16_t y);
 void ShowUnitPicture(int32_t picture);
 void ShowPictureFramed(int32_t picture, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 void DrawGraphicsFile(const char* name);
+// Says across the whole-screen pane that a screen's shape set (a file of the graphics folder) is
+// missing or damaged and that Escape leaves the screen, which then has no buttons.
+void TellMissingScreenShapes(const char* name);
 void ClearMessageBar();

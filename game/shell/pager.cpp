@@ -105,7 +105,7 @@ int32_t DrawPager(PagerKind kind, int topic, const char* file, int32_t current, 
     MenuSetActive(&gScreenMenu);
     gCurrentPane = 5;
     DrawGraphicsFile("BIGLCD2.Shp");
-    LoadShapeFile("battle.shp");
+    const bool shapes = LoadShapeFile("battle.shp");
     gTextBackground = -1;
     ClearHelpTexts();
     SetHelpLineArea(ox + 66, oy + 4, ox + 572, oy + 20);
@@ -157,6 +157,7 @@ int32_t DrawPager(PagerKind kind, int topic, const char* file, int32_t current, 
         AddButton({kPagerExit, 450, 40, 8, "EXIT", UseSharedInkTextColours,
                    "Exit the formation information screen"});
     }
+    if (!shapes) TellMissingScreenShapes("battle.shp");
     RefreshScreenForPane(5);
     return next;
 }
