@@ -1,6 +1,7 @@
 #include "game/standins/notices.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
@@ -20,6 +21,30 @@ void StandInLog(const char* name, int a) {
     gStandInCalls += line;
 }
 
+namespace {
+
+// What the player is told, in his words, for each part that is not here yet.
+const char* PlayerWords(const char* name) {
+    static const struct {
+        const char* name;
+        const char* words;
+    } kWords[] = {
+        {"PlayNewBattle", "Battles cannot be played yet"},
+        {"ScenarioEditorSetupScreen", "The scenario editor is not available yet"},
+        {"EncyclopaediaScreen", "The encyclopaedia is not available yet"},
+        {"UserCampaignEditorScreen", "The campaign editor is not available yet"},
+        {"RunGeneratedCampaign", "Generated campaigns cannot be played yet"},
+        {"RunPbemCampaign", "PBEM campaigns cannot be played yet"},
+        {"RunLongCampaign", "Campaigns cannot be played yet"},
+        {"RunUserCampaign", "User campaigns cannot be played yet"},
+    };
+    for (const auto& w : kWords)
+        if (std::strcmp(w.name, name) == 0) return w.words;
+    return "This part of the game is not available yet";
+}
+
+} // namespace
+
 // The one-line notice of a game mode that is not built yet, until a key, a click or two seconds.
 void StandInNotice(const char* name, int a) {
     StandInLog(name, a);
@@ -31,7 +56,7 @@ void StandInNotice(const char* name, int a) {
     gCurrentPane = 0;
     gTextColourMaps[0][9] = 13;
     PrintCentred(int16_t(ox), int16_t(oy + 230), int16_t(ox + 639), int16_t(oy + 250),
-                 "%s is not in this build yet - press a key", name);
+                 "%s - press a key", PlayerWords(name));
     gCurrentPane = savedPane;
     PresentFrame();
     DelayUntilInput(2000);
