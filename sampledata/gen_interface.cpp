@@ -109,12 +109,13 @@ std::vector<uint8_t> Pointers() {
     return ShapeFile({arrow, sight, glass});
 }
 
-// A 64 by 64 tile of dark ground with a faint weave.
+// A 64 by 64 tile of mid grey stone with a faint weave: the closing screen's navy caption (ink 11)
+// and its white quote (ink 13) both read on it.
 std::vector<uint8_t> BackgroundTile() {
     Canvas c(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            c.Set(x, y, uint8_t(81 + ((x / 8 + y / 8) % 2) + ((x * 7 + y * 3) % 13 == 0 ? 2 : 0)));
+            c.Set(x, y, uint8_t(69 + ((x / 8 + y / 8) % 2) - ((x * 7 + y * 3) % 13 == 0 ? 1 : 0)));
     return ShapeFile({c});
 }
 

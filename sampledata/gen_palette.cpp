@@ -2,8 +2,9 @@
 // the 256-colour palette of every screen (components 0..255). The layout by index:
 //   0          black
 //   1..9       grey ramp for bevelled boxes, dark to light (faces 6 and 4, edges 8/3/9/4)
-//   10..15     text inks: 10 plain text, 11 menu item, 12 light grey, 13 pressed item,
-//              14 item under the mouse, 15 inert item
+//   10..15     text inks: 10 plain text, 11 menu item, 12 the dark ground of input lines and
+//              prompts (cream 10 and white 13 read on it), 13 pressed item, 14 item under the
+//              mouse, 15 inert item
 //   16..31     greens: grass, fields, woods; 24, 25 and 31 are muted olive-khaki, since the
 //              overview map paints every plain hex 24, every raised one 25 and both grass and
 //              bare earth 31 in all seasons, and a bright green there turns a desert green
@@ -50,7 +51,7 @@ std::array<Rgb, 256> BuildPalette() {
     Ramp(pal, 1, 9, {40, 40, 44}, {216, 216, 220});
     pal[10] = {244, 240, 220}; // plain text
     pal[11] = {16, 20, 48};    // menu item, dark on the grey face
-    pal[12] = {200, 200, 204};
+    pal[12] = {40, 44, 56};
     pal[13] = {255, 255, 255};                          // pressed item on the darker face
     pal[14] = {168, 16, 8};                             // under the mouse
     pal[15] = {92, 92, 96};                             // inert
