@@ -88,9 +88,14 @@ std::vector<uint8_t> WaveFile(const Samples& s) {
         v.push_back(static_cast<uint8_t>(x >> 8));
     };
     uint32_t n = static_cast<uint32_t>(s.size());
-    v.insert(v.end(), {'R', 'I', 'F', 'F'});
+    // Tags go in byte by byte: GCC 12 misreads an initializer-list insert into a short vector.
+    auto tag = [&v](const char* t) {
+        for (; *t; ++t)
+            v.push_back(static_cast<uint8_t>(*t));
+    };
+    tag("RIFF");
     u32(36 + n + (n & 1));
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    tag("WAVEfmt ");
     u32(16);
     u16(1);
     u16(1);
@@ -98,7 +103,7 @@ std::vector<uint8_t> WaveFile(const Samples& s) {
     u32(kRate);
     u16(1);
     u16(8);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
+    tag("data");
     u32(n);
     for (double x : s)
         v.push_back(static_cast<uint8_t>(std::clamp(128.0 + 110.0 * std::tanh(x), 0.0, 255.0)));

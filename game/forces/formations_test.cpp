@@ -262,8 +262,11 @@ TEST(LeaderNameFiles, LinesFillTheNameSlots) {
     EXPECT_STREQ(gLeaderNames[4][3], "A name much lon");
     EXPECT_STREQ(gLeaderNames[4][4], "Keller");
     std::string many;
-    for (int i = 0; i < 150; ++i)
-        many += "N" + std::to_string(i) + "\n";
+    for (int i = 0; i < 150; ++i) {
+        many += 'N';
+        many += std::to_string(i);
+        many += '\n';
+    }
     ParseLeaderNames(5, many.data(), many.size());
     EXPECT_STREQ(gLeaderNames[5][99], "N99");
     ParseLeaderNames(100, text, sizeof text - 1); // no such nation: nothing

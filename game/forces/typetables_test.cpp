@@ -8,6 +8,14 @@
 
 namespace {
 
+// A slot in use under the key, every other field zero.
+UnitTypeRecord UsedSlot(int32_t key) {
+    UnitTypeRecord t{};
+    t.key = key;
+    t.inUse = 1;
+    return t;
+}
+
 class TypeTables : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -52,8 +60,8 @@ class TypeTables : public ::testing::Test {
 
 TEST_F(TypeTables, SlotsAreFoundByKeyOrLowestFree) {
     EXPECT_EQ(OobKey(12, 20), 12020);
-    gUnitTypeTable[0] = {.key = 1, .inUse = 1};
-    gUnitTypeTable[2] = {.key = 12020, .inUse = 1};
+    gUnitTypeTable[0] = UsedSlot(1);
+    gUnitTypeTable[2] = UsedSlot(12020);
     EXPECT_EQ(FindUnitTypeSlot(12020), 2);
     EXPECT_EQ(FindUnitTypeSlot(5), 1);
     for (auto& t : gUnitTypeTable)
@@ -139,10 +147,16 @@ TEST_F(TypeTables, AnUnreadableFileRegistersNothing) {
     EXPECT_EQ(RegisterUnitType(u, 0, 0), -1);
     EXPECT_EQ(int(gUnit[u].unitType), kNoUnit);
     EXPECT_EQ(RegisterWeapon(44, 2), -1);
-    for (const auto& t : gUnitTypeTable)
-        if (t.inUse) EXPECT_EQ(int(t.key / 1000), 12);
-    for (const auto& w : gWeaponTable)
-        if (w.inUse) EXPECT_EQ(int(w.key / 1000), 12);
+    for (const auto& t : gUnitTypeTable) {
+        if (t.inUse) {
+            EXPECT_EQ(int(t.key / 1000), 12);
+        }
+    }
+    for (const auto& w : gWeaponTable) {
+        if (w.inUse) {
+            EXPECT_EQ(int(w.key / 1000), 12);
+        }
+    }
 
     // Arguments outside the tables are refused too.
     EXPECT_EQ(RegisterUnitType(-1, -1, 20), -1);
@@ -153,7 +167,7 @@ TEST_F(TypeTables, AnUnreadableFileRegistersNothing) {
 
 TEST_F(TypeTables, AFullTableLeavesTheUnitWithoutAType) {
     for (auto& t : gUnitTypeTable)
-        t = {.key = 1, .inUse = 1};
+        t = UsedSlot(1);
     const int16_t u = Unit(7, 20);
     EXPECT_EQ(RegisterUnitType(u, 0, 0), -1);
     EXPECT_EQ(int(gUnit[u].unitType), kNoUnit);

@@ -50,7 +50,9 @@ TEST(UnitClasses, EveryClassButTheErrorClassHasACategory) {
         EXPECT_EQ(classCategory[c] == 0, c == kClassNoUnit) << c;
         EXPECT_EQ(classMoveClass[c] == kMoveNone, c == kClassNoUnit) << c;
         // Every aircraft flies.
-        if (IsAircraftClass(uint16_t(c))) EXPECT_EQ(classMoveClass[c], kMoveAir) << c;
+        if (IsAircraftClass(uint16_t(c))) {
+            EXPECT_EQ(classMoveClass[c], kMoveAir) << c;
+        }
     }
 }
 

@@ -33,8 +33,9 @@ TEST_F(LineBuilders, RoadBridgesALakeAndReachesItsTarget) {
     // Every piece laid on land carries the road flag.
     for (int x = 0; x < gMaxX; ++x)
         for (int y = 0; y < gMaxY; ++y)
-            if (Layer(gRoad, x, y) != kNoTile && H(x, y).elevation >= 0)
+            if (Layer(gRoad, x, y) != kNoTile && H(x, y).elevation >= 0) {
                 EXPECT_TRUE(H(x, y).flags & kHexRoad) << x << "," << y;
+            }
 }
 
 TEST_F(LineBuilders, PavedRoadsAndRailwaysCrossWaterOnStoneBridges) {

@@ -458,7 +458,9 @@ TEST_F(OpeningMenuTest, PbemSecurityCodesShowTheirMessageAndMayStopTheStart) {
         if (c.message) {
             Look([&shown, c] {
                 shown = Drawn(c.message);
-                if (c.code == 10) EXPECT_FALSE(testkit::SaveLastFrame("openingmenu_pbem_message").empty());
+                if (c.code == 10) {
+                    EXPECT_FALSE(testkit::SaveLastFrame("openingmenu_pbem_message").empty());
+                }
             });
             sc::Key(winsys::VK_SPACE);
         }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/surface.h"
@@ -179,8 +180,9 @@ void PackByteRun1(const uint8_t* data, size_t size, std::vector<uint8_t>& out) {
 std::vector<uint8_t> WriteIlbm(const uint8_t* pixels, int width, int height, size_t pitch,
                                const uint8_t palette768[768], bool chunky, bool compress) {
     std::vector<uint8_t> out = {'F', 'O', 'R', 'M', 0, 0, 0, 0};
-    out.insert(out.end(), {uint8_t(chunky ? 'P' : 'I'), uint8_t(chunky ? 'B' : 'L'),
-                           uint8_t(chunky ? 'M' : 'B'), uint8_t(chunky ? ' ' : 'M')});
+    // Appended byte by byte: GCC 12 misreads an initializer-list insert into a short vector.
+    for (char c : std::string(chunky ? "PBM " : "ILBM"))
+        out.push_back(uint8_t(c));
     auto chunk = [&](const char* id, const std::vector<uint8_t>& data) {
         out.insert(out.end(), id, id + 4);
         PutBe32(out, uint32_t(data.size()));
@@ -192,9 +194,11 @@ std::vector<uint8_t> WriteIlbm(const uint8_t* pixels, int width, int height, siz
     PutBe16(bmhd, uint16_t(height));
     PutBe16(bmhd, 0);
     PutBe16(bmhd, 0);
-    bmhd.insert(bmhd.end(), {8, 0, uint8_t(compress ? 1 : 0), 0});
+    for (uint8_t b : {uint8_t(8), uint8_t(0), uint8_t(compress ? 1 : 0), uint8_t(0)})
+        bmhd.push_back(b);
     PutBe16(bmhd, 0);                // transparent colour
-    bmhd.insert(bmhd.end(), {1, 1}); // square pixels
+    bmhd.push_back(1); // square pixels
+    bmhd.push_back(1);
     PutBe16(bmhd, uint16_t(width));
     PutBe16(bmhd, uint16_t(height));
     chunk("BMHD", bmhd);
