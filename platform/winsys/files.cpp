@@ -142,8 +142,18 @@ bool PathIsInside(const std::string& path, const std::string& folder) {
     return true;
 }
 
+namespace {
+OpenTrace gOpenTrace = nullptr;
+}
+
+void SetOpenTrace(OpenTrace trace) {
+    gOpenTrace = trace;
+}
+
 FILE* OpenFile(const std::string& path, const char* mode) {
-    return std::fopen(ResolvePath(path).c_str(), mode);
+    const std::string resolved = ResolvePath(path);
+    if (gOpenTrace) gOpenTrace(resolved, mode);
+    return std::fopen(resolved.c_str(), mode);
 }
 
 bool FileExists(const std::string& path) {

@@ -24,6 +24,10 @@ bool PathIsInside(const std::string& path, const std::string& folder);
 
 // fopen on the resolved path.
 FILE* OpenFile(const std::string& path, const char* mode);
+// Called by OpenFile with the resolved path and the mode, opened or not; null turns it off. Tests
+// list with it the files a screen opens.
+using OpenTrace = void (*)(const std::string& resolved, const char* mode);
+void SetOpenTrace(OpenTrace trace);
 bool FileExists(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Renames over an existing file (atomic on one file system).
