@@ -157,7 +157,7 @@ TEST_F(GameRunTest, ExitEndsTheRunCleanly) {
     EXPECT_EQ(winsys::scripted::LastFrame()->height, 600);
     EXPECT_EQ(winsys::scripted::DisplayWidth(), 800);
     EXPECT_FALSE(winsys::scripted::DisplayFullScreen());
-    EXPECT_EQ(gPointers[1], 0u) << "no pointer files in this folder";
+    EXPECT_NE(gPointers[1], 0u) << "the sample folder's gun sight";
     ShutdownSystemLayer();
     EXPECT_EQ(gSystemLayerShutDown, 1);
 }
@@ -186,6 +186,8 @@ std::vector<uint8_t> TinyCursor() {
 
 TEST_F(GameRunTest, PointersComeFromTheFilesOrTheSystem) {
     fs::create_directories(dir_ / "game data" / "pictures" / "interface");
+    for (const char* f : {"arrow.cur", "hourglass.cur"})
+        fs::remove(dir_ / "game data" / "pictures" / "interface" / f);
     std::vector<uint8_t> cur = TinyCursor();
     std::ofstream(dir_ / "game data" / "pictures" / "interface" / "Gunsight.cur", std::ios::binary)
         .write(reinterpret_cast<const char*>(cur.data()), std::streamsize(cur.size()));

@@ -1,4 +1,5 @@
 #include "platform/winsys/winsys.h"
+#include "platform/winsys/backend.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,39 @@ TEST(SdlBackend, WindowOnTheDummyDriverPresentsAndPumps) {
     SetCursor(LoadSystemCursor(SystemCursor::Cross));
     ShutdownLayer();
     EXPECT_FALSE(LayerStarted());
+}
+
+TEST(SdlBackend, AWindowMadeFullScreenKeepsItsHandleAndAnUnchangedFrameIsNotDrawnAgain) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    UseSdlBackend();
+    SelectBackend(Backend::Sdl);
+    ASSERT_TRUE(StartLayer("smoke", [] {}));
+    WindowClass cls;
+    cls.className = "full screen";
+    Hwnd w = CreateMainWindow(cls);
+    ASSERT_NE(w, nullptr);
+    // Not shown yet: the window is made anew in full screen, and the game's handle stays good.
+    SetDisplayMode(320, 200, true);
+    StartDisplay();
+    InstallWindowProc(Record);
+    gSeen.clear();
+    PostMessage(w, WM_USER + 1, 7, 0);
+    PumpMessages();
+    ASSERT_EQ(gSeen.size(), 1u);
+    EXPECT_EQ(gSeen[0], std::make_pair(uint32_t(WM_USER + 1), uintptr_t(7)));
+
+    std::vector<uint8_t> pixels(320 * 200, 5);
+    uint8_t palette[768] = {};
+    const int before = detail::SdlFramesShown();
+    Present(pixels.data(), 320, 200, 320, palette);
+    Present(pixels.data(), 320, 200, 320, palette);
+    EXPECT_EQ(detail::SdlFramesShown(), before + 1) << "the same frame twice is drawn once";
+    pixels[1234] = 6;
+    Present(pixels.data(), 320, 200, 320, palette);
+    palette[3 * 6] = 200;
+    Present(pixels.data(), 320, 200, 320, palette);
+    EXPECT_EQ(detail::SdlFramesShown(), before + 3) << "a changed pixel or colour is drawn";
+    ShutdownLayer();
 }
 
 } // namespace
