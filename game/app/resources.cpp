@@ -54,7 +54,7 @@ void FreeImage(uint8_t*& image) {
 
 // Said with every start-up failure, so a player knows where the game must be started.
 constexpr const char* kHowToStart =
-    "Start winKFTRV from inside a game folder (the folder that holds \"game data\"), or run\n"
+    "Start winKFTRV from inside a game folder (the folder that holds \"game data\"), or run "
     "scripts/play to play on the sample game folder.";
 
 // Which file in which folder, and whether it is missing or there but unreadable.

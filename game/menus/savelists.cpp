@@ -184,6 +184,9 @@ constexpr int kLoadRowTextWidth = 188;
 
 void DrawScreenBase() {
     CentreLayoutPanes(gOx, gOy);
+    // The centred layout puts the help line back at its layout place; it belongs in the strip of
+    // the list's background, also on the pass that redraws.
+    SetHelpLineArea(gOx + 66, gOy + 9, gOx + 454, gOy + 24);
     MenuSetActive(&gScreenMenu);
     LoadShapeFile("BATTLE.SHP");
     // The screen's own background, whatever the screen before it left.
