@@ -319,6 +319,34 @@ TEST_F(SaveListsTest, EmptyTournamentSlotsReadAsTheirOwnNameEverywhere) {
     EXPECT_EQ(MenuFindItem(&gScreenMenu, 601), nullptr);
 }
 
+TEST_F(SaveListsTest, LongAndDamagedCommentsStayInTheirColumn) {
+    const std::string title(79, 'W');
+    ASSERT_TRUE(folder.Write("scenarios/kfscn000.cmt", title));
+    std::string damaged = "Hill 214";
+    damaged += '\x01';
+    damaged += std::string(191, '\xff');
+    ASSERT_TRUE(folder.Write("scenarios/kfscn001.cmt", damaged));
+    MenuOpen(&gScreenMenu, 0, 0, -1, "");
+    DrawLoadListPage(1, 0);
+    // The opening menu's description box starts at x 320.
+    const MenuItem* row = MenuFindItem(&gScreenMenu, 500);
+    ASSERT_NE(row, nullptr);
+    EXPECT_LE(row->x1, 320) << "the long title is cut before the description";
+    EXPECT_GT(Label(500).size(), 10u);
+    EXPECT_EQ(title.compare(0, Label(500).size(), Label(500)), 0) << "cut, not changed";
+    EXPECT_EQ(Label(501), "Hill 214") << "the text ends at the damaged bytes";
+    MenuClose(&gScreenMenu);
+    // The save lists' rows end inside their panel.
+    ASSERT_TRUE(folder.Write("saved games/KfSv000.cmt", title));
+    Look("savelists_long_comment", [] {
+        const MenuItem* r = MenuFindItem(&gScreenMenu, 2);
+        ASSERT_NE(r, nullptr);
+        EXPECT_LE(r->x1, 616);
+    });
+    Press(winsys::VK_ESCAPE);
+    EXPECT_FALSE(SaveGameListScreen(false));
+}
+
 TEST_F(SaveListsTest, TheAutoSaveLabelsTheSlotOnlyWhenTheGameIsInIt) {
     AutoSaveGame();
     const std::string cmt = folder.Read("saved games/KfSv000.cmt");
