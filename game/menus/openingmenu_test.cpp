@@ -16,6 +16,7 @@
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"
 #include "game/map/zoomterrain.h"
+#include "game/menus/prefscreen.h"
 #include "game/menus/savelists.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/palcycle.h"
@@ -30,6 +31,7 @@
 #include "game/standins/turn.h"
 #include "game/standins/unitinfo.h"
 #include "platform/gfx/shape.h"
+#include "platform/winsys/files.h"
 #include "screensizes/screensizes.h"
 
 namespace {
@@ -497,6 +499,26 @@ TEST_F(OpeningMenuTest, ExitShowsOneQuoteFiveTimesWithGrowingDots) {
     const uint32_t lastCaption = frames.back().time;
     EXPECT_GE(end - lastCaption, 2500u);
     EXPECT_FALSE(testkit::SaveLastFrame("openingmenu_closing").empty());
+}
+
+TEST_F(OpeningMenuTest, WithoutItsShapeSetAScreenSaysWhichFileAndEscapeLeavesIt) {
+    ASSERT_TRUE(winsys::RemoveFile("game data/graphics/trvopen.shp"));
+    ASSERT_TRUE(winsys::RemoveFile("game data/graphics/pref.shp"));
+    Look([] {
+        EXPECT_TRUE(Drawn("\"game data/graphics/trvopen.shp\" is missing or damaged"));
+        EXPECT_TRUE(Drawn("Press Escape to leave this screen"));
+        EXPECT_FALSE(Offered(kMenuExit)) << "no buttons";
+    });
+    sc::Wait(30);
+    sc::Key(winsys::VK_ESCAPE);
+    OpeningMenu(); // returns: Escape is its EXIT
+    EXPECT_TRUE(std::any_of(gTexts.begin(), gTexts.end(),
+                            [](const std::string& t) { return t.rfind("Closing Down", 0) == 0; }));
+    gTexts.clear();
+    Look([] { EXPECT_TRUE(Drawn("\"game data/graphics/pref.shp\" is missing or damaged")); });
+    sc::Wait(30);
+    sc::Key(winsys::VK_ESCAPE);
+    PreferencesScreen(1, 1);
 }
 
 } // namespace
