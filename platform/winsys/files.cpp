@@ -53,7 +53,7 @@ bool MatchComponent(const std::string& dir, const std::string& name, std::string
     std::string base = dir.empty() ? "." : dir;
     std::string exact = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
     if (Exists(exact)) {
-        found = std::string(name); // a move: GCC 12 misreads the copy's overlap
+        found = name;
         return true;
     }
     DIR* d = ::opendir(base.c_str());
@@ -101,7 +101,8 @@ std::string ResolvePath(const std::string& path) {
         std::string cwd = GetCurrentDirectory();
         std::string found;
         bool underCwd = p.size() > cwd.size() && p.compare(0, cwd.size(), cwd) == 0 && p[cwd.size()] == '/';
-        if (underCwd || parts.empty() || MatchComponent("/", parts[0], found)) dir = "/";
+        // A move, not a copy of "/": GCC 12 misreads that copy's overlap.
+        if (underCwd || parts.empty() || MatchComponent("/", parts[0], found)) dir = std::string(1, '/');
     }
 
     bool matching = true;
@@ -210,7 +211,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
         return false;
     }
     std::string folder = std::filesystem::path(target).parent_path().string();
-    if (folder.empty()) folder = ".";
+    if (folder.empty()) folder = std::string(1, '.'); // a move: GCC 12 misreads a copy of "."
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir); // the file is in place either way; this only makes its entry durable
