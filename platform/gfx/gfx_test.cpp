@@ -150,14 +150,12 @@ TEST(Display, EndDrawHandsPixelsAndPaletteToTheSink) {
     Canvas screen(1600, 1200);
     Pane* from = CreatePane(screen.win, 0, 0, 1600, 1200);
     Pane* to = CreatePane(c.win, 0, 0, 1600, 1200);
-    const auto t0 = std::chrono::steady_clock::now();
+    // Its time is measured by the present benchmark, not here: a sanitizer build on a busy machine
+    // says nothing about it.
     CopyPane(from, 0, 0, to, 0, 0, -1);
     EndDraw(c.win, 1);
-    const auto us =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, WindowPixels(c.win)); // no copy on the way
-    EXPECT_LT(us.count(), 2000);
     DestroyPane(from);
     DestroyPane(to);
     bool full = false;
