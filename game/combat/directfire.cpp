@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "game/combat/armourfire.h"
 #include "game/combat/battlebar.h"
 #include "game/combat/experience.h"
 #include "game/combat/heburst.h"
 #include "game/combat/hitchance.h"
 #include "game/combat/messages.h"
+#include "game/combat/opfirefilter.h"
 #include "game/combat/penetration.h"
 #include "game/combat/shots.h"
 #include "game/combat/sighting.h"
@@ -37,7 +39,6 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/combat.h"
 
 namespace {
 

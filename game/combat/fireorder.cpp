@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "game/combat/armourfire.h"
 #include "game/combat/battlebar.h"
 #include "game/combat/closeassault.h"
 #include "game/combat/destroy.h"
 #include "game/combat/directfire.h"
 #include "game/combat/messages.h"
+#include "game/combat/scatmines.h"
 #include "game/combat/shots.h"
 #include "game/combat/sighting.h"
 #include "game/combat/smoke.h"
@@ -38,7 +40,6 @@
 #include "game/shell/settings.h"
 #include "game/shell/sound.h"
 #include "game/shell/text.h"
-#include "game/standins/combat.h"
 
 namespace {
 

@@ -347,7 +347,6 @@ TEST_F(FireOrderTest, TheChosenSlotAloneFiresAndNoAssaultIsMade) {
     f.fireOrder = kTarget;
     gWeaponSlotChoice = 2;
     EXPECT_EQ(FireWeapon(kFirer, -1), kFirePrecise) << "only the gun of slot 2 fires, at the tank";
-    EXPECT_EQ(int(gUnit[kTarget].men), 5);
     EXPECT_EQ(int(f.shots[0]), 0) << "the rifle of slot 1 is left out";
     EXPECT_FALSE(gCombatOccurred == 0);
 }

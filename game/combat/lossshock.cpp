@@ -4,13 +4,14 @@
 #include <cstdlib>
 
 #include "game/combat/smoke.h"
+#include "game/combat/unitstate.h"
+#include "game/combat/wrecks.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
 #include "game/common/special.h"
-#include "game/combat/unitstate.h"
 #include "game/forces/morale.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitrules.h"
@@ -18,7 +19,6 @@
 #include "game/map/shots.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
-#include "game/standins/combat.h"
 
 namespace {
 

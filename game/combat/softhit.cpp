@@ -5,6 +5,7 @@
 #include "game/combat/battlebar.h"
 #include "game/combat/lossshock.h"
 #include "game/combat/messages.h"
+#include "game/combat/reaction.h"
 #include "game/combat/shots.h"
 #include "game/combat/smoke.h"
 #include "game/combat/unitkind.h"
@@ -28,7 +29,6 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
-#include "game/standins/combat.h"
 
 namespace {
 

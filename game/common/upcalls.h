@@ -46,6 +46,7 @@ void DestroyUnit(int16_t unit, int16_t withPassengers, int16_t killer);
 void UpdateUnitIcon(int16_t unit);
 void SpreadLossShock(int16_t unit);
 void ResolveSoftTargetHit(int16_t target, int16_t heKill, int16_t warheadSize, int16_t hitsTimes100, int16_t firer);
+// Who sees whom around the unit after a move step (mode 1), a shot (2) or at a look-out (3).
 void UpdateUnitSighting(int16_t unit, int16_t mode, int16_t flag);
 void RecordShotsFired(int16_t unit, int16_t slot, int16_t shots, int16_t reveal);
 void MessagePause();
@@ -75,6 +76,8 @@ void EnterMinefield(int16_t unit, int16_t x, int16_t y);
 void CaptureVictoryHex(int16_t unit);
 // Lays out the battle's objectives.
 void PlaceVictoryHexes();
+// Whether the hex is one of the side's pre-registered artillery target points in use.
+bool IsPreRegisteredTarget(int16_t side, int16_t x, int16_t y);
 
 // ---- the battle map interface (game/battleui) ----
 // Puts each unit's ID tag on its hex, or off the map when it is carried or gone.

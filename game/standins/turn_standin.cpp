@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "game/common/mapdata.h"
+#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/shell/hexgeom.h"
@@ -21,6 +22,16 @@ int16_t MoveCost(int16_t x, int16_t y, int16_t, int16_t) {
 void PanicRetreat(int16_t, int16_t, int16_t) {}
 void BombardHex(int16_t, int16_t, int16_t, int16_t) {}
 void CaptureVictoryHex(int16_t) {}
+
+// The rule itself: a point in use (first byte) holding the column and row (two words after the mark).
+bool IsPreRegisteredTarget(int16_t side, int16_t x, int16_t y) {
+    if (side < 0 || side > 1) return false;
+    for (const uint8_t* p : gPri[side]) {
+        const int16_t px = int16_t(p[2] | p[3] << 8), py = int16_t(p[4] | p[5] << 8);
+        if (p[0] != 0 && px == x && py == y) return true;
+    }
+    return false;
+}
 
 // The objectives in use are only kept on the inner map and moved off water.
 namespace {
