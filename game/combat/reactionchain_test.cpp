@@ -1,0 +1,139 @@
+// Reaction fire inside a sighting update, with the real fire orders: the chain stops at one
+// reaction, a reactor that fired is given away by passing the word, friends that did not react lay
+// smoke, and a filter widened by an attack answers the attacker.
+#include <gtest/gtest.h>
+
+#include "game/combat/opfirefilter.h"
+#include "game/combat/reaction.h"
+#include "game/combat/reactionfixture.h"
+#include "game/combat/sightupdate.h"
+#include "game/combat/wrecks.h"
+
+namespace {
+
+constexpr int16_t kMover = 0, kReactor = 1, kWatcher = 2, kFriend = 3;
+constexpr int16_t kGun = 1, kAtgm = 2, kRifle = 3;
+
+class ReactionChainTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetReactionBattle();
+        gScenario.visibility = 30;
+        gPref.PREF_SPOT0 = gPref.PREF_SPOT1 = 150;
+        gUndoMove.unit = kNoUnit;
+        WeaponRecord& gun = PutWeapon(kGun, 6, 2, 60, 30);
+        gun.penetration[kAmmoAP] = 60;
+        gun.kill[kAmmoHE] = 6;
+        WeaponRecord& atgm = PutWeapon(kAtgm, 13, 4, 60, 40);
+        atgm.sabotRange = 2;
+        atgm.penetration[kAmmoHEAT] = 90;
+        atgm.kill[kAmmoHE] = 8;
+        PutWeapon(kRifle, 1, 1, 20, 8);
+    }
+    void TearDown() override { gDisplayDelays = 1; }
+
+    UnitRecord& Tank(int16_t i, int16_t side, int16_t x, int16_t y, uint16_t formation) {
+        UnitRecord& u = PutReactor(i, side, 13, x, y);
+        for (int loc = 0; loc < kHitLocations; ++loc)
+            u.armour[loc][kAmmoHE] = u.armour[loc][kAmmoAP] = u.armour[loc][kAmmoHEAT] = 5;
+        u.formation = formation;
+        u.speed = 6;
+        u.experience = 90;
+        Arm(i, 0, kGun, 40, 40);
+        return u;
+    }
+};
+
+// A tank moves into the sight of a missile team, which fires: the missile's flight starts a sighting
+// update of its own inside the first, which does nothing, so the tanks of the mover's side that
+// would answer the team do not fire in the middle of its shot.
+TEST_F(ReactionChainTest, AReactionShotStartsNoFurtherReactions) {
+    Tank(kMover, 0, 4, 20, 1);
+    UnitRecord& team = PutReactor(kReactor, 1, 206, 26, 20);
+    team.experience = 110;
+    team.hullBearing = 180; // facing the mover
+    Arm(kReactor, 0, kAtgm, 0, 0, 0, 20);
+    Tank(kWatcher, 0, 14, 22, 2); // another formation: it only spots the team
+    UpdateUnitSighting(kMover, kSightAfterMove, kSightSkipRouted);
+    EXPECT_GT(int(team.shots[0]), 0) << "the team reacts and fires";
+    EXPECT_NE(int(gUnit[kWatcher].fireOrder), kReactor) << "no reaction to the reaction shot";
+    EXPECT_NE(int(gUnit[kMover].fireOrder), kReactor);
+    EXPECT_EQ(gSightingUpdateActive, 0);
+    // The watcher would have answered the team had it been asked.
+    gUnit[kWatcher].shots[0] = 0;
+    EXPECT_EQ(ReactToSighting(kWatcher, kReactor), 1);
+}
+
+// The reaction result is 1 exactly when a slot fired: a reactor that fired is given away to the
+// mover's side by passing the word; a friend of the mover that sees it and does not fire itself
+// lays smoke toward it, a friend that fires does not.
+TEST_F(ReactionChainTest, PassingTheWordAfterAShot) {
+    Tank(kMover, 0, 10, 20, 1);
+    UnitRecord& gun = Tank(kReactor, 1, 17, 20, 5);
+    gun.hullBearing = gun.turretBearing = 180;
+    gLoc[kReactor].hidden = 1;
+    gLoc[kObjIdTagFirst + kReactor].hidden = 1;
+    UnitRecord& smoker = Tank(kFriend, 0, 10, 22, 1);
+    smoker.engageRange = 0; // it will not react at this distance
+    smoker.smokeAmmo = 5;
+    PutWeapon(4, 7, 5, 40, 30); // a heavy gun: the smoke screen's weapon
+    Arm(kFriend, 0, 4, 20);
+    UpdateUnitSighting(kMover, kSightAfterMove, kSightSkipRouted);
+    ASSERT_GT(int(gun.shots[0]), 0) << "the gun reacts and fires";
+    EXPECT_EQ(gLoc[kReactor].hidden, 0) << "the shot gives it away to the mover's side";
+    EXPECT_EQ(gLosList[kFriend][kReactor], 1);
+    EXPECT_EQ(int(smoker.fireOrder), 1003) << "the friend that did not fire lays smoke";
+    EXPECT_EQ(int(smoker.targetX), ((10 + 17) / 2 + 17) / 2);
+}
+
+// A reactor whose fire order does not fire (a bunker's gun that cannot bear) reacts with 0 and stays
+// hidden.
+TEST_F(ReactionChainTest, AReactorThatDoesNotFireStaysHidden) {
+    Tank(kMover, 0, 10, 20, 1);
+    UnitRecord& gun = Tank(kReactor, 1, 17, 20, 5);
+    gun.unitClass = kClassFortifications;
+    gun.hullBearing = 0; // facing away, without a turret
+    gLoc[kReactor].hidden = 1;
+    gLoc[kObjIdTagFirst + kReactor].hidden = 1;
+    UpdateUnitSighting(kMover, kSightAfterMove, kSightSkipRouted);
+    EXPECT_EQ(int(gun.shots[0]), 0);
+    EXPECT_EQ(gLoc[kReactor].hidden, 1) << "nothing gave it away";
+    EXPECT_EQ(ReactToSighting(kReactor, kMover), 0);
+}
+
+// A tank fired upon by a tank whose gun gets through its armour widens its filter's armour limits and
+// range to take the attacker in, and answers it at the next sighting.
+TEST_F(ReactionChainTest, FilterWidenedByAnArmouredAttackerAnswersIt) {
+    UnitRecord& attacker = Tank(kMover, 0, 10, 20, 1);
+    attacker.armour[kHitHullFront][kAmmoAP] = 14;
+    Tank(kReactor, 1, 20, 20, 5);
+    OpFireFilterRecord& f = ActiveFilter(kReactor);
+    f.afvRange = 5;
+    f.armourMin = 6;
+    f.armourMax = 10;
+    EXPECT_EQ(ReactToSighting(kReactor, kMover), 0) << "beyond its armour limits and range";
+    gShotAmmoKind = kAmmoHE;
+    AdaptOpFireFilter(kReactor, kMover, 10, kGun);
+    EXPECT_EQ(f.afvRange, 5) << "an HE shot tells nothing about the attacker's gun";
+    gShotAmmoKind = kAmmoAP;
+    AdaptOpFireFilter(kReactor, kMover, 10, kGun);
+    EXPECT_EQ(f.afvRange, 11);
+    EXPECT_EQ(f.armourMin, 6);
+    EXPECT_EQ(f.armourMax, 14);
+    ReactToSighting(kReactor, kMover);
+    EXPECT_EQ(int(gUnit[kReactor].fireOrder), kMover);
+}
+
+// The overrun of an abandoned vehicle is a loss like any other.
+TEST_F(ReactionChainTest, OverrunAbandonedVehicleIsALoss) {
+    UnitRecord& hulk = Tank(kReactor, 1, 10, 20, 5);
+    hulk.status = kStatusAbandoned;
+    hulk.cost = 140;
+    PutReactor(kMover, 0, 1, 10, 20);
+    DestroyOverrunAbandoned();
+    EXPECT_GE(hulk.status, kStatusDestroyed);
+    EXPECT_EQ(int(hulk.damage), 140) << "scoring counts its points";
+    EXPECT_EQ(hulk.men, 0);
+}
+
+} // namespace

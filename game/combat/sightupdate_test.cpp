@@ -1,0 +1,291 @@
+#include "game/combat/sightupdate.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "game/combat/combatfixture.h"
+#include "game/combat/sightfixture.h"
+#include "game/common/mapviewvars.h"
+#include "game/common/saveglobals.h"
+#include "testkit/scripted_random.h"
+
+namespace {
+
+using testkit::Below;
+using testkit::ScriptedRandom;
+
+class SightUpdateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetCombat();
+        std::memset(gLosList, 0, sizeof gLosList);
+        gDisplayDelays = 0;
+        gUndoMove.unit = kNoUnit;
+    }
+    void TearDown() override { gDisplayDelays = 1; }
+};
+
+void RefreshEveryUnit() {
+    SightLineMemo memo;
+    for (int16_t u = 0; u < gUnitCount; ++u) {
+        const UnitRecord& r = gUnit[u];
+        if (r.inUse == 1 && r.men > 0 && r.finished == 0 && r.status < kStatusRetreating)
+            UpdateUnitSighting(u, kSightLookOut, kSightKeepRouted);
+    }
+}
+
+struct BattleState {
+    std::vector<uint8_t> units, objects, sightings;
+    uint64_t random;
+    static BattleState Take() {
+        BattleState s;
+        const auto* u = reinterpret_cast<const uint8_t*>(gUnit);
+        const auto* o = reinterpret_cast<const uint8_t*>(gLoc);
+        s.units.assign(u, u + sizeof gUnit);
+        s.objects.assign(o, o + sizeof gLoc);
+        s.sightings.assign(&gLosList[0][0], &gLosList[0][0] + sizeof gLosList);
+        s.random = RandomState();
+        return s;
+    }
+};
+
+// The refresh with its shortcuts leaves every unit, map object, sighting and the random generator
+// exactly as the plain all-pairs loop does.
+TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoop) {
+    const SightingBattleSetup setups[] = {
+        {1, 500, 160, 200, 30, true}, {2, 60, 40, 40, 10, true}, {3, 150, 80, 60, 20, true},
+        {4, 200, 60, 60, 45, true},   {5, 120, 50, 90, 5, true}, {6, 300, 160, 200, 30, false},
+    };
+    for (const SightingBattleSetup& setup : setups) {
+        BuildSightingBattle(setup);
+        gScenario.visibility = setup.visibility;
+        SeedRandom(setup.seed);
+        gSightingShortcuts = false;
+        RefreshEveryUnit();
+        const BattleState plain = BattleState::Take();
+
+        BuildSightingBattle(setup);
+        SeedRandom(setup.seed);
+        gSightingShortcuts = true;
+        RefreshEveryUnit();
+        const BattleState fast = BattleState::Take();
+
+        EXPECT_TRUE(plain.units == fast.units) << "seed " << setup.seed;
+        EXPECT_TRUE(plain.objects == fast.objects) << "seed " << setup.seed;
+        EXPECT_TRUE(plain.sightings == fast.sightings) << "seed " << setup.seed;
+        EXPECT_EQ(plain.random, fast.random) << "seed " << setup.seed;
+        int seen = 0;
+        for (int o = 0; o < gUnitCount; ++o)
+            for (int t = 0; t < gUnitCount; ++t)
+                seen += gLosList[o][t];
+        EXPECT_GT(seen, 0) << "seed " << setup.seed << ": a battle where somebody sees somebody";
+    }
+}
+
+// After any sequence of moves and updates: the matrix holds 0 and 1 only, pairs of one side hold 0,
+// a unit that an enemy on the map has in sight is not hidden, and no update is left running. Right
+// after an update in which enemies look at the unit, its hidden flag (and its ID tag's) is 0 exactly
+// when such an enemy has it in sight; every enemy the unit itself saw is spotted.
+bool SeenByEnemyOnTheMap(int16_t x) {
+    for (int16_t y = 0; y < gUnitCount; ++y) {
+        const UnitRecord& ry = gUnit[y];
+        if (gLosList[y][x] == 1 && ry.inUse == 1 && ry.men > 0 && ry.side != gUnit[x].side && gLoc[y].x >= 0)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(SightUpdateTest, MatrixAndHiddenFlagInvariantsAfterRandomUpdates) {
+    for (uint32_t seed = 11; seed < 14; ++seed) {
+        BuildSightingBattle({seed, 40, 30, 30, 8, true});
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> pick(0, gUnitCount - 1), mode(1, 3), dir(0, 5), flag(0, 1);
+        for (int step = 0; step < 400; ++step) {
+            const int16_t u = int16_t(pick(rng));
+            if (gLoc[u].x > 1 && gLoc[u].y > 1 && step % 2 == 0) {
+                int16_t nx, ny;
+                HexStep(int16_t(dir(rng)), 1, gLoc[u].x, gLoc[u].y, nx, ny);
+                if (nx > 0 && ny > 0 && nx < gMaxX - 1 && ny < gMaxY - 1) PlaceObject(u, nx, ny);
+            }
+            const int16_t m = int16_t(mode(rng));
+            const bool ran = gUnit[u].unitClass != kClassDemolition;
+            {
+                SightLineMemo memo; // a look-out inside a refresh takes the shortcuts
+                UpdateUnitSighting(u, m, int16_t(flag(rng)));
+            }
+            ASSERT_EQ(gSightingUpdateActive, 0);
+            if (!ran) continue;
+            if (m != kSightLookOut) {
+                ASSERT_EQ(gLoc[u].hidden, SeenByEnemyOnTheMap(u) ? 0 : 1) << "step " << step;
+                ASSERT_EQ(gLoc[kObjIdTagFirst + u].hidden, gLoc[u].hidden) << "step " << step;
+            }
+            if (m != kSightAfterFire) {
+                for (int16_t o = 0; o < gUnitCount; ++o) {
+                    if (gLosList[u][o] != 1) continue;
+                    ASSERT_NE(gUnit[o].side, gUnit[u].side) << "step " << step;
+                    ASSERT_EQ(gLoc[o].hidden, 0) << "step " << step;
+                }
+            }
+        }
+        for (int16_t x = 0; x < gUnitCount; ++x) {
+            for (int16_t y = 0; y < gUnitCount; ++y) {
+                const uint8_t v = gLosList[y][x];
+                ASSERT_LE(v, 1);
+                if (gUnit[x].side == gUnit[y].side) {
+                    EXPECT_EQ(v, 0) << y << " and " << x << " are friends";
+                }
+            }
+            if (SeenByEnemyOnTheMap(x)) {
+                EXPECT_EQ(gLoc[x].hidden, 0) << "unit " << x << " is in an enemy's sight";
+            }
+        }
+    }
+}
+
+// Pairs of one side are written 0 whatever they held before the update.
+TEST_F(SightUpdateTest, FriendlyPairsAreWrittenZero) {
+    PutUnit(0, 0, 1, 10, 10);
+    PutUnit(1, 0, 1, 12, 10);
+    PutUnit(2, 1, 1, 14, 10);
+    gLosList[1][0] = 7;
+    gLosList[0][1] = 7;
+    UpdateUnitSighting(0, kSightAfterMove, kSightSkipRouted);
+    EXPECT_EQ(gLosList[1][0], 0);
+    EXPECT_EQ(gLosList[0][1], 0);
+    EXPECT_EQ(gLosList[2][0], 1) << "the enemy sees the mover";
+    EXPECT_EQ(gLosList[0][2], 1) << "the mover sees the enemy";
+    EXPECT_EQ(gLosList[0][0], 0);
+}
+
+TEST_F(SightUpdateTest, ModesChooseWhoLooks) {
+    PutUnit(0, 0, 1, 10, 10);
+    PutUnit(1, 1, 1, 13, 10);
+    gLoc[0].hidden = gLoc[1].hidden = 1;
+    gLoc[kObjIdTagFirst + 1].hidden = 1;
+    gScenario.visibility = 10;
+    gPref.PREF_SPOT0 = gPref.PREF_SPOT1 = 150; // spotted at once when in sight
+    gUnit[0].fireSignature = gUnit[1].fireSignature = 6;
+
+    UpdateUnitSighting(0, kSightLookOut, kSightKeepRouted);
+    EXPECT_EQ(gLosList[0][1], 1);
+    EXPECT_EQ(gLosList[1][0], 0) << "the enemy does not look in mode 3";
+    EXPECT_EQ(gLoc[1].hidden, 0) << "the enemy it sees is spotted";
+    EXPECT_EQ(gLoc[kObjIdTagFirst + 1].hidden, 0);
+    EXPECT_EQ(gLoc[0].hidden, 1) << "mode 3 leaves the unit's own flag";
+
+    UpdateUnitSighting(0, kSightAfterFire, kSightSkipRouted);
+    EXPECT_EQ(gLosList[1][0], 1);
+    EXPECT_EQ(gLoc[0].hidden, 0);
+    EXPECT_EQ(gCursorX, 10);
+    EXPECT_EQ(gCursorY, 10);
+}
+
+TEST_F(SightUpdateTest, SpottedUnitHidesAgainOutOfSight) {
+    PutUnit(0, 0, 1, 10, 10);
+    PutUnit(1, 1, 1, 13, 10);
+    gPref.PREF_SPOT0 = gPref.PREF_SPOT1 = 150;
+    UpdateUnitSighting(0, kSightAfterMove, kSightSkipRouted);
+    EXPECT_EQ(gLoc[0].hidden, 0);
+    PlaceObject(0, 30, 30); // far beyond the visibility of 10
+    UpdateUnitSighting(0, kSightAfterMove, kSightSkipRouted);
+    EXPECT_EQ(gLosList[1][0], 0);
+    EXPECT_EQ(gLoc[0].hidden, 1);
+    EXPECT_EQ(gLoc[kObjIdTagFirst + 0].hidden, 1);
+}
+
+// A routed observer spots nothing new (its spotting value is 0), but keeps a spotted unit in sight
+// when the flag keeps routed observers.
+TEST_F(SightUpdateTest, RoutedObserversByFlag) {
+    PutUnit(0, 0, 1, 10, 10);
+    PutUnit(1, 1, 1, 13, 10).status = kStatusRouted;
+    gLoc[0].hidden = 0;
+    UpdateUnitSighting(0, kSightAfterMove, kSightSkipRouted);
+    EXPECT_EQ(gLosList[1][0], 0) << "flag 0 leaves out a routed observer";
+    EXPECT_EQ(gLoc[0].hidden, 1) << "nobody else has it in sight";
+    gLoc[0].hidden = 0;
+    UpdateUnitSighting(0, kSightAfterMove, kSightKeepRouted);
+    EXPECT_EQ(gLosList[1][0], 1) << "flag 1 keeps it";
+    EXPECT_EQ(gLoc[0].hidden, 0);
+    gUnit[1].status = kStatusAbandoned;
+    UpdateUnitSighting(0, kSightAfterMove, kSightKeepRouted);
+    EXPECT_EQ(gLosList[1][0], 0) << "abandoned observers never look";
+    EXPECT_EQ(gLoc[0].hidden, 1);
+}
+
+TEST_F(SightUpdateTest, FriendsNeverChangeEachOthersHiddenFlags) {
+    PutUnit(0, 0, 1, 10, 10);
+    PutUnit(1, 0, 13, 11, 10);
+    gLoc[1].hidden = 1;
+    gLoc[kObjIdTagFirst + 1].hidden = 1;
+    for (int16_t mode = 1; mode <= 3; ++mode) {
+        UpdateUnitSighting(0, mode, kSightKeepRouted);
+        EXPECT_EQ(gLoc[1].hidden, 1) << "mode " << mode;
+        EXPECT_EQ(gLoc[kObjIdTagFirst + 1].hidden, 1) << "mode " << mode;
+    }
+}
+
+TEST_F(SightUpdateTest, UnmannedUnitIsDestroyedByTheNextUpdate) {
+    PutUnit(0, 0, 1, 10, 10);
+    PutUnit(1, 1, 1, 30, 30).men = 0; // anywhere on the map
+    PutUnit(2, 1, kClassDemolition, 31, 30).men = 0;
+    UpdateUnitSighting(0, kSightLookOut, kSightKeepRouted);
+    EXPECT_GE(gUnit[1].status, kStatusDestroyed);
+    EXPECT_EQ(gUnit[1].fireSignature, 20);
+    EXPECT_EQ(gUnit[2].status, kStatusReady) << "a demolition charge has no men to lose";
+}
+
+TEST_F(SightUpdateTest, NothingHappensWhileAnotherUpdateRunsOrForBadUnits) {
+    PutUnit(0, 0, 1, 10, 10);
+    PutUnit(1, 1, 1, 13, 10);
+    gLosList[0][1] = gLosList[1][0] = 1;
+    gLoc[0].hidden = 0;
+    gSightingUpdateActive = 1; // a reaction shot inside an update
+    UpdateUnitSighting(0, kSightAfterMove, kSightKeepRouted);
+    EXPECT_EQ(gSightingUpdateActive, 1);
+    gSightingUpdateActive = 0;
+    gDeploymentActive = 1;
+    UpdateUnitSighting(0, kSightAfterMove, kSightKeepRouted);
+    gDeploymentActive = 0;
+    UpdateUnitSighting(-1, kSightAfterMove, kSightKeepRouted);
+    UpdateUnitSighting(2, kSightAfterMove, kSightKeepRouted);
+    PutUnit(3, 0, kClassDemolition, 12, 12);
+    UpdateUnitSighting(3, kSightAfterMove, kSightKeepRouted);
+    PlaceObject(1, 30, 30);
+    EXPECT_EQ(gLosList[0][1], 1) << "no update ran";
+    EXPECT_EQ(gLosList[1][0], 1);
+}
+
+// While a long-range missile flies, an observer reacts only after a draw not above the range it sees
+// the unit at (so a far observer more readily) and then an experience test.
+TEST_F(SightUpdateTest, ObserversOfAMissileLaunchReactByRangeAndExperience) {
+    PutUnit(0, 0, 1, 10, 10);
+    PutUnit(1, 1, 1, 18, 10).reinforceTurn = 2; // reacts to nothing, so its own rules draw nothing
+    gMissileInFlight = 1;
+    {
+        ScriptedRandom script({Below(100, 8), Below(100, 65)});
+        UpdateUnitSighting(0, kSightAfterFire, kSightSkipRouted);
+        EXPECT_EQ(script.Errors(), "");
+    }
+    {
+        ScriptedRandom script({Below(100, 9)});
+        UpdateUnitSighting(0, kSightAfterFire, kSightSkipRouted);
+        EXPECT_EQ(script.Errors(), "") << "a draw above the range ends the test";
+    }
+    gMissileInFlight = 0;
+}
+
+TEST_F(SightUpdateTest, RevealingAnEnemyEndsTheUndoOfTheMove) {
+    PutUnit(0, 0, 1, 10, 10);
+    PutUnit(1, 1, 1, 12, 10);
+    gPref.PREF_SPOT0 = 150;
+    gLoc[1].hidden = 1;
+    gUndoMove.unit = 0;
+    UpdateUnitSighting(0, kSightAfterMove, kSightSkipRouted);
+    EXPECT_EQ(gLoc[1].hidden, 0);
+    EXPECT_EQ(gUndoMove.unit, kNoUnit);
+}
+
+} // namespace
