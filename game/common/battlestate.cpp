@@ -41,8 +41,8 @@ uint8_t gAirRunActive = 0;
 
 uint8_t gPickMark = 0;
 
-int16_t gAllowed = 0;
-int16_t gSpent = 0;
+uint16_t gAllowed = 0;
+uint16_t gSpent = 0;
 uint8_t gAirControl[2] = {};
 uint8_t gRiverRandom = 0;
 uint8_t gNoSortieMode = 0;
@@ -51,3 +51,9 @@ uint8_t gSideColour[2] = {};
 
 int16_t gCamp = 0;
 uint16_t gSpecialBattle = 0;
+
+int32_t gTurnEnded = 0;
+uint8_t gNoBattleReport = 0;
+uint8_t gForcedResult = 0;
+uint8_t gGameAbandoned = 0;
+uint8_t gTakeOverRequested = 0;

@@ -34,6 +34,12 @@ extern uint8_t gTargetPointer;
 extern uint8_t gTargetRangeCheck;
 extern uint8_t gFireRangeMode;
 
+// What the orders map and the phase menus leave for the battle drivers.
+extern int32_t gTurnEnded;        // 1 when the orders ended with the end-turn command
+extern uint8_t gNoBattleReport;   // 1 when the player ended a game that is not an e-mail game
+extern uint8_t gForcedResult;     // 1..5: a result forced by the debug keys
+extern uint8_t gGameAbandoned;    // 1 when the player ended the battle from the phase menu
+
 // ---- fire and combat ----
 extern uint8_t gShotSound;        // sound the fire code chose for the next explosion, 0 none
 extern uint8_t gShotImpactEffect; // the impact effect code of the shot being animated
@@ -70,11 +76,13 @@ extern uint8_t gHexOccupancy[32000];
 extern uint8_t gAirRunActive; // 1 while an air run is flown
 
 // ---- the computer player ----
+// 1 once a key that is not one of the computer turn's own keys was pressed: the player takes over.
+extern uint8_t gTakeOverRequested;
 extern uint8_t gPickMark; // group mark of the computer's pick-list purchase; new units copy it
 
 // ---- battle setup and purchase ----
-extern int16_t gAllowed;       // purchase points allowed
-extern int16_t gSpent;         // purchase points spent
+extern uint16_t gAllowed;      // purchase points allowed (up to 65000)
+extern uint16_t gSpent;        // purchase points spent
 extern uint8_t gAirControl[2]; // air sorties left per side
 extern uint8_t gRiverRandom;   // 1: the wide river enters from the side edges (a stream network)
 extern uint8_t gNoSortieMode;  // set by the opening menu around one call: purchases use no air sortie
@@ -82,8 +90,6 @@ extern uint8_t gNoSortieMode;  // set by the opening menu around one call: purch
 extern uint8_t gSideBroken[2];
 // The colour scheme 0..4 of each side's foot-unit and gun icons (set from the nations by the setup).
 extern uint8_t gSideColour[2];
-// The short nation names by nation code (defined by the nation table's owner).
-extern char gNationName[100][16];
 
 // ---- campaigns ----
 extern int16_t gCamp;           // campaign mode of the running game; 1 in a campaign

@@ -78,6 +78,12 @@ void CaptureVictoryHex(int16_t unit);
 void PlaceVictoryHexes();
 // Whether the hex is one of the side's pre-registered artillery target points in use.
 bool IsPreRegisteredTarget(int16_t side, int16_t x, int16_t y);
+// Closes the turn of side 0 or 1.
+void EndSideTurn(int16_t side);
+// At the start of a battle: the sighting matrix cleared, every unit hidden, waiting aircraft off the map.
+void ResetSightingAndAirUnits();
+// The side's spotting aircraft whose arrival is due fly their runs.
+void FlySpottingRuns(int16_t side);
 
 // ---- the battle map interface (game/battleui) ----
 // Puts each unit's ID tag on its hex, or off the map when it is carried or gone.

@@ -14,6 +14,7 @@
 
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
+#include "game/common/nations.h"
 #include "game/common/gamestate.h"
 #include "game/common/scenario.h"
 #include "game/files/recorder.h"

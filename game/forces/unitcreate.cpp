@@ -623,7 +623,7 @@ void BuyFormation(int16_t side, int16_t formation) {
             formationHasUnit = false;
         }
         if (!hasEntry || int32_t(gSpent) + cost > gAllowed || units >= cap) continue;
-        gSpent = int16_t(gSpent + cost);
+        gSpent = uint16_t(gSpent + cost);
         UnitRecord& u = gUnit[unit];
         // The formation's headquarters is its first unit bought, so it is always a member.
         if (!formationHasUnit) candidate = unit;
@@ -633,7 +633,7 @@ void BuyFormation(int16_t side, int16_t formation) {
         if (u.unitType == kNoUnit) {
             // A unit whose type could not be registered cannot fight: it is not bought.
             RemoveUnit(unit);
-            gSpent = int16_t(gSpent - cost);
+            gSpent = uint16_t(gSpent - cost);
             continue;
         }
         if (slotCounter < 255) ++slotCounter;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "game/common/battlestate.h"
+#include "game/common/nations.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/resources.h"

@@ -37,6 +37,8 @@
 #include "game/shell/text.h"
 #include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
+#include "game/setup/battleend.h"
+#include "game/setup/newbattle.h"
 #include "game/standins/setup.h"
 #include "game/standins/turn.h"
 #include "game/standins/unitinfo.h"
@@ -48,6 +50,7 @@ bool (*gMenuLoadSavedGame)(int16_t slot, bool pbem) = LoadSavedGameSlot;
 bool (*gMenuLoadScenario)(int16_t slot) = LoadScenarioSlot;
 bool (*gMenuLoadTournament)(int16_t slot) = LoadTournamentSlot;
 int16_t (*gMenuTurnSecurityCheck)(int32_t slot) = CheckPbemTurnSecurity;
+void (*gMenuPlayNewBattle)() = PlayNewBattle;
 
 namespace {
 
@@ -283,7 +286,7 @@ void ResumeLoadedGame(int16_t slot, bool pbem) {
             gCompSide = 2;
         RebuildMapObjectsAfterLoad();
         HelpLineBack();
-        PlayNewBattle();
+        gMenuPlayNewBattle();
     } else {
         gCompSide = 1;
         HelpLineBack();
@@ -330,7 +333,7 @@ void StartTournament(int16_t s) {
     UpdatePbemSecurityState(s, 0, 0, 0, -1);
     SaveGameListScreen(true);
     HelpLineBack();
-    PlayNewBattle();
+    gMenuPlayNewBattle();
     gScenario.keepCore = 0;
     Background();
 }
@@ -350,7 +353,7 @@ void StartSelectedSlot(const MenuState& m) {
             RebuildMapObjectsAfterLoad();
             WithdrawReinforcements();
             HelpLineBack();
-            PlayNewBattle();
+            gMenuPlayNewBattle();
             gScenario.keepCore = 0;
             Background();
         }
@@ -441,7 +444,7 @@ void Act(MenuState& m, int id) {
         ClearPbemSecurityCounters();
         gScenario.phase = 0;
         HelpLineBack();
-        PlayNewBattle();
+        gMenuPlayNewBattle();
         Background();
         gMusicSwitch = 0;
         break;

@@ -39,6 +39,8 @@ extern bool (*gMenuLoadSavedGame)(int16_t slot, bool pbem);
 extern bool (*gMenuLoadScenario)(int16_t slot);
 extern bool (*gMenuLoadTournament)(int16_t slot);
 extern int16_t (*gMenuTurnSecurityCheck)(int32_t slot);
+// The single-battle driver the BATTLE button and the loaders start (PlayNewBattle).
+extern void (*gMenuPlayNewBattle)();
 
 // Runs until EXIT, after the closing quote.
 void OpeningMenu();

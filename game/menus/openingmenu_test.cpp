@@ -27,6 +27,7 @@
 #include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
 #include "game/standins/notices.h"
+#include "game/setup/newbattle.h"
 #include "game/standins/setup.h"
 #include "game/standins/turn.h"
 #include "game/standins/unitinfo.h"
@@ -127,6 +128,7 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuLoadScenario = TestLoadScenario;
         gMenuLoadTournament = TestLoadTournament;
         gMenuTurnSecurityCheck = TestTurnCheck;
+        gMenuPlayNewBattle = [] { StandInLog("PlayNewBattle"); };
         gEmail = {};
         gPBEMMode = 0;
         VARUzad[3] = VARUzad[24] = -1;
@@ -145,6 +147,7 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuLoadScenario = LoadScenarioSlot;
         gMenuLoadTournament = LoadTournamentSlot;
         gMenuTurnSecurityCheck = CheckPbemTurnSecurity;
+        gMenuPlayNewBattle = PlayNewBattle;
         ScreenFixture::TearDown();
     }
     // A button of the menu by its layout position, clicked once the screen is up.

@@ -1,5 +1,8 @@
 // Stands in for the computer player until it lands: the calls the fire and turn rules make into it.
 // The queries do what their callers rely on; the computer's own choices do nothing.
+#include "game/standins/ai.h"
+
+#include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/typerecords.h"
@@ -7,6 +10,7 @@
 #include "game/forces/unitclass.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/screenloop.h"
+#include "game/standins/notices.h"
 
 void AssignComputerFireOnHex(int16_t, int16_t, int16_t, int16_t) {}
 int16_t BestApproachDirection(int16_t) {
@@ -63,4 +67,18 @@ int16_t ThreatScore(int16_t reference, int16_t unit, int16_t friendly) {
         score = int16_t(score + (d <= 1 ? 3 : d <= 3 ? 2 : d <= 6 ? 1 : 0));
     }
     return score;
+}
+
+void ComputerDeploySide(int16_t side) {
+    StandInLog("ComputerDeploySide", side);
+}
+void ComputerTurn(int16_t side) {
+    gTakeOverRequested = 0;
+    StandInLog("ComputerTurn", side);
+}
+void PlanComputerBombardment(int16_t side) {
+    StandInLog("PlanComputerBombardment", side);
+}
+void BuyForceFromPickLists(int16_t side, int16_t nation) {
+    StandInLog("BuyForceFromPickLists", side);
 }

@@ -2,6 +2,8 @@
 #include "game/standins/battleui.h"
 
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
@@ -9,6 +11,9 @@
 #include "game/common/saveglobals.h"
 #include "game/common/special.h"
 #include "game/common/upcalls.h"
+#include "game/common/battlestate.h"
+#include "game/files/pbem.h"
+#include "game/files/saveblock.h"
 #include "game/standins/notices.h"
 
 void PlaceUnitIdTags() {}
@@ -58,4 +63,40 @@ void SecurityMenuScreen(int16_t side) {
 
 bool SetPlayer2PasswordScreen(int16_t) {
     return true;
+}
+
+bool gStandInOrdersAnswer = true;
+
+bool OrdersPhaseMenu(int16_t side) {
+    gTurnEnded = 1;
+    StandInLog("OrdersPhaseMenu", side);
+    return gStandInOrdersAnswer;
+}
+void DeployPhaseMenu(int16_t side) {
+    StandInLog("DeployPhaseMenu", side);
+}
+void EntrenchSide(int16_t side) {
+    StandInLog("EntrenchSide", side);
+}
+void PlaceAllUnitsAtStartEdges(int16_t side) {
+    StandInLog("PlaceAllUnitsAtStartEdges", side);
+}
+void SavePbemTurn(int16_t side, int16_t forced) {
+    StandInLog("SavePbemTurn", side);
+    if (!forced && gEmail.password[1][0] == 0) return;
+    UpdatePbemSecurityState(gPbemSlot, side, 0, 0, 0);
+    BlockIdList ids;
+    std::memcpy(ids, gDefaultBlockIds, sizeof ids);
+    for (uint32_t id : {48u, 49u, 50u, 55u, 58u})
+        AddBlockId(id, ids);
+    WriteSaveFile(kSavePbemGame, int16_t(gPbemSlot), 0, ids);
+}
+void UnitRosterScreen(int16_t side, int16_t) {
+    StandInLog("UnitRosterScreen", side);
+}
+void ReviewMapScreen() {
+    StandInLog("ReviewMapScreen");
+}
+void ChooseStartingMapSides() {
+    StandInLog("ChooseStartingMapSides");
 }

@@ -11,6 +11,7 @@
 
 std::string gStandInCalls;
 bool gStandInNotices = true;
+void (*gStandInHook)(const char* name, int a) = nullptr;
 
 void StandInLog(const char* name, int a) {
     char line[80];
@@ -19,6 +20,7 @@ void StandInLog(const char* name, int a) {
     else
         std::snprintf(line, sizeof line, "%s(%d) ", name, a);
     gStandInCalls += line;
+    if (gStandInHook) gStandInHook(name, a);
 }
 
 namespace {

@@ -3,12 +3,23 @@
 
 #include <cstdint>
 
-void PlayNewBattle();
 void ScenarioEditorSetupScreen();
 void RebuildMapObjectsAfterLoad();
-// The per-battle reset of every unit's fire settings.
-void ResetUnitFireSettings();
 
 // Names by map region code 0..250; codes 251..349 have none.
 inline constexpr int kRegionNameCount = 251;
 extern const char* gRegionNames[kRegionNameCount];
+
+// ---- the setup screens and location rules still to come ----
+// The battle setup screen: the stand-in keeps the scenario's choices as they are.
+void BattleSetupScreen();
+// The battle location for the nations and the date, and its summary.
+void SetUpBattleLocation();
+int16_t ComputeExtraTurns(int16_t location);
+// The purchase screen of the side; false when the player cancelled. The stand-in answers
+// gStandInPurchaseAnswer.
+bool PurchaseScreen(int16_t side);
+extern bool gStandInPurchaseAnswer;
+void UnitListPanel(int16_t mode, int16_t unit, int16_t a, int16_t b, int16_t c);
+// The colour scheme of a nation's foot units and guns.
+uint8_t NationColour(int16_t nation);

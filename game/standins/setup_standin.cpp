@@ -15,19 +15,11 @@ int16_t PickBattleLocation(int16_t, int16_t, int16_t, int16_t) {
 }
 void SetSideColours() {}
 
-void PlayNewBattle() {
-    StandInNotice("PlayNewBattle");
-}
 void ScenarioEditorSetupScreen() {
     StandInNotice("ScenarioEditorSetupScreen");
 }
 void RebuildMapObjectsAfterLoad() {
     StandInLog("RebuildMapObjectsAfterLoad");
-}
-// The fire ranges and the formations' fire settings are the setup's to reset; the op-fire filters
-// are cleared already, so each game mode starts with none.
-void ResetUnitFireSettings() {
-    ClearAllOpFireFilters();
 }
 
 const char* gRegionNames[kRegionNameCount] = {};
@@ -54,15 +46,25 @@ struct RegionNameFiller {
 
 } // namespace
 
-// Until the nation table lands: numbered names. The table stays here with its names, so whatever
-// reads it links them.
-char gNationName[100][16] = {};
 
-namespace {
-struct NationNames {
-    NationNames() {
-        for (int n = 0; n < 100; ++n)
-            std::snprintf(gNationName[n], sizeof gNationName[n], "NATION %d", n);
-    }
-} gNationNamesFilled;
-} // namespace
+bool gStandInPurchaseAnswer = true;
+
+void BattleSetupScreen() {
+    StandInLog("BattleSetupScreen");
+}
+void SetUpBattleLocation() {
+    StandInLog("SetUpBattleLocation");
+}
+int16_t ComputeExtraTurns(int16_t) {
+    return 0;
+}
+bool PurchaseScreen(int16_t side) {
+    StandInLog("PurchaseScreen", side);
+    return gStandInPurchaseAnswer;
+}
+void UnitListPanel(int16_t, int16_t, int16_t, int16_t, int16_t) {
+    StandInLog("UnitListPanel");
+}
+uint8_t NationColour(int16_t) {
+    return 0;
+}

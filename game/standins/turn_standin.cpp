@@ -67,3 +67,13 @@ void PlaceVictoryHexes() {
 void WithdrawReinforcements() {
     StandInLog("WithdrawReinforcements");
 }
+
+void EndSideTurn(int16_t side) {
+    StandInLog("EndSideTurn", side);
+}
+void ResetSightingAndAirUnits() {
+    StandInLog("ResetSightingAndAirUnits");
+}
+void FlySpottingRuns(int16_t side) {
+    StandInLog("FlySpottingRuns", side);
+}

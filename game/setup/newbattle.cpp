@@ -1,0 +1,455 @@
+#include "game/setup/newbattle.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <cstring>
+
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/mapviewvars.h"
+#include "game/common/prefs.h"
+#include "game/common/records.h"
+#include "game/common/scenario.h"
+#include "game/common/upcalls.h"
+#include "game/files/pbem.h"
+#include "game/files/saveblock.h"
+#include "game/forces/formations.h"
+#include "game/forces/unitcreate.h"
+#include "game/map/mapgen.h"
+#include "game/menus/savelists.h"
+#include "game/setup/airsorties.h"
+#include "game/setup/battleend.h"
+#include "game/shell/helpline.h"
+#include "game/shell/layout.h"
+#include "game/shell/menu.h"
+#include "game/shell/random.h"
+#include "game/shell/screenloop.h"
+#include "game/shell/settings.h"
+#include "game/standins/ai.h"
+#include "game/standins/battleui.h"
+#include "game/standins/setup.h"
+
+uint8_t gStopFlag = 0;
+uint8_t gCustomMap = 0;
+uint8_t gPurchaseMode = 1;
+uint8_t gLight = 5;
+
+namespace {
+
+constexpr uint8_t kEnded = 98; // a turn counter above this: the battle was ended
+constexpr int32_t kMaxPoints = 65000;
+
+bool Ended() {
+    return gScenario.turn > kEnded;
+}
+bool IsPbemGame() {
+    return PlayerHasPassword(1);
+}
+bool IsHotSeat() {
+    return gCompSide == 2 && !PlayerHasPassword(0);
+}
+
+void ShowHourglass() {
+    SetPointer(0, 2);
+}
+void ShowArrow() {
+    SetPointer(0, 0);
+}
+
+void LineUpAtStartEdges() {
+    ShowHourglass();
+    PlaceAllUnitsAtStartEdges(-1);
+    ShowArrow();
+}
+
+void DeploySide(int16_t side) {
+    if (gCompDeploy[side])
+        ComputerDeploySide(side);
+    else
+        DeployPhaseMenu(side);
+}
+
+void EntrenchBothSides() {
+    EntrenchSide(0);
+    EntrenchSide(1);
+}
+
+// A human purchase of the side; false when the player cancelled it (turn counter 100).
+bool HumanPurchase(int16_t side) {
+    BuyForceHeadquarters(side);
+    gMineBuy = 0;
+    if (!PurchaseScreen(side)) {
+        gScenario.turn = 100;
+        return false;
+    }
+    gMineBuy2[side] = gMineBuy;
+    return true;
+}
+
+void ComputerPurchase(int16_t side) {
+    gMineBuy = 0;
+    AutoPurchaseForce(side);
+    gMineBuy2[side] = gMineBuy;
+    UnitListPanel(1, FirstUnitOfSide(side), 0, 0, -1);
+}
+
+void ClearLossTotals() {
+    for (int s = 0; s < 2; ++s) {
+        gScenario.totalMenLost[s] = 0;
+        for (uint32_t& n : gScenario.totalLosses[s])
+            n = 0;
+    }
+}
+
+// Side 0's points: a roll by the year, or the preference; Defend and Delay sides are capped.
+void SetSideZeroPoints() {
+    gSpent = 0;
+    const int16_t roll = RandomBelow(2500);
+    int32_t points = roll + (int32_t(gScenario.year) - 46) * 100 + 500;
+    if (gPref.PREF_POINT0 != 0) points = gPref.PREF_POINT0;
+    if (gScenario.mission[0] == kMissionDefend) points = std::min<int32_t>(points, 26000);
+    if (gScenario.mission[0] == kMissionDelay) points = std::min<int32_t>(points, 32500);
+    gAllowed = uint16_t(std::clamp<int32_t>(points, 0, kMaxPoints));
+}
+
+// Side 1's points from what side 0 spent and side 1's mission, held wide and capped at 65000.
+void SetSideOnePoints() {
+    gSpent = std::min(gSpent, gAllowed);
+    int32_t points = gSpent;
+    if (!(gScenario.mission[0] == kMissionAdvance && gScenario.mission[1] == kMissionAdvance)) {
+        static const int32_t kRatio[4] = {25, 20, 5, 4};
+        const int m = gScenario.mission[1] < 4 ? gScenario.mission[1] : 0;
+        points = int32_t(gSpent) * kRatio[m] / 10;
+    }
+    if (gPref.PREF_POINT1 != 0) points = gPref.PREF_POINT1;
+    gAllowed = uint16_t(std::min(points, kMaxPoints));
+    gSpent = 0;
+}
+
+// Returns false when the flow returns (a hand-over save, a cancel or an exit).
+bool NewBattle() {
+    gSideBroken[0] = gSideBroken[1] = 0;
+    gWideRiver = 0;
+    gBeach = 0;
+    gMineBuy = 0;
+    RemoveAllFormationsOfSide(0);
+    RemoveAllFormationsOfSide(1);
+    RemoveAllUnitsOfSide(0);
+    RemoveAllUnitsOfSide(1);
+    const int16_t extraA = RandomBelow(4);
+    const int16_t extraB = RandomBelow(4);
+    gScenario.length = uint8_t(15 + extraA + extraB);
+    gStopFlag = 0;
+    ClearLossTotals();
+
+    BattleSetupScreen();
+    for (int s = 0; s < 2; ++s)
+        gSideColour[s] = NationColour(gScenario.nation[s]);
+    if (gSideColour[0] == gSideColour[1]) gSideColour[1] = 3;
+    if (gStopFlag == 1) return false;
+
+    SetHelpLineArea(gPaneRects[3][0], gPaneRects[3][1], gPaneRects[3][2], gPaneRects[3][3]);
+    ChooseStartingMapSides();
+
+    gLight = 5;
+    const uint8_t visibility = gScenario.visibility;
+    SetUpBattleLocation();
+    gScenario.visibility = visibility;
+
+    gScenario.length = uint8_t(gScenario.length + ComputeExtraTurns(int16_t(gScenario.location)));
+    gScenario.windDirection = uint8_t(RandomBelow(6));
+    std::memset(gLosList, 0, sizeof gLosList);
+
+    if (gCustomMap == 0) {
+        gScenario.keepCore = 0;
+        ShowHourglass();
+        GenerateMapForRegion(false);
+        ShowArrow();
+    } else {
+        LoadMapListScreen();
+        gScenario.keepCore = 0;
+        PlaceVictoryHexes();
+    }
+
+    SetSideZeroPoints();
+    // The sorties follow this battle's points, not those left from the last battle.
+    RollAirSorties();
+
+    const bool humanBuys = gPurchaseMode == 2 || (gPurchaseMode == 1 && !gCompBuy[0]);
+    if (humanBuys) {
+        BuyForceHeadquarters(0);
+        if (!PurchaseScreen(0)) {
+            gScenario.turn = 100;
+            return false;
+        }
+        gMineBuy2[0] = gMineBuy;
+    } else {
+        const bool attacking = gScenario.mission[0] == kMissionAssault || gScenario.mission[0] == kMissionAdvance;
+        const uint16_t floor = attacking ? 300 : 150;
+        gAllowed = std::max(gAllowed, floor);
+        ComputerPurchase(0);
+    }
+
+    if (!IsTournamentGame()) {
+        gScenario.phase = 6;
+        SecurityMenuScreen(0);
+        if (PlayerHasPassword(0)) {
+            SaveGameListScreen(true);
+            return false;
+        }
+        if (gCompSide == 2) {
+            SaveGameListScreen(false);
+            return false;
+        }
+    }
+    gScenario.phase = 6;
+    return true;
+}
+
+bool SideOnePurchase() {
+    SetSideOnePoints();
+    if (!IsTournamentGame()) {
+        if (IsHotSeat()) {
+            if (!HumanPurchase(1)) return false;
+            gScenario.phase = 10;
+            LineUpAtStartEdges();
+            DeployPhaseMenu(1);
+            if (Ended()) return false;
+            gScenario.phase = 7;
+            SaveGameListScreen(false);
+            return false;
+        }
+        if (!gCompBuy[1]) {
+            if (!HumanPurchase(1)) return false;
+        } else {
+            ComputerPurchase(1);
+        }
+    }
+    gScenario.phase = 7;
+    SecurityMenuScreen(1);
+    return !Ended();
+}
+
+// Whether the side gets the orders-phase menu this turn.
+bool GetsOrdersMenu(int side) {
+    switch (gCompSide) {
+    case 0:
+        return side == 1;
+    case 1:
+        return side == 0;
+    case 2:
+        return true;
+    default:
+        return gTakeOverRequested == 1;
+    }
+}
+
+enum class Orders { kGiven, kLeave, kEnded };
+
+Orders GiveOrders(int16_t side, bool endCheck) {
+    if (GetsOrdersMenu(side)) {
+        if (!OrdersPhaseMenu(side)) return Orders::kLeave;
+        if (endCheck && Ended()) return Orders::kEnded;
+    }
+    if (!IsPbemGame() || gTurnEnded == 1) ComputerTurn(side);
+    return Orders::kGiven;
+}
+
+void FinalScore() {
+    gScenario.phase = 5;
+    ScoreBattle();
+}
+
+void PreBattlePass() {
+    gViewSide = gCompSide == 0 ? 1 : 0;
+    ResetSightingAndAirUnits();
+    PlanComputerBombardment(0);
+    FlySpottingRuns(0);
+    PlanComputerBombardment(1);
+    FlySpottingRuns(1);
+    EndSideTurn(0);
+    EndSideTurn(1);
+    gScenario.turn = 1;
+}
+
+void TurnLoop() {
+    ScenarioRecord& s = gScenario;
+    for (;;) {
+        if (s.phase == 3) {
+            if (s.turn == 0) PreBattlePass();
+            const Orders o = GiveOrders(0, true);
+            if (o == Orders::kLeave) return;
+            if (o == Orders::kEnded) {
+                FinalScore();
+                return;
+            }
+            const bool c = BattleContinues() != 0;
+            if (IsPbemGame()) {
+                if (c) {
+                    if (gTurnEnded == 1) {
+                        EndSideTurn(0);
+                        s.phase = 4;
+                    }
+                    WritePbemTurnFile(0, 1);
+                    return;
+                }
+                EndSideTurn(0);
+                if (s.turn < 99) {
+                    s.phase = 4;
+                    WritePbemTurnFile(0, 1);
+                } else {
+                    // Scored here, once: the file carries the result to the other player.
+                    s.phase = 8;
+                    ScoreBattle();
+                    s.phase = 9;
+                    WritePbemTurnFile(0, 1);
+                    return;
+                }
+            } else if (c) {
+                EndSideTurn(0);
+                s.phase = 4;
+            }
+            if (PlayerHasPassword(0)) return;
+        }
+
+        bool sideOneStep = false;
+        if (s.turn < 99) {
+            if (s.phase == 4) {
+                if (GiveOrders(1, false) == Orders::kLeave) return;
+                sideOneStep = true;
+            }
+        } else if (!IsPbemGame()) {
+            FinalScore();
+            return;
+        } else {
+            sideOneStep = true;
+        }
+
+        if (sideOneStep) {
+            const bool c = BattleContinues() != 0;
+            if (IsPbemGame()) {
+                if (c) {
+                    if (gTurnEnded == 1) {
+                        EndSideTurn(1);
+                        s.phase = 3;
+                        s.turn = uint8_t(s.turn + 1);
+                    }
+                } else {
+                    s.phase = 9;
+                    ScoreBattle();
+                    s.phase = 8;
+                    s.turn = 99;
+                }
+                WritePbemTurnFile(1, 1);
+                return;
+            }
+            if (c) {
+                EndSideTurn(1);
+                s.phase = 3;
+            }
+        }
+
+        const bool c = BattleContinues() != 0;
+        if (s.turn < 99) s.turn = uint8_t(s.turn + 1);
+        if (!c || s.turn >= 99) {
+            FinalScore();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool WritePbemTurnFile(int16_t side, int16_t quits) {
+    BlockIdList ids;
+    std::memcpy(ids, gDefaultBlockIds, sizeof ids);
+    for (uint32_t id : {48u, 49u, 50u, 55u, 58u})
+        AddBlockId(id, ids);
+    UpdatePbemSecurityState(gPbemSlot, side, 0, quits, 0);
+    return WriteSaveFile(kSavePbemGame, int16_t(gPbemSlot), 0, ids);
+}
+
+void PlayNewBattle() {
+    MenuClearActive();
+    gCamp = 0;
+    gGameAbandoned = 0;
+    gEditorMode = 0;
+    gScenario.setupDone = 0;
+
+    ScenarioRecord& s = gScenario;
+    if (s.phase == 8 || s.phase == 9) {
+        BattleReportScreen();
+        return;
+    }
+    // The computer's take-over request survives only a call that resumes side 0's turn and the
+    // hot-seat path from its deployment.
+    bool keepTakeOver = s.phase == 3;
+    const bool setupPhase = s.phase == 10 || s.phase == 0 || s.phase == 222 || s.phase == 6 || s.phase == 7 ||
+                            s.phase == 1 || s.phase == 2;
+    if (setupPhase) {
+        if (s.phase == 10) {
+            s.turn = 0;
+            if (!IsTournamentGame()) DeploySide(1);
+            if (Ended()) return;
+            s.phase = 1;
+        }
+        if (s.phase == 0 && !NewBattle()) return;
+        if (s.phase == 222) {
+            s.phase = 6;
+            SavePbemTurn(0, 1);
+            return;
+        }
+        if (s.phase == 6 && !SideOnePurchase()) return;
+        if (s.phase == 7) {
+            LineUpAtStartEdges();
+            s.phase = 1;
+            if (PlayerHasPassword(1)) SavePbemTurn(1, 0);
+        }
+        if (s.phase == 1) {
+            s.turn = 0;
+            if (IsHotSeat()) {
+                LineUpAtStartEdges();
+                DeployPhaseMenu(0);
+                if (Ended()) return;
+                s.phase = 3;
+                // Both sides dig in once, now that both have deployed.
+                EntrenchBothSides();
+                keepTakeOver = true;
+            } else {
+                if (!IsTournamentGame()) DeploySide(1);
+                if (Ended()) return;
+                s.phase = 2;
+                if (PlayerHasPassword(0)) {
+                    SavePbemTurn(0, 0);
+                    return;
+                }
+            }
+        }
+        if (s.phase == 2) {
+            s.turn = 0;
+            if (!IsTournamentGame()) DeploySide(0);
+            if (Ended()) return;
+            s.phase = 3;
+            EntrenchBothSides();
+            if (PlayerHasPassword(1)) SavePbemTurn(1, 0);
+        }
+    }
+    if (!keepTakeOver) gTakeOverRequested = 0;
+    TurnLoop();
+}
+
+void AutoPurchaseForce(int16_t side) {
+    gCurrentPlayer = side;
+    ShowHourglass();
+    gSideBroken[side] = 0;
+    if ((gCompSide == uint16_t(side) || gCompSide == 3) && gAIAdjustPercent != 0) {
+        const float scaled = float(gAllowed) * float(gAIAdjustPercent) * 0.01f;
+        gAllowed = uint16_t(std::min(scaled, 65000.0f));
+    }
+    BuyForceFromPickLists(side, gScenario.nation[side]);
+}
+
+void BuyForceHeadquarters(int16_t side) {
+    PlanFormationPurchase(1, side);
+    BuyFormation(side, 1);
+}

@@ -1,0 +1,34 @@
+// The driver of a single battle outside the campaigns: a phase machine resumed at the phase byte of
+// the scenario record, so that every hand-over between two humans is a save file and a return to
+// the opening menu.
+#pragma once
+
+#include <cstdint>
+
+#include "game/common/saveglobals.h"
+
+// Choices the battle setup screen leaves for the flow.
+extern uint8_t gStopFlag;     // 1: the setup screen was left with EXIT
+extern uint8_t gCustomMap;    // 0 a generated map, 1 a map from the map list
+extern uint8_t gPurchaseMode; // 1 each side as gCompBuy says, 2 the humans buy both sides
+extern uint8_t gLight;        // time of day; 5 = NOON
+
+// The new-battle flow; returns when the battle is over, a hand-over file is written, or on any exit.
+void PlayNewBattle();
+// The computer buys the side's force from its nation's pick lists.
+void AutoPurchaseForce(int16_t side);
+// The side's force headquarters: formation slot 1 of the side's nation.
+void BuyForceHeadquarters(int16_t side);
+
+// A tournament scenario is in play (the PBEM block's turn state, set by the opening menu when it
+// loads one): its forces come bought and deployed.
+inline bool IsTournamentGame() {
+    return gPbemBlock.turnState == 1;
+}
+// Player 1 or player 2 has a PBEM password.
+inline bool PlayerHasPassword(int player) {
+    return gEmail.password[player][0] != 0;
+}
+// The turn file of the current slot: the game with its recorder channels and PBEM state, after the
+// side's security counters took quits more quits.
+bool WritePbemTurnFile(int16_t side, int16_t quits);
