@@ -13,7 +13,7 @@ const uint16_t kAirSortieTable[100][kAirYearBands] = {
     { 3,  5,  6,  7,  6,  5,  4,  3,  0,  0,  0,  0,  0}, // 0 Germany
     { 0,  0,  0,  0,  0,  0,  0,  1,  3,  4,  5,  5,  4}, // 1 Egypt
     { 1,  1,  1,  1,  1,  1,  1,  2,  4,  5,  5,  5,  3}, // 2 Poland
-    { 0,  0,  0,  0,  0,  0,  0,  1,  3,  4,  5,  5,  4}, // 3 Syria
+    { 0,  0,  0,  0,  0,  0,  0,  1,  3,  4,  4,  2,  2}, // 3 Syria
     { 3,  3,  4,  3,  3,  3,  3,  3,  2,  6, 12, 12, 12}, // 4 Israel
     { 2,  2,  3,  0,  1,  2,  3,  0,  2,  3,  4,  5,  6}, // 5 Japan
     { 2,  2,  3,  0,  1,  2,  3,  4,  6,  7,  8,  9, 10}, // 6 France
@@ -156,8 +156,9 @@ void RollAirSorties() {
 
     const int e0 = TableEntry(gScenario.nation[0], band);
     const int e1 = TableEntry(gScenario.nation[1], band);
-    int a = RandomBelow(int16_t(e0));
-    int c = RandomBelow(int16_t(e1));
+    // A nation without air in the band draws nothing.
+    int a = e0 ? RandomBelow(int16_t(e0)) : 0;
+    int c = e1 ? RandomBelow(int16_t(e1)) : 0;
     if (c < a) {
         a -= c;
         c = 0;
@@ -174,7 +175,7 @@ void RollAirSorties() {
         if (c != 0) c += bonus;
     } else {
         const int16_t ra = RandomBelow(int16_t(e0));
-        const int16_t rc = RandomBelow(int16_t(e1));
+        const int16_t rc = RandomBelow(int16_t(e1)); // both entries are at least 1 here
         a = ra < 1 ? 1 : ra > 3 ? 3 : ra;
         c = rc < 1 ? 1 : rc > 3 ? 3 : rc;
     }

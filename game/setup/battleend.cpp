@@ -128,8 +128,8 @@ void ScoreBattle() {
     MenuClearActive();
     for (int s = 0; s < 2; ++s) {
         gScenario.battleMenLost[s] = 0;
-        for (uint32_t& n : gScenario.battleLosses[s])
-            n = 0;
+        for (int k = 0; k < 10; ++k)
+            gScenario.battleLosses[s][k] = 0;
         gScenario.score[s] = 0;
     }
     for (int k = 0; k < kVictoryHexes; ++k)

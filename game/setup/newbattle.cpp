@@ -96,8 +96,8 @@ void ComputerPurchase(int16_t side) {
 void ClearLossTotals() {
     for (int s = 0; s < 2; ++s) {
         gScenario.totalMenLost[s] = 0;
-        for (uint32_t& n : gScenario.totalLosses[s])
-            n = 0;
+        for (int k = 0; k < 10; ++k)
+            gScenario.totalLosses[s][k] = 0;
     }
 }
 

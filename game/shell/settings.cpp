@@ -104,8 +104,11 @@ void ReadGameSettings() {
     gInterfaceClick = int16_t(Read("game", "KFVInterfaceClick", 1));
     gDelayAdjust = Read("game", "DelayAdjust", 0);
     gRangeCode = int16_t(Read("game", "KFVRangeCode", 0));
-    gSettingsPlayer0 = uint8_t(Read("game", "KFVPlayer0", 7));
-    gSettingsPlayer1 = uint8_t(Read("game", "KFVPlayer1", 11));
+    // The setup screens offer nations 1..92 only; any other value is the default pairing's.
+    const int32_t player0 = Read("game", "KFVPlayer0", 7);
+    const int32_t player1 = Read("game", "KFVPlayer1", 11);
+    gSettingsPlayer0 = uint8_t(player0 >= 1 && player0 <= 92 ? player0 : 7);
+    gSettingsPlayer1 = uint8_t(player1 >= 1 && player1 <= 92 ? player1 : 11);
     gSettingsMonth = uint8_t(Clamp(Read("game", "KFVScenarioMonth", 5), 1, 12));
     gSettingsYear = uint8_t(Clamp(Read("game", "KFVScenarioYear", 70), 46, 120));
     // The battle's nations and date live in the scenario record; the settings give its start values.
