@@ -133,8 +133,12 @@ void BattleReportScreen() {
     StopPaletteCycle();
     ClearMouseButtons();
 
-    if (!(gScenario.phase == 12 && IsPbemCampaign()))
-        VictoryLevels(gScenario.score[0], gScenario.score[1], gScenario.lastResult[0], gScenario.lastResult[1]);
+    if (!(gScenario.phase == 12 && IsPbemCampaign())) {
+        int16_t level0 = 0, level1 = 0;
+        VictoryLevels(gScenario.score[0], gScenario.score[1], level0, level1);
+        gScenario.lastResult[0] = level0;
+        gScenario.lastResult[1] = level1;
+    }
 
     bool redraw = true;
     for (;;) {

@@ -55,9 +55,14 @@ void PlayerControlScreen(int16_t mode) {
     StandInLog("PlayerControlScreen", mode);
 }
 
+const char* gStandInPassword[2] = {nullptr, nullptr};
+
 void SecurityMenuScreen(int16_t side) {
     StandInLog("SecurityMenuScreen", side);
-    if (side >= 0 && side < 2 && gEmail.password[side][0] == 0)
+    if (side < 0 || side > 1) return;
+    if (gStandInPassword[side])
+        std::snprintf(gEmail.password[side], kPasswordLength, "%s", gStandInPassword[side]);
+    else if (gEmail.password[side][0] == 0)
         std::snprintf(gEmail.password[side], kPasswordLength, "x");
 }
 

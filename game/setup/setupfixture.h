@@ -1,0 +1,141 @@
+// A battle flow on the scripted screen: a temporary game folder with the report's and the save
+// lists' pictures, two small forces, the stand-in phase screens logging into gStandInCalls, and a
+// hook through which a test plays the part of a stood-in screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/common/battlestate.h"
+#include "game/common/resources.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/files/saveblock.h"
+#include "game/forces/unitsfixture.h"
+#include "game/menus/savelists.h"
+#include "game/setup/newbattle.h"
+#include "game/shell/datapaths.h"
+#include "game/shell/screenkit_fixture.h"
+#include "game/shell/screenloop.h"
+#include "game/shell/settings.h"
+#include "game/standins/battleui.h"
+#include "game/standins/notices.h"
+#include "game/standins/setup.h"
+#include "platform/gfx/shape.h"
+#include "platform/winsys/files.h"
+
+namespace setuptest {
+
+namespace sc = winsys::scripted;
+
+inline std::function<void(const std::string&, int)> gOnStandIn;
+
+inline std::vector<uint8_t> Boxes(int count, int w, int h, uint8_t colour) {
+    std::vector<uint8_t> pixels(size_t(w * h), colour);
+    for (int x = 0; x < w; ++x)
+        pixels[size_t(x)] = pixels[size_t((h - 1) * w + x)] = 10;
+    std::vector<gfx::ShapeFileImage> images(size_t(count),
+                                            {gfx::EncodeShapeImage(pixels.data(), w, h, size_t(w)), -1});
+    return gfx::WriteShapeFile(images);
+}
+
+class BattleFlow : public screenkit_test::ScreenFixture {
+  protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        ASSERT_TRUE(folder.Write("game data/graphics/BIGLCD.SHP", Boxes(1, 640, 480, 2)));
+        ASSERT_TRUE(folder.Write("game data/graphics/BIGLCD2.SHP", Boxes(1, 640, 480, 1)));
+        ASSERT_TRUE(folder.Write("game data/graphics/BATTLE.SHP", Boxes(200, 90, 20, 4)));
+        for (const char* dir : {"saved games", "scenarios", "PBEM Games", "Tournaments", "maps"})
+            ASSERT_TRUE(winsys::CreateDirectory(folder.Path() + "/" + dir));
+        gKfFont1 = gKfFont4 = font_;
+        gDisplayDelays = 0;
+        ResetBattle();
+        gEmail = {};
+        gPbemBlock = {};
+        gComputerPlayer[0] = gComputerPlayer[1] = 0;
+        gPref.PREF_POINT0 = gPref.PREF_POINT1 = 0;
+        gScenario.phase = 0;
+        gScenario.turn = 0;
+        gScenario.year = 80;
+        gScenario.month = 6;
+        gScenario.season = kSeasonSummer;
+        gScenario.visibility = 30;
+        gScenario.mission[0] = kMissionAssault;
+        gScenario.mission[1] = kMissionDefend;
+        gMaxX = gMaxY = 40;
+        gPref.PREF_MAP_WIDTH = gPref.PREF_MAP_HEIGHT = 40;
+        gCompBuy[0] = gCompBuy[1] = 0;
+        gCompDeploy[0] = gCompDeploy[1] = 0;
+        gPurchaseMode = 1;
+        gCustomMap = 0;
+        gStopFlag = 0;
+        gTurnEnded = 0;
+        gNoBattleReport = 0;
+        gForcedResult = 0;
+        gGameAbandoned = 0;
+        gTakeOverRequested = 0;
+        FLAGCheatOn = 0;
+        gPbemSlot = 0;
+        gStandInPassword[0] = gStandInPassword[1] = "";
+        gStandInOrdersAnswer = true;
+        gStandInPurchaseAnswer = true;
+        gStandInNotices = false;
+        gStandInCalls.clear();
+        gOnStandIn = nullptr;
+        gStandInHook = [](const char* name, int a) {
+            if (gOnStandIn) gOnStandIn(name, a);
+        };
+        GetCentringOffset(ox, oy);
+    }
+    void TearDown() override {
+        gStandInHook = nullptr;
+        gOnStandIn = nullptr;
+        gStandInPassword[0] = gStandInPassword[1] = nullptr;
+        gStandInNotices = true;
+        FreeScreenShapes();
+        gKfFont1 = gKfFont4 = nullptr;
+        gDisplayDelays = 1;
+        ScreenFixture::TearDown();
+    }
+    // n infantry units of the side on the map, from slot first.
+    static void Force(int16_t side, int16_t first, int n) {
+        for (int k = 0; k < n; ++k)
+            PutUnit(int16_t(first + k), side, 1, int16_t(5 + 2 * k + side * 20), 5).cost = 20;
+    }
+    void ClickAt(int x, int y) {
+        sc::Wait(30);
+        sc::Click(ox + x + 5, oy + y + 5);
+    }
+    // The save list's row of the slot, then Enter on the offered name.
+    void SaveInRow(int r) {
+        ClickAt(333, 70 + 14 * r);
+        sc::Wait(20);
+        sc::Key(winsys::VK_RETURN);
+        sc::Wait(20);
+    }
+    // Continue on the battle report.
+    void ContinueReport() { ClickAt(48, 400); }
+    static int Count(const std::string& what) {
+        int n = 0;
+        for (size_t at = gStandInCalls.find(what); at != std::string::npos; at = gStandInCalls.find(what, at + 1))
+            ++n;
+        return n;
+    }
+    // What the opening menu leaves before it loads a slot: a cleared battle.
+    static void ForgetTheGame() {
+        ClearScenario();
+        std::memset(gUnit, 0, sizeof gUnit);
+        gUnitCount = 0;
+        gEmail = {};
+        gPbemBlock = {};
+    }
+    testkit::TempGameFolder folder;
+    int32_t ox = 0, oy = 0;
+};
+
+} // namespace setuptest
