@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/setup/battleend.h"
 #include "game/setup/setupfixture.h"
 
 namespace {
@@ -35,6 +36,331 @@ TEST_F(NewBattleTest, ComputerAgainstComputerRunsTheWholeBattleInOneCall) {
     EXPECT_GT(gScenario.turn, gScenario.length);
     EXPECT_GE(gScenario.length, 15);
     EXPECT_EQ(Count("EntrenchSide(0)"), 1);
+}
+
+TEST_F(NewBattleTest, TwoPlayersAtOneMachineInThreeCallsThroughSavedGames) {
+    gCompSide = 2;
+    gPurchaseMode = 2;
+    gOnStandIn = [](const std::string& name, int side) {
+        if (name == "SetUpBattleLocation") gScenario.length = 3;
+        if (name == "PurchaseScreen") {
+            Force(int16_t(side), int16_t(side * 10), 4);
+            gSpent = 400;
+        }
+    };
+    // Call 1: set-up and side 0's purchase, saved at phase 6.
+    SaveInRow(3);
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "BattleSetupScreen ChooseStartingMapSides SetUpBattleLocation PurchaseScreen(0) "
+                             "SecurityMenuScreen(0) ");
+    EXPECT_EQ(gPbemSlot, 3);
+    ForgetTheGame();
+    ASSERT_TRUE(LoadSavedGameSlot(3, false));
+    EXPECT_EQ(gScenario.phase, 6);
+    EXPECT_EQ(gScenario.length, 3);
+
+    // Call 2: side 1's purchase (Defend: 400 x 4 / 10) and deployment, saved at phase 7.
+    gStandInCalls.clear();
+    gOnStandIn = [](const std::string& name, int side) {
+        if (name == "PurchaseScreen") {
+            EXPECT_EQ(gAllowed, 160);
+            Force(int16_t(side), int16_t(side * 10), 4);
+        }
+    };
+    SaveInRow(3);
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "PurchaseScreen(1) PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(1) ");
+    ForgetTheGame();
+    ASSERT_TRUE(LoadSavedGameSlot(3, false));
+    EXPECT_EQ(gScenario.phase, 7);
+    EXPECT_EQ(CountUnits(1), 4);
+
+    // Call 3: side 0's deployment and the whole battle; both sides dig in once, after both deployed.
+    gStandInCalls.clear();
+    gOnStandIn = nullptr;
+    ContinueReport();
+    PlayNewBattle();
+    const std::string start = "PlaceAllUnitsAtStartEdges(-1) PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(0) "
+                              "EntrenchSide(0) EntrenchSide(1) ResetSightingAndAirUnits ";
+    EXPECT_EQ(gStandInCalls.substr(0, start.size()), start);
+    EXPECT_EQ(Count("OrdersPhaseMenu(0)"), Count("ComputerTurn(0)"));
+    EXPECT_EQ(Count("OrdersPhaseMenu(1)"), Count("ComputerTurn(1)"));
+    EXPECT_GE(Count("OrdersPhaseMenu(0)"), 3);
+    EXPECT_EQ(gScenario.phase, 5);
+}
+
+TEST_F(NewBattleTest, AGameResumedDuringSideOnesDeploymentDigsInOnceAfterBothDeployments) {
+    gCompSide = 2;
+    gScenario.phase = 10;
+    Force(0, 0, 3);
+    Force(1, 10, 3);
+    gScenario.length = 1;
+    gScenario.keepCore = 1;
+    ContinueReport();
+    PlayNewBattle();
+    const std::string start = "DeployPhaseMenu(1) PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(0) EntrenchSide(0) "
+                              "EntrenchSide(1) ";
+    EXPECT_EQ(gStandInCalls.substr(0, start.size()), start);
+    EXPECT_EQ(Count("EntrenchSide"), 2);
+}
+
+TEST_F(NewBattleTest, PbemThroughAlternatingTurnFiles) {
+    gCompSide = 2;
+    gStandInPassword[0] = "one";
+    gStandInPassword[1] = "two";
+    gOnStandIn = [](const std::string& name, int side) {
+        if (name == "SetUpBattleLocation") gScenario.length = 2;
+        if (name == "PurchaseScreen") Force(int16_t(side), int16_t(side * 10), 3);
+    };
+    auto load = [&](int wantPhase) {
+        ForgetTheGame();
+        ASSERT_TRUE(LoadSavedGameSlot(5, true));
+        gPbemSlot = 5;
+        EXPECT_EQ(gScenario.phase, wantPhase);
+        gStandInCalls.clear();
+    };
+    // Player 1: set-up, side 0's purchase and password: the PBEM file at phase 6.
+    SaveInRow(5);
+    PlayNewBattle();
+    EXPECT_EQ(gPbemSlot, 5);
+    load(6);
+    // Player 2: side 1's purchase and password, the line-up, side 1's deployment: the file at phase 2.
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "PurchaseScreen(1) SecurityMenuScreen(1) PlaceAllUnitsAtStartEdges(-1) "
+                             "SavePbemTurn(1) DeployPhaseMenu(1) SavePbemTurn(0) ");
+    load(2);
+    // Player 1: side 0's deployment, the pre-battle pass and side 0's turn 1: the turn file at phase 4.
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "DeployPhaseMenu(0) EntrenchSide(0) EntrenchSide(1) SavePbemTurn(1) "
+                             "ResetSightingAndAirUnits PlanComputerBombardment(0) FlySpottingRuns(0) "
+                             "PlanComputerBombardment(1) FlySpottingRuns(1) EndSideTurn(0) EndSideTurn(1) "
+                             "OrdersPhaseMenu(0) ComputerTurn(0) EndSideTurn(0) ");
+    load(4);
+    EXPECT_EQ(gScenario.turn, 1);
+    // Player 2: side 1's turn 1: the file at phase 3, turn 2.
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(1) ComputerTurn(1) EndSideTurn(1) ");
+    load(3);
+    EXPECT_EQ(gScenario.turn, 2);
+    // Player 1: the last turn ends after side 0's orders; side 1's turn still goes to player 2.
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(0) ComputerTurn(0) EndSideTurn(0) ");
+    load(4);
+    // Player 2 plays it and scores the battle once: the file at phase 8 with the result.
+    ContinueReport();
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(1) ComputerTurn(1) ");
+    load(8);
+    EXPECT_EQ(gScenario.turn, 99);
+    int16_t level0 = 9, level1 = 9;
+    VictoryLevels(gScenario.score[0], gScenario.score[1], level0, level1);
+    EXPECT_EQ(+gScenario.lastResult[0], level0) << "the levels travel with the scores";
+    // Player 1 loads it: only the report, its totals as saved.
+    gScenario.totalLosses[0][1] = 2;
+    gScenario.totalMenLost[0] = 11;
+    ContinueReport();
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "");
+    EXPECT_EQ(+gScenario.totalLosses[0][1], 2u);
+    EXPECT_EQ(+gScenario.totalMenLost[0], 11);
+}
+
+TEST_F(NewBattleTest, APbemBattleEndedAfterSideZerosTurnIsScoredOnce) {
+    gCompSide = 2;
+    std::snprintf(gEmail.password[1], kPasswordLength, "two");
+    gScenario.phase = 3;
+    gScenario.turn = 3;
+    gScenario.length = 10;
+    gPbemSlot = 6;
+    Force(0, 0, 3);
+    Force(1, 10, 3);
+    gOnStandIn = [](const std::string& name, int) {
+        if (name == "ComputerTurn") gScenario.turn = 99;
+    };
+    ContinueReport();
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(0) ComputerTurn(0) EndSideTurn(0) ");
+    EXPECT_EQ(gScenario.phase, 9) << "scored at phase 8, saved at 9, and not scored again";
+    ForgetTheGame();
+    ASSERT_TRUE(LoadSavedGameSlot(6, true));
+    EXPECT_EQ(gScenario.phase, 9);
+}
+
+TEST_F(NewBattleTest, ATournamentFromPhase222) {
+    gCompSide = 2;
+    gPbemBlock.turnState = 1;
+    std::snprintf(gEmail.password[0], kPasswordLength, "org");
+    gStandInPassword[0] = nullptr;
+    gStandInPassword[1] = "two";
+    gScenario.phase = 222;
+    gScenario.keepCore = 1;
+    gScenario.length = 10;
+    gPbemSlot = 4;
+    Force(0, 0, 3);
+    Force(1, 10, 3);
+    auto load = [&](int wantPhase) {
+        ForgetTheGame();
+        ASSERT_TRUE(LoadSavedGameSlot(4, true));
+        gPbemSlot = 4;
+        EXPECT_EQ(gScenario.phase, wantPhase);
+        EXPECT_TRUE(IsTournamentGame());
+        gStandInCalls.clear();
+    };
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "SavePbemTurn(0) ");
+    load(6);
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "SecurityMenuScreen(1) PlaceAllUnitsAtStartEdges(-1) SavePbemTurn(1) SavePbemTurn(0) ")
+        << "no purchase and no deployment";
+    load(2);
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "EntrenchSide(0) EntrenchSide(1) SavePbemTurn(1) ResetSightingAndAirUnits "
+                             "PlanComputerBombardment(0) FlySpottingRuns(0) PlanComputerBombardment(1) "
+                             "FlySpottingRuns(1) EndSideTurn(0) EndSideTurn(1) OrdersPhaseMenu(0) ComputerTurn(0) "
+                             "EndSideTurn(0) ");
+    load(4);
+    EXPECT_EQ(CountUnits(0), 3);
+}
+
+TEST_F(NewBattleTest, SideOnesPointsByMissionHeldWide) {
+    struct Case {
+        uint8_t mission0, mission1;
+        uint16_t allowed, spent, point1;
+        uint16_t want;
+    } cases[] = {
+        {kMissionAssault, kMissionAssault, 5000, 1000, 0, 2500},
+        {kMissionAssault, kMissionAdvance, 5000, 1000, 0, 2000},
+        {kMissionAdvance, kMissionAdvance, 5000, 1000, 0, 1000},
+        {kMissionAssault, kMissionDelay, 5000, 1000, 0, 500},
+        {kMissionAssault, kMissionDefend, 5000, 1000, 0, 400},
+        {kMissionDefend, kMissionAssault, 800, 1000, 0, 2000}, // spent at most what was allowed
+        {kMissionDefend, kMissionAssault, 30000, 30000, 0, 65000},
+        {kMissionDefend, kMissionAssault, 5000, 1000, 777, 777},
+    };
+    gCompSide = 0;
+    gStandInPurchaseAnswer = false;
+    for (const Case& c : cases) {
+        gScenario.phase = 6;
+        gScenario.turn = 0;
+        gScenario.mission[0] = c.mission0;
+        gScenario.mission[1] = c.mission1;
+        gAllowed = c.allowed;
+        gSpent = c.spent;
+        gPref.PREF_POINT1 = c.point1;
+        PlayNewBattle();
+        EXPECT_EQ(gAllowed, c.want) << int(c.mission1) << " " << c.spent;
+        EXPECT_EQ(gScenario.turn, 100) << "the cancelled purchase";
+        EXPECT_EQ(gSpent, 0);
+    }
+}
+
+TEST_F(NewBattleTest, SideZerosPointsFloorsCapsAndTheSortiesThatFollowThem) {
+    struct Case {
+        uint8_t mission;
+        uint16_t point0;
+        bool computerBuys;
+        uint16_t want;
+    } cases[] = {
+        {kMissionAssault, 100, true, 300},     {kMissionDefend, 100, true, 150},
+        {kMissionDelay, 65000, false, 32500}, {kMissionDefend, 65000, false, 26000},
+        {kMissionAdvance, 65000, false, 65000},
+    };
+    gCompSide = 1;
+    for (const Case& c : cases) {
+        gScenario.phase = 0;
+        gScenario.turn = 0;
+        gScenario.mission[0] = c.mission;
+        gPref.PREF_POINT0 = c.point0;
+        gCompBuy[0] = c.computerBuys;
+        uint16_t seen = 0;
+        gOnStandIn = [&](const std::string& name, int) {
+            if ((name == "BuyForceFromPickLists" || name == "PurchaseScreen") && gScenario.turn == 0) {
+                seen = gAllowed;
+                gScenario.turn = 100;
+            }
+        };
+        gStandInPurchaseAnswer = false;
+        PlayNewBattle();
+        EXPECT_EQ(seen, c.want) << int(c.mission) << " " << c.point0;
+    }
+    // The sorties are rolled on this battle's points (at most 2999 in 1946), never on what a battle
+    // before left in gAllowed: no bonus of 30 sorties.
+    gScenario.phase = 0;
+    gScenario.year = 46;
+    gScenario.nation[0] = 12;
+    gPref.PREF_POINT0 = 0;
+    gOnStandIn = [](const std::string& name, int) {
+        if (name == "SetUpBattleLocation") gAllowed = 65000;
+        if (name == "PurchaseScreen") gScenario.turn = 100;
+    };
+    PlayNewBattle();
+    EXPECT_LE(gAirControl[0], 22);
+}
+
+TEST_F(NewBattleTest, ExitsCancelsAndEndedGames) {
+    // EXIT on the setup screen: phase 0, nothing more.
+    gOnStandIn = [](const std::string& name, int) {
+        if (name == "BattleSetupScreen") gStopFlag = 1;
+    };
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "BattleSetupScreen ");
+    EXPECT_EQ(gScenario.phase, 0);
+
+    // EXIT GAME in the orders-phase menu: the game is abandoned, nothing is scored or shown.
+    gStandInCalls.clear();
+    gCompSide = 1;
+    gScenario.phase = 3;
+    gScenario.turn = 4;
+    gScenario.length = 10;
+    Force(0, 0, 3);
+    Force(1, 10, 3);
+    gScenario.score[0] = 5;
+    gOnStandIn = [](const std::string& name, int) {
+        if (name == "OrdersPhaseMenu") {
+            gScenario.turn = 99;
+            gGameAbandoned = 1;
+        }
+    };
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(0) ");
+    EXPECT_EQ(gScenario.phase, 5);
+    EXPECT_EQ(+gScenario.score[0], 5u);
+
+    // Three wrong passwords: back at once, phase and turn kept, nothing saved.
+    gStandInCalls.clear();
+    gScenario.phase = 4;
+    gScenario.turn = 4;
+    gStandInOrdersAnswer = false;
+    gCompSide = 0;
+    gOnStandIn = nullptr;
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(1) ");
+    EXPECT_EQ(gScenario.phase, 4);
+    EXPECT_EQ(gScenario.turn, 4);
+}
+
+TEST_F(NewBattleTest, TheComputerPlayingBothSidesHandsOverTheMenuOnAKey) {
+    gCompSide = 3;
+    gScenario.phase = 3;
+    gScenario.turn = 1;
+    gScenario.length = 2;
+    gScenario.keepCore = 1;
+    Force(0, 0, 3);
+    Force(1, 10, 3);
+    gTakeOverRequested = 1; // kept by a call that resumes at phase 3
+    ContinueReport();
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls.substr(0, 40), "OrdersPhaseMenu(0) ComputerTurn(0) EndSi");
+    EXPECT_EQ(Count("OrdersPhaseMenu"), 1) << "the computer turn cleared the request";
+    EXPECT_EQ(Count("ComputerTurn"), 3) << "turn 2 ends after side 0's orders";
+
+    gStandInCalls.clear();
+    gScenario.phase = 4;
+    gScenario.turn = 1;
+    gTakeOverRequested = 1; // cleared on the way into the loop from any other phase
+    ContinueReport();
+    PlayNewBattle();
+    EXPECT_EQ(Count("OrdersPhaseMenu"), 0);
 }
 
 } // namespace
