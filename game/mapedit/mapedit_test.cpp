@@ -368,7 +368,7 @@ TEST_F(MapEditTest, EditingSessionWithToolsOfBothPages) {
     EXPECT_TRUE(Shown("Secondary Road"));
     EXPECT_TRUE(Shown("Trench"));
     EXPECT_TRUE(Shown("NEITHER side is assigned the assault, and this is a BEACH map!"));
-    EXPECT_TRUE(Shown("NATION 1 will conduct an amphibious assault against NATION 2"));
+    EXPECT_TRUE(Shown("Egypt will conduct an amphibious assault against Poland"));
     EXPECT_TRUE(Shown("Currently using KF Vask map location ID #250 -> Shatt al-Arab"));
     EXPECT_TRUE(Shown("Really exit (have you saved your edits?) Y/N "));
 }

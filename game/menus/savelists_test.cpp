@@ -152,7 +152,7 @@ TEST_F(SaveListsTest, EachSaveListSavesItsKindBesideItsComment) {
         {"tournaments", [] { return SaveTournamentListScreen(); }, "TOURNAMENT SCENARIO SAVE LIST", 70,
          "Tournaments/KfTScn000.dat", "Tournaments/KfTScn000.cmt", "Tournament-0 (empty)"},
         {"PBEM games", [] { return SaveGameListScreen(true); }, "PBEM GAME LIST", 70,
-         "PBEM Games/KfEml000.dat", "PBEM Games/KfEml000.cmt", "T7, NAT vs NAT, 6/1944\x01"},
+         "PBEM Games/KfEml000.dat", "PBEM Games/KfEml000.cmt", "T7, Egy vs Pol, 6/1944\x01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,8 +186,8 @@ TEST_F(SaveListsTest, AGeneratedCommentIsRenewedAndATypedOneOfferedAsTyped) {
         const char* saved; // the comment after Enter on the offered name
     };
     const Case cases[] = {
-        {"T1, OLD vs OLD, 1/1944\x01", "T7, NAT vs NAT, 6/1944\x01"},
-        {"", "T7, NAT vs NAT, 6/1944\x01"},
+        {"T1, OLD vs OLD, 1/1944\x01", "T7, Egy vs Pol, 6/1944\x01"},
+        {"", "T7, Egy vs Pol, 6/1944\x01"},
         {"MY OWN NAME", "MY OWN NAME"},
     };
     for (const Case& c : cases) {

@@ -34,6 +34,8 @@ void ResetUnitFireSettings() {
 
 namespace {
 
+// The report's buttons are the text pagers' button of the same shape set.
+constexpr int16_t kReportButtonFrame = 8;
 enum : int16_t { kReportPlayer1 = 1, kReportPlayer2 = 2, kReportViewMap = 3, kReportContinue = 9999 };
 
 bool IsPbemCampaign() {
@@ -94,12 +96,12 @@ void DrawReport() {
     PrintAt(70, 270, "%-20s %6u ", NationName(s.nation[1]), unsigned(s.score[1]));
 
     UseFontIfLoaded(gKfFont1);
-    MenuAddButton(&gScreenMenu, kReportContinue, 48, 400, gScreenShapes, 0, "%s", "Continue");
+    MenuAddButton(&gScreenMenu, kReportContinue, 48, 400, gScreenShapes, kReportButtonFrame, "%s", "Continue");
     SetHelpText(kReportContinue, "Exit this screen.");
     if (!IsPbemCampaign()) {
-        MenuAddButton(&gScreenMenu, kReportPlayer1, 183, 400, gScreenShapes, 0, "%s", "Player 1");
-        MenuAddButton(&gScreenMenu, kReportPlayer2, 318, 400, gScreenShapes, 0, "%s", "Player 2");
-        MenuAddButton(&gScreenMenu, kReportViewMap, 453, 400, gScreenShapes, 0, "%s", "View Map");
+        MenuAddButton(&gScreenMenu, kReportPlayer1, 183, 400, gScreenShapes, kReportButtonFrame, "%s", "Player 1");
+        MenuAddButton(&gScreenMenu, kReportPlayer2, 318, 400, gScreenShapes, kReportButtonFrame, "%s", "Player 2");
+        MenuAddButton(&gScreenMenu, kReportViewMap, 453, 400, gScreenShapes, kReportButtonFrame, "%s", "View Map");
         SetHelpText(kReportPlayer1, "View player one's units.");
         SetHelpText(kReportPlayer2, "View player two's units.");
         SetHelpText(kReportViewMap, "Review the end of battle positions of both players");
