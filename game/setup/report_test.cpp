@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "game/setup/battleend.h"
+#include "game/setup/nations.h"
 #include "game/setup/setupfixture.h"
 #include "game/shell/text.h"
 
@@ -177,6 +178,63 @@ TEST_F(BattleReportTest, AForcedResultReplacesTheScoresOnlyWithCheatsAndNoPasswo
     ContinueReport();
     ScoreBattle();
     EXPECT_EQ(+gScenario.score[0], 0u) << "refused with a password: the battle's own score";
+}
+
+TEST_F(BattleReportTest, CampaignTextsOnlyForBattleNumbersOneToTwentySix) {
+    gCampNum = 3;
+    ASSERT_TRUE(folder.Write("campaigns/campCAlo.txt", std::string("THE LINE BROKE.")));
+    ASSERT_TRUE(folder.Write("campaigns/campCZmv.txt", std::string("A MINOR VICTORY.")));
+    gScenario.score[0] = 0;
+    gScenario.score[1] = 90; // side 0 beaten: the text of part 1
+    gScenario.location = 0;
+    ContinueReport();
+    Look([] {
+        std::string all;
+        for (const std::string& t : gTexts)
+            all += t + "|";
+        EXPECT_TRUE(Drawn("THE LINE BROKE.")) << all;
+    });
+    ClickAt(294, 422); // Go on
+    BattleReportScreen();
+
+    gScenario.score[0] = 150;
+    gScenario.score[1] = 70; // a victory: part 2, battle 26
+    gScenario.location = 25;
+    ContinueReport();
+    Look([] {
+        std::string all;
+        for (const std::string& t : gTexts)
+            all += t + "|";
+        EXPECT_TRUE(Drawn("VICTORY.")) << all; // the pager wraps the line
+    });
+    ClickAt(294, 422); // Go on
+    BattleReportScreen();
+
+    for (uint16_t location : {26, 998, 65535}) {
+        gScenario.location = location;
+        ContinueReport();
+        BattleReportScreen(); // no text screen to leave: returns after the report
+    }
+}
+
+TEST_F(BattleReportTest, TheFlagGridWithAndWithoutTheDateFilter) {
+    gScenario.month = 6;
+    gScenario.year = 85;
+    ASSERT_TRUE(LoadShapeFile("battle.shp"));
+    MenuOpen(&gScreenMenu, 0, 0, -1, "");
+    AddNationFlagGrid(&gScreenMenu, gScreenShapes, false);
+    int all = 0;
+    for (int16_t id = 2; id <= 93; ++id)
+        all += MenuFindItem(&gScreenMenu, id) != nullptr;
+    EXPECT_EQ(all, 92);
+    MenuOpen(&gScreenMenu, 0, 0, -1, "");
+    AddNationFlagGrid(&gScreenMenu, gScreenShapes, true);
+    EXPECT_EQ(MenuFindItem(&gScreenMenu, FlagButtonId(60)), nullptr) << "Croatia before 6/1991";
+    EXPECT_EQ(MenuFindItem(&gScreenMenu, FlagButtonId(79)), nullptr) << "Ukraine";
+    EXPECT_NE(MenuFindItem(&gScreenMenu, FlagButtonId(36)), nullptr) << "DDR";
+    const MenuItem* usa = MenuFindItem(&gScreenMenu, FlagButtonId(12));
+    ASSERT_NE(usa, nullptr);
+    MenuClose(&gScreenMenu);
 }
 
 TEST_F(BattleReportTest, FireSettingsGoBackToTheirDefaults) {
