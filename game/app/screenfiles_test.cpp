@@ -85,8 +85,7 @@ TEST(ScreenFiles, EveryScreenFindsEveryFileItOpensInTheSampleFolder) {
         ClickAt(78, 358);
     ClickAt(135, 70);      // tournament 0
     ClickAt(78, 423);      // START: the PBEM save list follows
-    Press(winsys::VK_ESCAPE); // its EXIT
-    Press(winsys::VK_SPACE);  // the notice of the battle that is not built yet
+    Press(winsys::VK_ESCAPE); // its EXIT; the battle writes its first file and returns
     ClickAt(210, 358);        // SCENARIOS
     ClickAt(135, 70);         // scenario 0 and its description
     ClickAt(385, 333);        // MORE
@@ -99,7 +98,9 @@ TEST(ScreenFiles, EveryScreenFindsEveryFileItOpensInTheSampleFolder) {
     ClickAt(470, 430);
     ClickAt(210, 391); // PREFERENCES
     Press(winsys::VK_ESCAPE);
-    for (int x : {78, 474, 342}) { // BATTLE, EDITOR, ENCYCLOPAEDIA: their notices
+    ClickAt(78, 391);         // BATTLE: set-up and side 0's purchase, then the saved-games list
+    Press(winsys::VK_ESCAPE); // its EXIT
+    for (int x : {474, 342}) { // EDITOR, ENCYCLOPAEDIA: their notices
         ClickAt(x, 391);
         Press(winsys::VK_SPACE);
     }

@@ -9,6 +9,7 @@
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
 #include "game/common/special.h"
 #include "game/common/upcalls.h"
 #include "game/common/battlestate.h"
@@ -60,10 +61,14 @@ const char* gStandInPassword[2] = {nullptr, nullptr};
 void SecurityMenuScreen(int16_t side) {
     StandInLog("SecurityMenuScreen", side);
     if (side < 0 || side > 1) return;
+    // Like the screen left without a password; the organiser of a tournament (phase 222) gets one,
+    // so the opening menu's loop that waits for it ends.
     if (gStandInPassword[side])
         std::snprintf(gEmail.password[side], kPasswordLength, "%s", gStandInPassword[side]);
-    else if (gEmail.password[side][0] == 0)
+    else if (gScenario.phase == 222)
         std::snprintf(gEmail.password[side], kPasswordLength, "x");
+    else
+        gEmail.password[side][0] = 0;
 }
 
 bool SetPlayer2PasswordScreen(int16_t) {
