@@ -70,8 +70,8 @@ int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove);
 void PanicRetreat(int16_t unit, int16_t range, int16_t enemy);
 // One slot's bombardment of a hex.
 void BombardHex(int16_t firer, int16_t slot, int16_t x, int16_t y);
-// The unit enters a mined hex.
-void EnterMinefield(int16_t unit, int16_t x, int16_t y);
+// The unit enters or leaves the mined hex (x, y).
+void EnterMinefield(int16_t x, int16_t y, int16_t unit);
 // Victory hexes of the other side on the unit's hex change to the unit's side.
 void CaptureVictoryHex(int16_t unit);
 // Lays out the battle's objectives.
@@ -94,7 +94,7 @@ int16_t FindUnitAtHex(int16_t x, int16_t y);
 int16_t CountUnitsAtHex(int16_t x, int16_t y);
 // Drops from the unit's row of the sighting matrix every unit it can no longer see.
 void PruneSightings(int16_t unit);
-// Remembers the unit's position and move fields for the player's undo of the last move.
+// Remembers the unit's hex and movement state in gUndoMove for the player's undo of the move.
 void SaveUndoMove(int16_t unit);
 
 // ---- the computer player (game/ai) ----

@@ -239,7 +239,7 @@ int16_t UnloadCarrier(int16_t carrier, bool resight, int16_t hits, int16_t stren
         c.altitude = 0;
         UpdateHelicopterAltitude(carrier, false);
         c.movesUsed = c.speed;
-        if (IsMinedHex(x, y)) EnterMinefield(carrier, x, y);
+        if (IsMinedHex(x, y)) EnterMinefield(x, y, carrier);
         if (c.men == 0) return kUnloadCarrierLostOnMine;
     }
 
@@ -271,7 +271,7 @@ int16_t UnloadCarrier(int16_t carrier, bool resight, int16_t hits, int16_t stren
         p.suppression = uint8_t(ClampToRange(cur.suppression + 1, 0, 99));
         AddSuppression(n, 0);
         p.reinforceTurn = 0;
-        if (IsMinedHex(x, y)) EnterMinefield(n, x, y);
+        if (IsMinedHex(x, y)) EnterMinefield(x, y, n);
         if (IsEdgeHex(x, y))
             DestroyUnit(n, 1, attacker);
         else

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
@@ -50,7 +51,12 @@ void PruneSightings(int16_t unit) {
     }
 }
 
-void SaveUndoMove(int16_t) {}
+void SaveUndoMove(int16_t unit) {
+    if (unit < 0 || unit >= kUnitSlots) return;
+    const UnitRecord& u = gUnit[unit];
+    gUndoMove = {uint16_t(unit), uint16_t(gLoc[unit].x), uint16_t(gLoc[unit].y), u.movesUsed,
+                 u.status,       u.hexesMoved,           u.hullBearing,          u.turretBearing};
+}
 
 void PlayerControlScreen(int16_t mode) {
     StandInLog("PlayerControlScreen", mode);

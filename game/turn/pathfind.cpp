@@ -1,0 +1,191 @@
+#include "game/turn/pathfind.h"
+
+#include <cstring>
+#include <optional>
+
+#include "game/common/mapobjects.h"
+#include "game/common/records.h"
+#include "game/common/special.h"
+#include "game/shell/hexgeom.h"
+#include "game/turn/movecost.h"
+
+int16_t gPathPoints[kHexCount];
+uint8_t gPathDirection[kHexCount];
+PathHex gPathSteps[kPathStepCount];
+PathHex gPathStart, gPathGoal;
+
+namespace {
+
+// The open list. A node's remaining points never exceed those of the node it was reached from
+// (costs are never negative), so the list is a row of buckets by points, each first in, first out:
+// taking from the highest bucket gives the node with the most points left and, among equals, the
+// one inserted earliest, without the cost of keeping a sorted array or a heap. Each taken node
+// adds at most six, so the pool holds every node a search of 32000 takes can insert.
+struct OpenNode {
+    uint16_t hex;      // x * 200 + y
+    uint8_t direction; // of the step that reached the hex
+    int32_t next;      // next node of the same bucket, -1 none
+};
+constexpr int32_t kPoolSize = 6 * kPathSearchMaxTaken + 1;
+constexpr int kBuckets = 32768;
+
+OpenNode gPool[kPoolSize];
+int32_t gBucketHead[kBuckets];
+int32_t gBucketTail[kBuckets];
+uint32_t gBucketStamp[kBuckets]; // a bucket is empty unless its stamp is the search's
+uint32_t gSearchStamp = 0;
+
+// The cost of entering each hex for the unit of the search: within one search it depends on the
+// hex alone, so each hex is asked once. kNotAsked marks a hex not asked yet.
+constexpr int16_t kNotAsked = int16_t(0x8080);
+int16_t gCostMemo[kHexCount];
+
+struct OpenList {
+    int32_t used = 0;  // pool entries handed out
+    int32_t count = 0; // nodes in the list
+    int32_t top = 0;   // no bucket above holds a node
+
+    void Push(int idx, int points, int direction) {
+        OpenNode& n = gPool[used];
+        n.hex = uint16_t(idx);
+        n.direction = uint8_t(direction);
+        n.next = -1;
+        if (gBucketStamp[points] != gSearchStamp || gBucketHead[points] < 0) {
+            gBucketStamp[points] = gSearchStamp;
+            gBucketHead[points] = used;
+        } else {
+            gPool[gBucketTail[points]].next = used;
+        }
+        gBucketTail[points] = used;
+        ++used;
+        ++count;
+        if (points > top) top = points;
+    }
+    // The node with the most points left; the list is not empty.
+    int32_t Pop(int& points) {
+        while (gBucketStamp[top] != gSearchStamp || gBucketHead[top] < 0)
+            --top;
+        const int32_t n = gBucketHead[top];
+        gBucketHead[top] = gPool[n].next;
+        --count;
+        points = top;
+        return n;
+    }
+};
+
+// One step of HexStep, inline for the search's inner loop.
+inline void Neighbour(int16_t d, int16_t x, int16_t y, int16_t& nx, int16_t& ny) {
+    const int16_t odd = int16_t(y & 1);
+    switch (d) {
+    case 0:
+        nx = int16_t(x + 1), ny = y;
+        break;
+    case 1:
+        nx = int16_t(x + odd), ny = int16_t(y + 1);
+        break;
+    case 2:
+        nx = int16_t(x - 1 + odd), ny = int16_t(y + 1);
+        break;
+    case 3:
+        nx = int16_t(x - 1), ny = y;
+        break;
+    case 4:
+        nx = int16_t(x - 1 + odd), ny = int16_t(y - 1);
+        break;
+    default:
+        nx = int16_t(x + odd), ny = int16_t(y - 1);
+        break;
+    }
+}
+
+} // namespace
+
+void BuildOccupancyMap(int16_t side) {
+    std::memset(gHexOccupancy, 0, sizeof gHexOccupancy);
+    const bool computer = IsComputerSide(side);
+    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
+        const MapObjectRecord& o = gLoc[u];
+        if (IsEdgeHex(o.x, o.y)) continue;
+        uint8_t& count = gHexOccupancy[HexIndex(o.x, o.y)];
+        // A count saturates rather than wraps, so a crowded hex never reads as empty.
+        if (count < 255) ++count;
+        if (computer && o.owner == uint16_t(side) && gUnit[u].status > kStatusRouted && count < 255) ++count;
+    }
+}
+
+int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+    if (x0 == x1 && y0 == y1) return 0;
+    if (IsEdgeHex(x0, y0) || IsEdgeHex(x1, y1)) return -1;
+    if (HexDistance(x0, y0, x1, y1) == 1) {
+        if (MoveCost(x1, y1, unit, 0) >= kImpassable) return -1;
+        gPathSteps[0] = {x1, y1};
+        return 1;
+    }
+    if (unit < 0 || unit >= kUnitSlots) return -1;
+
+    std::memset(gPathPoints, 0xFF, sizeof gPathPoints);
+    gPathStart = {x0, y0};
+    gPathGoal = {x1, y1};
+    BuildOccupancyMap(gCurrentPlayer);
+    if (points < 0) return -1; // the start node is dropped at once: no route
+    const int16_t side = gUnit[unit].side;
+    const bool computer = IsComputerSide(side);
+    // The known-charge map only serves a computer side; a human side never asks.
+    std::optional<KnownChargeScope> charges;
+    if (computer) charges.emplace(side);
+    std::memset(gCostMemo, 0x80, sizeof gCostMemo);
+
+    if (++gSearchStamp == 0) { // after 2^32 searches the stamps start again from a clean row
+        std::memset(gBucketStamp, 0, sizeof gBucketStamp);
+        gSearchStamp = 1;
+    }
+    OpenList open;
+    open.top = points;
+    open.Push(HexIndex(x0, y0), points, 0);
+
+    const int goal = HexIndex(x1, y1);
+    const int width = gMaxX, height = gMaxY;
+    int32_t taken = 0;
+    bool reached = false;
+    while (open.count > 0 && taken < kPathSearchMaxTaken) {
+        int nodePoints;
+        const OpenNode& node = gPool[open.Pop(nodePoints)];
+        ++taken;
+        const int idx = node.hex;
+        if (gPathPoints[idx] > nodePoints) continue; // a better route reached the hex since
+        gPathPoints[idx] = int16_t(nodePoints);
+        gPathDirection[idx] = node.direction;
+        if (idx == goal) {
+            reached = true;
+            break;
+        }
+        const int16_t x = int16_t(idx / kMapRows), y = int16_t(idx % kMapRows);
+        for (int16_t d = 0; d < 6; ++d) {
+            int16_t nx, ny;
+            Neighbour(d, x, y, nx, ny);
+            if (nx < 1 || nx >= width - 1 || ny < 1 || ny >= height - 1) continue;
+            const int n = HexIndex(nx, ny);
+            int16_t cost = gCostMemo[n];
+            if (cost == kNotAsked) cost = gCostMemo[n] = MoveCost(nx, ny, unit, 0);
+            if (cost >= kImpassable) continue; // never through a hex the unit cannot enter
+            const int remaining = nodePoints - cost;
+            if (remaining > gPathPoints[n]) {
+                gPathPoints[n] = int16_t(remaining);
+                open.Push(n, remaining, d);
+            }
+        }
+    }
+    charges.reset();
+    if (!reached) return -1;
+
+    int16_t n = 0;
+    int16_t x = x1, y = y1;
+    for (int32_t steps = 0; (x != x0 || y != y0) && steps < kPathSearchMaxTaken && n < kPathStepCount;
+         ++steps) {
+        gPathSteps[n++] = {x, y};
+        const int16_t back = WrapDirection(int16_t(gPathDirection[HexIndex(x, y)] + 3));
+        HexStep(back, 1, x, y, x, y);
+        if (IsEdgeHex(x, y)) return -1;
+    }
+    return n;
+}
