@@ -19,14 +19,16 @@ namespace {
 // The open list. A node's remaining points never exceed those of the node it was reached from
 // (costs are never negative), so the list is a row of buckets by points, each first in, first out:
 // taking from the highest bucket gives the node with the most points left and, among equals, the
-// one inserted earliest, without the cost of keeping a sorted array or a heap. Each taken node
-// adds at most six, so the pool holds every node a search of 32000 takes can insert.
+// one inserted earliest, without the cost of keeping a sorted array or a heap.
+// Within a search the cost of entering a hex depends on the hex alone, so the first neighbour taken
+// that reaches a hex (the one with the most points) gives it its best value and no later one
+// improves on it: every hex enters the list at most once, and one pool entry per hex is enough.
 struct OpenNode {
     uint16_t hex;      // x * 200 + y
     uint8_t direction; // of the step that reached the hex
     int32_t next;      // next node of the same bucket, -1 none
 };
-constexpr int32_t kPoolSize = 6 * kPathSearchMaxTaken + 1;
+constexpr int32_t kPoolSize = kHexCount + 1;
 constexpr int kBuckets = 32768;
 
 OpenNode gPool[kPoolSize];
@@ -45,7 +47,8 @@ struct OpenList {
     int32_t count = 0; // nodes in the list
     int32_t top = 0;   // no bucket above holds a node
 
-    void Push(int idx, int points, int direction) {
+    bool Push(int idx, int points, int direction) {
+        if (used >= kPoolSize) return false;
         OpenNode& n = gPool[used];
         n.hex = uint16_t(idx);
         n.direction = uint8_t(direction);
@@ -60,6 +63,7 @@ struct OpenList {
         ++used;
         ++count;
         if (points > top) top = points;
+        return true;
     }
     // The node with the most points left; the list is not empty.
     int32_t Pop(int& points) {
@@ -171,7 +175,7 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
             const int remaining = nodePoints - cost;
             if (remaining > gPathPoints[n]) {
                 gPathPoints[n] = int16_t(remaining);
-                open.Push(n, remaining, d);
+                if (!open.Push(n, remaining, d)) return -1; // cannot happen: one entry per hex
             }
         }
     }
