@@ -23,7 +23,6 @@
 #include "game/shell/text.h"
 #include "game/turn/movestep.h"
 #include "game/turn/pathfind.h"
-#include "game/turn/pendingkernel.h"
 #include "game/turn/turnclasses.h"
 #include "game/turn/turnmessages.h"
 

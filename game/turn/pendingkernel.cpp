@@ -1,3 +1,0 @@
-#include "game/turn/pendingkernel.h"
-uint8_t gCombatOccurred = 0;
-uint8_t gStopFiring = 0;

@@ -1,4 +1,0 @@
-#pragma once
-#include <cstdint>
-extern uint8_t gCombatOccurred;
-extern uint8_t gStopFiring;
