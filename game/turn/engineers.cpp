@@ -62,7 +62,7 @@ bool Moved(const UnitRecord& u) {
 // spotted the unit.
 template <typename... Args>
 void ShowWorkMessage(int16_t u, int16_t x, int16_t y, bool longPause, const char* format, Args... args) {
-    if (!IsShownUnit(u)) return;
+    if (!IsUnitSpotted(u)) return;
     gCursorX = x;
     gCursorY = y;
     CentreViewOnHex(x, y, false, ComputerIsMoving() ? int16_t(2) : int16_t(gViewSide));
@@ -294,7 +294,7 @@ int16_t TriggerDemolition(int16_t x, int16_t y, int16_t unit) {
         }
         chance = std::clamp<int32_t>(chance, 2, 95);
         if (RandomBelow(100) < chance && DetonateCarriedCharges(c)) {
-            if (IsShownUnit(unit)) {
+            if (IsUnitSpotted(unit)) {
                 CentreTurnView(ux, uy);
                 OpenMessageBar(kAnnounceInk);
                 PrintAt(18, 4, "%.15s TRIGGERS A DEMOLITION!", u.name);

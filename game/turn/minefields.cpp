@@ -32,7 +32,7 @@ constexpr int16_t kMineKillSound = 72;
 // A message about the unit at (x, y) of the bar, while the enemy has spotted it.
 void ShowUnitMessage(int16_t unit, int16_t x, int16_t y, const char* format, const char* name,
                      int value = 0) {
-    if (!IsShownUnit(unit)) return;
+    if (!IsUnitSpotted(unit)) return;
     OpenMessageBar(kAnnounceInk);
     if (name)
         PrintAt(x, y, format, name);
@@ -93,13 +93,13 @@ void VehicleHit(int16_t unit, int16_t x, int16_t y, int16_t armour) {
         const uint16_t shape1 = uint16_t(kWreckShapeFirst + RandomBelow(3));
         PlaceMarkerObject(unit, shape0, shape1, x, y);
         gBlock[HexIndex(x, y)].smoke = kSmokeBurning;
-        const bool shown = IsShownUnit(unit);
+        const bool shown = IsUnitSpotted(unit);
         if (shown) {
             OpenMessageBar(kAnnounceInk);
             PrintAt(18, 14, "%.15s DESTROYED by MINE", u.name);
             ShowMessageBar();
         }
-        PlayTurnSound(kMineKillSound);
+        PlayCombatSound(kMineKillSound);
         if (shown) {
             MessagePause();
             CloseMessageBar();
@@ -152,9 +152,9 @@ void EnterMinefield(int16_t x, int16_t y, int16_t unit) {
         marker.hidden = 0;
         if (known) return;
         u.movesUsed = u.speed;
-        PlayTurnSound(kDetectSound);
+        PlayCombatSound(kDetectSound);
         gMineDetect[idx] = 1;
-        if (IsShownUnit(unit)) {
+        if (IsUnitSpotted(unit)) {
             CentreTurnView(x, y);
             OpenMessageBar(kAnnounceInk);
             PrintAt(12, 14, "%.15s detects MINEFIELD", u.name);

@@ -110,7 +110,7 @@ void CrossWireCasualties(int16_t chance, int16_t unit) {
         u.hitsTaken = uint8_t(std::min<int32_t>(255, u.hitsTaken + k));
         if (u.landingPending != 1) UpdateUnitIcon(unit);
         KeepCursorInView();
-        const bool shown = IsShownUnit(unit);
+        const bool shown = IsUnitSpotted(unit);
         if (shown) {
             OpenMessageBar(kAnnounceInk);
             PrintAt(300, 24, k < 2 ? "%d CASUALTY CROSSING WIRE (%d) " : "%d CASUALTIES CROSSING WIRE (%d) ",
@@ -127,7 +127,7 @@ void CrossWireCasualties(int16_t chance, int16_t unit) {
     }
     if (u.men == 0) {
         SpreadLossShock(unit);
-        if (IsShownUnit(unit)) {
+        if (IsUnitSpotted(unit)) {
             OpenMessageBar(kAnnounceInk);
             PrintAt(18, 14, "%.15s DESTROYED ", u.name);
             ShowMessageBar();

@@ -6,6 +6,7 @@
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/special.h"
+#include "game/common/upcalls.h"
 #include "game/shell/hexgeom.h"
 #include "game/turn/movecost.h"
 
@@ -115,6 +116,7 @@ void BuildOccupancyMap(int16_t side) {
         if (count < 255) ++count;
         if (computer && o.owner == uint16_t(side) && gUnit[u].status > kStatusRouted && count < 255) ++count;
     }
+    NoOpUnitHook();
 }
 
 int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {

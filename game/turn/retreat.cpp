@@ -196,7 +196,7 @@ void RetreatUnitToward(int16_t unit, int16_t x, int16_t y) {
     const int cat = classCategory[u.unitClass];
     if (show && (cat == kCategoryInfantry || cat == kCategoryTeam || u.unitClass == kClassAssaultBoat) &&
         u.carriedBy >= 0)
-        PlayTurnSound(1);
+        PlayCombatSound(1);
     const int16_t ux = gLoc[unit].x;
     if (IsOnMap(ux, gLoc[unit].y) && (ux <= 1 || ux >= gMaxX - 2) && u.status >= kStatusRetreating) {
         RemoveObject(unit);

@@ -1,5 +1,6 @@
 #include "game/turn/turnmessages.h"
 
+#include "game/combat/messages.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
@@ -8,12 +9,10 @@
 #include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/screenloop.h"
-#include "game/shell/sound.h"
 #include "game/shell/text.h"
 #include "game/turn/movecost.h"
 
 namespace {
-constexpr int kMessageBarPane = 3;
 constexpr int16_t kViewBothSides = 2;
 } // namespace
 
@@ -38,15 +37,6 @@ void CentreTurnView(int16_t x, int16_t y) {
     gCursorX = x;
     gCursorY = y;
     CentreViewOnHex(x, y, true, ComputerIsMoving() ? kViewBothSides : int16_t(gViewSide));
-}
-
-bool IsShownUnit(int16_t unit) {
-    return unit >= 0 && unit < kObjUnitCount && gLoc[unit].hidden == 0;
-}
-
-void PlayTurnSound(int16_t n) {
-    RecordEvent(kEventSound, int32_t(n));
-    if (n >= 0) PlaySoundEffect(uint16_t(n));
 }
 
 void PlaceMarkerObject(int16_t unit, uint16_t shape0, uint16_t shape1, int16_t x, int16_t y) {
