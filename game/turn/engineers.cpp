@@ -270,6 +270,22 @@ void ResolveDemolitions(int16_t side) {
     }
 }
 
+int16_t DemolitionTriggerChance(int16_t charge, int16_t unit) {
+    if (charge < 0 || charge >= kUnitSlots || unit < 0 || unit >= kUnitSlots) return 0;
+    const UnitRecord& u = gUnit[unit];
+    int32_t chance = 70 + 6 * u.hexesMoved;
+    if (gLoc[charge].hidden == 0) chance = MulFactor(chance, 0.5);
+    if (IsEngineerUnit(unit)) {
+        if (u.hexesMoved < 2) {
+            chance = MulFactor(chance, 0.5);
+            if (u.status == kStatusReady) chance = 2;
+        } else {
+            chance = MulFactor(chance, 0.8);
+        }
+    }
+    return int16_t(std::clamp<int32_t>(chance, 2, 95));
+}
+
 int16_t TriggerDemolition(int16_t x, int16_t y, int16_t unit) {
     if (unit < 0 || unit >= kUnitSlots) return 0;
     UnitRecord& u = gUnit[unit];
@@ -282,18 +298,7 @@ int16_t TriggerDemolition(int16_t x, int16_t y, int16_t unit) {
         const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
         if (IsEdgeHex(gLoc[c].x, gLoc[c].y) || IsEdgeHex(ux, uy)) continue;
         if (gLoc[c].x != ux || gLoc[c].y != uy) continue;
-        int32_t chance = 70 + 6 * u.hexesMoved;
-        if (gLoc[c].hidden == 0) chance = MulFactor(chance, 0.5);
-        if (IsEngineerUnit(unit)) {
-            if (u.hexesMoved < 2) {
-                chance = MulFactor(chance, 0.5);
-                if (u.status == kStatusReady) chance = 2;
-            } else {
-                chance = MulFactor(chance, 0.8);
-            }
-        }
-        chance = std::clamp<int32_t>(chance, 2, 95);
-        if (RandomBelow(100) < chance && DetonateCarriedCharges(c)) {
+        if (RandomBelow(100) < DemolitionTriggerChance(c, unit) && DetonateCarriedCharges(c)) {
             if (IsUnitSpotted(unit)) {
                 CentreTurnView(ux, uy);
                 OpenMessageBar(kAnnounceInk);

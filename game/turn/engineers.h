@@ -14,6 +14,9 @@ void ClearDragonsTeeth(int16_t side);
 void ClearWire(int16_t side);
 void ResolveDemolitions(int16_t side);
 
+// The chance in 100 that the unit, entering the charge's hex, sets it off: more the faster it came,
+// half for a charge it can see, and little for an engineer that comes carefully.
+int16_t DemolitionTriggerChance(int16_t charge, int16_t unit);
 // 1 when an enemy charge on the unit's hex went off under it. The unit stands on the hex already;
 // the hex compared is the unit's.
 int16_t TriggerDemolition(int16_t x, int16_t y, int16_t unit);
