@@ -161,7 +161,7 @@ void FlattenWire(const MoveContext& m) {
     const int idx = HexIndex(m.x, m.y);
     if (!u.vehicle || u.flying || !gWire[idx]) return;
     ClearUndoMove();
-    const int mc = u.moveClass;
+    const int mc = classMoveClass[u.unitClass];
     const int32_t k = mc == kMoveWheeledArmoured ? 2 : mc == kMoveWheeled ? 5 : 1;
     // weight x 1.5 / k, truncated: 1.5 is exact, so in whole numbers 3 x weight / 2k.
     const int32_t chance = std::clamp<int32_t>(3 * u.loadWeight / (2 * k), 10, 90);

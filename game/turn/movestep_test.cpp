@@ -118,7 +118,7 @@ TEST_F(MoveStepTest, TheFirstStepMayCostUpToSeventyNine) {
     };
     gWire[HexIndex(21, 20)] = 1;
     UnitRecord& truck = PutUnit(0, 0, 27, 20, 20); // wire 60 + clear 3
-    crowd(10, 16, 21, 20);                          // + 16 units on the hex
+    crowd(10, 16, 21, 20);                         // + 16 units on the hex
     ASSERT_EQ(MoveCost(21, 20, 0, 1), 79 - 16);
     ASSERT_EQ(MoveUnitOneHex(21, 20, 0, 2, 0, 1, 0), 1);
     EXPECT_EQ(truck.movesUsed, 79);
@@ -149,8 +149,10 @@ TEST_F(MoveStepTest, DetourCostLimits) {
         {"suppressed squad: a road at once", 1, 2, 10, kHexRoad, 0, false, 21, 20},
         {"detours 1: mud ahead (4), open sides (2)", 1, 1, 0, kHexMud, 0, false, -2, -2},
         {"detours 2: mud ahead taken", 1, 2, 0, kHexMud, 0, false, 21, 20},
-        {"detours 1: mud everywhere taken on the second direct try", 1, 1, 0, kHexMud, kHexMud, false, 21, 20},
-        {"detours 2: a hedgerow tank (11) refused everywhere", 13, 2, 0, kHexHedgerow, kHexHedgerow, false, -1, -1},
+        {"detours 1: mud everywhere taken on the second direct try", 1, 1, 0, kHexMud, kHexMud, false, 21,
+         20},
+        {"detours 2: a hedgerow tank (11) refused everywhere", 13, 2, 0, kHexHedgerow, kHexHedgerow, false,
+         -1, -1},
         {"detours 2: a hedgerow tank (11) onto its goal", 13, 2, 0, kHexHedgerow, kHexHedgerow, true, 21, 20},
     };
     for (const Case& c : cases) {

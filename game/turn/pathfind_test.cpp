@@ -185,7 +185,7 @@ TEST_F(PathTest, WaterIsGoneRoundOrCrossedWithABoat) {
     int16_t n = FindPath(0, kPathSearchPoints, 10, 20, 30, 20);
     ExpectConnected(n, 10, 20, 30, 20);
     for (int16_t i = 0; i < n; ++i)
-        EXPECT_FALSE(Hex(gPathSteps[i].x, gPathSteps[i].y).flags & kHexWater) << i;
+        EXPECT_FALSE(+Hex(gPathSteps[i].x, gPathSteps[i].y).flags & kHexWater) << i;
     UnitRecord& squad = PutUnit(1, 0, 1, 10, 21);
     squad.carriesBoat = 1;
     n = FindPath(1, kPathSearchPoints, 10, 21, 30, 21);

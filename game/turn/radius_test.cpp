@@ -67,7 +67,7 @@ TEST_F(RadiusTest, OpenGroundReachesByDistance) {
         for (int16_t y = 0; y < gMaxY; ++y) {
             const int16_t d = HexDistance(20, 20, x, y);
             const bool reach = d >= 1 && d <= 5;
-            EXPECT_EQ(Hex(x, y).displayMark, reach ? 0 : 1) << x << "," << y;
+            EXPECT_EQ(+Hex(x, y).displayMark, reach ? 0 : 1) << x << "," << y;
             if (reach) {
                 EXPECT_EQ(gRadiusPoints[HexIndex(x, y)], 10 - 2 * d) << x << "," << y;
             }
@@ -93,9 +93,9 @@ TEST_F(RadiusTest, TheFirstHexOfAnUnmovedUnitCountsWhateverItsCost) {
     MarkMovementRadius(0);
     EXPECT_EQ(gRadiusHexCount, 5);
     EXPECT_EQ(MarkedReachable(), 5);
-    EXPECT_EQ(Hex(21, 20).displayMark, 0);
+    EXPECT_EQ(+Hex(21, 20).displayMark, 0);
     EXPECT_EQ(gRadiusPoints[HexIndex(21, 20)], 0);
-    EXPECT_EQ(Hex(19, 20).displayMark, 1); // impassable
+    EXPECT_EQ(+Hex(19, 20).displayMark, 1); // impassable
     u.speed = 4;
     u.movesUsed = 1;
     MarkMovementRadius(0);
@@ -136,7 +136,7 @@ TEST_F(RadiusTest, AnAircraftReachesEveryHexWithinItsPoints) {
     MarkMovementRadius(0);
     for (int16_t x = 0; x < gMaxX; ++x)
         for (int16_t y = 0; y < gMaxY; ++y)
-            EXPECT_EQ(Hex(x, y).displayMark, HexDistance(20, 20, x, y) <= 7 ? 0 : 1) << x << "," << y;
+            EXPECT_EQ(+Hex(x, y).displayMark, HexDistance(20, 20, x, y) <= 7 ? 0 : 1) << x << "," << y;
 }
 
 // A unit afloat counts its swim speed.
@@ -173,7 +173,7 @@ TEST_F(RadiusTest, AFastUnitReachesTheEndOfALongCorridor) {
     MarkMovementRadius(0);
     EXPECT_EQ(gRadiusHexCount, int(corridor.size()));
     for (const PathHex& h : corridor)
-        EXPECT_EQ(Hex(h.x, h.y).displayMark, 0) << h.x << "," << h.y;
+        EXPECT_EQ(+Hex(h.x, h.y).displayMark, 0) << h.x << "," << h.y;
     EXPECT_EQ(gRadiusPoints[HexIndex(158, 198)], 0);
 }
 
