@@ -27,8 +27,7 @@ class MinefieldTest : public ::testing::Test {
 
 // The share of n fresh trials (set up by `trial` after the field is laid again) in which a mine
 // went off, from one stream of draws.
-template <typename Trial>
-double BlastRate(int n, Trial trial) {
+template <typename Trial> double BlastRate(int n, Trial trial) {
     SeedRandom(9);
     int blasts = 0;
     for (int i = 0; i < n; ++i) {
@@ -53,7 +52,7 @@ TEST_F(MinefieldTest, ChancesOfSettingMinesOff) {
         double expected;
     };
     const Case cases[] = {
-        {"known, walked in", 1, 2, true, 31.0 / 50},      // min(100 + 1 - 5, 30)
+        {"known, walked in", 1, 2, true, 31.0 / 50},       // min(100 + 1 - 5, 30)
         {"known, careful infantry", 1, 0, true, 6.0 / 50}, // 100 / 10 - 5
         {"known, careful engineer tank", 37, 0, true, 6.0 / 50},
         {"known, careful engineer squad", 20, 0, true, 6.0 / 50}, // infantry: / 10
