@@ -122,7 +122,9 @@ TEST_F(VictoryTest, GroupedNeighboursWalkOffWaterAcrossTheWholeWidth) {
         for (int centre = 0; centre < 21; centre += 7) {
             const int16_t cx = gScenario.vhX[centre], cy = gScenario.vhY[centre];
             ASSERT_EQ(cx % 2, 1) << "centre " << centre;
-            if (attackerSide == 0) EXPECT_GT(cx, 98);
+            if (attackerSide == 0) {
+                EXPECT_GT(cx, 98);
+            }
             for (int16_t d = 0; d < 6; ++d) {
                 int16_t nx, ny;
                 HexStep(d, 1, cx, cy, nx, ny);
