@@ -45,7 +45,8 @@ TEST_F(VictoryTest, HeightBonus) {
 // side, on maps with lakes, rivers and impassable ground: every victory hex lies inside the map on
 // dry ground, with a value of the layout's own set.
 TEST_F(VictoryTest, PlacementInvariantsOverManySeeds) {
-    const int sizes[][2] = {{20, 20}, {40, 30}, {97, 60}, {101, 80}, {120, 100}, {160, 200}, {160, 20}, {25, 200}};
+    const int sizes[][2] = {{20, 20},   {40, 30},   {97, 60},  {101, 80},
+                            {120, 100}, {160, 200}, {160, 20}, {25, 200}};
     int layouts = 0;
     for (uint32_t seed = 1; seed <= 120; ++seed) {
         const int w = sizes[seed % 8][0], h = sizes[seed % 8][1];
@@ -92,7 +93,8 @@ TEST_F(VictoryTest, PlacementInvariantsOverManySeeds) {
             EXPECT_GE(y, 1) << "seed " << seed << " hex " << i;
             EXPECT_LE(y, h - 2) << "seed " << seed << " hex " << i;
             EXPECT_FALSE(IsWet(x, y)) << "seed " << seed << " hex " << i << " at " << x << "," << y;
-            EXPECT_TRUE(values.count(gScenario.vhValue[i])) << "seed " << seed << " value " << int(gScenario.vhValue[i]);
+            EXPECT_TRUE(values.count(gScenario.vhValue[i]))
+                << "seed " << seed << " value " << int(gScenario.vhValue[i]);
             if (!meeting) {
                 EXPECT_EQ(gScenario.vhOwner[i], d) << "seed " << seed;
             }
@@ -129,7 +131,8 @@ TEST_F(VictoryTest, GroupedNeighboursWalkOffWaterAcrossTheWholeWidth) {
                 int16_t nx, ny;
                 HexStep(d, 1, cx, cy, nx, ny);
                 const int expected = nx % 2 == 0 ? nx + step : nx;
-                EXPECT_EQ(gScenario.vhX[centre + 1 + d], expected) << "centre " << centre << " direction " << d;
+                EXPECT_EQ(gScenario.vhX[centre + 1 + d], expected)
+                    << "centre " << centre << " direction " << d;
                 EXPECT_EQ(gScenario.vhY[centre + 1 + d], ny);
             }
         }
