@@ -92,24 +92,63 @@ int16_t IsTerrainPenaltyExempt(int16_t unit) {
     return kTerrainPenaltyExemptClasses.Has(gUnit[unit].unitClass) ? 1 : 0;
 }
 
-int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove) {
-    // Nothing outside the tables or without a unit can be entered.
-    if (unit < 0 || unit >= kUnitSlots || !IsInHexTables(x, y)) return kImpassable;
+namespace {
+int16_t FullMoveCost(const MoveCostUnit& m, int16_t x, int16_t y, int16_t actualMove, int idx, int32_t occ);
+
+// The known-charge test, from the search's map when one is held for the side.
+inline bool KnownChargeAt(int16_t side, int16_t x, int16_t y, int idx) {
+    return gKnownChargeSide == side ? gKnownCharges.test(size_t(idx)) : IsKnownChargeAt(side, x, y) != 0;
+}
+} // namespace
+
+MoveCostUnit MoveCostUnitOf(int16_t unit) {
+    MoveCostUnit m{};
+    m.unit = unit;
+    if (unit < 0 || unit >= kUnitSlots) return m;
     const UnitRecord& u = gUnit[unit];
-    const int mc = u.moveClass;
-    if (mc > kMoveAir) return kImpassable;
+    m.valid = u.moveClass <= kMoveAir;
+    m.moveClass = u.moveClass;
+    m.unitClass = u.unitClass;
+    m.side = u.side;
+    m.hover = u.unitClass == kClassHovercraft;
+    m.flying = u.flying != 0;
+    m.vehicle = u.vehicle != 0;
+    m.aircraft = IsAircraftClass(u.unitClass);
+    m.computer = IsComputerSide(u.side);
+    m.watchCharges = m.computer && !IsEngineerUnit(unit);
+    m.defending = u.side < 2 && gScenario.mission[u.side] == kMissionDefend;
+    m.exempt = kTerrainPenaltyExemptClasses.Has(u.unitClass);
+    m.swimmerOnly = u.swimSpeed > 0 && u.speed == 0;
+    m.winter = gScenario.season == kSeasonWinter;
+    if (m.valid) m.clear = m.hover ? 2 : kClear[m.moveClass];
+    return m;
+}
+
+int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove) {
+    return MoveCostFor(MoveCostUnitOf(unit), x, y, actualMove);
+}
+
+int16_t MoveCostRuled(const MoveCostUnit& m, int16_t x, int16_t y, int16_t actualMove) {
     const int idx = HexIndex(x, y);
+    int32_t occ = gHexOccupancy[idx];
+    if (m.computer && occ >= 4) occ = 4 * occ + 6;
+    return FullMoveCost(m, x, y, actualMove, idx, occ);
+}
+
+bool KnownChargeForSearch(int16_t side, int16_t x, int16_t y, int idx) {
+    return KnownChargeAt(side, x, y, idx);
+}
+
+namespace {
+
+int16_t FullMoveCost(const MoveCostUnit& m, int16_t x, int16_t y, int16_t actualMove, int idx, int32_t occ) {
+    const UnitRecord& u = gUnit[m.unit];
+    const int mc = m.moveClass;
     const HexRecord& hex = gBlock[idx];
     const uint32_t f = hex.flags;
-    const int cls = u.unitClass;
-    const bool hover = cls == kClassHovercraft;
-    const bool flying = u.flying != 0;
-    const bool computer = IsComputerSide(u.side);
-
-    // 1. No base terrain, or the top and bottom rows (the outer columns stay open: units leave there).
-    if (gTerrain[idx] == 0 || gTerrain[idx] == kNoTile || y < 1 || y > gMaxY - 2) return kImpassable;
-    int32_t occ = gHexOccupancy[idx];
-    if (computer && occ >= 4) occ = 4 * occ + 6;
+    const int cls = m.unitClass;
+    const bool hover = m.hover;
+    const bool flying = m.flying;
     int32_t s = 0;
     // 2. Dragon's teeth stop everything but foot and flying units, and the hovercraft.
     if (gDragon[idx] && ((mc != kMoveFoot && !flying) || hover)) return kImpassable;
@@ -135,19 +174,14 @@ int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove) {
         if (cls == kClassHalftrack) s += 5;
     }
     // 4. The computer steers clear of the charges it knows of, except with its engineers.
-    if (computer && !IsEngineerUnit(unit)) {
-        const bool known = gKnownChargeSide == int16_t(u.side) ? gKnownCharges.test(size_t(idx))
-                                                               : IsKnownChargeAt(u.side, x, y) != 0;
-        if (known) s += 20;
-    }
+    if (m.watchCharges && KnownChargeAt(m.side, x, y, idx)) s += 20;
     // 5., 6. Wire turns some classes back and slows foot soldiers by their training.
     if (wire && kRefuseWireClasses.Has(cls)) return kImpassable;
     if (wire && mc == kMoveFoot && !flying) s = kCommandoClasses.Has(cls) ? 4 : 12;
     // 7. Aircraft.
-    if (IsAircraftClass(uint16_t(cls))) return 1;
+    if (m.aircraft) return 1;
     // 8. Known mines; a defender knows every field.
-    const bool defending = u.side < 2 && gScenario.mission[u.side] == kMissionDefend;
-    if ((gMineDetect[idx] == 1 || (defending && gMine[idx] != 0)) && !hover) return Result(occ + s + 10);
+    if ((gMineDetect[idx] == 1 || (m.defending && gMine[idx] != 0)) && !hover) return Result(occ + s + 10);
     // 9. Swimmers on water.
     const int16_t terId = gTerId[idx];
     const bool water = (f & kHexWater) != 0;
@@ -170,7 +204,7 @@ int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove) {
     // 11.1 Trees.
     const bool trees = (f & kHexTrees) != 0;
     if (trees && hover) return kImpassable;
-    const bool winter = gScenario.season == kSeasonWinter;
+    const bool winter = m.winter;
     // 11.2 Road-type hexes: trees do not count there.
     if (f & kRoadTypeFlags) {
         int32_t b = 0;
@@ -197,7 +231,7 @@ int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove) {
         if (f & kHexHole) b += 1;
         if (b > 0) {
             if (f & kHexSlope) {
-                int fx = gLoc[unit].x, fy = gLoc[unit].y;
+                int fx = gLoc[m.unit].x, fy = gLoc[m.unit].y;
                 if (gCostFromHex.active && actualMove == 0) fx = gCostFromHex.x, fy = gCostFromHex.y;
                 if (IsInHexTables(fx, fy) && gBlock[HexIndex(fx, fy)].elevation < hex.elevation)
                     b += hover ? 4 : 1;
@@ -288,7 +322,7 @@ int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove) {
     }
     // 11.7 Additions, in this order.
     if (f & kHexSlope) {
-        const int ux = gLoc[unit].x, uy = gLoc[unit].y;
+        const int ux = gLoc[m.unit].x, uy = gLoc[m.unit].y;
         if (IsInHexTables(ux, uy) && gBlock[HexIndex(ux, uy)].elevation < hex.elevation) t += hover ? 4 : 1;
     }
     if (f & kHexSoftSand) {
@@ -300,7 +334,7 @@ int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove) {
             if (cls == 172 || cls == 179) t += 1;
         }
     }
-    const bool exempt = kTerrainPenaltyExemptClasses.Has(cls);
+    const bool exempt = m.exempt;
     if (trees) t += kTrees[mc]; // the hovercraft was turned back above
     if (winter && t < 4 && !hover && !(f & (kHexGrass | kHexWinterGrass)) && !exempt) t += 1;
     if (f & kHexSnowdrifts) {
@@ -312,3 +346,5 @@ int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove) {
     if (hover && s > 0) return kImpassable;
     return Result(t + occ + s);
 }
+
+} // namespace

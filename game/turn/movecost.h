@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
 #include "game/common/special.h"
 
 // The hex a movement radius flood steps from; the slope rule of road hexes reads it while active.
@@ -19,6 +21,26 @@ extern CostFromHex gCostFromHex;
 // it at all; every result at or above kImpassable is given as kImpassable exactly. actualMove is 1
 // when the move step asks for the hex it is about to enter, 0 when a search or display plans.
 int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove);
+
+// The unit's part of the cost rules, taken once for a search that asks for many hexes: its class
+// and move class groups, its side's play and mission, and the season.
+struct MoveCostUnit {
+    int16_t unit = -1;
+    bool valid = false; // a unit index with a move class of the tables
+    uint8_t moveClass = 0, unitClass = 0, side = 0;
+    bool hover = false, flying = false, vehicle = false, aircraft = false;
+    bool computer = false;     // the computer plays its side
+    bool watchCharges = false; // ... and it is no engineer: known charges cost it 20
+    bool defending = false;    // its side defends: every mined hex counts as known
+    bool exempt = false;       // ski troops and the snow vehicle
+    bool swimmerOnly = false;  // a swim speed but no speed on land
+    bool winter = false;
+    int16_t clear = 0; // its cost of plain ground
+};
+MoveCostUnit MoveCostUnitOf(int16_t unit);
+// MoveCost for a unit taken with MoveCostUnitOf; the unit's record, its hex and the map are read as
+// they stand at the call. Inline for the searches' inner loops.
+inline int16_t MoveCostFor(const MoveCostUnit& m, int16_t x, int16_t y, int16_t actualMove);
 
 // 1 when a demolition charge (class 134) in use stands on the hex and belongs to the side or is
 // not hidden from it.
@@ -42,3 +64,48 @@ class KnownChargeScope {
     int16_t previous_;
     int16_t side_;
 };
+
+// ---- the inline part of the cost: plain ground ----
+
+// Every feature flag a rule of the cost looks at; a hex with none of them is plain ground (the
+// winter rule's grass and clear flags are read on plain ground too).
+inline constexpr uint32_t kRuledHexFlags =
+    kHexField | kHexSlope | kHexTrees | kHexStream | kHexBuilding | kHexWoodenBuilding | kHexRoad |
+    kHexPavedRoad | kHexWoodBridge | kHexStoneBridge | kHexSwamp | kHexWater | kHexRough | kHexHole |
+    kHexMud | kHexHedgerow | kHexSnowdrifts | kHexSoftSand | kHexTrench | kHexVolcanicSand | kHexPavedGround |
+    kHexRailway | kHexTramline | kHexImpassable;
+inline constexpr int16_t kRiverWaterTerrainId = 40;
+inline constexpr int16_t kPaddyFirstTerrainId = 230;
+inline constexpr int16_t kPaddyLastTerrainId = 245;
+
+// The rules of every hex that is not plain ground.
+int16_t MoveCostRuled(const MoveCostUnit& m, int16_t x, int16_t y, int16_t actualMove);
+// The known-charge test of MoveCost, from a search's map when one is held for the side.
+bool KnownChargeForSearch(int16_t side, int16_t x, int16_t y, int idx);
+
+inline int16_t MoveCostFor(const MoveCostUnit& m, int16_t x, int16_t y, int16_t actualMove) {
+    // Nothing outside the tables or without a unit can be entered.
+    if (!m.valid || !IsInHexTables(x, y)) return kImpassable;
+    const int idx = HexIndex(x, y);
+    // No base terrain, or the top and bottom rows (the outer columns stay open: units leave there).
+    const int16_t tile = gTerrain[idx];
+    if (tile == 0 || tile == kNoTile || y < 1 || y > gMaxY - 2) return kImpassable;
+    const uint32_t f = gBlock[idx].flags;
+    const int16_t terId = gTerId[idx];
+    if ((f & kRuledHexFlags) || (gDragon[idx] | gWire[idx] | gMine[idx] | gMineDetect[idx]) ||
+        terId == kRiverWaterTerrainId || terId == kThickIceTerrainId ||
+        (terId >= kPaddyFirstTerrainId && terId <= kPaddyLastTerrainId))
+        return MoveCostRuled(m, x, y, actualMove);
+    // Plain ground, by far the most common hex, takes only the rules that can apply to it: crowding,
+    // the charge surcharge, aircraft, swimmers planning over land, the clear table and winter.
+    int32_t occ = gHexOccupancy[idx];
+    if (m.computer && occ >= 4) occ = 4 * occ + 6;
+    const int32_t s = m.watchCharges && KnownChargeForSearch(m.side, x, y, idx) ? 20 : 0;
+    if (m.aircraft) return 1;
+    if (m.swimmerOnly && actualMove == 0) return int16_t(occ + s + 5);
+    int32_t t = m.clear;
+    if (m.winter && t < 4 && !m.hover && !(f & (kHexGrass | kHexWinterGrass)) && !m.exempt) t += 1;
+    if (m.hover && s > 0) return kImpassable;
+    const int32_t cost = t + occ + s;
+    return int16_t(cost >= kImpassable ? kImpassable : cost);
+}

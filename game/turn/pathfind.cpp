@@ -26,6 +26,7 @@ namespace {
 // improves on it: every hex enters the list at most once, and one pool entry per hex is enough.
 struct OpenNode {
     uint16_t hex;      // x * 200 + y
+    uint8_t x, y;      // the same hex
     uint8_t direction; // of the step that reached the hex
     int32_t next;      // next node of the same bucket, -1 none
 };
@@ -33,10 +34,17 @@ constexpr int32_t kPoolSize = kHexCount + 1;
 constexpr int kBuckets = 32768;
 
 OpenNode gPool[kPoolSize];
-int32_t gBucketHead[kBuckets];
 int32_t gBucketTail[kBuckets];
-uint32_t gBucketStamp[kBuckets]; // a bucket is empty unless its stamp is the search's
-uint32_t gSearchStamp = 0;
+// First node of each bucket, -1 empty. Every bucket is empty between searches: a search empties
+// the ones it used before it returns.
+struct BucketHeads {
+    int32_t head[kBuckets];
+    BucketHeads() {
+        for (int32_t& h : head)
+            h = -1;
+    }
+};
+BucketHeads gBuckets;
 
 // The cost of entering each hex for the unit of the search: within one search it depends on the
 // hex alone, so each hex is asked once. kNotAsked marks a hex not asked yet.
@@ -47,34 +55,42 @@ struct OpenList {
     int32_t used = 0;  // pool entries handed out
     int32_t count = 0; // nodes in the list
     int32_t top = 0;   // no bucket above holds a node
+    int32_t low = 0;   // no bucket below was used
 
-    bool Push(int idx, int points, int direction) {
-        if (used >= kPoolSize) return false;
+    void Push(int idx, int16_t x, int16_t y, int points, int direction) {
         OpenNode& n = gPool[used];
         n.hex = uint16_t(idx);
+        n.x = uint8_t(x);
+        n.y = uint8_t(y);
         n.direction = uint8_t(direction);
         n.next = -1;
-        if (gBucketStamp[points] != gSearchStamp || gBucketHead[points] < 0) {
-            gBucketStamp[points] = gSearchStamp;
-            gBucketHead[points] = used;
-        } else {
+        int32_t& head = gBuckets.head[points];
+        if (head < 0)
+            head = used;
+        else
             gPool[gBucketTail[points]].next = used;
-        }
         gBucketTail[points] = used;
         ++used;
         ++count;
         if (points > top) top = points;
-        return true;
+        if (points < low) low = points;
     }
     // The node with the most points left; the list is not empty.
     int32_t Pop(int& points) {
-        while (gBucketStamp[top] != gSearchStamp || gBucketHead[top] < 0)
+        while (gBuckets.head[top] < 0)
             --top;
-        const int32_t n = gBucketHead[top];
-        gBucketHead[top] = gPool[n].next;
+        const int32_t n = gBuckets.head[top];
+        gBuckets.head[top] = gPool[n].next;
         --count;
         points = top;
         return n;
+    }
+    // Leaves every bucket empty for the next search.
+    void Clear() {
+        if (count == 0) return;
+        for (int32_t p = low; p <= top; ++p)
+            gBuckets.head[p] = -1;
+        count = 0;
     }
 };
 
@@ -100,6 +116,25 @@ inline void Neighbour(int16_t d, int16_t x, int16_t y, int16_t& nx, int16_t& ny)
     default:
         nx = int16_t(x + odd), ny = int16_t(y - 1);
         break;
+    }
+}
+
+// The table offset of each direction's neighbour (x * 200 + y), for even and odd rows.
+constexpr int kStepOffset[2][6] = {
+    {kMapRows, 1, 1 - kMapRows, -kMapRows, -1 - kMapRows, -1},
+    {kMapRows, kMapRows + 1, 1, -kMapRows, -1, kMapRows - 1},
+};
+constexpr int16_t kRingWall = 32767;
+
+// Sets gPathPoints of every hex on the map's outer ring.
+void SetRing(int width, int height, int16_t value) {
+    for (int x = 0; x < width; ++x) {
+        gPathPoints[HexIndex(x, 0)] = value;
+        gPathPoints[HexIndex(x, height - 1)] = value;
+    }
+    for (int y = 0; y < height; ++y) {
+        gPathPoints[HexIndex(0, y)] = value;
+        gPathPoints[HexIndex(width - 1, y)] = value;
     }
 }
 
@@ -140,17 +175,17 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
     std::optional<KnownChargeScope> charges;
     if (computer) charges.emplace(side);
     std::memset(gCostMemo, 0x80, sizeof gCostMemo);
+    const MoveCostUnit mover = MoveCostUnitOf(unit);
 
-    if (++gSearchStamp == 0) { // after 2^32 searches the stamps start again from a clean row
-        std::memset(gBucketStamp, 0, sizeof gBucketStamp);
-        gSearchStamp = 1;
-    }
     OpenList open;
-    open.top = points;
-    open.Push(HexIndex(x0, y0), points, 0);
+    open.top = open.low = points;
+    open.Push(HexIndex(x0, y0), x0, y0, points, 0);
 
     const int goal = HexIndex(x1, y1);
+    // The outer ring is walled off for the search: a ring hex reads as reached with more points
+    // than any node has, so no neighbour test needs the map's bounds.
     const int width = gMaxX, height = gMaxY;
+    SetRing(width, height, kRingWall);
     int32_t taken = 0;
     bool reached = false;
     while (open.count > 0 && taken < kPathSearchMaxTaken) {
@@ -165,22 +200,30 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
             reached = true;
             break;
         }
-        const int16_t x = int16_t(idx / kMapRows), y = int16_t(idx % kMapRows);
+        const int16_t x = node.x, y = node.y;
+        const int* step = kStepOffset[y & 1];
         for (int16_t d = 0; d < 6; ++d) {
+            const int n = idx + step[d];
+            // Costs are never negative: a hex already reached with these points or more cannot
+            // gain from this node, whatever entering it costs.
+            if (gPathPoints[n] >= nodePoints) continue;
             int16_t nx, ny;
-            Neighbour(d, x, y, nx, ny);
-            if (nx < 1 || nx >= width - 1 || ny < 1 || ny >= height - 1) continue;
-            const int n = HexIndex(nx, ny);
             int16_t cost = gCostMemo[n];
-            if (cost == kNotAsked) cost = gCostMemo[n] = MoveCost(nx, ny, unit, 0);
-            if (cost >= kImpassable) continue; // never through a hex the unit cannot enter
+            if (cost == kNotAsked) {
+                Neighbour(d, x, y, nx, ny);
+                cost = gCostMemo[n] = MoveCostFor(mover, nx, ny, 0);
+            }
             const int remaining = nodePoints - cost;
-            if (remaining > gPathPoints[n]) {
+            // Never through a hex the unit cannot enter.
+            if (cost < kImpassable && remaining > gPathPoints[n]) {
                 gPathPoints[n] = int16_t(remaining);
-                if (!open.Push(n, remaining, d)) return -1; // cannot happen: one entry per hex
+                Neighbour(d, x, y, nx, ny);
+                open.Push(n, nx, ny, remaining, d);
             }
         }
     }
+    open.Clear();
+    SetRing(width, height, -1);
     charges.reset();
     if (!reached) return -1;
 

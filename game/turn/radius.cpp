@@ -27,6 +27,7 @@ FloodEntry gFloodStack[kHexCount + 1];
 
 void Flood(int16_t unit, int16_t x0, int16_t y0, int16_t points, int16_t firstStep) {
     const int width = gMaxX, height = gMaxY;
+    const MoveCostUnit mover = MoveCostUnitOf(unit);
     int32_t depth = 0;
     int16_t x = x0, y = y0;
     gRadiusPoints[HexIndex(x, y)] = points;
@@ -38,7 +39,7 @@ void Flood(int16_t unit, int16_t x0, int16_t y0, int16_t points, int16_t firstSt
             HexStep(d, 1, x, y, nx, ny);
             if (nx < 1 || nx >= width - 1 || ny < 1 || ny >= height - 1) continue;
             gCostFromHex = {1, x, y};
-            const int32_t cost = MoveCost(nx, ny, unit, 0);
+            const int32_t cost = MoveCostFor(mover, nx, ny, 0);
             const int n = HexIndex(nx, ny);
             const int16_t best = gRadiusPoints[n];
             if ((points - cost > best || best == -1) &&
