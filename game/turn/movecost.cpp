@@ -120,7 +120,12 @@ MoveCostUnit MoveCostUnitOf(int16_t unit) {
     m.exempt = kTerrainPenaltyExemptClasses.Has(u.unitClass);
     m.swimmerOnly = u.swimSpeed > 0 && u.speed == 0;
     m.winter = gScenario.season == kSeasonWinter;
-    if (m.valid) m.clear = m.hover ? 2 : kClear[m.moveClass];
+    if (m.valid) {
+        m.clear = m.hover ? 2 : kClear[m.moveClass];
+        m.field = m.hover ? 2 : kField[m.moveClass];
+        m.trees = kTrees[m.moveClass];
+        m.road = m.hover ? 1 : kRoad[m.moveClass];
+    }
     return m;
 }
 
@@ -129,7 +134,9 @@ int16_t MoveCost(int16_t x, int16_t y, int16_t unit, int16_t actualMove) {
 }
 
 int16_t MoveCostRuled(const MoveCostUnit& m, int16_t x, int16_t y, int16_t actualMove) {
+    if (!m.valid || !IsInHexTables(x, y)) return kImpassable;
     const int idx = HexIndex(x, y);
+    if (gTerrain[idx] == 0 || gTerrain[idx] == kNoTile || y < 1 || y > gMaxY - 2) return kImpassable;
     int32_t occ = gHexOccupancy[idx];
     if (m.computer && occ >= 4) occ = 4 * occ + 6;
     return FullMoveCost(m, x, y, actualMove, idx, occ);

@@ -35,7 +35,10 @@ struct MoveCostUnit {
     bool exempt = false;       // ski troops and the snow vehicle
     bool swimmerOnly = false;  // a swim speed but no speed on land
     bool winter = false;
-    int16_t clear = 0; // its cost of plain ground
+    int16_t clear = 0; // its cost of open ground
+    int16_t field = 0; // of a field
+    int16_t trees = 0; // added for trees
+    int16_t road = 0;  // of a road
 };
 MoveCostUnit MoveCostUnitOf(int16_t unit);
 // MoveCost for a unit taken with MoveCostUnitOf; the unit's record, its hex and the map are read as
@@ -65,7 +68,7 @@ class KnownChargeScope {
     int16_t side_;
 };
 
-// ---- the inline part of the cost: plain ground ----
+// ---- the inline part of the cost: open ground, fields, trees and roads ----
 
 // Every feature flag a rule of the cost looks at; a hex with none of them is plain ground (the
 // winter rule's grass and clear flags are read on plain ground too).
@@ -74,11 +77,13 @@ inline constexpr uint32_t kRuledHexFlags =
     kHexPavedRoad | kHexWoodBridge | kHexStoneBridge | kHexSwamp | kHexWater | kHexRough | kHexHole |
     kHexMud | kHexHedgerow | kHexSnowdrifts | kHexSoftSand | kHexTrench | kHexVolcanicSand | kHexPavedGround |
     kHexRailway | kHexTramline | kHexImpassable;
+// The ruled flags the inline part takes itself.
+inline constexpr uint32_t kCommonHexFlags = kHexField | kHexTrees | kHexRoad;
 inline constexpr int16_t kRiverWaterTerrainId = 40;
 inline constexpr int16_t kPaddyFirstTerrainId = 230;
 inline constexpr int16_t kPaddyLastTerrainId = 245;
 
-// The rules of every hex that is not plain ground.
+// The whole rule book, for every hex the inline part does not take.
 int16_t MoveCostRuled(const MoveCostUnit& m, int16_t x, int16_t y, int16_t actualMove);
 // The known-charge test of MoveCost, from a search's map when one is held for the side.
 bool KnownChargeForSearch(int16_t side, int16_t x, int16_t y, int idx);
@@ -92,20 +97,34 @@ inline int16_t MoveCostFor(const MoveCostUnit& m, int16_t x, int16_t y, int16_t 
     if (tile == 0 || tile == kNoTile || y < 1 || y > gMaxY - 2) return kImpassable;
     const uint32_t f = gBlock[idx].flags;
     const int16_t terId = gTerId[idx];
-    if ((f & kRuledHexFlags) || (gDragon[idx] | gWire[idx] | gMine[idx] | gMineDetect[idx]) ||
-        terId == kRiverWaterTerrainId || terId == kThickIceTerrainId ||
-        (terId >= kPaddyFirstTerrainId && terId <= kPaddyLastTerrainId))
+    if ((f & kRuledHexFlags & ~kCommonHexFlags) ||
+        (gDragon[idx] | gWire[idx] | gMine[idx] | gMineDetect[idx]) || terId == kRiverWaterTerrainId ||
+        terId == kThickIceTerrainId || (terId >= kPaddyFirstTerrainId && terId <= kPaddyLastTerrainId))
         return MoveCostRuled(m, x, y, actualMove);
-    // Plain ground, by far the most common hex, takes only the rules that can apply to it: crowding,
-    // the charge surcharge, aircraft, swimmers planning over land, the clear table and winter.
+    // Open ground, fields, trees and plain roads, by far the most common hexes, take only the rules
+    // that can apply to them, in the same order: crowding, the charge surcharge, aircraft, trees that
+    // stop a hovercraft, the road table, swimmers planning over land, the field or clear table,
+    // trees, and winter.
     int32_t occ = gHexOccupancy[idx];
     if (m.computer && occ >= 4) occ = 4 * occ + 6;
     const int32_t s = m.watchCharges && KnownChargeForSearch(m.side, x, y, idx) ? 20 : 0;
     if (m.aircraft) return 1;
-    if (m.swimmerOnly && actualMove == 0) return int16_t(occ + s + 5);
-    int32_t t = m.clear;
-    if (m.winter && t < 4 && !m.hover && !(f & (kHexGrass | kHexWinterGrass)) && !m.exempt) t += 1;
-    if (m.hover && s > 0) return kImpassable;
-    const int32_t cost = t + occ + s;
+    const bool trees = (f & kHexTrees) != 0;
+    if (trees && m.hover) return kImpassable;
+    int32_t cost;
+    if ((f & kHexRoad) && m.road > 0) {
+        int32_t b = m.road;
+        if (m.winter && b < 4 && !m.hover) b += 1;
+        cost = b + occ + s;
+    } else if (f & kHexRoad) {
+        return MoveCostRuled(m, x, y, actualMove); // no road table for the unit: the full rules
+    } else {
+        if (m.swimmerOnly && actualMove == 0) return int16_t(occ + s + 5);
+        int32_t t = (f & kHexField) ? m.field : m.clear;
+        if (trees) t += m.trees;
+        if (m.winter && t < 4 && !m.hover && !(f & (kHexGrass | kHexWinterGrass)) && !m.exempt) t += 1;
+        if (m.hover && s > 0) return kImpassable;
+        cost = t + occ + s;
+    }
     return int16_t(cost >= kImpassable ? kImpassable : cost);
 }

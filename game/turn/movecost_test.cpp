@@ -401,3 +401,49 @@ TEST_F(MoveCostTest, InsertOpenNodeKeepsKeyOrderNewestFirstAmongEquals) {
 }
 
 } // namespace
+
+namespace {
+
+// The inline part (open ground, fields, trees, roads) gives what the full rules give, for every
+// class and move class, both seasons, crowds, charges, both players and swimmers.
+TEST_F(MoveCostTest, TheInlinePartAgreesWithTheFullRules) {
+    const uint32_t kinds[] = {0,
+                              kHexField,
+                              kHexTrees,
+                              kHexField | kHexTrees,
+                              kHexRoad,
+                              kHexRoad | kHexTrees,
+                              kHexRoad | kHexField,
+                              kHexGrass,
+                              kHexWinterGrass | kHexTrees,
+                              kHexTallGrass | kHexField,
+                              kHexDugIn};
+    SeedRandom(21);
+    int compared = 0;
+    for (int cls = 0; cls < 256; ++cls) {
+        ResetTurnBattle();
+        gScenario.season = cls % 3 == 0 ? kSeasonWinter : kSeasonSummer;
+        gCompSide = uint16_t(cls % 4);
+        UnitRecord& u = PutUnit(0, int16_t(cls % 2), uint8_t(cls), 20, 20);
+        if (cls % 5 == 0) u.moveClass = uint8_t(cls % 8); // an OOB override
+        if (cls % 7 == 0) {
+            u.swimSpeed = 4;
+            u.speed = cls % 14 == 0 ? 0 : 6;
+        }
+        PutUnit(1, 1, kClassDemolition, 22, 22);
+        const MoveCostUnit m = MoveCostUnitOf(0);
+        for (int16_t x = 15; x < 30; ++x)
+            for (int16_t y = 15; y < 30; ++y) {
+                Hex(x, y).flags = kinds[RandomBelow(int16_t(std::size(kinds)))];
+                gHexOccupancy[HexIndex(x, y)] = uint8_t(RandomBelow(7));
+                for (int16_t actual : {0, 1}) {
+                    ASSERT_EQ(MoveCostFor(m, x, y, actual), MoveCostRuled(m, x, y, actual))
+                        << "class " << cls << " flags " << Hex(x, y).flags << " at " << x << "," << y;
+                    ++compared;
+                }
+            }
+    }
+    EXPECT_GT(compared, 100000);
+}
+
+} // namespace
