@@ -163,6 +163,7 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
         return 1;
     }
     if (unit < 0 || unit >= kUnitSlots) return -1;
+    if (gMaxX < 3 || gMaxX > kMapColumns || gMaxY < 3 || gMaxY > kMapRows) return -1; // no map in play
 
     std::memset(gPathPoints, 0xFF, sizeof gPathPoints);
     gPathStart = {x0, y0};

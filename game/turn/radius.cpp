@@ -90,7 +90,7 @@ void MarkMovementRadius(int16_t unit) {
         for (int hy = 0; hy < gMaxY && hy < kMapRows; ++hy)
             gBlock[HexIndex(hx, hy)].displayMark = 1;
     if (points < 1 || u.status >= kStatusRetreating || (u.status == kStatusPinned && mc == kMoveFoot)) return;
-    if (!here) return; // a unit off the map reaches nothing on it
+    if (!here || gMaxX > kMapColumns || gMaxY > kMapRows) return; // nothing to reach off the map
 
     if (mc == kMoveAir) {
         for (int16_t hx = 0; hx < gMaxX && hx < kMapColumns; ++hx)
