@@ -1,5 +1,5 @@
-#include "game/combat/destroy.h"
 #include "game/turn/engineers.h"
+#include "game/combat/destroy.h"
 
 #include <algorithm>
 

@@ -185,7 +185,8 @@ TEST_F(EngineerTest, ClearingDemolitions) {
     c.weaponActive[0] = c.weaponActive[2] = 1;
     TextCapture texts;
     {
-        testkit::ScriptedRandom random({Below(100, 24)});
+        // The clearing roll; the loss itself draws as the fire rules do.
+        LeadingDraws random({DrawBelow(100, 24)});
         ResolveDemolitions(0);
         EXPECT_EQ(random.Errors(), "");
     }

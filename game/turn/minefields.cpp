@@ -78,13 +78,21 @@ void VehicleHit(int16_t unit, int16_t x, int16_t y, int16_t armour) {
         } else {
             k = RandomBelow(10);
         }
-        if (k > q.men) k = q.men;
-        q.men = uint8_t(q.men - k);
-        q.damage = uint16_t(q.damage + k);
-        q.hitsTaken = uint8_t(std::min(255, q.hitsTaken + k));
-        q.status = kStatusPinned;
-        q.movesUsed = 99;
-        UpdateUnitIcon(p);
+        // The hits of the unloading may already have destroyed it: a loss is not brought back.
+        if (q.inUse == 1 && q.status < kStatusAbandoned) {
+            if (k > q.men) k = q.men;
+            q.men = uint8_t(q.men - k);
+            q.damage = uint16_t(q.damage + k);
+            q.hitsTaken = uint8_t(std::min(255, q.hitsTaken + k));
+            q.status = kStatusPinned;
+            q.movesUsed = 99;
+            UpdateUnitIcon(p);
+            // Left without men it is lost, as a foot unit in the field is.
+            if (q.men == 0) {
+                DestroyUnit(p, 1, -1);
+                RemoveObject(p);
+            }
+        }
     }
     if (RandomBelow(9) > armour) {
         if (RandomBelow(110) < u.experience) BailOutCrew(unit, true, 99);

@@ -204,8 +204,9 @@ TEST_F(MinefieldTest, VehiclesAreDestroyedOrImmobilised) {
     t.size = 3;
     t.experience = 0;
     {
-        testkit::ScriptedRandom random(
-            {Below(50, 0), Below(5, 4), Below(9, 4), Below(110, 0), Below(3, 1), Below(3, 2)});
+        // The loss and its shock draw as the fire rules do, after these.
+        LeadingDraws random({DrawBelow(50, 0), DrawBelow(5, 4), DrawBelow(9, 4), DrawBelow(110, 0),
+                             DrawBelow(3, 1), DrawBelow(3, 2)});
         EnterMinefield(21, 20, 0);
         EXPECT_EQ(random.Errors(), "");
     }
@@ -235,29 +236,36 @@ TEST_F(MinefieldTest, VehiclesAreDestroyedOrImmobilised) {
     EXPECT_NEAR(lost / (3000 * 31.0 / 50), 1.0 / 9, 0.03);
 }
 
-// The first passenger of a vehicle is unloaded and hurt before the vehicle's own roll.
+// The first passenger of a vehicle is unloaded (under the hits of the blast) and hurt before the
+// vehicle's own roll; if it lives it is pinned and spent, a loss stays a loss, and one left without
+// men is destroyed.
 TEST_F(MinefieldTest, TheFirstPassengerSuffersFirst) {
-    LayField(20, true);
-    UnitRecord& v = PutUnit(0, 0, 25, 21, 20);
-    v.size = 9;
-    v.capacity = 250;
-    UnitRecord& p = PutUnit(1, 0, 1, -1, -1);
-    p.men = 9;
-    v.firstPassenger = 1;
-    p.carriedBy = 0;
-    SeedRandom(5);
-    for (int i = 0; i < 20 && p.carriedBy >= 0; ++i) {
-        v.movesUsed = 1;
-        EnterMinefield(21, 20, 0);
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        ResetTurnBattle();
+        LayField(20, true);
+        UnitRecord& v = PutUnit(0, 0, 25, 21, 20);
+        v.size = 9;
+        v.capacity = 250;
+        UnitRecord& p = PutUnit(1, 0, 1, -1, -1);
+        p.men = 9;
+        p.morale = 90;
+        v.firstPassenger = 1;
+        p.carriedBy = 0;
+        SeedRandom(seed);
+        for (int i = 0; i < 20 && p.carriedBy >= 0; ++i) {
+            v.movesUsed = 1;
+            EnterMinefield(21, 20, 0);
+        }
+        EXPECT_EQ(+p.carriedBy, -1) << seed;
+        EXPECT_EQ(+v.firstPassenger, -1) << seed;
+        if (p.status < kStatusDestroyed) {
+            EXPECT_EQ(+gLoc[1].x, 21) << seed;
+            EXPECT_GT(p.men, 0) << seed;
+            EXPECT_EQ(p.status, kStatusPinned) << seed;
+            EXPECT_EQ(p.movesUsed, 99) << seed;
+        }
+        EXPECT_EQ(v.speed, 0) << seed;
     }
-    EXPECT_EQ(+p.carriedBy, -1);
-    EXPECT_EQ(+v.firstPassenger, -1);
-    EXPECT_EQ(+gLoc[1].x, 21);
-    EXPECT_EQ(p.status, kStatusPinned);
-    EXPECT_EQ(p.movesUsed, 99);
-    EXPECT_LE(p.men, 9);
-    EXPECT_EQ(+p.damage, 9 - p.men);
-    EXPECT_EQ(v.speed, 0);
 }
 
 // The search for mines: an engineer in good order that has not moved finds every enemy field

@@ -1,6 +1,6 @@
+#include "game/turn/moveevents.h"
 #include "game/combat/smoke.h"
 #include "game/combat/softhit.h"
-#include "game/turn/moveevents.h"
 
 #include <algorithm>
 

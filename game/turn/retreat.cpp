@@ -1,6 +1,7 @@
-#include "game/combat/lossshock.h"
-#include "game/combat/smoke.h"
 #include "game/turn/retreat.h"
+#include "game/combat/lossshock.h"
+#include "game/combat/shots.h"
+#include "game/combat/smoke.h"
 
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
@@ -30,8 +31,6 @@ int16_t gMoveStepCount = 0;
 
 namespace {
 
-constexpr int16_t kNoRetreat = 99;
-constexpr int16_t kAllWeaponSlots = -1;
 constexpr uint8_t kReverseInk = 13;
 constexpr uint8_t kSmokeShotSound = 21;
 constexpr int16_t kSmokeExplosion = 1500;
@@ -53,14 +52,14 @@ void PanicRetreat(int16_t unit, int16_t range, int16_t enemy) {
     if (unit < 0 || unit >= kUnitSlots) return;
     UnitRecord& u = gUnit[unit];
     const int16_t lost = int16_t(u.damage);
-    RecordShotsFired(unit, kAllWeaponSlots, int16_t(lost / 2), 0);
+    RecordShotsFired(unit, kAllSlots, int16_t(lost / 2), 0);
     u.rangingCount = 0;
     AddSuppression(unit, int16_t(4 + RandomBelow(12)));
     const int16_t dir = ChooseRetreatDirection(unit);
     bool noRetreat = dir == kNoRetreat;
     if (classMoveClass[u.unitClass] == kMoveAir) return;
     if (u.dugIn && range >= 2) return;
-    RecordShotsFired(unit, kAllWeaponSlots, 1, 0);
+    RecordShotsFired(unit, kAllSlots, 1, 0);
     const int cat = classCategory[u.unitClass];
     if ((cat == kCategoryInfantry || cat == kCategoryTeam) && !noRetreat && dir >= 0 && dir <= 5) {
         const int16_t x0 = gLoc[unit].x, y0 = gLoc[unit].y;

@@ -135,6 +135,59 @@ inline void PutObstacleMarker(int16_t object, int16_t x, int16_t y, int16_t valu
     PlaceObject(object, x, y);
 }
 
+// Answers the first draws from a script, checking their kind and bound, and every later draw (those
+// of the fire rules a turn rule calls on, say) from a small generator of its own: a test of the turn
+// rule's draws that does not depend on how many draws the rules it calls make.
+class LeadingDraws {
+  public:
+    struct Draw {
+        RandomDraw kind;
+        int32_t bound, value;
+    };
+    explicit LeadingDraws(std::vector<Draw> script) : script_(std::move(script)) {
+        active_ = this;
+        gRandomHook = &Answer;
+    }
+    ~LeadingDraws() {
+        gRandomHook = nullptr;
+        active_ = nullptr;
+    }
+    LeadingDraws(const LeadingDraws&) = delete;
+    LeadingDraws& operator=(const LeadingDraws&) = delete;
+    // Empty when the script's draws came first, in order and as written, and were all made.
+    std::string Errors() const {
+        std::string e = errors_;
+        if (next_ < script_.size())
+            e += "only " + std::to_string(next_) + " of the scripted draws were made\n";
+        return e;
+    }
+
+  private:
+    static int32_t Answer(RandomDraw kind, int32_t bound) {
+        LeadingDraws& s = *active_;
+        if (s.next_ < s.script_.size()) {
+            const Draw& d = s.script_[s.next_];
+            if (d.kind != kind || d.bound != bound)
+                s.errors_ += "draw " + std::to_string(s.next_) + ": bound " + std::to_string(bound) +
+                             ", script has " + std::to_string(d.bound) + "\n";
+            ++s.next_;
+            return d.value;
+        }
+        s.state_ = s.state_ * 1103515245u + 12345u;
+        const int32_t r = int32_t((s.state_ >> 16) & 0x7FFF);
+        if (bound <= 0) return 0;
+        return kind == RandomDraw::OneTo ? 1 + r % bound : r % bound;
+    }
+    static inline LeadingDraws* active_ = nullptr;
+    std::vector<Draw> script_;
+    size_t next_ = 0;
+    uint32_t state_ = 1;
+    std::string errors_;
+};
+inline LeadingDraws::Draw DrawBelow(int32_t bound, int32_t value) {
+    return {RandomDraw::Below, bound, value};
+}
+
 // The texts the rules print while a Capture lives.
 class TextCapture {
   public:
