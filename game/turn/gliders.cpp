@@ -182,6 +182,13 @@ void FlyToLandingZone(int16_t glider) {
             Delay(500);
         }
     }
+    // A glider that never reached its zone (an entry at the map's edge, a zone it cannot meet) is an
+    // aborted run: off the map, its mission cleared.
+    if (!f.ended && !f.crashed) {
+        RemoveObject(glider);
+        u.finished = 1;
+        u.flying = 1;
+    }
     u.targetX = 0;
     u.fireOrder = kOrderNone;
 }
