@@ -224,6 +224,7 @@ void DiveAttackRun(int16_t aircraft) {
     u.stabiliser = std::max<uint8_t>(u.stabiliser, 10);
     gLoc[aircraft].owner = u.side;
     gStandoffAttack = 0;
+    ClampAirTarget(int16_t(&u - gUnit));
     ChooseAirAttackTarget(aircraft);
     f.tx = u.targetX;
     f.ty = u.targetY;
@@ -310,10 +311,10 @@ void DiveAttackRun(int16_t aircraft) {
             }
         }
         if (!attacked && d < diveRange) {
-            bool breakOff = attackTarget < 0 && RandomBelow(100) > u.experience + 8 * d;
-            if (!breakOff && RandomBelow(250) < u.suppression) breakOff = true;
-            if (!breakOff && attackTarget < 0 && RandomBelow(100) > u.experience + 8 * d) breakOff = true;
-            if (breakOff) {
+            const bool first = attackTarget < 0 && RandomBelow(100) > u.experience + 8 * d;
+            const bool shaken = RandomBelow(250) < u.suppression;
+            const bool second = attackTarget < 0 && RandomBelow(100) > u.experience + 8 * d;
+            if (first || shaken || second) {
                 f.tx = f.x;
                 f.ty = f.y;
                 d = 0;
@@ -334,9 +335,9 @@ void DiveAttackRun(int16_t aircraft) {
                 ++passes;
                 diveRange = 2;
             }
-            attackTarget = IsTableUnit(u.fireOrder) ? int16_t(u.fireOrder) : int16_t(-1);
+            attackTarget = IsTableUnit(u.fireOrder) || u.fireOrder == kOrderAreaFire ? int16_t(u.fireOrder) : int16_t(-1);
             bool recognised = false;
-            if (attackTarget >= 0 && gUnit[attackTarget].side == u.side && RandomBelow(100) < u.experience / 3) {
+            if (IsTableUnit(attackTarget) && gUnit[attackTarget].side == u.side && RandomBelow(100) < u.experience / 3) {
                 f.tx = int16_t(gMaxX + 1);
                 attackTarget = -1;
                 recognised = true;
@@ -346,7 +347,7 @@ void DiveAttackRun(int16_t aircraft) {
                 if (d == 3 && !attacked)
                     pull = RandomBelow(110) > u.experience || RandomBelow(15) > u.fireControl + 5 ||
                            RandomBelow(100) < u.suppression;
-                if (attackTarget >= 0 && gUnit[attackTarget].status == kStatusDestroyed) pull = true;
+                if (IsTableUnit(attackTarget) && gUnit[attackTarget].status == kStatusDestroyed) pull = true;
                 if (pull) {
                     HexStep(RandomBelow(99) < 33 ? f.heading : reverse, 1, f.tx, f.ty, f.tx, f.ty);
                     u.targetX = uint8_t(std::clamp<int16_t>(f.tx, 0, 255));
@@ -426,7 +427,7 @@ void DiveAttackRun(int16_t aircraft) {
         else if (f.DamagedToCapacity())
             a = int16_t(a - 4);
         if (a < 1 && f.DamagedToCapacity()) {
-            f.Crash(0, 180);
+            f.Crash(0, 0);
             break;
         }
     }

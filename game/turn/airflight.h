@@ -55,6 +55,9 @@ struct AirFlight {
     int16_t cap_;
 };
 
+// A target beyond the map (column gMaxX or row gMaxY and more) is moved onto the inner map before
+// any hex table is read with it; a target on the map, the outer ring included, is kept.
+void ClampAirTarget(int16_t unit);
 // The aircraft's damage capacity (its first armour byte).
 int16_t AirDamageCapacity(int16_t unit);
 // Engine sound by speed and size: 7 slow, 201 large, 84 otherwise.

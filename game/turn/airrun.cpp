@@ -20,6 +20,7 @@
 #include "game/map/shots.h"
 #include "game/map/viewstate.h"
 #include "game/shell/hexgeom.h"
+#include "game/shell/layout.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
@@ -58,6 +59,15 @@ AirFlight::AirFlight(int16_t aircraft, int16_t preferredDelay) : unit(aircraft),
 
 AirFlight::~AirFlight() {
     gCursorHidden = 0;
+    gUnit[unit].fireOrder = kOrderNone;
+}
+
+void ClampAirTarget(int16_t unit) {
+    UnitRecord& u = gUnit[unit];
+    if (u.targetX >= gMaxX || u.targetY >= gMaxY) {
+        u.targetX = uint8_t(std::clamp<int32_t>(u.targetX, 1, std::max<int32_t>(1, gMaxX - 2)));
+        u.targetY = uint8_t(std::clamp<int32_t>(u.targetY, 1, std::max<int32_t>(1, gMaxY - 2)));
+    }
 }
 
 bool AirFlight::Flying() const {
@@ -94,9 +104,10 @@ void AirFlight::PlaceAtEntry(int16_t maxSteps, int16_t margin, bool inclusive) {
         return inclusive ? (a <= margin || a >= gMaxX - margin || b <= margin || b >= gMaxY - margin)
                          : (a < margin + 1 || a >= gMaxX - margin || b < margin + 1 || b >= gMaxY - margin);
     };
-    for (int32_t n = 0; (maxSteps == 0 || n < maxSteps) && !nearEdge(ex, ey); ++n) {
+    // At least one step, so a target point next to the border puts the entry on the outer ring.
+    for (int32_t n = 0; maxSteps == 0 || n < maxSteps; ++n) {
         HexStep(h, 1, ex, ey, ex, ey);
-        if (ex < -1 || ey < -1 || ex > gMaxX || ey > gMaxY) break;
+        if (nearEdge(ex, ey) || ex < 0 || ey < 0 || ex >= gMaxX || ey >= gMaxY) break;
     }
     x = ex;
     y = ey;
@@ -221,7 +232,7 @@ void ResetSightingAndAirUnits() {
         if (r.flying && !r.finished && (c == 60 || c == 50 || c == 61 || c == 47)) {
             r.indirectFire = 1;
             RemoveObject(u);
-            r.heldOffMap = 1;
+            r.offMap = 1;
             r.finished = 1;
             gLoc[u].hidden = 1;
             r.dugIn = 0;
@@ -280,6 +291,7 @@ void ChooseAirEntryExit(int16_t unit) {
 
 void LaunchAirTransportRuns(int16_t side) {
     gUnitFired = 0;
+    ApplyScreenSize();
     FillSupportScreenBlack();
     for (int16_t unit = 0; unit < UnitsToScan(); ++unit) {
         UnitRecord& u = gUnit[unit];

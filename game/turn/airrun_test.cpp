@@ -4,6 +4,7 @@
 
 #include "game/combat/unitstate.h"
 #include "game/shell/arith.h"
+#include "game/turn/airflight.h"
 #include "game/turn/offmap.h"
 #include "game/turn/turnfixture.h"
 
@@ -66,6 +67,35 @@ TEST_F(AirRunTest, EveryRunEndsForEveryEntryAndTarget) {
                         EXPECT_LT(gLoc[0].x, 0);
                     }
                 }
+}
+
+TEST_F(AirRunTest, EntryHexLiesOnTheLineFromTheTarget) {
+    ResetTurnBattle(160, 100);
+    struct Case {
+        int16_t tx;
+        int16_t entryX;
+    } cases[] = {{80, 140}, {155, 158}, {158, 159}};
+    for (const Case& c : cases) {
+        Aircraft(0, 50, c.tx, 50, 2); // zone 2: heading E
+        AirFlight f(0, 3);
+        f.tx = c.tx;
+        f.ty = 50;
+        f.PlaceAtEntry(60, 2, false);
+        EXPECT_EQ(f.x, c.entryX) << c.tx;
+        EXPECT_EQ(f.y, 50);
+        EXPECT_EQ(f.heading, 3); // back toward the target point
+        EXPECT_EQ(f.Flying(), c.entryX < 159);
+    }
+}
+
+TEST_F(AirRunTest, TargetBeyondTheMapIsMovedOntoIt) {
+    UnitRecord& u = Aircraft(0, 50, 200, 7, 1);
+    ClampAirTarget(0);
+    EXPECT_EQ(u.targetX, kW - 2);
+    EXPECT_EQ(u.targetY, 7);
+    u.targetX = 0; // on the map: kept
+    ClampAirTarget(0);
+    EXPECT_EQ(u.targetX, 0);
 }
 
 TEST_F(AirRunTest, UnsetZonesFlyInNorthEastOutSouthEast) {

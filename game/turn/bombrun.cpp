@@ -30,9 +30,10 @@ void FlyBombRun(int16_t bomber) {
     u.status = kStatusReady;
     u.finished = 0;
     u.missionTimer = 0;
-    u.heldOffMap = 0;
+    u.offMap = 0;
     gLoc[bomber].owner = u.side;
     gStandoffAttack = 0;
+    ClampAirTarget(int16_t(&u - gUnit));
 
     const int32_t vis = gScenario.visibility, year = gScenario.year;
     f.tx = u.targetX;
@@ -125,7 +126,7 @@ void FlyBombRun(int16_t bomber) {
     }
     if (!f.crashed) {
         RemoveObject(bomber);
-        u.heldOffMap = 1;
+        u.offMap = 1;
         u.finished = 1;
         if (u.damage == 0) u.damage = 1;
         if (u.status == kStatusRetreating) u.status = kStatusDestroyed;

@@ -60,6 +60,7 @@ void FlyToLandingZone(int16_t glider) {
     u.missionTimer = 0;
     gLoc[glider].owner = u.side;
     gStandoffAttack = 0;
+    ClampAirTarget(int16_t(&u - gUnit));
 
     const int32_t vis = gScenario.visibility;
     f.tx = u.targetX;

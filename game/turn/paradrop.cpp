@@ -81,7 +81,7 @@ int16_t DropParatroopStick(int16_t transport) {
     s.finished = 0;
     s.dugIn = 0;
     gLoc[p].hidden = gLoc[transport].hidden;
-    s.revealedByFire = 1;
+    s.unloadedThisTurn = 1;
     s.suppression = uint8_t(std::min<int32_t>(t.suppression + 1, 99));
     PlayTurnSound(21);
     s.landingPending = 1;
@@ -113,6 +113,7 @@ void FlyParaDrop(int16_t transport) {
     u.missionTimer = 0;
     gLoc[transport].owner = u.side;
     gStandoffAttack = 0;
+    ClampAirTarget(int16_t(&u - gUnit));
 
     const int32_t vis = gScenario.visibility;
     f.tx = u.targetX;

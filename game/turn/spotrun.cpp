@@ -30,6 +30,7 @@ void FlySpottingRun(int16_t aircraft) {
     u.stabiliser = 10;
     gLoc[aircraft].owner = u.side;
     gStandoffAttack = 0;
+    ClampAirTarget(int16_t(&u - gUnit));
     const int16_t xPlus = RandomBelow(5), xMinus = RandomBelow(5);
     const int16_t yPlus = RandomBelow(5), yMinus = RandomBelow(5);
     f.tx = int16_t(u.targetX + xPlus - xMinus);

@@ -13,6 +13,7 @@ void StrafingRun(int16_t aircraft) {
     u.stabiliser = 10;
     gLoc[aircraft].owner = u.side;
     gStandoffAttack = 0;
+    ClampAirTarget(int16_t(&u - gUnit));
     const uint32_t stepDelay = uint32_t(std::max(60 - u.speed, 15));
 
     int16_t cx = u.targetX, cy = u.targetY;
