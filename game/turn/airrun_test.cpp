@@ -64,7 +64,7 @@ TEST_F(AirRunTest, EveryRunEndsForEveryEntryAndTarget) {
                     EXPECT_EQ(int(u.fireOrder), int(kOrderNone));
                     if (k.unitClass != 47) {
                         EXPECT_TRUE(u.finished || u.status >= kStatusDestroyed);
-                        EXPECT_LT(gLoc[0].x, 0);
+                        EXPECT_LT(int(gLoc[0].x), 0);
                     }
                 }
 }
@@ -81,9 +81,9 @@ TEST_F(AirRunTest, EntryHexLiesOnTheLineFromTheTarget) {
         f.tx = c.tx;
         f.ty = 50;
         f.PlaceAtEntry(60, 2, false);
-        EXPECT_EQ(f.x, c.entryX) << c.tx;
-        EXPECT_EQ(f.y, 50);
-        EXPECT_EQ(f.heading, 3); // back toward the target point
+        EXPECT_EQ(int(f.x), c.entryX) << c.tx;
+        EXPECT_EQ(int(f.y), 50);
+        EXPECT_EQ(int(f.heading), 3); // back toward the target point
         EXPECT_EQ(f.Flying(), c.entryX < 159);
     }
 }
@@ -91,11 +91,11 @@ TEST_F(AirRunTest, EntryHexLiesOnTheLineFromTheTarget) {
 TEST_F(AirRunTest, TargetBeyondTheMapIsMovedOntoIt) {
     UnitRecord& u = Aircraft(0, 50, 200, 7, 1);
     ClampAirTarget(0);
-    EXPECT_EQ(u.targetX, kW - 2);
-    EXPECT_EQ(u.targetY, 7);
+    EXPECT_EQ(int(u.targetX), kW - 2);
+    EXPECT_EQ(int(u.targetY), 7);
     u.targetX = 0; // on the map: kept
     ClampAirTarget(0);
-    EXPECT_EQ(u.targetX, 0);
+    EXPECT_EQ(int(u.targetX), 0);
 }
 
 TEST_F(AirRunTest, UnsetZonesFlyInNorthEastOutSouthEast) {
@@ -108,15 +108,15 @@ TEST_F(AirRunTest, ComputerEntryByMapSide) {
     gScenario.mapSide[0] = 0;
     SeedRandom(3);
     ChooseAirEntryExit(0);
-    EXPECT_EQ(u.airEntry, 3);
-    EXPECT_EQ(u.airExit, 1);
+    EXPECT_EQ(int(u.airEntry), 3);
+    EXPECT_EQ(int(u.airExit), 1);
     u.targetY = 10;
     ChooseAirEntryExit(0);
-    EXPECT_EQ(u.airExit, 5);
+    EXPECT_EQ(int(u.airExit), 5);
     u.moveClass = kMoveFoot;
     u.airEntry = 7;
     ChooseAirEntryExit(0);
-    EXPECT_EQ(u.airEntry, 7);
+    EXPECT_EQ(int(u.airEntry), 7);
 }
 
 TEST_F(AirRunTest, NoTransportFliesOnTurnZero) {
@@ -124,8 +124,8 @@ TEST_F(AirRunTest, NoTransportFliesOnTurnZero) {
     UnitRecord& a = Aircraft(0, 60, 20, 20, 1);
     UnitRecord& b = Aircraft(1, 61, 20, 20, 1);
     LaunchAirTransportRuns(0);
-    EXPECT_EQ(a.missionTimer, 6);
-    EXPECT_EQ(b.missionTimer, 0);
+    EXPECT_EQ(int(a.missionTimer), 6);
+    EXPECT_EQ(int(b.missionTimer), 0);
     EXPECT_EQ(int(a.fireOrder), int(kOrderBombard));
 }
 
@@ -133,8 +133,8 @@ TEST_F(AirRunTest, GliderOnBorderEntryIsAborted) {
     UnitRecord& g = Aircraft(0, 47, 1, 20, 6);
     g.experience = 0; // no scatter
     FlyToLandingZone(0);
-    EXPECT_LT(gLoc[0].x, 0);
-    EXPECT_EQ(g.finished, 1);
+    EXPECT_LT(int(gLoc[0].x), 0);
+    EXPECT_EQ(int(g.finished), 1);
     EXPECT_EQ(int(g.fireOrder), int(kOrderNone));
 }
 
@@ -208,16 +208,16 @@ TEST_F(AirRunTest, StickOnWaterLosesEveryMan) {
     UnitRecord& p = Descending(0, 96, 20, 20);
     p.men = 6;
     LandParatroops(0);
-    EXPECT_EQ(p.men, 0);
-    EXPECT_GE(p.status, kStatusDestroyed);
+    EXPECT_EQ(int(p.men), 0);
+    EXPECT_GE(int(p.status), kStatusDestroyed);
 }
 
 TEST_F(AirRunTest, StickOnTheOuterRingIsLost) {
     UnitRecord& p = Descending(0, 96, 0, 20);
     LandParatroops(0);
-    EXPECT_EQ(p.landingPending, 0);
-    EXPECT_GE(p.status, kStatusDestroyed);
-    EXPECT_LT(gLoc[0].x, 0);
+    EXPECT_EQ(int(p.landingPending), 0);
+    EXPECT_GE(int(p.status), kStatusDestroyed);
+    EXPECT_LT(int(gLoc[0].x), 0);
 }
 
 TEST_F(AirRunTest, NoDescendingUnitsChangeNothing) {
