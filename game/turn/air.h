@@ -33,6 +33,8 @@ void FlySpottingRun(int16_t aircraft);
 void FlyToLandingZone(int16_t glider);
 // The landing hazard of a glider on hex (x, y), before the experience roll.
 int32_t GliderHazard(int16_t glider, int16_t x, int16_t y);
+// The hazard with the crew's experience roll (a quarter off when it succeeds).
+int32_t GliderLandingHazard(int16_t glider, int16_t x, int16_t y);
 
 void FlyParaDrop(int16_t transport);
 int16_t DropParatroopStick(int16_t transport);

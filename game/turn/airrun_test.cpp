@@ -7,6 +7,7 @@
 #include "game/turn/airflight.h"
 #include "game/turn/offmap.h"
 #include "game/turn/turnfixture.h"
+#include "testkit/scripted_random.h"
 
 namespace {
 
@@ -32,6 +33,14 @@ UnitRecord& Aircraft(int16_t i, uint8_t unitClass, int16_t tx, int16_t ty, uint8
     u.speed = 30;
     u.armour[kHitHullFront][kAmmoHE] = 4;
     u.weapon[0] = -1;
+    return u;
+}
+
+// A unit under its parachute on the hex, of the side.
+UnitRecord& Descending(int16_t i, uint8_t unitClass, int16_t x, int16_t y) {
+    UnitRecord& u = PutUnit(i, 0, unitClass, x, y);
+    u.landingPending = 1;
+    gLoc[i].height = 2;
     return u;
 }
 
@@ -138,6 +147,40 @@ TEST_F(AirRunTest, GliderOnBorderEntryIsAborted) {
     EXPECT_EQ(int(g.fireOrder), int(kOrderNone));
 }
 
+TEST_F(AirRunTest, GliderCrewRollTakesAQuarterOff) {
+    UnitRecord& g = Aircraft(0, 47, 20, 20, 1);
+    gScenario.visibility = 5;
+    g.experience = 100;
+    {
+        testkit::ScriptedRandom r({testkit::Below(100, 49)});
+        EXPECT_EQ(GliderLandingHazard(0, 20, 20), 22);
+        EXPECT_EQ(r.Errors(), "");
+    }
+    {
+        testkit::ScriptedRandom r({testkit::Below(100, 50)});
+        EXPECT_EQ(GliderLandingHazard(0, 20, 20), 30);
+        EXPECT_EQ(r.Errors(), "");
+    }
+}
+
+TEST_F(AirRunTest, ParatroopTrainingRoll) {
+    gScenario.visibility = 30;
+    UnitRecord& p = Descending(0, 96, 20, 20);
+    p.experience = 100;
+    bool immune = false;
+    struct Case {
+        uint8_t men;
+        int32_t roll;
+        int32_t h;
+    } cases[] = {{8, 49, 3}, {8, 50, 5}, {4, 49, 1}, {4, 50, 2}};
+    for (const Case& c : cases) {
+        p.men = c.men;
+        testkit::ScriptedRandom r({testkit::Below(100, c.roll)});
+        EXPECT_EQ(ParaLandingHazard(0, immune), c.h) << int(c.men) << " " << c.roll;
+        EXPECT_EQ(r.Errors(), "");
+    }
+}
+
 TEST_F(AirRunTest, GliderHazardExamples) {
     UnitRecord& g = Aircraft(0, 47, 20, 20, 1);
     gScenario.visibility = 5;
@@ -151,14 +194,6 @@ TEST_F(AirRunTest, GliderHazardExamples) {
     EXPECT_EQ(GliderHazard(0, 20, 20), 50);
     Hex(22, 20).flags = kHexWater;
     EXPECT_EQ(GliderHazard(0, 22, 20), 95 + 20);
-}
-
-// A unit under its parachute on the hex, of the side.
-UnitRecord& Descending(int16_t i, uint8_t unitClass, int16_t x, int16_t y) {
-    UnitRecord& u = PutUnit(i, 0, unitClass, x, y);
-    u.landingPending = 1;
-    gLoc[i].height = 2;
-    return u;
 }
 
 TEST_F(AirRunTest, ParatroopHazardInOpenGround) {

@@ -12,6 +12,11 @@ int16_t CappedExperience(const UnitRecord& u) {
     return std::min<int16_t>(u.experience, 95);
 }
 
+// Half the crew's experience, at most 95: an experience of 100 succeeds on draws below 50.
+int16_t HalfExperience(const UnitRecord& u) {
+    return std::min<int16_t>(u.experience / 2, 95);
+}
+
 } // namespace
 
 int32_t DragonsTeethHazard(int16_t x, int16_t y) {
@@ -45,6 +50,12 @@ int32_t GliderHazard(int16_t glider, int16_t x, int16_t y) {
     h += DragonsTeethHazard(x, y);
     if (IsInHexTables(x, y) && gWire[HexIndex(x, y)] == 1) h += 60;
     h += 10 * gUnit[glider].damage;
+    return h;
+}
+
+int32_t GliderLandingHazard(int16_t glider, int16_t x, int16_t y) {
+    int32_t h = GliderHazard(glider, x, y);
+    if (RandomBelow(100) < HalfExperience(gUnit[glider])) h = MulFactor(h, 0.75);
     return h;
 }
 
@@ -122,8 +133,7 @@ void FlyToLandingZone(int16_t glider) {
         if (!f.AtTarget()) continue;
 
         f.ended = true;
-        int32_t h = GliderHazard(glider, f.x, f.y);
-        if (RandomBelow(100) < CappedExperience(u) / 2) h = MulFactor(h, 0.75);
+        const int32_t h = GliderLandingHazard(glider, f.x, f.y);
         const int16_t roll = RandomOneTo(100);
         const bool water = (UnitHexFlags(glider) & kHexWater) != 0;
         const bool crash = water || f.goingDown || (roll < h && h - roll >= 25);
@@ -138,7 +148,7 @@ void FlyToLandingZone(int16_t glider) {
             gShotSound = 0;
             Delay(100);
             AnimateShot(f.x, f.y, f.x, f.y, true, 1500, -1);
-            if (RandomBelow(100) < CappedExperience(u) / 2 && !water)
+            if (RandomBelow(100) < HalfExperience(u) && !water)
                 UnloadCarrier(glider, true, int16_t(RandomBelow(15) + 30), 10, -1);
             PlaceUnitMarker(glider, kGliderWreckShape, 0);
             u.damage = u.cost;

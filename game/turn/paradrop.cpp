@@ -52,7 +52,7 @@ int32_t ParaLandingHazard(int16_t unit, bool& immune) {
     if (fl & (kHexBuilding | kHexWoodenBuilding)) h += 70;
     if (fl & kHexSlope) h += 10;
     h += DragonsTeethHazard(gLoc[unit].x, gLoc[unit].y);
-    if (IsJumpTrained(u) && RandomBelow(100) < std::min<int>(u.experience, 95) / 2) h = MulFactor(h, 0.75);
+    if (IsJumpTrained(u) && RandomBelow(100) < std::min<int>(u.experience / 2, 95)) h = MulFactor(h, 0.75);
     if ((cat == kCategoryInfantry && u.men < 5) || (u.unitClass == kClassHq && cat == kCategoryInfantry))
         h = MulFactor(h, 0.5);
     h = std::max<int32_t>(h, 1);
