@@ -9,6 +9,7 @@
 #include "game/turn/air.h"
 #include "game/turn/bombard.h"
 #include "game/turn/turnfixture.h"
+#include "testkit/scripted_random.h"
 
 namespace {
 
@@ -119,7 +120,11 @@ TEST_F(OffMapTest, MissionsDroppedOrKept) {
     waiting.missionTimer = 12;
     UnitRecord& routed = Battery(6, 1, 4);
     routed.status = kStatusRouted;
+    UnitRecord& spotter = Battery(7, 1, 4, kClassLightAircraft);
+    spotter.targetX = 200; // not looked at by this pass at all
     ResolveOffMapSupport(1);
+    EXPECT_EQ(int(spotter.fireOrder), int(kOrderBombard));
+    EXPECT_EQ(int(spotter.ammo[0][kAmmoHE]), 200);
     EXPECT_EQ(int(over.fireOrder), int(kOrderNone));
     EXPECT_EQ(over.ammo[0][kAmmoHE], 200);
     EXPECT_EQ(int(smoke.fireOrder), int(kOrderNone));
@@ -247,6 +252,28 @@ TEST_F(OffMapTest, RepeatImpactMovesOneHex) {
     gUnitFired = 0;
     BombardHex(0, 0, kAimX, kAimY);
     EXPECT_EQ(HexDistance(kAimX, kAimY, gLastImpactHex.x, gLastImpactHex.y), 1);
+}
+
+TEST_F(OffMapTest, ArtilleryEffectScalesTheHitChanceOnArmour) {
+    // A tank in the open, not moved: p = 100, at an effect of 50 it is 50. The draws: the
+    // suppression of a ready unit, then the hit roll; a miss on the ground draws nothing more.
+    UnitRecord& b = Battery(0, 1, 4);
+    UnitRecord& t = PutUnit(1, 0, 13, kAimX, kAimY);
+    t.armour[kHitHullSideA][kAmmoAP] = 40;
+    b.fireOrder = kOrderBombard;
+    for (int16_t effect : {50, 100}) {
+        gPref.PREF_ARTY_EFFECT = effect;
+        t.status = kStatusPinned; // no suppression draw
+        testkit::ScriptedRandom r({testkit::OneTo(100, 50)});
+        BombardHexUnits(0, 0, kAimX, kAimY, 20, kGunWeapon, 5, 7, 0, b.unitClass, kAmmoHE);
+        if (effect == 50) {
+            EXPECT_EQ(r.Errors(), "");
+            EXPECT_EQ(r.DrawsMade(), 1u);
+        } else {
+            EXPECT_GT(r.DrawsMade(), 1u); // a hit: the direct-hit roll follows
+        }
+    }
+    gPref.PREF_ARTY_EFFECT = 100;
 }
 
 } // namespace
