@@ -5,12 +5,17 @@
 #include "game/turn/bombard.h"
 #include "game/shell/hexgeom.h"
 #include "game/turn/turnfixture.h"
+#include "platform/winsys/scripted.h"
 
 namespace {
 
-void SetUpVolley() {
+void SetUpVolley(bool fast) {
     using namespace turntest;
     ResetTurnBattle(60, 60);
+    gPref.PREF_FAST_ART = fast ? 1 : 0;
+    // The shells' animations run on the scripted back end's virtual clock: an input event per
+    // volley keeps its watchdog quiet.
+    winsys::scripted::Call([] {});
     for (int16_t w = 0; w < 4; ++w) {
         WeaponRecord& r = gWeaponTable[10 + w];
         r = WeaponRecord{};
@@ -39,16 +44,17 @@ void SetUpVolley() {
     u.targetY = 30;
 }
 
+// range(0): 1 fast artillery (the explosions queued and shown together), 0 each shell animated.
 void BM_TwelveGunVolley(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        SetUpVolley();
+        SetUpVolley(state.range(0) != 0);
         state.ResumeTiming();
         ResolveOffMapSupport(1);
         benchmark::DoNotOptimize(gUnit[1].men);
     }
 }
-BENCHMARK(BM_TwelveGunVolley)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwelveGunVolley)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
