@@ -6,6 +6,7 @@
 
 namespace {
 
+
 constexpr TurnClassSet kGuidedPreferred{8, 16, 22, 30, 36, 37, 48, 56, 128, 181};
 constexpr TurnClassSet kSpottedPgmTargets{0, 8, 16, 22, 29, 30, 56, 57, 128, 181, 204};
 
@@ -326,6 +327,12 @@ void DiveAttackRun(int16_t aircraft) {
             if (!sound) {
                 PlayTurnSound(u.speed <= 8 ? 5 : EngineSound(aircraft));
                 sound = true;
+                FillPaneRecorded(kMessageBarPane, kAnnounceInk);
+                gCurrentPane = kMessageBarPane;
+                gTextBackground = kAnnounceInk;
+                PrintAt(2, 2, "%.15s attacking %.15s", u.name, gUnit[attackTarget].name);
+                ShowMessageBar();
+                gTextBackground = -1;
             }
             u.fireOrder = uint16_t(attackTarget);
             gLoc[aircraft].hidden = 0;

@@ -74,4 +74,26 @@ TEST_F(AirViewTest, BomberCrossesTheMapAndBombsItsTarget) {
         testkit::WritePng(frames[i], testkit::FramesDir() + "/bomb_run_" + std::to_string(i) + ".png");
 }
 
+TEST_F(AirViewTest, FighterBomberDivesOnATank) {
+    UnitRecord& f = gUnit[10];
+    std::snprintf(f.name, sizeof f.name, "P-47 Jug");
+    f.unitClass = 44;
+    f.size = 3;
+    f.speed = 60;
+    f.experience = 90;
+    f.fireControl = 20;
+    f.targetX = 20;
+    f.targetY = 12;
+    f.ammo[0][kAmmoHE] = 2;
+    winsys::scripted::KeepFrames(400);
+    DiveAttackRun(10);
+    const std::vector<winsys::scripted::Frame> frames = winsys::scripted::TakeFrames();
+    ASSERT_GT(frames.size(), 4u);
+    EXPECT_EQ(gUnit[10].finished, 1);
+    EXPECT_LT(int(gUnit[10].ammo[0][kAmmoHE]), 2);
+    EXPECT_EQ(gCursorHidden, 0);
+    for (size_t i : {frames.size() / 3, frames.size() / 2, frames.size() - 1})
+        testkit::WritePng(frames[i], testkit::FramesDir() + "/dive_run_" + std::to_string(i) + ".png");
+}
+
 } // namespace
