@@ -7,8 +7,8 @@
 namespace {
 
 
-constexpr TurnClassSet kGuidedPreferred{8, 16, 22, 30, 36, 37, 48, 56, 128, 181};
-constexpr TurnClassSet kSpottedPgmTargets{0, 8, 16, 22, 29, 30, 56, 57, 128, 181, 204};
+constexpr ClassSet kGuidedPreferred{8, 16, 22, 30, 36, 37, 48, 56, 128, 181};
+constexpr ClassSet kSpottedPgmTargets{0, 8, 16, 22, 29, 30, 56, 57, 128, 181, 204};
 
 bool HasBridge(int16_t x, int16_t y) {
     const HexRecord* h = HexAt(x, y);
@@ -271,7 +271,7 @@ void DiveAttackRun(int16_t aircraft) {
         f.altitude = a;
         f.Step();
         if (f.steps % 8 == 0) {
-            if (sound) PlayTurnSound(EngineSound(aircraft));
+            if (sound) PlayCombatSound(EngineSound(aircraft));
             sound = false;
             f.Centre();
         }
@@ -325,7 +325,7 @@ void DiveAttackRun(int16_t aircraft) {
         }
         if (attackTarget >= 0 && attackTarget < kUnitSlots && d > 3 && d < 6) {
             if (!sound) {
-                PlayTurnSound(u.speed <= 8 ? 5 : EngineSound(aircraft));
+                PlayCombatSound(u.speed <= 8 ? 5 : EngineSound(aircraft));
                 sound = true;
                 FillPaneRecorded(kMessageBarPane, kAnnounceInk);
                 gCurrentPane = kMessageBarPane;
@@ -367,7 +367,7 @@ void DiveAttackRun(int16_t aircraft) {
         }
         if ((attackTarget < 0 || attackTarget == kOrderAreaFire) && d > 3 && d < 6) {
             if (!sound) {
-                PlayTurnSound(u.speed <= 8 ? 7 : EngineSound(aircraft));
+                PlayCombatSound(u.speed <= 8 ? 7 : EngineSound(aircraft));
                 sound = true;
             }
             if (d > 1 && d < 6) {

@@ -169,7 +169,7 @@ void AirFlight::GoDown(bool waitFirst, bool aimUnreachable) {
         KeepHexInView(x, y);
     }
     if (waitFirst) Delay(40);
-    PlayTurnSound(5);
+    PlayCombatSound(5);
     SupportBarOpen(kAnnounceInk);
     PrintAt(12, 4, "%.15s GOING DOWN ***", u.name);
     ShowMessageBar();
@@ -199,7 +199,7 @@ void AirFlight::Crash(uint32_t afterBlast, uint32_t afterCursor) {
     gCursorY = cy;
     KeepCursorInView();
     Delay(afterCursor);
-    PlayTurnSound(4);
+    PlayCombatSound(4);
     MessagePause();
 }
 

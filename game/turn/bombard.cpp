@@ -44,11 +44,11 @@ constexpr int16_t kCannotSeeRange = 999;
 constexpr int kHelpLinePane = 4;
 constexpr uint8_t kGpsFireControl = 15;
 constexpr uint8_t kLaserRangeFinder = 20;
-constexpr TurnClassSet kLaunchSoundWeapons{12, 13, 16, 17, 20, 21};
-constexpr TurnClassSet kFlameWeapons{8, 9};
-constexpr TurnClassSet kHeavyFireClasses{62, 253, 151, 236, 137, 245};
-constexpr TurnClassSet kRocketBarrageClasses{151, 236, 137, 245, 43};
-constexpr TurnClassSet kBurningWeapons{18, 9, 8};
+constexpr ClassSet kLaunchSoundWeapons{12, 13, 16, 17, 20, 21};
+constexpr ClassSet kFlameWeapons{8, 9};
+constexpr ClassSet kHeavyFireClasses{62, 253, 151, 236, 137, 245};
+constexpr ClassSet kRocketBarrageClasses{151, 236, 137, 245, 43};
+constexpr ClassSet kBurningWeapons{18, 9, 8};
 constexpr uint32_t kCoverFlags = kHexField | kHexTrees | kHexBuilding | kHexWoodenBuilding | kHexRough | kHexHole |
                                  kHexHedgerow | kHexTrench | kHexImpassable;
 constexpr uint32_t kHeavyCoverFlags = kHexTrees | kHexBuilding | kHexRough | kHexTrench | kHexImpassable;
@@ -271,7 +271,7 @@ void BombardHex(int16_t firer, int16_t slot, int16_t x, int16_t y) {
     BombardmentFlag shotFlag;
 
     if (kLaunchSoundWeapons.Has(wc) || (w.warheadSize > 3 && w.range > 4 && f.moveClass == kMoveAir))
-        PlayTurnSound(25);
+        PlayCombatSound(25);
 
     const bool aircraft = kAttackAircraftClasses.Has(f.unitClass);
     const bool rocket = kRocketClasses.Has(f.unitClass);

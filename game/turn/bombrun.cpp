@@ -67,7 +67,7 @@ void FlyBombRun(int16_t bomber) {
     PrintAt(18, 4, "%.15s begins bomb run for target hex %d:%d", u.name, int(f.tx), int(f.ty));
     RefreshScreen();
     MessagePause();
-    PlayTurnSound(EngineSound(bomber));
+    PlayCombatSound(EngineSound(bomber));
     {
         KeepSetting<uint8_t> standoff(gStandoffAttack, 1);
         UpdateUnitSighting(bomber, 1, 0);
@@ -80,7 +80,7 @@ void FlyBombRun(int16_t bomber) {
         f.Step();
         if (f.steps % 8 == 0) {
             f.Centre();
-            PlayTurnSound(EngineSound(bomber));
+            PlayCombatSound(EngineSound(bomber));
         }
         if (f.steps % 16 == 0) AircraftForwardSighting(bomber);
         Delay(20);
@@ -114,7 +114,7 @@ void FlyBombRun(int16_t bomber) {
             if (DropBombs(bomber, f.tx, f.ty)) {
                 HexStep(f.heading, 1, f.x, f.y, f.tx, f.ty);
             } else {
-                PlayTurnSound(EngineSound(bomber));
+                PlayCombatSound(EngineSound(bomber));
                 SupportBarOpen(kAnnounceInk);
                 PrintAt(12, 4, "%.15s returns to base ", u.name);
                 ShowMessageBar();

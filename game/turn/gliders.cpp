@@ -106,7 +106,7 @@ void FlyToLandingZone(int16_t glider) {
     SupportBarOpen(kAnnounceInk);
     PrintAt(18, 4, "%.15s on finals for LZ %d:%d", u.name, int(f.tx), int(f.ty));
     RefreshScreen();
-    PlayTurnSound(83);
+    PlayCombatSound(83);
     f.altitude = 100;
 
     const int32_t interval = u.speed <= 20 ? u.speed : SpeedBand(u.speed);
@@ -116,7 +116,7 @@ void FlyToLandingZone(int16_t glider) {
             f.Centre();
             if (f.altitude > 1) --f.altitude;
         }
-        if (f.steps % 48 == 0) PlayTurnSound(83);
+        if (f.steps % 48 == 0) PlayCombatSound(83);
         Delay(30);
         f.GroundFire(interval, false);
         if (f.DamagedToCapacity() && !f.goingDown) f.GoDown(false, false);
@@ -154,7 +154,7 @@ void FlyToLandingZone(int16_t glider) {
             u.damage = u.cost;
             DestroyUnit(glider, 1, -1);
             if (!water)
-                PlayTurnSound(4);
+                PlayCombatSound(4);
             else
                 RemoveObject(glider);
             Delay(500);

@@ -30,7 +30,6 @@ ExplosionQueue gQueuedExplosions;
 namespace {
 
 constexpr int kWholeScreenPane = 5;
-constexpr int kMessageBarPane = 3;
 constexpr int kBaseLayoutWidth = 640;
 // A volley's animations cannot hold the pass for ever when a back end never ends them.
 constexpr int kAnimationRunLimit = 100000;
@@ -45,18 +44,18 @@ bool HasRoundsOfKind(const UnitRecord& u, int kind) {
 
 void PlayVolleySounds(const UnitRecord& u) {
     if (kMortarClasses.Has(u.unitClass)) {
-        PlayTurnSound(21);
+        PlayCombatSound(21);
         Delay(250);
-        PlayTurnSound(21);
+        PlayCombatSound(21);
         Delay(250);
-        PlayTurnSound(71);
+        PlayCombatSound(71);
         Delay(500);
     } else if (kRocketClasses.Has(u.unitClass)) {
         const bool nation38 = u.side < 2 && gScenario.nation[u.side] == 38;
-        PlayTurnSound(u.unitClass == 43 && nation38 ? 232 : 25);
+        PlayCombatSound(u.unitClass == 43 && nation38 ? 232 : 25);
         Delay(500);
     } else {
-        PlayTurnSound(71);
+        PlayCombatSound(71);
         Delay(500);
     }
 }
@@ -73,10 +72,10 @@ void PlayQueuedVolley(bool smokeMission) {
         PlayExplosionAnimation(px, py, e.explosion, e.repeat, e.spread, false);
     }
     if (n > 0) {
-        PlayTurnSound(gShotSound);
+        PlayCombatSound(gShotSound);
     } else if (smokeMission) {
         gShotSound = 2;
-        PlayTurnSound(gShotSound);
+        PlayCombatSound(gShotSound);
         gShotSound = 0;
     }
     ResetAnimationClock();

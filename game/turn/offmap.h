@@ -23,18 +23,18 @@ inline constexpr uint16_t kOrderSmoke = 1002;
 inline constexpr uint16_t kOrderAreaFire = 1004;
 inline constexpr uint16_t kOrderMines = 1006;
 
-inline constexpr TurnClassSet kDiveAttackClasses{44, 214, 223};
-inline constexpr TurnClassSet kGunshipClasses{215};
-inline constexpr TurnClassSet kLevelBomberClasses{62, 253};
-inline constexpr TurnClassSet kAttackAircraftClasses{44, 62, 214, 215, 223, 253};
+inline constexpr ClassSet kDiveAttackClasses{44, 214, 223};
+inline constexpr ClassSet kGunshipClasses{215};
+inline constexpr ClassSet kLevelBomberClasses{62, 253};
+inline constexpr ClassSet kAttackAircraftClasses{44, 62, 214, 215, 223, 253};
 // Air units that keep their mission without rounds: their run is launched elsewhere.
-inline constexpr TurnClassSet kRoundlessMissionClasses{47, 50, 60, 61};
-inline constexpr TurnClassSet kMortarClasses{5, 38, 133, 152, 153, 200, 201, 202, 255};
-inline constexpr TurnClassSet kRocketClasses{31, 43, 137, 151, 236, 245};
+inline constexpr ClassSet kRoundlessMissionClasses{47, 50, 60, 61};
+inline constexpr ClassSet kMortarClasses{5, 38, 133, 152, 153, 200, 201, 202, 255};
+inline constexpr ClassSet kRocketClasses{31, 43, 137, 151, 236, 245};
 // The rocket launchers whose salvo is their rate of fire (245 fires as any other class).
-inline constexpr TurnClassSet kSalvoRocketClasses{31, 43, 137, 151, 236};
-inline constexpr TurnClassSet kObserverClasses{57, 63, 204, 229, 243};
-inline constexpr TurnClassSet kFieldGunClasses{9, 21, 39, 184};
+inline constexpr ClassSet kSalvoRocketClasses{31, 43, 137, 151, 236};
+inline constexpr ClassSet kObserverClasses{57, 63, 204, 229, 243};
+inline constexpr ClassSet kFieldGunClasses{9, 21, 39, 184};
 inline constexpr uint8_t kClassLightAircraft = 50;
 inline constexpr uint8_t kClassMineletMrl = 210;
 inline constexpr uint8_t kClassMineletArty = 211;

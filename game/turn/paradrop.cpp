@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr TurnClassSet kAirborneClasses{96,  97,  98,  99,  100, 101, 229, 141, 142, 184,
+constexpr ClassSet kAirborneClasses{96,  97,  98,  99,  100, 101, 229, 141, 142, 184,
                                         143, 144, 207, 209, 123, 175, 124, 173, 149};
-constexpr TurnClassSet kJumpTrainedExtra{244, 45, 235, 242, 249};
-constexpr TurnClassSet kLastManClasses{143, 45, 147, 249, 242, 244, 142, 207, 209, 101};
-constexpr TurnClassSet kAirborneVehicles{123, 175, 124};
+constexpr ClassSet kJumpTrainedExtra{244, 45, 235, 242, 249};
+constexpr ClassSet kLastManClasses{143, 45, 147, 249, 242, 244, 142, 207, 209, 101};
+constexpr ClassSet kAirborneVehicles{123, 175, 124};
 constexpr uint8_t kClassAmmoCarrier = 56;
 constexpr uint16_t kParachuteShape = 2129;
 
@@ -83,7 +83,7 @@ int16_t DropParatroopStick(int16_t transport) {
     gLoc[p].hidden = gLoc[transport].hidden;
     s.unloadedThisTurn = 1;
     s.suppression = uint8_t(std::min<int32_t>(t.suppression + 1, 99));
-    PlayTurnSound(21);
+    PlayCombatSound(21);
     s.landingPending = 1;
     s.savedShape0 = gLoc[p].shape0;
     s.savedShape1 = gLoc[p].shape1;
@@ -144,7 +144,7 @@ void FlyParaDrop(int16_t transport) {
     SupportBarOpen(kAnnounceInk);
     PrintAt(18, 4, "%.15s on finals for DZ %d:%d", u.name, int(f.tx), int(f.ty));
     RefreshScreen();
-    PlayTurnSound(EngineSound(transport));
+    PlayCombatSound(EngineSound(transport));
     {
         KeepSetting<uint8_t> standoff(gStandoffAttack, 1);
         UpdateUnitSighting(transport, 1, 0);
@@ -157,7 +157,7 @@ void FlyParaDrop(int16_t transport) {
         f.Step();
         if (f.steps % 8 == 0) {
             f.Centre();
-            PlayTurnSound(EngineSound(transport));
+            PlayCombatSound(EngineSound(transport));
             if (f.altitude > 1 && !aborted && !f.goingDown) --f.altitude;
         }
         if (f.steps % 16 == 0) AircraftForwardSighting(transport);
@@ -199,7 +199,7 @@ void FlyParaDrop(int16_t transport) {
                 const int16_t n = RandomOneTo(3) == 1 ? int16_t(RandomBelow(3) + 2) : int16_t(RandomBelow(2) + 1);
                 HexStep(f.heading, n, f.x, f.y, f.tx, f.ty);
             } else {
-                PlayTurnSound(EngineSound(transport));
+                PlayCombatSound(EngineSound(transport));
                 SupportBarOpen(kAnnounceInk);
                 if (u.firstPassenger < 0 || u.damage != 0) {
                     PrintAt(12, 4, "%.15s returns to base ", u.name);

@@ -47,7 +47,7 @@ void FlySpottingRun(int16_t aircraft) {
     SupportBarOpen(kAnnounceInk);
     PrintAt(18, 4, "%.15s performing spotting run", u.name);
     RefreshScreen();
-    PlayTurnSound(203);
+    PlayCombatSound(203);
 
     int16_t fuel = 120;
     int16_t legs = 0;
@@ -56,7 +56,7 @@ void FlySpottingRun(int16_t aircraft) {
         f.Step();
         if (f.steps % 8 == 0) {
             f.Centre();
-            if (f.steps % 32 == 0 && !f.goingDown) PlayTurnSound(203);
+            if (f.steps % 32 == 0 && !f.goingDown) PlayCombatSound(203);
         }
         Delay(50);
         f.GroundFire(band, false);

@@ -53,7 +53,7 @@ void StrafingRun(int16_t aircraft) {
         ShowMessageBar();
     }
     CloseMessageBar();
-    PlayTurnSound(202);
+    PlayCombatSound(202);
 
     int16_t corners = 0;
     bool damaged = false, announced = false;
@@ -62,7 +62,7 @@ void StrafingRun(int16_t aircraft) {
         if (u.damage > 0) damaged = true;
         if (f.steps % 8 == 0) {
             f.Centre();
-            if (f.steps % 32 == 0 && !damaged) PlayTurnSound(202);
+            if (f.steps % 32 == 0 && !damaged) PlayCombatSound(202);
         }
         Delay(stepDelay);
         f.GroundFire(u.speed, false);
