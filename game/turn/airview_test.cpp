@@ -21,6 +21,13 @@ class AirViewTest : public MapScreen {
     void SetUp() override {
         MapScreen::SetUp();
         gScenario.turn = 1;
+        // The map's units all of the aircraft's side but one tank, so no ground fire meets the runs.
+        for (int16_t u = 0; u < 10; ++u) {
+            gUnit[u].side = 0;
+            gLoc[u].owner = 0;
+        }
+        gUnit[4].side = 1;
+        gLoc[4].owner = 1;
         gScenario.visibility = 30;
         gScenario.year = 44;
         WeaponRecord& w = gWeaponTable[kBomb];
@@ -41,6 +48,7 @@ class AirViewTest : public MapScreen {
         b.finished = 1;
         b.offMap = 1;
         b.speed = 40;
+        b.men = 4;
         b.size = 6;
         b.experience = 0;
         b.fireOrder = kOrderBombard;
@@ -67,7 +75,7 @@ TEST_F(AirViewTest, BomberCrossesTheMapAndBombsItsTarget) {
     FlyBombRun(10);
     const std::vector<winsys::scripted::Frame> frames = winsys::scripted::TakeFrames();
     ASSERT_GT(frames.size(), 4u);
-    EXPECT_EQ(gUnit[10].ammo[0][kAmmoHE], 0);
+    EXPECT_EQ(gUnit[10].ammo[0][kAmmoHE], 0) << "damage " << gUnit[10].damage << " status " << int(gUnit[10].status);
     EXPECT_EQ(gUnit[10].finished, 1);
     EXPECT_EQ(gCursorHidden, 0);
     for (size_t i : {frames.size() / 4, frames.size() / 2, frames.size() - 1})
