@@ -24,8 +24,8 @@ TEST_F(NewBattleTest, ComputerAgainstComputerRunsTheWholeBattleInOneCall) {
         "BattleSetupScreen ChooseStartingMapSides SetUpBattleLocation BuyForceFromPickLists(0) UnitListPanel "
         "SecurityMenuScreen(0) BuyForceFromPickLists(1) UnitListPanel SecurityMenuScreen(1) "
         "PlaceAllUnitsAtStartEdges(-1) ComputerDeploySide(1) ComputerDeploySide(0) EntrenchSide(0) "
-        "EntrenchSide(1) ResetSightingAndAirUnits PlanComputerBombardment(0) FlySpottingRuns(0) "
-        "PlanComputerBombardment(1) FlySpottingRuns(1) EndSideTurn(0) EndSideTurn(1) ComputerTurn(0) "
+        "EntrenchSide(1) PlanComputerBombardment(0) "
+        "PlanComputerBombardment(1) EndSideTurn(0) EndSideTurn(1) ComputerTurn(0) "
         "EndSideTurn(0) ComputerTurn(1) EndSideTurn(1) ComputerTurn(0) ";
     EXPECT_EQ(gStandInCalls.substr(0, start.size()), start);
     EXPECT_EQ(gScenario.phase, 5);
@@ -81,7 +81,7 @@ TEST_F(NewBattleTest, TwoPlayersAtOneMachineInThreeCallsThroughSavedGames) {
     ContinueReport();
     PlayNewBattle();
     const std::string start = "PlaceAllUnitsAtStartEdges(-1) PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(0) "
-                              "EntrenchSide(0) EntrenchSide(1) ResetSightingAndAirUnits ";
+                              "EntrenchSide(0) EntrenchSide(1) ";
     EXPECT_EQ(gStandInCalls.substr(0, start.size()), start);
     EXPECT_EQ(Count("OrdersPhaseMenu(0)"), Count("ComputerTurn(0)"));
     EXPECT_EQ(Count("OrdersPhaseMenu(1)"), Count("ComputerTurn(1)"));
@@ -132,8 +132,8 @@ TEST_F(NewBattleTest, PbemThroughAlternatingTurnFiles) {
     // Player 1: side 0's deployment, the pre-battle pass and side 0's turn 1: the turn file at phase 4.
     PlayNewBattle();
     EXPECT_EQ(gStandInCalls, "DeployPhaseMenu(0) EntrenchSide(0) EntrenchSide(1) SavePbemTurn(1) "
-                             "ResetSightingAndAirUnits PlanComputerBombardment(0) FlySpottingRuns(0) "
-                             "PlanComputerBombardment(1) FlySpottingRuns(1) EndSideTurn(0) EndSideTurn(1) "
+                             "PlanComputerBombardment(0) "
+                             "PlanComputerBombardment(1) EndSideTurn(0) EndSideTurn(1) "
                              "OrdersPhaseMenu(0) ComputerTurn(0) EndSideTurn(0) ");
     load(4);
     EXPECT_EQ(gScenario.turn, 1);
@@ -214,9 +214,9 @@ TEST_F(NewBattleTest, ATournamentFromPhase222) {
         << "no purchase and no deployment";
     load(2);
     PlayNewBattle();
-    EXPECT_EQ(gStandInCalls, "EntrenchSide(0) EntrenchSide(1) SavePbemTurn(1) ResetSightingAndAirUnits "
-                             "PlanComputerBombardment(0) FlySpottingRuns(0) PlanComputerBombardment(1) "
-                             "FlySpottingRuns(1) EndSideTurn(0) EndSideTurn(1) OrdersPhaseMenu(0) ComputerTurn(0) "
+    EXPECT_EQ(gStandInCalls, "EntrenchSide(0) EntrenchSide(1) SavePbemTurn(1) "
+                             "PlanComputerBombardment(0) PlanComputerBombardment(1) "
+                             "EndSideTurn(0) EndSideTurn(1) OrdersPhaseMenu(0) ComputerTurn(0) "
                              "EndSideTurn(0) ");
     load(4);
     EXPECT_EQ(CountUnits(0), 3);
