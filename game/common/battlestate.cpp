@@ -52,7 +52,11 @@ uint8_t gSideColour[2] = {};
 int16_t gCamp = 0;
 uint16_t gSpecialBattle = 0;
 
+int16_t gHqMenuPick = -1;
+uint8_t gFormationMode = 0;
+uint8_t gAreaFirePlanning = 0;
 int32_t gTurnEnded = 0;
+int16_t gPbemFinishLater = 0;
 uint8_t gNoBattleReport = 0;
 uint8_t gForcedResult = 0;
 uint8_t gGameAbandoned = 0;

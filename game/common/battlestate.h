@@ -34,8 +34,12 @@ extern uint8_t gTargetPointer;
 extern uint8_t gTargetRangeCheck;
 extern uint8_t gFireRangeMode;
 
-// What the orders map and the phase menus leave for the battle drivers.
+// The orders map's state and what it leaves for the battle drivers.
+extern int16_t gHqMenuPick;       // the unit a sub-screen asks the map screen to select, -1 none
+extern uint8_t gFormationMode;    // 1: moves and fire ranges apply to the current formation
+extern uint8_t gAreaFirePlanning; // 1 while the hex picker runs for an area fire
 extern int32_t gTurnEnded;        // 1 when the orders ended with the end-turn command
+extern int16_t gPbemFinishLater;  // 1 when an e-mail turn was put aside to finish later
 extern uint8_t gNoBattleReport;   // 1 when the player ended a game that is not an e-mail game
 extern uint8_t gForcedResult;     // 1..5: a result forced by the debug keys
 extern uint8_t gGameAbandoned;    // 1 when the player ended the battle from the phase menu

@@ -82,6 +82,18 @@ void SaveOpFireFilter(int16_t n, const OpFireFilterRecord& record) {
 }
 
 // Limits and ranges 0, no overwatch hex, flags 0.
+void ClearOpFireFilter(int16_t unit) {
+    OpFireFilterRecord* f = OpFireFilterOf(unit);
+    if (!f) return;
+    f->active = 0;
+    f->armourMin = f->armourMax = f->afvRange = f->infantryRange = f->softRange = f->atgRange = 0;
+    f->overwatchX = kNoOverwatch;
+    f->overwatchY = kNoOverwatch;
+    f->overwatchRadius = 0;
+    f->circleAfv = f->circleInfantry = f->circleSoft = f->circleAtg = 0;
+    f->aaaHold = 0;
+}
+
 void ClearAllOpFireFilters() {
     for (int16_t u = 0; u < kUnitSlots; ++u) {
         OpFireFilterRecord* f = OpFireFilterOf(u);

@@ -55,5 +55,8 @@ void LoadOpFireFilter(int16_t n, OpFireFilterRecord& record);
 // Saves the record's limits, ranges and flags as standard filter n (1..3; others do nothing).
 void SaveOpFireFilter(int16_t n, const OpFireFilterRecord& record);
 
+// The unit's filter off: limits, ranges, overwatch and flags cleared, the spare bytes kept. Setting a
+// firing range clears the filter, as the two ways of limiting fire exclude each other.
+void ClearOpFireFilter(int16_t unit);
 // Every unit slot's op-fire filter back to its cleared state.
 void ClearAllOpFireFilters();

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <cstring>
 
+#include "game/battleui/markers.h"
+#include "game/battleui/phasemenu.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapviewvars.h"
@@ -33,6 +35,9 @@ uint8_t gStopFlag = 0;
 uint8_t gCustomMap = 0;
 uint8_t gPurchaseMode = 1;
 uint8_t gLight = 5;
+
+bool (*gOrdersPhaseMenuCall)(int16_t side) = OrdersPhaseMenu;
+void (*gEntrenchSideCall)(int16_t side) = EntrenchSide;
 
 namespace {
 
@@ -70,8 +75,8 @@ void DeploySide(int16_t side) {
 }
 
 void EntrenchBothSides() {
-    EntrenchSide(0);
-    EntrenchSide(1);
+    gEntrenchSideCall(0);
+    gEntrenchSideCall(1);
 }
 
 // A human purchase of the side; false when the player cancelled it (turn counter 100).
@@ -248,7 +253,7 @@ enum class Orders { kGiven, kLeave, kEnded };
 
 Orders GiveOrders(int16_t side, bool endCheck) {
     if (GetsOrdersMenu(side)) {
-        if (!OrdersPhaseMenu(side)) return Orders::kLeave;
+        if (!gOrdersPhaseMenuCall(side)) return Orders::kLeave;
         if (endCheck && Ended()) return Orders::kEnded;
     }
     if (!IsPbemGame() || gTurnEnded == 1) ComputerTurn(side);

@@ -32,3 +32,8 @@ inline bool PlayerHasPassword(int player) {
 // The turn file of the current slot: the game with its recorder channels and PBEM state, after the
 // side's security counters took quits more quits.
 bool WritePbemTurnFile(int16_t side, int16_t quits);
+
+// The phase screens the battle loop calls: the orders phase menu and the digging in after
+// deployment. The loop's tests put doubles here, so they run without the screens.
+extern bool (*gOrdersPhaseMenuCall)(int16_t side);
+extern void (*gEntrenchSideCall)(int16_t side);

@@ -34,6 +34,18 @@ namespace sc = winsys::scripted;
 
 inline std::function<void(const std::string&, int)> gOnStandIn;
 
+// The phase screens as the battle loop's tests see them: logged, the orders menu giving its answer
+// and ending the turn.
+inline bool gStandInOrdersAnswer = true;
+inline bool OrdersPhaseMenuDouble(int16_t side) {
+    gTurnEnded = 1;
+    StandInLog("OrdersPhaseMenu", side);
+    return gStandInOrdersAnswer;
+}
+inline void EntrenchSideDouble(int16_t side) {
+    StandInLog("EntrenchSide", side);
+}
+
 inline std::vector<uint8_t> Boxes(int count, int w, int h, uint8_t colour) {
     std::vector<uint8_t> pixels(size_t(w * h), colour);
     for (int x = 0; x < w; ++x)
@@ -83,6 +95,8 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gPbemSlot = 0;
         gStandInPassword[0] = gStandInPassword[1] = "";
         gStandInOrdersAnswer = true;
+        gOrdersPhaseMenuCall = OrdersPhaseMenuDouble;
+        gEntrenchSideCall = EntrenchSideDouble;
         gStandInPurchaseAnswer = true;
         gStandInNotices = false;
         gStandInCalls.clear();

@@ -1,4 +1,5 @@
-// Stands in for the battle map interface until it lands: the player-control and security screens.
+// Stands in for the screens of the battle map interface still to come: the player-control and
+// security screens, deployment, the review map and the sub-screens the orders map opens.
 #pragma once
 
 #include <cstdint>
@@ -14,18 +15,26 @@ extern const char* gStandInPassword[2];
 bool SetPlayer2PasswordScreen(int16_t mode);
 
 // ---- the phase menus, deployment and the after-battle screens ----
-// The orders-phase menu and map of the side; false after three wrong passwords. The stand-in gives
-// gStandInOrdersAnswer and ends the turn (gTurnEnded 1).
-bool OrdersPhaseMenu(int16_t side);
-extern bool gStandInOrdersAnswer;
 void DeployPhaseMenu(int16_t side);
-// At turn 0, the side's eligible units dig in when its mission is Assault or Defend.
-void EntrenchSide(int16_t side);
 // Lines the undeployed units of the side (-1 both) up along their start edges.
 void PlaceAllUnitsAtStartEdges(int16_t side);
 // Writes the PBEM file of the current slot when forced or player 2 has a password.
 void SavePbemTurn(int16_t side, int16_t forced);
-void UnitRosterScreen(int16_t side, int16_t flag);
 void ReviewMapScreen();
 // Forwards to the choice of map sides by the nations.
 void ChooseStartingMapSides();
+
+// ---- sub-screens of the battle map that later work brings ----
+// The HQ menu: returns the formation in hand; may set gHqMenuPick.
+int16_t HqMenu(int16_t formation);
+// The rally point screen; it may change the current unit.
+void RallyPointScreen(int16_t& unit);
+void OpFireFilterScreen(int16_t unit);
+// Marks every hex the unit sees, in all directions.
+void MarkUnitSightHexes(int16_t unit);
+// The support planner; mode 0 is the hex picker of the fire orders: it stores the picked hex as the
+// unit's target hex and returns its distance from the unit, 2000 when the player left without one.
+int16_t SupportPlannerScreen(int16_t unit, int16_t mode);
+void ShowPbemSecurityReport(int16_t waitForKey);
+// The side's password prompt; true when the typed password matches.
+bool AskPlayerPassword(int16_t side);

@@ -7,6 +7,7 @@
 
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/mapviewvars.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
@@ -16,47 +17,16 @@
 #include "game/common/battlestate.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
+#include "game/map/mapdraw.h"
+#include "game/map/mapview.h"
+#include "game/shell/hexgeom.h"
+#include "game/shell/input.h"
+#include "game/shell/layout.h"
+#include "game/shell/menu.h"
+#include "game/shell/screenloop.h"
 #include "game/standins/notices.h"
 
-void PlaceUnitIdTags() {}
 
-namespace {
-bool OnMapInPlay(int16_t x, int16_t y) {
-    return x >= 0 && x < gMaxX && x < kMapColumns && y >= 0 && y < gMaxY && y < kMapRows;
-}
-} // namespace
-
-int16_t FindUnitAtHex(int16_t x, int16_t y) {
-    if (!OnMapInPlay(x, y)) return -1;
-    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u)
-        if (gUnit[u].inUse == 1 && gLoc[u].x == x && gLoc[u].y == y) return u;
-    return -1;
-}
-
-int16_t CountUnitsAtHex(int16_t x, int16_t y) {
-    int16_t n = 0;
-    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u)
-        if (gUnit[u].inUse == 1 && gLoc[u].x == x && gLoc[u].y == y && gLoc[u].hidden == 0) ++n;
-    return n;
-}
-
-void PruneSightings(int16_t unit) {
-    if (unit < 0 || unit >= kUnitSlots) return;
-    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
-        uint8_t& seen = gLosList[unit][u];
-        if (seen != 1) continue;
-        if (gUnit[u].status > kStatusRouted || gUnit[u].inUse != 1 || gLoc[u].hidden == 1 ||
-            !CanSeeAtRange(SightRange(unit, u, 0)))
-            seen = 0;
-    }
-}
-
-void SaveUndoMove(int16_t unit) {
-    if (unit < 0 || unit >= kUnitSlots) return;
-    const UnitRecord& u = gUnit[unit];
-    gUndoMove = {uint16_t(unit), uint16_t(gLoc[unit].x), uint16_t(gLoc[unit].y), u.movesUsed,
-                 u.status,       u.hexesMoved,           u.hullBearing,          u.turretBearing};
-}
 
 void PlayerControlScreen(int16_t mode) {
     StandInLog("PlayerControlScreen", mode);
@@ -81,18 +51,8 @@ bool SetPlayer2PasswordScreen(int16_t) {
     return true;
 }
 
-bool gStandInOrdersAnswer = true;
-
-bool OrdersPhaseMenu(int16_t side) {
-    gTurnEnded = 1;
-    StandInLog("OrdersPhaseMenu", side);
-    return gStandInOrdersAnswer;
-}
 void DeployPhaseMenu(int16_t side) {
     StandInLog("DeployPhaseMenu", side);
-}
-void EntrenchSide(int16_t side) {
-    StandInLog("EntrenchSide", side);
 }
 void PlaceAllUnitsAtStartEdges(int16_t side) {
     StandInLog("PlaceAllUnitsAtStartEdges", side);
@@ -107,12 +67,59 @@ void SavePbemTurn(int16_t side, int16_t forced) {
         AddBlockId(id, ids);
     WriteSaveFile(kSavePbemGame, int16_t(gPbemSlot), 0, ids);
 }
-void UnitRosterScreen(int16_t side, int16_t) {
-    StandInLog("UnitRosterScreen", side);
-}
 void ReviewMapScreen() {
     StandInLog("ReviewMapScreen");
 }
 void ChooseStartingMapSides() {
     StandInLog("ChooseStartingMapSides");
+}
+
+int16_t HqMenu(int16_t formation) {
+    StandInLog("HqMenu", formation);
+    return formation;
+}
+
+void RallyPointScreen(int16_t& unit) {
+    StandInLog("RallyPointScreen", unit);
+}
+
+void OpFireFilterScreen(int16_t unit) {
+    StandInLog("OpFireFilterScreen", unit);
+}
+
+void MarkUnitSightHexes(int16_t unit) {
+    StandInLog("MarkUnitSightHexes", unit);
+}
+
+// The hex picker only: a left click on the map picks the hex, Escape leaves without one.
+int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
+    StandInLog("SupportPlannerScreen", mode);
+    if (mode != 0 || unit < 0 || unit >= gUnitCount || unit >= kUnitSlots) return 2000;
+    ClearMouseButtons();
+    gKeyCode = 0;
+    for (;;) {
+        ServeMessageQueue();
+        if (gKeyCode == kEscapeId || gKeyCode == 27) {
+            gKeyCode = 0;
+            return 2000;
+        }
+        gKeyCode = 0;
+        if (ScrollViewByKeysOrEdge()) DrawMapView(true, gCurrentPlayer);
+        if (HandleMapLeftClick()) {
+            gUnit[unit].targetX = uint8_t(gCursorX);
+            gUnit[unit].targetY = uint8_t(gCursorY);
+            return HexDistance(gLoc[unit].x, gLoc[unit].y, gCursorX, gCursorY);
+        }
+        PresentFrame();
+    }
+}
+
+void ShowPbemSecurityReport(int16_t waitForKey) {
+    StandInLog("ShowPbemSecurityReport", waitForKey);
+}
+
+
+bool AskPlayerPassword(int16_t side) {
+    StandInLog("AskPlayerPassword", side);
+    return true;
 }

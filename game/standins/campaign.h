@@ -8,3 +8,5 @@ void RunGeneratedCampaign();
 void RunPbemCampaign();
 void RunLongCampaign();
 void RunUserCampaign(int16_t number);
+// One of the auxiliary refusals in the message bar for one second.
+void ShowAuxiliaryMessage(int16_t code);

@@ -2,6 +2,10 @@
 #include "game/standins/campaign.h"
 
 #include "game/common/upcalls.h"
+#include "game/shell/datapaths.h"
+#include "game/shell/random.h"
+#include "game/shell/screenloop.h"
+#include "game/shell/text.h"
 #include "game/standins/notices.h"
 
 void ShowLeaderChange(int16_t, int16_t, int16_t, int16_t) {}
@@ -21,4 +25,13 @@ void RunLongCampaign() {
 }
 void RunUserCampaign(int16_t number) {
     StandInNotice("RunUserCampaign", number);
+}
+
+void ShowAuxiliaryMessage(int16_t code) {
+    StandInLog("ShowAuxiliaryMessage", code);
+    if (code != 1) return;
+    ClearMessageBar();
+    PrintAt(16, 8, "Loading/unloading is not available for 'Fixed Auxiliary' units in deployment");
+    RefreshScreen();
+    Delay(1000);
 }

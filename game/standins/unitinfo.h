@@ -4,3 +4,8 @@
 void EncyclopaediaScreen();
 // The header line over the map.
 void DrawMapHeader();
+#include <cstdint>
+// The in-battle unit data screen; true when something shown on the map changed.
+bool UnitDataScreen(int16_t unit);
+// The side-panel summary of a unit.
+void DrawUnitInfoPanel(int16_t unit);

@@ -14,3 +14,10 @@ void EncyclopaediaScreen() {
     StandInNotice("EncyclopaediaScreen");
 }
 void DrawMapHeader() {}
+bool UnitDataScreen(int16_t unit) {
+    StandInLog("UnitDataScreen", unit);
+    return false;
+}
+void DrawUnitInfoPanel(int16_t unit) {
+    StandInLog("DrawUnitInfoPanel", unit);
+}
