@@ -207,8 +207,17 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 void WriteInterface(const sample::Context& ctx) {
     const std::string g = "game data/graphics/";
     ctx.Write(g + "trvopen.shp", ButtonSet(126, 30, {240, 13, 14}));
-    // Five accents: the map editor's Help button takes frame 20.
-    ctx.Write(g + "menubut1.shp", ButtonSet(120, 24, {240, 13, 14, 99, 11}));
+    // Four accents of wide buttons, and a fifth set of slim ones (frames 20..24): the map editor's
+    // Help button, the orders map's text buttons 15 pixels apart and the roster's unit lines.
+    {
+        std::vector<Canvas> frames;
+        for (uint8_t a : {240, 13, 14, 99})
+            for (Canvas& c : ButtonStates(120, 24, a))
+                frames.push_back(std::move(c));
+        for (Canvas& c : ButtonStates(98, 14, 11))
+            frames.push_back(std::move(c));
+        ctx.Write(g + "menubut1.shp", ShapeFile(frames));
+    }
     ctx.Write(g + "menubut2.shp", ButtonSet(90, 20, {240, 13, 14, 99}));
     ctx.Write(g + "menubut3.shp", ButtonSet(160, 24, {240, 13, 14, 99}));
     ctx.Write(g + "actmenu.shp", IconSet(40, 40, 6));
@@ -233,6 +242,12 @@ void WriteInterface(const sample::Context& ctx) {
         for (int32_t n : row)
             pictures.insert(int(n));
     for (int n : pictures) {
+        char name[64];
+        std::snprintf(name, sizeof name, "game data/pictures/pm%5.5d.lbm", n);
+        ctx.Write(name, Picture(n, palette));
+    }
+    // The orders phase menu's pictures.
+    for (int n = 11211; n <= 11485; ++n) {
         char name[64];
         std::snprintf(name, sizeof name, "game data/pictures/pm%5.5d.lbm", n);
         ctx.Write(name, Picture(n, palette));

@@ -23,10 +23,91 @@ struct Face {
     }
 };
 
-// Pictograms in ink 10 on the face: plus, minus, a door, a disc and a hill with a star.
+// Letters of 3 by 5 cells, drawn two pixels a cell, for the buttons that name their command.
+const char* GlyphBits(char c) {
+    switch (c) {
+    case 'A': return ".#.#.#####.##.#";
+    case 'C': return ".###..#..#...##";
+    case 'D': return "##.#.##.##.###.";
+    case 'E': return "####..##.#..###";
+    case 'F': return "####..##.#..#..";
+    case 'G': return ".###..#.##.#.##";
+    case 'H': return "#.##.#####.##.#";
+    case 'K': return "#.##.###.#.##.#";
+    case 'L': return "#..#..#..#..###";
+    case 'M': return "#.########.##.#";
+    case 'N': return "##.#.##.##.##.#";
+    case 'O': return ".#.#.##.##.#.#.";
+    case 'P': return "##.#.###.#..#..";
+    case 'Q': return ".#.#.##.###..##";
+    case 'R': return "##.#.###.#.##.#";
+    case 'S': return ".###...#...###.";
+    case 'T': return "###.#..#..#..#.";
+    case 'U': return "#.##.##.##.####";
+    case 'V': return "#.##.##.##.#.#.";
+    case 'W': return "#.##.########.#";
+    case 'Y': return "#.##.#.#..#..#.";
+    case 'Z': return "###..#.#.#..###";
+    case '<': return "..#.#.#...#...#";
+    case '>': return "#...#...#.#.#..";
+    case '?': return "##...#.#.....#.";
+    default: return "...............";
+    }
+}
+
+void DrawLabel(Face& f, const char* text, uint8_t ink) {
+    int n = 0;
+    while (text[n])
+        ++n;
+    int x = (kW - (n * 8 - 2)) / 2;
+    for (int i = 0; i < n; ++i, x += 8) {
+        const char* bits = GlyphBits(text[i]);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (bits[r * 3 + c] == '#') f.Rect(x + c * 2, 8 + r * 2, x + c * 2 + 2, 10 + r * 2, ink);
+    }
+}
+
+// The battle map's buttons that carry a short name: base frame / 5 and the name.
+struct NamedButton {
+    int button;
+    const char* name;
+};
+constexpr NamedButton kNamed[] = {
+    {150, "<U"}, {151, "U>"}, {140, "?"},   {153, "HQ>"}, {154, "LD"}, {155, "RNG"}, {156, "ART"},
+    {157, "RLY"}, {159, "TGT"}, {160, "AF"}, {161, "SMK"}, {175, "CLR"}, {165, "ROS"}, {166, "UND"},
+    {168, "HQ"}, {172, "ENC"}, {167, "END"}, {180, "RPL"}, {181, "RPL"}, {182, "RPL"}, {40, "N>"},
+    {42, "<P"}, {47, "TGT"}, {91, "CTR"}, {94, "ALL"},
+};
+
+// Pictograms in ink 10 on the face: plus, minus, a door, a disc, a sight and a triangle.
 void DrawPictogram(Face& f, int button) {
     const uint8_t ink = 10;
+    for (const NamedButton& b : kNamed)
+        if (b.button == button) {
+            DrawLabel(f, b.name, ink);
+            return;
+        }
     switch (button) {
+    case 158: // 790: fire
+    case 48:  // 240: set the target and fire
+        f.Rect(6, 12, 22, 14, 14);
+        f.Rect(13, 5, 15, 21, 14);
+        f.Rect(11, 10, 17, 16, 14);
+        f.Rect(12, 11, 16, 15, 0);
+        break;
+    case 162: // 810: zoom in
+        f.Rect(7, 12, 21, 14, ink);
+        f.Rect(13, 6, 15, 20, ink);
+        break;
+    case 163: // 815: zoom out
+        f.Rect(7, 12, 21, 14, ink);
+        break;
+    case 169: // 845: save
+        f.Rect(7, 5, 21, 21, ink);
+        f.Rect(10, 5, 18, 10, 0);
+        f.Rect(10, 14, 18, 21, 0);
+        break;
     case 60: // 300: zoom in
         f.Rect(7, 12, 21, 14, ink);
         f.Rect(13, 6, 15, 20, ink);
@@ -44,12 +125,11 @@ void DrawPictogram(Face& f, int button) {
         f.Rect(10, 5, 18, 10, 0);
         f.Rect(10, 14, 18, 21, 0);
         break;
-    case 170: // 850: generate
-        for (int x = 4; x < 24; ++x) {
-            const int top = 20 - (x < 14 ? x - 4 : 23 - x);
-            f.Rect(x, top, x + 1, 21, ink);
+    case 170: // 850: end of the turn, the blue triangle pointing on
+        for (int x = 8; x < 21; ++x) {
+            const int half = (20 - x) * 8 / 12;
+            f.Rect(x, 13 - half, x + 1, 14 + half, 114);
         }
-        f.Rect(18, 4, 21, 7, 14);
         break;
     default:
         for (int b = 0; b < 8; ++b)

@@ -65,23 +65,23 @@ The game checks every turn file it loads. A file that was played twice, edited o
 order is refused, and both players see a report of what was found.)",
 
     // 2: game help
-    R"(PLAYING A BATTLE**
-A battle begins with deployment, then runs for the number of turns set by the scenario. Each turn
-has a phase for each side.**
-THE PHASE MENU*
-Between phases a menu lets you look at the whole map, read the reports of the last phase, save the
-game, or change the preferences. Choose CONTINUE to hand the turn to the other side.**
-SPOTTING*
-You see only the enemy units that one of your own units can see. Woods, buildings and hills block
-the line of sight; smoke blocks it for a few turns. A unit that fires gives itself away.**
-TRANSPORT*
-Infantry can ride in trucks, half-tracks and carriers, and on the backs of tanks. Move the carrier
-next to the infantry and choose LOAD; choose UNLOAD to put them down. Units that ride cannot fire,
-and a carrier that is hit may take its passengers with it.**
-ARTILLERY AND AIR*
-Off-map guns and aircraft are called by a spotter. Choose the target hex and the mission; the
-strike arrives after a delay that depends on the spotter's training. Air strikes can miss the
-target or hit your own units when the lines are close.)",
+    R"(GIVING ORDERS**
+Each turn every side gives its orders in turn. Between the turns the phase menu offers START TURN
+to go to the map, SAVE GAME, QUIT ORDERS to give no orders this turn and EXIT GAME to end the
+battle. In an e-mail game only START TURN is offered, and your password is asked first.**
+THE MAP*
+Click one of your units to select it; the dark hexes are those it cannot reach this turn. Click an
+empty hex to move there: the unit finds its way, and stops at once when it draws fire. Hold Shift
+to move onto a hex that holds your own units. Press A to move the whole formation: its units take
+their places around the hex. A right click turns the unit to face a hex and shows what it covers.**
+FIRE*
+Click an enemy you can see to fire at it. FIRE shoots again at the set target, TARGET lists the
+enemies the unit can hit, nearest first, and W fires one chosen weapon. AREA FIRE and SMOKE let you
+pick a hex. D fires the smoke dischargers.**
+MORE ORDERS*
+LOAD boards a unit onto a carrier or unloads one, RANGE limits how far a unit opens fire on its own,
+UNDO takes back the last move while nothing new was seen, and the roster lists every unit. End the
+turn with the blue triangle.)",
 
     // 3: deployment help
     R"(DEPLOYMENT**

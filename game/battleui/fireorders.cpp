@@ -220,8 +220,11 @@ void UseSmokeDischargers(int16_t unit) {
     const UnitRecord& u = gUnit[unit];
     if (IsOffMap(unit))
         OffMapNotice();
-    // The unit record keeps no water-crossing state, so a swimming or snorkelling tank is not told
-    // apart here.
+    // The water-crossing state shares the landing byte: 4 swimming, 5 snorkelling.
+    else if (u.landingPending == 4)
+        BarNotice(16, 8, "Not available to swimming DD tank! ..");
+    else if (u.landingPending == 5)
+        BarNotice(16, 8, "Not available to snorkelling tank! ..");
     else if (u.status > kStatusPinned)
         BarNotice(16, 8, "Not available if fleeing! ..");
     else

@@ -51,6 +51,7 @@
 #include "game/turn/radius.h"
 #include "game/turn/retreat.h"
 #include "game/standins/unitinfo.h"
+#include "platform/gfx/shape.h"
 
 namespace {
 
@@ -143,9 +144,12 @@ void StoreHelpLines() {
     if (gRecorderEnabled) SetHelpText(786, "Playback last player's turn.");
 }
 
+// A text button's column: half the panel width less half the frame's width, less 2.
 int16_t TextButtonX() {
-    const int16_t width = int16_t(gPaneRects[kRightPanel][2] - gPaneRects[kRightPanel][0]);
-    return int16_t(width / 2 - 120 / 2 - 2);
+    const int16_t panel = int16_t(gPaneRects[kRightPanel][2] - gPaneRects[kRightPanel][0]);
+    if (!gMenuBut1Shapes) return 0;
+    const uint32_t extent = gfx::ShapeFrameExtent(gMenuBut1Shapes, ImageSize(gMenuBut1Shapes), 20);
+    return int16_t(panel / 2 - int(extent >> 16) / 2 - 2);
 }
 
 void AddButtons() {

@@ -1,0 +1,417 @@
+// A hot-seat turn for each side through the phase menu and the orders map, driven as a player would
+// through the scripted back end, with frames of the screens.
+#include "game/map/mapfixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/app/app.h"
+#include "game/battleui/ordersmap.h"
+#include "game/battleui/phasemenu.h"
+#include "game/common/appstate.h"
+#include "game/common/battlestate.h"
+#include "game/common/records.h"
+#include "game/common/saveglobals.h"
+#include "game/common/typerecords.h"
+#include "game/map/mapview.h"
+#include "game/shell/menu.h"
+#include "game/shell/palcycle.h"
+#include "game/standins/notices.h"
+#include "game/standins/turn.h"
+#include "platform/winsys/scripted.h"
+
+namespace {
+
+namespace sc = winsys::scripted;
+
+std::vector<std::string> gTexts;
+
+void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    gTexts.push_back(text ? text : "");
+}
+
+bool Shown(const std::string& part) {
+    for (const std::string& t : gTexts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::function<bool()>> gSteps;
+size_t gNextStep = 0;
+int gRetries = 0;
+int gSession = 0;
+
+void RunNextStep();
+void QueueNextStep() {
+    const int session = gSession;
+    sc::Call([session] {
+        if (session == gSession) RunNextStep();
+    });
+}
+
+void RunNextStep() {
+    if (gNextStep >= gSteps.size()) return;
+    if (gSteps[gNextStep]()) {
+        ++gNextStep;
+        gRetries = 0;
+    } else {
+        ASSERT_LT(++gRetries, 10000) << "step " << gNextStep << " never became ready";
+    }
+    sc::Wait(30);
+    QueueNextStep();
+}
+
+void Then(std::function<void()> step) {
+    gSteps.push_back([step] {
+        step();
+        return true;
+    });
+}
+
+// Waits until the screen menu holds the button, then goes on.
+void ThenWaitFor(int16_t id) {
+    gSteps.push_back([id] { return gScreenMenu.slot >= 0 && MenuFindItem(&gScreenMenu, id) != nullptr; });
+}
+
+void ClickButton(int16_t id) {
+    MenuItem* item = MenuFindItem(&gScreenMenu, id);
+    ASSERT_NE(item, nullptr) << id;
+    const int16_t* r = gPaneRects[gScreenMenu.pane];
+    sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
+}
+
+void ThenClickButton(int16_t id) {
+    ThenWaitFor(id);
+    Then([id] { ClickButton(id); });
+}
+
+void ClickHex(int16_t x, int16_t y, int button = 0) {
+    int16_t px, py;
+    HexToPixelCentre(int16_t(x - gViewX), int16_t(y - gViewY), px, py);
+    const int sx = gPaneRects[0][0] + px, sy = gPaneRects[0][1] + py;
+    int16_t hx = -1, hy = -1, pct = 0;
+    ASSERT_TRUE(PixelToHex(0, sx, sy, hx, hy, pct)) << x << "," << y << " is not in view";
+    ASSERT_EQ(x, hx);
+    ASSERT_EQ(y, hy);
+    sc::Click(sx, sy, button);
+}
+
+// The whole screen with the map drawn (the session runs without display pauses, which the map
+// drawing waits on).
+std::vector<uint8_t> gLastFrame;
+void SnapshotScreen(const std::string& name, int16_t side, bool map = true) {
+    Then([name, side, map] {
+        gDisplayDelays = 1;
+        if (map) DrawMapView(false, side);
+        if (map) DrawOverviewMap(side, false);
+        gDisplayDelays = 0;
+        PresentFrame();
+        EXPECT_FALSE(testkit::SaveLastFrame(name).empty());
+        gLastFrame.clear();
+        const sc::Frame* f = sc::LastFrame();
+        if (f) gLastFrame = f->pixels;
+    });
+}
+
+// Reaction fire on the stand-in move step: the mover draws fire on its second hex.
+int gStepsTaken = 0;
+bool gReactionFire = false;
+void StepHook(int16_t) {
+    ++gStepsTaken;
+    if (gReactionFire && gStepsTaken == 2) {
+        gCombatOccurred = 1;
+        ClearUndoMove();
+    }
+}
+
+class OrdersTurn : public maptest::MapScreen {
+  protected:
+    static void SetUpTestSuite() {
+        MapScreen::SetUpTestSuite();
+        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "pager_shapes"})
+            maptest::RunSampleStep(folder_->Path(), step);
+    }
+
+    void SetUp() override {
+        MapScreen::SetUp();
+        winsys::InstallWindowProc(MainWindowProc);
+        gMainWindow = window_;
+        sc::KeepFrames(2);
+        gKfFont4 = gKfFont1 = gFont1 = gFont2;
+        LoadGraphicsShapes();
+        ResetTextColours();
+        gStateColourMaps[0] = gTextColourMaps[1];
+        gStateColourMaps[1] = gTextColourMaps[2];
+        gStateColourMaps[2] = gTextColourMaps[4];
+        gStateColourMaps[3] = gTextColourMaps[5];
+        gStateColourMaps[4] = gTextColourMaps[3];
+        gItemAfterDrawHook = ResetTextColours;
+        gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
+        gClickPending = 0;
+        gClickedItemId = gHoverItemId = -1;
+        gKeyCode = 0;
+        gDisplayDelays = 0;
+        gTexts.clear();
+        gTextDrawHook = RecordText;
+        gSteps.clear();
+        gNextStep = 0;
+        gStandInCalls.clear();
+        gStandInNotices = false;
+        gStandInStepHook = StepHook;
+        gStepsTaken = 0;
+        gReactionFire = false;
+        SetUpForces();
+        SetMapZoom(1);
+        // The cycle's stop puts the game palette back.
+        std::memcpy(gGamePalette, gfx::Palette(), sizeof gGamePalette);
+    }
+    void TearDown() override {
+        gStandInStepHook = nullptr;
+        gTextDrawHook = nullptr;
+        MenuClose(&gScreenMenu);
+        MenuClearActive();
+        for (int s = 0; s < kMenuSlotCount; ++s)
+            MenuFreeSlot(int16_t(s));
+        gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
+        FreeScreenShapes();
+        MapScreen::TearDown();
+    }
+
+    static void LoadGraphicsShapes() {
+        gMenuBut1Shapes = static_cast<uint8_t*>(LoadGraphicsFile("menubut1.shp"));
+        ASSERT_NE(gMenuBut1Shapes, nullptr);
+    }
+
+    // Two tanks and an infantry platoon with its carrier for side 0; two enemy tanks that side 0
+    // sees.
+    static void SetUpForces() {
+        for (int16_t u = 0; u < 8; ++u) {
+            PlaceObject(u, -1, -1);
+            gUnit[u] = UnitRecord{};
+        }
+        gUnitCount = 0;
+        std::memset(gLosList, 0, sizeof gLosList);
+        WeaponRecord& gun = gWeaponTable[1];
+        std::snprintf(gun.name, sizeof gun.name, "75mm gun");
+        gun.weaponClass = 2;
+        gun.warheadSize = 4;
+        gun.accuracy = 90;
+        gun.range = 20;
+        gun.penetration[kAmmoAP] = 80;
+        gun.kill[kAmmoHE] = 20;
+        gun.inUse = 1;
+        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls, uint16_t formation,
+                       uint8_t slot, const char* name) {
+            maptest::PutUnit(u, x, y, side, icon, side == 0 ? 0 : 180);
+            UnitRecord& r = gUnit[u];
+            r.unitClass = cls;
+            r.formation = formation;
+            r.formationSlot = slot;
+            r.firstPassenger = -1;
+            r.speed = 30;
+            r.men = 4;
+            r.size = 3;
+            r.vision = 40;
+            r.experience = 70;
+            r.morale = 70;
+            r.rateOfFire = 8;
+            r.engageRange = 3;
+            r.fireOrder = kNoFireOrder;
+            r.unitType = 65535;
+            for (int s = 0; s < 4; ++s)
+                r.weapon[s] = -1;
+            r.weapon[0] = 1;
+            r.weaponActive[0] = 1;
+            r.ammo[0][kAmmoHE] = 20;
+            r.ammo[0][kAmmoAP] = 20;
+            std::snprintf(r.name, sizeof r.name, "%s", name);
+        };
+        unit(0, 10, 10, 0, 13, 13, 0, 0, "Leader tank");
+        unit(1, 10, 12, 0, 13, 13, 0, 1, "Wing tank");
+        unit(2, 12, 14, 0, 19, 1, 1, 0, "Rifle squad");
+        unit(3, 14, 14, 0, 48, 20, 1, 1, "Carrier");
+        unit(4, 18, 10, 1, 25, 13, 2, 0, "Enemy tank A");
+        unit(5, 20, 13, 1, 25, 13, 2, 1, "Enemy tank B");
+        gUnit[3].capacity = 110;
+        for (int16_t f = 0; f < 3; ++f) {
+            gForm[f].inUse = 1;
+            gForm[f].side = f < 2 ? 0 : 1;
+        }
+        gLosList[0][4] = gLosList[0][5] = 1;
+        gLosList[1][4] = 1;
+        gScenario.turn = 3;
+        gScenario.nation[0] = 1;
+        gScenario.nation[1] = 2;
+        gScenario.mapSide[0] = 0;
+        gScenario.mapSide[1] = 1;
+        gScenario.vhX[0] = 20;
+        gScenario.vhY[0] = 12;
+        gScenario.vhOwner[0] = 2;
+        gCompSide = 2;
+        std::memset(&gEmail, 0, sizeof gEmail);
+        gTurnEnded = 0;
+        gNoBattleReport = 0;
+        gPbemFinishLater = 0;
+        gGameAbandoned = 0;
+        FLAGCheatOn = 0;
+    }
+
+    static void RunPhase(int16_t side, bool expected = true) {
+        sc::MouseMove(300, 200);
+        ++gSession;
+        gNextStep = 0;
+        QueueNextStep();
+        EXPECT_EQ(expected, OrdersPhaseMenu(side));
+        EXPECT_EQ(gNextStep, gSteps.size()) << "the screen left before the session ended";
+    }
+};
+
+TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
+    // Side 0: the hot-seat menu shows all four commands and no password line.
+    ThenWaitFor(5);
+    SnapshotScreen("phasemenu_640", 0, false);
+    Then([] {
+        for (int16_t id : {2, 3, 4, 5})
+            EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, id)) << id;
+        EXPECT_FALSE(Shown("PASSWORD:"));
+    });
+    ThenClickButton(2);
+    ThenWaitFor(26);
+    Then([] {
+        EXPECT_NE(std::string::npos, gStandInCalls.find("FlySpottingRuns(0)"));
+        EXPECT_EQ(0, gOrdersUnit); // the first unit in use of the side
+        EXPECT_EQ(0, gCurrentPlayer);
+    });
+    SnapshotScreen("ordersmap_640", 0);
+    // Selection by a click on an own unit.
+    Then([] { ClickHex(10, 12); });
+    Then([] {
+        EXPECT_EQ(1, gOrdersUnit);
+        EXPECT_EQ(1, gHqMenuPick);
+        gReactionFire = true;
+        gStepsTaken = 0;
+        ClickHex(16, 12);
+    });
+    // The move stops on reaction fire after two hexes, and the shot emptied the undo record.
+    Then([] {
+        EXPECT_EQ(12, int(gLoc[1].x));
+        EXPECT_EQ(12, int(gLoc[1].y));
+        EXPECT_EQ(kNoUnit, int(gUndoMove.unit));
+        gReactionFire = false;
+    });
+    ThenClickButton(13);
+    Then([] {
+        EXPECT_EQ(12, int(gLoc[1].x)); // nothing to undo
+        ClickHex(13, 12);
+    });
+    ThenClickButton(13);
+    Then([] {
+        EXPECT_EQ(12, int(gLoc[1].x)); // undone to where the second move began
+        EXPECT_EQ(6, int(gUnit[1].movesUsed));
+        sc::Char('a'); // formation mode
+    });
+    Then([] {
+        EXPECT_EQ(1, gFormationMode);
+        ClickHex(14, 8);
+    });
+    // The formation moved into its pattern: slot 0 on the hex, slot 1 one row above.
+    Then([] {
+        EXPECT_EQ(14, int(gLoc[0].x));
+        EXPECT_EQ(8, int(gLoc[0].y));
+        EXPECT_EQ(14, int(gLoc[1].x));
+        EXPECT_EQ(7, int(gLoc[1].y));
+        sc::Char('a');
+    });
+    // Fire by clicking a seen enemy: it becomes the target and the unit fires at once.
+    Then([] {
+        EXPECT_EQ(0, gFormationMode);
+        gStandInCalls.clear();
+        ClickHex(14, 8);
+    });
+    Then([] {
+        EXPECT_EQ(0, gOrdersUnit);
+        ClickHex(18, 10);
+    });
+    Then([] {
+        EXPECT_EQ(4, int(gUnit[0].fireOrder));
+        EXPECT_NE(std::string::npos, gStandInCalls.find("FireWeapon(0)"));
+        gStandInCalls.clear();
+        sc::Char('f'); // FIRE at the set target
+    });
+    Then([] {
+        EXPECT_NE(std::string::npos, gStandInCalls.find("FireWeapon(0)"));
+        EXPECT_EQ(222, int(gUnit[0].missionTimer));
+        sc::Char('t');
+    });
+    // The TARGET screen opens on the present target; next wraps through both, t sets it.
+    ThenWaitFor(8);
+    SnapshotScreen("target_640", 0);
+    Then([] { sc::Char('n'); });
+    Then([] { sc::Char('t'); });
+    ThenWaitFor(26);
+    Then([] {
+        EXPECT_EQ(5, int(gUnit[0].fireOrder));
+        sc::Char('z'); // area fire through the hex picker, cancelled
+    });
+    Then([] { sc::Key(winsys::VK_ESCAPE); });
+    ThenWaitFor(26);
+    Then([] {
+        EXPECT_EQ(5, int(gUnit[0].fireOrder)); // the cancelled pick kept the order
+        sc::Char('z');
+    });
+    Then([] { ClickHex(17, 9); });
+    ThenWaitFor(26);
+    Then([] {
+        EXPECT_EQ(1004, int(gUnit[0].fireOrder));
+        EXPECT_EQ(17, int(gUnit[0].targetX));
+        EXPECT_EQ(9, int(gUnit[0].targetY));
+        sc::Char('x'); // direct smoke
+    });
+    Then([] { ClickHex(16, 9); });
+    ThenWaitFor(26);
+    Then([] {
+        EXPECT_EQ(1003, int(gUnit[0].fireOrder));
+        EXPECT_EQ(16, int(gUnit[0].targetX));
+        ClickHex(12, 14);
+    });
+    // Load refusals: the enemy, itself, a carrier two hexes off.
+    Then([] {
+        EXPECT_EQ(2, gOrdersUnit);
+        sc::Char('l');
+    });
+    ThenWaitFor(7);
+    Then([] { ClickHex(18, 10); });
+    Then([] { ClickHex(12, 14); });
+    Then([] { ClickHex(14, 14); });
+    Then([] { sc::Char('q'); });
+    ThenWaitFor(26);
+    SnapshotScreen("ordersmap_after_640", 0);
+    // End of the turn.
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+    RunPhase(0);
+    EXPECT_EQ(1, gTurnEnded);
+    EXPECT_EQ(3, gScenario.turn);
+    EXPECT_TRUE(Shown("<<<WRONG PLAYER>>>"));
+    EXPECT_TRUE(Shown("<<<CAN'T LOAD SELF>>>"));
+    EXPECT_TRUE(Shown("<<< Carrier IS TOO FAR AWAY>>>"));
+    EXPECT_TRUE(Shown("Do you want to end your turn now? Y/N"));
+
+    // Side 1: the first unit of the side is current; END GAME ends the battle.
+    gSteps.clear();
+    gTexts.clear();
+    ThenClickButton(2);
+    ThenWaitFor(219);
+    Then([] { EXPECT_EQ(4, gOrdersUnit); });
+    SnapshotScreen("ordersmap_side1_640", 1);
+    ThenClickButton(219);
+    Then([] { sc::Char('y'); });
+    RunPhase(1);
+    EXPECT_EQ(99, gScenario.turn);
+    EXPECT_EQ(1, gNoBattleReport);
+    EXPECT_EQ(0, gTurnEnded);
+    EXPECT_TRUE(Shown("Do you really want to end the game  Y/N "));
+}
+
+} // namespace
