@@ -214,7 +214,7 @@ void WriteInterface(const sample::Context& ctx) {
         for (uint8_t a : {240, 13, 14, 99})
             for (Canvas& c : ButtonStates(120, 24, a))
                 frames.push_back(std::move(c));
-        for (Canvas& c : ButtonStates(98, 14, 11))
+        for (Canvas& c : ButtonStates(66, 14, 11))
             frames.push_back(std::move(c));
         ctx.Write(g + "menubut1.shp", ShapeFile(frames));
     }

@@ -96,6 +96,12 @@ void BecomeCurrent(int16_t unit, bool centre = true) {
     MarkMovementRadius(unit);
 }
 
+// The other side's turn is recorded and can be played back.
+bool ReplayAvailable() {
+    const int16_t other = int16_t(1 - gOs.side);
+    return gRecorderEnabled && gRecChannel[other].allocated == 1 && gRecChannel[other].writePos > 0;
+}
+
 struct Button {
     int16_t id, row;
     bool right;
@@ -141,7 +147,7 @@ void StoreHelpLines() {
                                 : "Quit the Orders Phase\n");
     SetHelpText(202, "Show all hexes visible to unit (in all directions) [}]");
     SetHelpText(221, "Set Formation Rally Point hex [^]");
-    if (gRecorderEnabled) SetHelpText(786, "Playback last player's turn.");
+    if (ReplayAvailable()) SetHelpText(786, "Playback last player's turn.");
 }
 
 // A text button's column: half the panel width less half the frame's width, less 2.
@@ -160,7 +166,8 @@ void AddButtons() {
     MenuAddButton(&gScreenMenu, 201, tx, 355, gMenuBut1Shapes, 20, "Preferences");
     MenuAddButtonWithKey(&gScreenMenu, 202, tx, 370, gMenuBut1Shapes, 20, '}', "Unit View");
     MenuAddButtonWithKey(&gScreenMenu, 221, tx, 385, gMenuBut1Shapes, 20, '^', "Rally Hex");
-    MenuAddImageButton(&gScreenMenu, 786, 69, 6, gScreenShapes, int16_t(gRecorderEnabled ? 900 : 910), 'v');
+    const int16_t replayFrame = !gRecorderEnabled ? 910 : ReplayAvailable() ? 905 : 900;
+    MenuAddImageButton(&gScreenMenu, 786, 69, 6, gScreenShapes, replayFrame, 'v');
     MenuAddHotZone(&gScreenMenu, 783, -100, -100, -90, -90);
     MenuFindItem(&gScreenMenu, 783)->hotKey = '@';
     if (DebugCommandsAllowed())

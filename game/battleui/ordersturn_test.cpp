@@ -2,19 +2,25 @@
 // through the scripted back end, with frames of the screens.
 #include "game/map/mapfixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/app/app.h"
+#include "game/battleui/newhq.h"
 #include "game/battleui/ordersmap.h"
 #include "game/battleui/phasemenu.h"
+#include "game/battleui/roster.h"
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
+#include "game/files/recorder.h"
 #include "game/map/mapview.h"
+#include "game/shell/datapaths.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
 #include "game/standins/notices.h"
@@ -114,6 +120,32 @@ void SnapshotScreen(const std::string& name, int16_t side, bool map = true) {
     });
 }
 
+uint64_t Fnv(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// Compares the last snapshot's hash with the stored one; VASK_UPDATE_EXPECTED=1 rewrites it.
+void ExpectGoldenFrame(const std::string& name) {
+    const std::filesystem::path file =
+        std::filesystem::path(__FILE__).parent_path() / "testdata" / (name + ".hash");
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(gLastFrame)));
+    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
+    if (update && std::string(update) == "1") {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << hash << "\n";
+        return;
+    }
+    std::ifstream in(file);
+    std::string stored;
+    in >> stored;
+    EXPECT_EQ(stored, hash) << name << ": the frame changed; look at it and rerun with VASK_UPDATE_EXPECTED=1 "
+                            << "if the change is meant";
+}
+
 // Reaction fire on the stand-in move step: the mover draws fire on its second hex.
 int gStepsTaken = 0;
 bool gReactionFire = false;
@@ -175,6 +207,9 @@ class OrdersTurn : public maptest::MapScreen {
             MenuFreeSlot(int16_t(s));
         gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
         FreeScreenShapes();
+        // The recorder's channels live in the heap that the fixture's teardown frees.
+        for (int16_t ch = 0; ch < 3; ++ch)
+            CloseRecorderChannel(ch);
         MapScreen::TearDown();
     }
 
@@ -412,6 +447,148 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     EXPECT_EQ(1, gNoBattleReport);
     EXPECT_EQ(0, gTurnEnded);
     EXPECT_TRUE(Shown("Do you really want to end the game  Y/N "));
+}
+
+TEST_F(OrdersTurn, LargeScreenRosterAndFiringRange) {
+    FreeGraphicsBuffers();
+    gBaseWidth = 1024;
+    gBaseHeight = 768;
+    gFullScreenClientWidth = 1024;
+    gFullScreenClientHeight = 768;
+    ApplyScreenSize();
+    CreateGraphicsBuffers();
+    ASSERT_NE(gScreenBuffer, nullptr);
+    gUnit[0].engageRange = 2;
+    gUnit[1].engageRange = 9;
+    ThenClickButton(2);
+    ThenWaitFor(26);
+    SnapshotScreen("ordersmap_1024", 0);
+    Then([] {
+        EXPECT_EQ(1024, gScreenWidth);
+        ExpectGoldenFrame("ordersmap_1024");
+    });
+    ThenClickButton(910);
+    ThenWaitFor(kEscapeId);
+    SnapshotScreen("roster_1024", 0, false);
+    // A unit line goes to the unit; the line ids stay apart from the page buttons.
+    Then([] {
+        EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, kRosterNextId));
+        ClickButton(int16_t(kRosterUnitIdBase + 2));
+    });
+    ThenWaitFor(26);
+    Then([] {
+        EXPECT_EQ(2, gOrdersUnit);
+        ClickHex(10, 10);
+    });
+    // The firing range menu: QUIT with FORM shown changes nobody; 4 with FORM reaches the formation.
+    Then([] {
+        EXPECT_EQ(0, gOrdersUnit);
+        sc::Char('y');
+    });
+    ThenWaitFor(19);
+    SnapshotScreen("rangemenu_1024", 0);
+    Then([] { sc::Char('a'); });
+    Then([] {
+        EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 17));
+        ClickButton(19);
+    });
+    ThenWaitFor(26);
+    Then([] {
+        EXPECT_EQ(2, int(gUnit[0].engageRange));
+        EXPECT_EQ(9, int(gUnit[1].engageRange));
+        sc::Char('y');
+    });
+    ThenWaitFor(19);
+    Then([] { sc::Char('a'); });
+    Then([] { sc::Char('4'); });
+    ThenWaitFor(26);
+    Then([] {
+        EXPECT_EQ(4, int(gUnit[0].engageRange));
+        EXPECT_EQ(4, int(gUnit[1].engageRange));
+        EXPECT_EQ(2, int(gUnit[2].engageRange) == 4 ? 0 : 2); // another formation keeps its own
+    });
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+    RunPhase(0);
+    EXPECT_TRUE(Shown("   RANGE"));
+    EXPECT_TRUE(Shown("FORM "));
+}
+
+TEST_F(OrdersTurn, EmailGameShowsStartTurnAlone) {
+    std::snprintf(gEmail.password[0], kPasswordLength, "abc");
+    ThenWaitFor(2);
+    SnapshotScreen("phasemenu_email_640", 0, false);
+    Then([] {
+        EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 3));
+        EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 5));
+        EXPECT_TRUE(Shown("PASSWORD: ***"));
+        EXPECT_NE(std::string::npos, gStandInCalls.find("AskPlayerPassword(0)"));
+        ExpectGoldenFrame("phasemenu_email_640");
+    });
+    ThenClickButton(2);
+    ThenWaitFor(26);
+    Then([] {
+        // The PBEM game was saved before any order.
+        EXPECT_NE(std::string::npos, gStandInCalls.find("SavePbemTurn(0)"));
+    });
+    ThenClickButton(13);
+    Then([] { sc::Char('k'); });
+    // Putting the turn aside keeps the battle and the side to move.
+    ThenClickButton(219);
+    Then([] { sc::Char('y'); });
+    Then([] { sc::Char('k'); });
+    RunPhase(0);
+    EXPECT_TRUE(Shown("Undo may not be used in email games.  Press a key to continue..."));
+    EXPECT_TRUE(Shown("SAVE this turn now and finish it later? Y/N "));
+    EXPECT_EQ(1, gPbemFinishLater);
+    EXPECT_EQ(3, int(gScenario.phase));
+    EXPECT_EQ(3, int(gScenario.turn));
+    EXPECT_EQ(0, gTurnEnded);
+}
+
+TEST_F(OrdersTurn, AgainstTheComputerLaterTurnsOpenTheMapAtOnce) {
+    gCompSide = 1;
+    ThenWaitFor(26);
+    Then([] { EXPECT_FALSE(Shown("START TURN")); });
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+    RunPhase(0);
+    EXPECT_EQ(1, gTurnEnded);
+}
+
+TEST_F(OrdersTurn, DebugKeysOnlyOutsidePasswordGames) {
+    FLAGCheatOn = 1;
+    ThenClickButton(2);
+    ThenWaitFor(26);
+    Then([] { sc::Char('3'); });
+    RunPhase(0);
+    EXPECT_EQ(3, gForcedResult);
+    EXPECT_EQ(99, int(gScenario.turn));
+    std::snprintf(gEmail.password[1], kPasswordLength, "x");
+    EXPECT_FALSE(DebugCommandsAllowed());
+}
+
+TEST_F(OrdersTurn, GetNewHqMovesAUnitIntoTheClickedFormation) {
+    gForm[1].hqUnit = 3;
+    gForm[1].hqLevel = 0;
+    gCurrentPlayer = 0;
+    AssignUnitToNewHq(3);
+    EXPECT_TRUE(Shown("Platoon HQ units may not"));
+    EXPECT_EQ(1, int(gUnit[3].formation));
+    // The page draws from the map screen's shape set.
+    ASSERT_TRUE(LoadShapeFile("newbut.shp"));
+    CentreViewOnHex(10, 10, false, 0);
+    ThenWaitFor(5);
+    Then([] { ClickHex(10, 12); });
+    sc::MouseMove(300, 200);
+    ++gSession;
+    gNextStep = 0;
+    QueueNextStep();
+    AssignUnitToNewHq(2);
+    EXPECT_EQ(gNextStep, gSteps.size());
+    EXPECT_EQ(0, int(gUnit[2].formation));
+    EXPECT_EQ(2, int(gUnit[2].formationSlot)); // the members it found there
+    EXPECT_TRUE(Shown("UNIT ASSIGNED TO "));
 }
 
 } // namespace

@@ -104,7 +104,7 @@ void FiringRangeMenu(int16_t unit) {
     ClearHelpTexts();
     gKeyCode = 0;
     bool formation = gFormationMode == 1;
-    bool redraw = true, done = false;
+    bool redraw = true, done = false, set = false;
     while (!done) {
         ServeMessageQueue();
         const int16_t longest = LongestUsableRange(unit);
@@ -138,6 +138,7 @@ void FiringRangeMenu(int16_t unit) {
                 u.engageRange = uint8_t(n);
             }
             ClearOpFireFilter(unit);
+            set = true;
             done = true;
         } else if (id == 17) {
             formation = !formation;
@@ -151,7 +152,8 @@ void FiringRangeMenu(int16_t unit) {
         }
         PresentFrame();
     }
-    if (formation)
+    // QUIT and Escape change nothing, for the formation either.
+    if (set && formation)
         for (int16_t v = 0; v < gUnitCount && v < kUnitSlots; ++v) {
             UnitRecord& r = gUnit[v];
             if (r.inUse != 1 || r.side != gCurrentPlayer || r.formation != u.formation) continue;

@@ -92,6 +92,8 @@ RosterPage Draw(uint16_t side, int16_t first, bool allowGoto) {
     ClearHelpTexts();
     gCurrentPane = 5;
     MenuOpen(&gScreenMenu, 1, 1, -1, "");
+    // A larger screen shows the page alone.
+    ClearScreen(0);
     DrawGraphicsFile("BIGLCD2.Shp");
     UseFontIfLoaded(gKfFont4);
     const struct {
