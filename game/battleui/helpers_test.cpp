@@ -22,6 +22,7 @@
 #include "game/forces/mapobjects.h"
 #include "game/forces/nationcodes.h"
 #include "game/forces/typetables.h"
+#include "game/forces/idtags.h"
 #include "game/forces/unitorder.h"
 #include "game/forces/unitsfixture.h"
 #include "game/shell/hexgeom.h"

@@ -45,21 +45,6 @@ void ShowTargetPoints(uint8_t shown) {
 
 } // namespace
 
-void PlaceUnitIdTags() {
-    for (int16_t u = 0; u < UnitCount(); ++u) {
-        const UnitRecord& r = gUnit[u];
-        const MapObjectRecord& o = gLoc[u];
-        const int tag = kObjIdTagFirst + u;
-        if (o.x <= 0 || o.y <= 0 || r.finished == 1 || r.inUse != 1 || r.carriedBy >= 0) {
-            gLoc[tag].shape0 = kNoShape;
-            gLoc[tag].shape1 = kNoShape;
-            RemoveObject(int16_t(tag));
-            continue;
-        }
-        SetMarker(tag, o.x, o.y, o.owner, gEditorMode ? 0 : 1, NationFlagFrame(FlagNation(r.nation, o.owner), 2));
-    }
-}
-
 void PlacePlannedFireMarkers() {
     for (int16_t u = 0; u < UnitCount(); ++u) {
         const UnitRecord& r = gUnit[u];

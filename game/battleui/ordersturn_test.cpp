@@ -148,6 +148,7 @@ void ExpectGoldenFrame(const std::string& name) {
 
 // Reaction fire on the stand-in move step: the mover draws fire on its second hex.
 int gStepsTaken = 0;
+int gShotsBefore = 0;
 bool gReactionFire = false;
 void StepHook(int16_t) {
     ++gStepsTaken;
@@ -195,6 +196,10 @@ class OrdersTurn : public maptest::MapScreen {
         gReactionFire = false;
         SetUpForces();
         SetMapZoom(1);
+        // The zoomed terrain is built once here, so no frame of the session shows its progress.
+        gDisplayDelays = 1;
+        DrawMapView(false, 0);
+        gDisplayDelays = 0;
         // The cycle's stop puts the game palette back.
         std::memcpy(gGamePalette, gfx::Palette(), sizeof gGamePalette);
     }
@@ -370,12 +375,13 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     });
     Then([] {
         EXPECT_EQ(4, int(gUnit[0].fireOrder));
-        EXPECT_NE(std::string::npos, gStandInCalls.find("FireWeapon(0)"));
-        gStandInCalls.clear();
+        // A shot was fired: the slot counts it for this turn.
+        EXPECT_GT(int(gUnit[0].shots[0]), 0);
+        gShotsBefore = gUnit[0].shots[0];
         sc::Char('f'); // FIRE at the set target
     });
     Then([] {
-        EXPECT_NE(std::string::npos, gStandInCalls.find("FireWeapon(0)"));
+        EXPECT_GT(int(gUnit[0].shots[0]), gShotsBefore);
         EXPECT_EQ(222, int(gUnit[0].missionTimer));
         sc::Char('t');
     });

@@ -1,4 +1,5 @@
 #include "game/files/saveblock.h"
+#include "game/common/upcalls.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -196,6 +197,8 @@ void FillGame(uint32_t seed) {
         f->overwatchY = uint16_t(u % 2 ? kNoOverwatch : u % 200);
     }
     gUnitCount = 118;
+    // The loaders place every unit's ID tag again: the game saved has its tags where they belong.
+    PlaceUnitIdTags();
 }
 
 std::vector<uint8_t> Image(uint32_t id) {
