@@ -21,6 +21,7 @@
 #include "game/files/recorder.h"
 #include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
+#include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
 #include "game/standins/notices.h"
@@ -414,6 +415,31 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     Then([] {
         EXPECT_EQ(1003, int(gUnit[0].fireOrder));
         EXPECT_EQ(16, int(gUnit[0].targetX));
+        gUnit[0].fireOrder = 4;
+        gShotsBefore = gUnit[0].shots[0];
+        sc::Char('w'); // one weapon only: the panel waits for its slot
+    });
+    SnapshotScreen("singleweapon_640", 0, false);
+    Then([] { sc::Char('1'); });
+    ThenWaitFor(26);
+    Then([] {
+        EXPECT_GT(int(gUnit[0].shots[0]), gShotsBefore);
+        EXPECT_EQ(0, int(gWeaponSlotChoice));
+        gStandInCalls.clear();
+        sc::Char('d');
+    });
+    // A right click on an empty hex turns the unit toward it; on its own hex it opens its data.
+    Then([] {
+        EXPECT_NE(std::string::npos, gStandInCalls.find("FireSmokeDischargers(0)"));
+        ClickHex(16, 12, 1);
+    });
+    Then([] {
+        EXPECT_EQ(int(HexBearing(14, 8, 16, 12)), int(gUnit[0].hullBearing));
+        EXPECT_EQ(int(HexDirection(14, 8, 16, 12)), int(gLoc[0].direction0));
+        ClickHex(14, 8, 1);
+    });
+    Then([] {
+        EXPECT_NE(std::string::npos, gStandInCalls.find("UnitDataScreen(0)"));
         ClickHex(12, 14);
     });
     // Load refusals: the enemy, itself, a carrier two hexes off.
