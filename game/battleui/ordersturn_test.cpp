@@ -19,6 +19,8 @@
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/files/recorder.h"
+#include "game/files/saveblock.h"
+#include "platform/winsys/files.h"
 #include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
@@ -323,6 +325,10 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
         EXPECT_NE(std::string::npos, gStandInCalls.find("FlySpottingRuns(0)"));
         EXPECT_EQ(0, gOrdersUnit); // the first unit in use of the side
         EXPECT_EQ(0, gCurrentPlayer);
+        // Auto-saved to slot 0 at entry.
+        char name[256];
+        ASSERT_TRUE(BuildSaveFileName(name, sizeof name, kSaveGame, 0, 0));
+        EXPECT_TRUE(std::filesystem::exists(winsys::ResolvePath(name))) << name;
     });
     SnapshotScreen("ordersmap_640", 0);
     // Selection by a click on an own unit.

@@ -127,6 +127,8 @@ uint16_t UnitRosterScreen(uint16_t side, bool allowGoto) {
     CentreLayoutPanes(ox, oy);
     ClearHelpTexts();
     SetHelpLineArea(int(66 + ox), int(4 + oy), int(572 + ox), int(20 + oy));
+    gCurrentPane = 5;
+    gTextLeftMargin = 68;
     StopPaletteCycle();
     BuildFormationList(side);
     int16_t first = 0;
