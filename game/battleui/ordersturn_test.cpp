@@ -149,11 +149,12 @@ void ExpectGoldenFrame(const std::string& name) {
                             << "if the change is meant";
 }
 
-// Reaction fire on the stand-in move step: the mover draws fire on its second hex.
+// Reaction fire on the move: the mover draws fire at the sighting update of its second hex.
 int gStepsTaken = 0;
 int gShotsBefore = 0;
 bool gReactionFire = false;
-void StepHook(int16_t) {
+void SightingHook(int16_t, int16_t mode) {
+    if (mode != 1) return;
     ++gStepsTaken;
     if (gReactionFire && gStepsTaken == 2) {
         gCombatOccurred = 1;
@@ -194,7 +195,7 @@ class OrdersTurn : public maptest::MapScreen {
         gNextStep = 0;
         gStandInCalls.clear();
         gStandInNotices = false;
-        gStandInStepHook = StepHook;
+        gStandInSightingHook = SightingHook;
         gStepsTaken = 0;
         gReactionFire = false;
         SetUpForces();
@@ -207,7 +208,7 @@ class OrdersTurn : public maptest::MapScreen {
         std::memcpy(gGamePalette, gfx::Palette(), sizeof gGamePalette);
     }
     void TearDown() override {
-        gStandInStepHook = nullptr;
+        gStandInSightingHook = nullptr;
         gTextDrawHook = nullptr;
         MenuClose(&gScreenMenu);
         MenuClearActive();
