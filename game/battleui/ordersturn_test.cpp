@@ -152,6 +152,7 @@ void ExpectGoldenFrame(const std::string& name) {
 // Reaction fire on the move: the mover draws fire at the sighting update of its second hex.
 int gStepsTaken = 0;
 int gShotsBefore = 0;
+int gMovesBefore = 0;
 bool gReactionFire = false;
 void SightingHook(int16_t, int16_t mode) {
     if (mode != 1) return;
@@ -351,12 +352,17 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     ThenClickButton(13);
     Then([] {
         EXPECT_EQ(12, int(gLoc[1].x)); // nothing to undo
+        gMovesBefore = gUnit[1].movesUsed;
         ClickHex(13, 12);
+    });
+    Then([] {
+        EXPECT_EQ(13, int(gLoc[1].x));
+        EXPECT_GT(int(gUnit[1].movesUsed), gMovesBefore);
     });
     ThenClickButton(13);
     Then([] {
         EXPECT_EQ(12, int(gLoc[1].x)); // undone to where the second move began
-        EXPECT_EQ(6, int(gUnit[1].movesUsed));
+        EXPECT_EQ(gMovesBefore, int(gUnit[1].movesUsed)); // and can move again
         sc::Char('a'); // formation mode
     });
     Then([] {
@@ -497,6 +503,9 @@ TEST_F(OrdersTurn, LargeScreenRosterAndFiringRange) {
     ApplyScreenSize();
     CreateGraphicsBuffers();
     ASSERT_NE(gScreenBuffer, nullptr);
+    gDisplayDelays = 1;
+    DrawMapView(false, 0);
+    gDisplayDelays = 0;
     gUnit[0].engageRange = 2;
     gUnit[1].engageRange = 9;
     ThenClickButton(2);
