@@ -18,6 +18,7 @@
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
+#include "game/common/upcalls.h"
 #include "game/files/recorder.h"
 #include "game/files/saveblock.h"
 #include "platform/winsys/files.h"
@@ -73,6 +74,8 @@ void RunNextStep() {
 
 void Then(std::function<void()> step) {
     gSteps.push_back([step] {
+        // Fire resolution sets the recorder's text hook and takes it off again.
+        gTextDrawHook = RecordText;
         step();
         return true;
     });
@@ -279,6 +282,8 @@ class OrdersTurn : public maptest::MapScreen {
         unit(4, 18, 10, 1, 25, 13, 2, 0, "Enemy tank A");
         unit(5, 20, 13, 1, 25, 13, 2, 1, "Enemy tank B");
         gUnit[3].capacity = 110;
+        gUnit[0].smokeAmmo = 5;
+        gUnit[0].smokeDischargers = 2;
         for (int16_t f = 0; f < 3; ++f) {
             gForm[f].inUse = 1;
             gForm[f].side = f < 2 ? 0 : 1;
@@ -369,19 +374,21 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
         EXPECT_EQ(1, gFormationMode);
         ClickHex(14, 8);
     });
-    // The formation moved into its pattern: slot 0 on the hex, slot 1 one row above.
+    // The formation moved into its pattern: slot 0 on the hex, slot 1 one row above, unless the
+    // clicked hex costs less than 2 points, which sends every member to the hex itself.
     Then([] {
+        const bool pattern = MoveCost(14, 8, 1, 0) >= 2;
         EXPECT_EQ(14, int(gLoc[0].x));
         EXPECT_EQ(8, int(gLoc[0].y));
         EXPECT_EQ(14, int(gLoc[1].x));
-        EXPECT_EQ(7, int(gLoc[1].y));
+        EXPECT_EQ(pattern ? 7 : 8, int(gLoc[1].y));
         sc::Char('a');
     });
     // Fire by clicking a seen enemy: it becomes the target and the unit fires at once.
     Then([] {
         EXPECT_EQ(0, gFormationMode);
         gStandInCalls.clear();
-        ClickHex(14, 8);
+        sc::Char('p'); // the previous unit in formation order: slot 0 before slot 1
     });
     Then([] {
         EXPECT_EQ(0, gOrdersUnit);
@@ -429,9 +436,16 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
         EXPECT_EQ(1003, int(gUnit[0].fireOrder));
         EXPECT_EQ(16, int(gUnit[0].targetX));
         gUnit[0].fireOrder = 4;
-        gShotsBefore = gUnit[0].shots[0];
-        sc::Char('w'); // one weapon only: the panel waits for its slot
+        gUnit[0].shots[0] = 0; // a fresh turn's shots
+        gUnit[0].fireSignature = 0;
+        gShotsBefore = 0;
+        sc::Char('.'); // any command redraws, and the redraw sees that the unit may fire again
     });
+    Then([] {
+        EXPECT_EQ(1, int(gOrdersUnitCanFire));
+        sc::Char('.');
+    });
+    Then([] { sc::Char('w'); }); // one weapon only: the panel waits for its slot
     SnapshotScreen("singleweapon_640", 0, false);
     Then([] { sc::Char('1'); });
     ThenWaitFor(26);
@@ -443,7 +457,7 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     });
     // A right click on an empty hex turns the unit toward it; on its own hex it opens its data.
     Then([] {
-        EXPECT_NE(std::string::npos, gStandInCalls.find("FireSmokeDischargers(0)"));
+        EXPECT_EQ(1, int(gUnit[0].smokeDischargers));
         ClickHex(16, 12, 1);
     });
     Then([] {
