@@ -152,18 +152,15 @@ void ExpectGoldenFrame(const std::string& name) {
                             << "if the change is meant";
 }
 
-// Reaction fire on the move: the mover draws fire at the sighting update of its second hex.
-int gStepsTaken = 0;
 int gShotsBefore = 0;
 int gMovesBefore = 0;
-bool gReactionFire = false;
-void SightingHook(int16_t, int16_t mode) {
-    if (mode != 1) return;
-    ++gStepsTaken;
-    if (gReactionFire && gStepsTaken == 2) {
-        gCombatOccurred = 1;
-        ClearUndoMove();
-    }
+int gStopX = 0;
+
+// The unit's shots of a fresh turn (FireWeapon fires every shot it has).
+void FreshShots(int16_t u) {
+    for (uint8_t& n : gUnit[u].shots)
+        n = 0;
+    gUnit[u].fireSignature = 0;
 }
 
 class OrdersTurn : public maptest::MapScreen {
@@ -199,9 +196,6 @@ class OrdersTurn : public maptest::MapScreen {
         gNextStep = 0;
         gStandInCalls.clear();
         gStandInNotices = false;
-        gStandInSightingHook = SightingHook;
-        gStepsTaken = 0;
-        gReactionFire = false;
         SetUpForces();
         SetMapZoom(1);
         // The zoomed terrain is built once here, so no frame of the session shows its progress.
@@ -212,7 +206,6 @@ class OrdersTurn : public maptest::MapScreen {
         std::memcpy(gGamePalette, gfx::Palette(), sizeof gGamePalette);
     }
     void TearDown() override {
-        gStandInSightingHook = nullptr;
         gTextDrawHook = nullptr;
         MenuClose(&gScreenMenu);
         MenuClearActive();
@@ -281,6 +274,20 @@ class OrdersTurn : public maptest::MapScreen {
         unit(3, 14, 14, 0, 48, 20, 1, 1, "Carrier");
         unit(4, 18, 10, 1, 25, 13, 2, 0, "Enemy tank A");
         unit(5, 20, 13, 1, 25, 13, 2, 1, "Enemy tank B");
+        // The enemy carries a machine gun that cannot hurt a tank, and holds its reaction fire
+        // (firing range 0) until a step of the session asks for it.
+        WeaponRecord& mg = gWeaponTable[2];
+        std::snprintf(mg.name, sizeof mg.name, "MG");
+        mg.weaponClass = 1;
+        mg.warheadSize = 1;
+        mg.accuracy = 60;
+        mg.range = 20;
+        mg.kill[kAmmoHE] = 2;
+        mg.inUse = 1;
+        for (int16_t e : {4, 5}) {
+            gUnit[e].weapon[0] = 2;
+            gUnit[e].engageRange = 0;
+        }
         gUnit[3].capacity = 110;
         gUnit[0].smokeAmmo = 5;
         gUnit[0].smokeDischargers = 2;
@@ -343,30 +350,34 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     Then([] {
         EXPECT_EQ(1, gOrdersUnit);
         EXPECT_EQ(1, gHqMenuPick);
-        gReactionFire = true;
-        gStepsTaken = 0;
+        // The enemy tank opens fire within 20 hexes.
+        gUnit[4].engageRange = 20;
         ClickHex(16, 12);
     });
-    // The move stops on reaction fire after two hexes, and the shot emptied the undo record.
+    // The move stops on the reaction fire short of its goal, and the shot emptied the undo record.
     Then([] {
-        EXPECT_EQ(12, int(gLoc[1].x));
+        EXPECT_EQ(1, int(gCombatOccurred));
+        EXPECT_LT(int(gLoc[1].x), 16);
+        EXPECT_GT(int(gLoc[1].x), 10);
         EXPECT_EQ(12, int(gLoc[1].y));
         EXPECT_EQ(kNoUnit, int(gUndoMove.unit));
-        gReactionFire = false;
+        EXPECT_EQ(1, gOrdersUnit);
+        gUnit[4].engageRange = 0;
+        gStopX = gLoc[1].x;
     });
     ThenClickButton(13);
     Then([] {
-        EXPECT_EQ(12, int(gLoc[1].x)); // nothing to undo
+        EXPECT_EQ(gStopX, int(gLoc[1].x)); // nothing to undo
         gMovesBefore = gUnit[1].movesUsed;
-        ClickHex(13, 12);
+        ClickHex(int16_t(gStopX - 1), 12);
     });
     Then([] {
-        EXPECT_EQ(13, int(gLoc[1].x));
+        EXPECT_EQ(gStopX - 1, int(gLoc[1].x));
         EXPECT_GT(int(gUnit[1].movesUsed), gMovesBefore);
     });
     ThenClickButton(13);
     Then([] {
-        EXPECT_EQ(12, int(gLoc[1].x)); // undone to where the second move began
+        EXPECT_EQ(gStopX, int(gLoc[1].x)); // undone to where the second move began
         EXPECT_EQ(gMovesBefore, int(gUnit[1].movesUsed)); // and can move again
         sc::Char('a'); // formation mode
     });
@@ -420,6 +431,7 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     ThenWaitFor(26);
     Then([] {
         EXPECT_EQ(5, int(gUnit[0].fireOrder)); // the cancelled pick kept the order
+        FreshShots(0);
         sc::Char('z');
     });
     Then([] { ClickHex(17, 9); });
@@ -428,6 +440,7 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
         EXPECT_EQ(1004, int(gUnit[0].fireOrder));
         EXPECT_EQ(17, int(gUnit[0].targetX));
         EXPECT_EQ(9, int(gUnit[0].targetY));
+        FreshShots(0);
         sc::Char('x'); // direct smoke
     });
     Then([] { ClickHex(16, 9); });
@@ -436,8 +449,7 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
         EXPECT_EQ(1003, int(gUnit[0].fireOrder));
         EXPECT_EQ(16, int(gUnit[0].targetX));
         gUnit[0].fireOrder = 4;
-        gUnit[0].shots[0] = 0; // a fresh turn's shots
-        gUnit[0].fireSignature = 0;
+        FreshShots(0);
         gShotsBefore = 0;
         sc::Char('.'); // any command redraws, and the redraw sees that the unit may fire again
     });

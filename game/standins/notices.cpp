@@ -65,5 +65,3 @@ void StandInNotice(const char* name, int a) {
     gKeyCode = 0;
     ClearMouseButtons();
 }
-
-void (*gStandInSightingHook)(int16_t, int16_t) = nullptr;

@@ -1,7 +1,6 @@
 // The stand-ins' own log and notice, shared by every stand-in until the last one is gone.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // Every stand-in call appends "Name(args) " here, so a test sees what a screen dispatched.
@@ -18,6 +17,3 @@ void StandInLog(const char* name, int a = -32768);
 // Logs the call, then, with notices on, shows one line saying the mode is not here yet until a
 // key, a click or two seconds.
 void StandInNotice(const char* name, int a = -32768);
-// Called by the sighting update's stand-in with its unit and mode, so a test can stage what a
-// sighting causes (reaction fire on a moving unit).
-extern void (*gStandInSightingHook)(int16_t unit, int16_t mode);
