@@ -6,6 +6,7 @@
 #include "game/battleui/ordersmap.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapviewvars.h"
+#include "game/common/nations.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
@@ -66,7 +67,7 @@ void Draw(int16_t side, bool first) {
     UseFontIfLoaded(gKfFont1);
     SetTextInk(10);
     const uint8_t nation = gScenario.nation[side];
-    PrintCentred(200, 60, 439, 70, "%s Player", nation < 100 ? gNationName[nation] : "");
+    PrintCentred(200, 60, 439, 70, "%s Player", NationName(nation));
     LoadShapeFile("Icon0095.shp");
     if (gScenario.nation[0] == gScenario.nation[1] && side == 1)
         DrawShapeFrame(gPanes[kWholeScreenPane], gScreenShapes, NationFlagFrame(100, 3), 320, 95);

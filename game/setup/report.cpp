@@ -18,6 +18,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
+#include "game/battleui/roster.h"
 #include "game/standins/battleui.h"
 
 void ResetUnitFireSettings() {
@@ -156,7 +157,7 @@ void BattleReportScreen() {
         case kReportPlayer1:
         case kReportPlayer2:
             if (IsPbemCampaign()) break;
-            UnitRosterScreen(int16_t(id - 1), 0);
+            UnitRosterScreen(uint16_t(id - 1), false); // read-only
             redraw = true;
             break;
         case kReportViewMap:

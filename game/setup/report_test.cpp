@@ -104,8 +104,13 @@ TEST_F(BattleReportTest, TheReportFrameItsButtonsAndTheOutcomeText) {
         EXPECT_TRUE(Drawn("Russia                  215 "));
         EXPECT_TRUE(Drawn("View Map"));
     });
+    // Each player's roster, read-only, left by its EXIT; then the map.
     ClickAt(183, 400);
+    sc::Wait(30);
+    sc::Key(winsys::VK_ESCAPE);
     ClickAt(318, 400);
+    sc::Wait(30);
+    sc::Key(winsys::VK_ESCAPE);
     ClickAt(453, 400);
     ContinueReport();
     Look([] {
@@ -116,7 +121,7 @@ TEST_F(BattleReportTest, TheReportFrameItsButtonsAndTheOutcomeText) {
     });
     ClickAt(150, 422); // Go On
     BattleReportScreen();
-    EXPECT_EQ(gStandInCalls, "UnitRosterScreen(0) UnitRosterScreen(1) ReviewMapScreen ");
+    EXPECT_EQ(gStandInCalls, "ReviewMapScreen ");
     EXPECT_EQ(+gScenario.lastResult[0], 2);
     EXPECT_EQ(+gScenario.lastResult[1], -2);
 }
