@@ -30,7 +30,6 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/sound.h"
 #include "game/shell/text.h"
-#include "game/standins/turn.h"
 #include "game/turn/movestep.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/radius.h"

@@ -28,7 +28,6 @@
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
 #include "game/standins/notices.h"
-#include "game/standins/turn.h"
 #include "platform/winsys/scripted.h"
 
 namespace {
