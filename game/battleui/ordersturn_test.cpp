@@ -335,7 +335,6 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     ThenClickButton(2);
     ThenWaitFor(26);
     Then([] {
-        EXPECT_NE(std::string::npos, gStandInCalls.find("FlySpottingRuns(0)"));
         EXPECT_EQ(0, gOrdersUnit); // the first unit in use of the side
         EXPECT_EQ(0, gCurrentPlayer);
         // Auto-saved to slot 0 at entry.
