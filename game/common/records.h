@@ -118,7 +118,7 @@ struct UnitRecord {
     uint8_t rangeFinder;
     uint8_t ewValue;
     uint8_t capacity;
-    uint8_t reservedBC;
+    uint8_t drownExempt; // nonzero: the unit does not drown on deep water; 0 at creation
     uint8_t loadWeight;
     uint16_t crewLink; // crew of a vehicle or vehicle of a crew, 65535 none
     uint8_t swimSpeed;
@@ -293,7 +293,7 @@ VASK_AT(UnitRecord, stabiliser, 0xb8);
 VASK_AT(UnitRecord, rangeFinder, 0xb9);
 VASK_AT(UnitRecord, ewValue, 0xba);
 VASK_AT(UnitRecord, capacity, 0xbb);
-VASK_AT(UnitRecord, reservedBC, 0xbc);
+VASK_AT(UnitRecord, drownExempt, 0xbc);
 VASK_AT(UnitRecord, loadWeight, 0xbd);
 VASK_AT(UnitRecord, crewLink, 0xbe);
 VASK_AT(UnitRecord, swimSpeed, 0xc0);

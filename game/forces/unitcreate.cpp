@@ -364,7 +364,7 @@ void InitUnitFromType(int16_t unit, bool rearm, bool fullInit) {
         u.revealedByFire = 0;
         u.rangingCount = 0;
         u.damage = 0;
-        u.reservedBC = 0;
+        u.drownExempt = 0;
         u.fireOrder = kNoFireOrder;
         std::memcpy(u.name, t->name, 15);
         SetUnitArmourFromType(unit);
