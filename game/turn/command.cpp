@@ -3,6 +3,7 @@
 #include "game/combat/sighting.h"
 #include "game/common/prefs.h"
 #include "game/common/scenario.h"
+#include "game/forces/classset.h"
 #include "game/forces/unitrules.h"
 #include "game/shell/random.h"
 #include "game/turn/endpass.h"
@@ -16,15 +17,7 @@ constexpr int16_t kFarAway = 200;
 // Nations whose radios and signals were poorer: PLO, Iraq, Mujahadeen, Afghanistan, Libya, Algeria,
 // Angola, Cambodia, Ethiopia, Sudan, Viet Cong, Zimbabwe, Yemen, Eritrea, Mozambique, Somalia,
 // Tanzania and Uganda.
-bool HasPoorCommunications(int nation) {
-    switch (nation) {
-    case 8: case 17: case 22: case 26: case 40: case 50: case 56: case 58: case 63:
-    case 67: case 72: case 75: case 77: case 78: case 81: case 88: case 89: case 90:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr ClassSet kPoorCommunications{8, 17, 22, 26, 40, 50, 56, 58, 63, 67, 72, 75, 77, 78, 81, 88, 89, 90};
 
 bool HasRadio(int32_t unit) {
     return IsUnitSlot(unit) && gUnit[unit].radio != 0;
@@ -94,7 +87,8 @@ uint8_t UnitLink(int16_t unit, int16_t threshold) {
         link = kOutOfContact;
     if (IsOffMap(u)) {
         link = kOutOfContact;
-        if (u.radio || HasRadio(hq)) link = u.radio && RandomBelow(200) > threshold ? kInCommand : kOutOfContact;
+        if (u.radio || HasRadio(hq))
+            link = u.radio && RandomBelow(200) > threshold ? kInCommand : kOutOfContact;
     }
     if (link != kOutOfContact) return link;
     if (IsCarried(u)) return kInCommand;
@@ -111,7 +105,7 @@ int16_t RadioThreshold(int16_t side) {
     if (gScenario.year > 69) t = 5;
     if (gScenario.year > 99) t = 3;
     const int nation = side == 0 || side == 1 ? gScenario.nation[side] : -1;
-    if (HasPoorCommunications(nation)) t += 5;
+    if (kPoorCommunications.Has(nation)) t += 5;
     return t;
 }
 

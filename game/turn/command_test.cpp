@@ -45,8 +45,8 @@ class CommandTest : public ::testing::Test {
 TEST_F(CommandTest, TheRadioThresholdFallsWithTheYearAndRisesForPoorCommunications) {
     struct Case {
         int nation, year, threshold;
-    } cases[] = {{10, 69, 10}, {10, 70, 5}, {10, 99, 5}, {10, 100, 3}, {17, 80, 10},
-                 {8, 60, 15},  {90, 110, 8}, {150, 80, 5}};
+    } cases[] = {{10, 69, 10}, {10, 70, 5}, {10, 99, 5},  {10, 100, 3},
+                 {17, 80, 10}, {8, 60, 15}, {90, 110, 8}, {150, 80, 5}};
     for (const Case& c : cases) {
         gScenario.nation[0] = uint8_t(c.nation);
         gScenario.year = uint8_t(c.year);
@@ -95,7 +95,8 @@ TEST_F(CommandTest, RadiosLinkByTheHeadquartersRatingForTheUnitsArm) {
         gUnit[kUnit].unitClass = c.unitClass;
         gUnit[kUnit].radio = 1;
         EXPECT_EQ(LinkAfter({Below(int16_t(c.rating), 6)}, c.what), kRadioContact) << c.what;
-        EXPECT_EQ(LinkAfter({Below(int16_t(c.rating), 5), Below(300, 299), Below(99, 0)}, c.what), kOutOfContact)
+        EXPECT_EQ(LinkAfter({Below(int16_t(c.rating), 5), Below(300, 299), Below(99, 0)}, c.what),
+                  kOutOfContact)
             << c.what;
     }
     // Without a radio of its own there is no draw.
@@ -108,7 +109,8 @@ TEST_F(CommandTest, AMissingLeaderRatesZeroAndAMissingHeadquartersReadsNoUnit) {
     gUnit[kHq].radio = gUnit[kUnit].radio = 1;
     for (uint16_t leader : {uint16_t(kNoUnit), uint16_t(1500), uint16_t(300)}) {
         gUnit[kHq].leader = leader; // 300 names a record that is not in use
-        EXPECT_EQ(LinkAfter({Below(0, 0), Below(300, 299), Below(99, 0)}, "no leader"), kOutOfContact) << leader;
+        EXPECT_EQ(LinkAfter({Below(0, 0), Below(300, 299), Below(99, 0)}, "no leader"), kOutOfContact)
+            << leader;
     }
     // A formation without headquarters, or a formation index outside the table: no unit is read,
     // and the distance to no unit is 0.
@@ -132,7 +134,8 @@ TEST_F(CommandTest, AnOffMapUnitNeedsItsOwnRadio) {
               kOutOfContact);
     u.radio = 0;
     EXPECT_EQ(LinkAfter({Below(300, 299), Below(99, 0)}, "only the headquarters' radio"), kOutOfContact);
-    EXPECT_EQ(LinkAfter({Below(300, 299), Below(99, 91)}, "the last chance holds off the map too"), kInCommand);
+    EXPECT_EQ(LinkAfter({Below(300, 299), Below(99, 91)}, "the last chance holds off the map too"),
+              kInCommand);
 }
 
 TEST_F(CommandTest, WithTheCommandRuleOffEveryoneOnTheMapIsInCommand) {

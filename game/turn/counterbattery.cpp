@@ -150,7 +150,8 @@ void NationNameOf(int16_t side, char (&out)[16]) {
 bool IsShooter(int16_t b, int16_t side) {
     const UnitRecord& u = gUnit[b];
     return IsOffMap(u) && u.inUse == 1 && gLoc[b].owner == uint16_t(side) && IsBatteryClass(u.unitClass) &&
-           u.ammo[0][kAmmoHE] > 3 && u.experience > 64 && u.fireOrder == kNoFireOrder && u.status == kStatusReady;
+           u.ammo[0][kAmmoHE] > 3 && u.experience > 64 && u.fireOrder == kNoFireOrder &&
+           u.status == kStatusReady;
 }
 
 // The battery's skill at finding a target this turn.

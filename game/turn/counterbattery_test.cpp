@@ -61,9 +61,9 @@ TEST_F(CounterBatteryTest, CapabilityRowsOfTheReferenceArmiesAndBands) {
         }
     for (int16_t n : {-1, 100, 255})
         EXPECT_EQ(CounterBatteryCapability(n, 5), 0) << n;
-    const std::vector<std::pair<int, int>> bands = {{0, 0},  {38, 0},  {39, 1}, {40, 1}, {41, 2},
-                                                    {42, 3}, {43, 3},  {44, 4}, {69, 4}, {70, 5},
-                                                    {79, 5}, {80, 6},  {89, 6}, {90, 7}, {120, 7}};
+    const std::vector<std::pair<int, int>> bands = {{0, 0},  {38, 0}, {39, 1}, {40, 1}, {41, 2},
+                                                    {42, 3}, {43, 3}, {44, 4}, {69, 4}, {70, 5},
+                                                    {79, 5}, {80, 6}, {89, 6}, {90, 7}, {120, 7}};
     for (auto [year, band] : bands)
         EXPECT_EQ(CounterBatteryBand(int16_t(year)), band) << year;
 }

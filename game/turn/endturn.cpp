@@ -44,8 +44,8 @@ void GuardReinforcements() {
 
 bool Drowns(int16_t unit) {
     const UnitRecord& u = gUnit[unit];
-    if (u.inUse != 1 || u.swimSpeed != 0 || u.unitClass == kClassHovercraft || IsCarried(u) || u.drownExempt != 0 ||
-        u.reinforceTurn != 0)
+    if (u.inUse != 1 || u.swimSpeed != 0 || u.unitClass == kClassHovercraft || IsCarried(u) ||
+        u.drownExempt != 0 || u.reinforceTurn != 0)
         return false;
     const int16_t x = gLoc[unit].x, y = gLoc[unit].y;
     if (x <= 0 || y <= 0 || MoveClassOf(u) == kMoveAir) return false;

@@ -41,7 +41,8 @@ inline WeaponRecord& PutWeapon(int16_t index, uint8_t weaponClass, uint8_t warhe
     return w;
 }
 
-inline UnitTypeRecord& PutType(int16_t index, uint8_t unitClass, uint8_t crew, uint8_t speed, uint16_t cost = 100) {
+inline UnitTypeRecord& PutType(int16_t index, uint8_t unitClass, uint8_t crew, uint8_t speed,
+                               uint16_t cost = 100) {
     UnitTypeRecord& t = gUnitTypeTable[index];
     std::memset(&t, 0, sizeof t);
     t.inUse = 1;
@@ -75,7 +76,8 @@ inline UnitRecord& PutBattery(int16_t i, int16_t side, uint8_t unitClass) {
 }
 
 // A leader for the unit with the given rally and command ratings.
-inline void GiveLeader(int16_t unit, int8_t rally, int8_t infantry = 0, int8_t artillery = 0, int8_t armour = 0) {
+inline void GiveLeader(int16_t unit, int8_t rally, int8_t infantry = 0, int8_t artillery = 0,
+                       int8_t armour = 0) {
     LeaderRecord& l = gLeader[unit];
     std::memset(&l, 0, sizeof l);
     l.inUse = 1;

@@ -41,7 +41,8 @@ int32_t RallyRating(int16_t unit) {
 // The crew of an abandoned vehicle: its crew link, when that unit is a crew linked back to it.
 int16_t CrewOf(int16_t vehicle) {
     const uint16_t crew = gUnit[vehicle].crewLink;
-    if (crew >= kUnitSlots || gUnit[crew].crewLink != vehicle || gUnit[crew].oobEntry != kCrewEntry) return -1;
+    if (crew >= kUnitSlots || gUnit[crew].crewLink != vehicle || gUnit[crew].oobEntry != kCrewEntry)
+        return -1;
     return int16_t(crew);
 }
 
@@ -159,7 +160,8 @@ void RecoverSuppression(int16_t side) {
     for (int16_t u = 0; u < ScanCount(); ++u) {
         UnitRecord& r = gUnit[u];
         if (r.side == side && IsOffMap(r) && r.reinforceTurn != 0) r.suppression = 0;
-        if (r.inUse != 1 || IsOffMap(r) || r.status >= kStatusDestroyed || r.reinforceTurn != 0 || r.side != side)
+        if (r.inUse != 1 || IsOffMap(r) || r.status >= kStatusDestroyed || r.reinforceTurn != 0 ||
+            r.side != side)
             continue;
         if (r.status == kStatusAbandoned) {
             const int16_t crew = CrewOf(u);
@@ -175,7 +177,8 @@ void CheckSurrenders(int16_t side) {
     for (int16_t u = 0; u < ScanCount(); ++u) {
         const int16_t nearest = NearestEnemyDistance(u);
         const UnitRecord& r = gUnit[u];
-        if (r.status != kStatusRouted || r.side != side || r.inUse != 1 || IsOffMap(r) || nearest > 1 || r.flying)
+        if (r.status != kStatusRouted || r.side != side || r.inUse != 1 || IsOffMap(r) || nearest > 1 ||
+            r.flying)
             continue;
         int32_t chance = IsSideBroken(side) ? 18 : 3;
         if (RandomBelow(300) > r.experience + r.morale) chance += 10;
@@ -198,7 +201,8 @@ int16_t TrySurrender(int16_t unit, int16_t captor, int16_t chance) {
     const UnitRecord& c = gUnit[captor];
     if (c.flying || u.unitClass == kClassDemolition || c.unitClass == kClassDemolition) return 0;
     if (RandomBelow(100) > 50 || RandomBelow(100) > chance) return 0;
-    if (u.flying || c.inUse != 1 || c.side == u.side || UnitDistance(unit, captor) > 1 || c.status != kStatusReady)
+    if (u.flying || c.inUse != 1 || c.side == u.side || UnitDistance(unit, captor) > 1 ||
+        c.status != kStatusReady)
         return 0;
     gLoc[unit].hidden = 0;
     gLoc[kObjEntrenchFirst + unit].hidden = 0;

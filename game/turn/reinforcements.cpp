@@ -52,10 +52,11 @@ void AnnounceArrival(int16_t unit, int16_t x, int16_t y) {
     SetTextInk(kMessageInk);
     const char* designator = FormationDesignator(int16_t(u.formation));
     if (u.offMap)
-        PrintAt(3, 3, "OFF MAP Reinforcement unit %s%d> %.15s arrives", designator, int(u.formationSlot), u.name);
+        PrintAt(3, 3, "OFF MAP Reinforcement unit %s%d> %.15s arrives", designator, int(u.formationSlot),
+                u.name);
     else
-        PrintAt(3, 3, "Reinforcement unit %s%d> %.15s arrives at %d,%d", designator, int(u.formationSlot), u.name,
-                int(x), int(y));
+        PrintAt(3, 3, "Reinforcement unit %s%d> %.15s arrives at %d,%d", designator, int(u.formationSlot),
+                u.name, int(x), int(y));
     RefreshScreen();
     Delay(1000);
     SetTextInk(kPlainInk);
@@ -119,7 +120,8 @@ void ArriveReinforcements(int16_t side) {
     if (gEditorMode) return;
     for (int16_t u = 0; u < ScanCount(); ++u) {
         UnitRecord& r = gUnit[u];
-        if (r.reinforceTurn == 0 || r.side != side || IsCarried(r) || r.inUse != 1 || r.reinforceTurn > gScenario.turn)
+        if (r.reinforceTurn == 0 || r.side != side || IsCarried(r) || r.inUse != 1 ||
+            r.reinforceTurn > gScenario.turn)
             continue;
         if (RandomBelow(100) >= r.reinforceChance) continue;
         r.reinforceTurn = 0;

@@ -25,7 +25,8 @@ class ReinforcementsTest : public ::testing::Test {
         gForm[2].reactionTurn = 99;
     }
     // A waiting reinforcement of side 0 due on the turn with the chance, entering at (x, y).
-    static UnitRecord& Waiting(int16_t i, uint8_t turn, uint8_t chance = 100, uint8_t x = 12, uint8_t y = 15) {
+    static UnitRecord& Waiting(int16_t i, uint8_t turn, uint8_t chance = 100, uint8_t x = 12,
+                               uint8_t y = 15) {
         UnitRecord& u = PutUnit(i, 0, 13, -1, -1);
         u.reinforceTurn = turn;
         u.reinforceChance = chance;
@@ -240,20 +241,23 @@ TEST_F(ReinforcementEntryTest, TheTurnAndTheChanceAsTyped) {
         const char* chance;
         int turnAfter, chanceAfter;
     } cases[] = {
-        {"3", "60", 3, 60},     {"75", "10", 50, 10}, {"4", "5", 4, 100},
-        {"4", "150", 4, 100},   {"4", nullptr, 4, 100}, {"0", nullptr, 0, 0},
-        {nullptr, nullptr, 0, 0},
+        {"3", "60", 3, 60},     {"75", "10", 50, 10}, {"4", "5", 4, 100},       {"4", "150", 4, 100},
+        {"4", nullptr, 4, 100}, {"0", nullptr, 0, 0}, {nullptr, nullptr, 0, 0},
     };
     for (const Case& c : cases) {
         UnitRecord& u = gUnit[0];
         u.reinforceTurn = 9;
         u.reinforceChance = 33;
         gUnit[1].reinforceTurn = 9;
-        if (c.turn) Answer(c.turn);
-        else Escape();
+        if (c.turn)
+            Answer(c.turn);
+        else
+            Escape();
         if (c.turn && c.turnAfter > 0) {
-            if (c.chance) Answer(c.chance);
-            else Escape();
+            if (c.chance)
+                Answer(c.chance);
+            else
+                Escape();
         }
         SetReinforcementData(0);
         EXPECT_EQ(int(u.reinforceTurn), c.turnAfter) << (c.turn ? c.turn : "Esc");

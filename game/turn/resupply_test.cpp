@@ -194,17 +194,38 @@ TEST_F(ResupplyTest, WhoGivesAndWhoTakes) {
         UnitRecord& carrier = gUnit[kCarrier];
         UnitRecord& taker = gUnit[kTaker];
         switch (c.field) {
-        case 1: carrier.hexesMoved = 3; break;
-        case 2: carrier.carriedBy = 5; break;
-        case 3: carrier.status = kStatusPinned; break;
-        case 4: RemoveObject(kCarrier); break;
-        case 5: taker.hexesMoved = 3; break;
-        case 6: taker.status = kStatusPinned; break;
-        case 7: taker.altitude = 1; break;
-        case 8: taker.slotHit[0] = 1; break;
-        case 9: taker.side = 1; break;
-        case 10: carrier.hexesMoved = 2; break;
-        default: break;
+        case 1:
+            carrier.hexesMoved = 3;
+            break;
+        case 2:
+            carrier.carriedBy = 5;
+            break;
+        case 3:
+            carrier.status = kStatusPinned;
+            break;
+        case 4:
+            RemoveObject(kCarrier);
+            break;
+        case 5:
+            taker.hexesMoved = 3;
+            break;
+        case 6:
+            taker.status = kStatusPinned;
+            break;
+        case 7:
+            taker.altitude = 1;
+            break;
+        case 8:
+            taker.slotHit[0] = 1;
+            break;
+        case 9:
+            taker.side = 1;
+            break;
+        case 10:
+            carrier.hexesMoved = 2;
+            break;
+        default:
+            break;
         }
         ResupplyAmmunition(0);
         EXPECT_EQ(He(kTaker) > 0, c.supplied) << c.what;

@@ -8,10 +8,10 @@
 #include "game/common/battlestate.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/morale.h"
 #include "game/forces/transport.h"
 #include "game/forces/unitclass.h"
-#include "game/forces/mapobjects.h"
 #include "game/shell/arith.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
@@ -95,7 +95,8 @@ int32_t StayChance(int16_t unit, int16_t nearest) {
     const UnitRecord& u = gUnit[unit];
     int32_t c = u.morale / 2;
     if (u.status >= kStatusRetreating) {
-        const bool fortified = u.dugIn || (UnitHexFlags(unit) & kHexTrench) || u.unitClass == kClassFortifications;
+        const bool fortified =
+            u.dugIn || (UnitHexFlags(unit) & kHexTrench) || u.unitClass == kClassFortifications;
         if (!fortified && u.status == kStatusRouted) c /= 3;
         if (fortified) {
             c = MulFactor(c, 0.9);

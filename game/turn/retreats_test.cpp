@@ -80,7 +80,7 @@ TEST_F(RetreatsTest, ARoutedUnitNearItsRallyPointGivesItUpForTheHomeEdge) {
         const char* what;
         uint8_t status, mark;
         uint8_t rallyX;
-        bool east;           // heads east (toward the rally point), else west (home)
+        bool east; // heads east (toward the rally point), else west (home)
         uint8_t markAfter;
     } cases[] = {
         {"routed, 5 hexes from its rally point", kStatusRouted, 0, 25, true, 0},
