@@ -44,7 +44,7 @@ namespace battletest {
 struct BattleSetup {
     uint32_t seed = 1;
     int16_t unitsPerSide = 300;
-    int16_t width = 120, height = 100;
+    int16_t width = 80, height = 70;
     uint16_t location = 0; // farmland: towns, roads, woods and streams
     uint8_t nations[2] = {12, 11};
     uint8_t year = 85;
@@ -266,11 +266,12 @@ class HeadlessBattle {
                (h->flags & (kHexWater | kHexImpassable | kHexSwamp)) == 0;
     }
 
-    // The side's units on their own third of the map, row by row; every twentieth unit waits as a
-    // reinforcement at the side's edge. Everything stays hidden from the enemy.
+    // The side's units in a band of columns on its own side of the middle, a few hexes apart from
+    // the enemy's; every twentieth unit waits as a reinforcement at the side's edge. Everything
+    // stays hidden from the enemy.
     void Deploy(int16_t side) {
-        const int16_t band = int16_t(std::max(gMaxX / 3, 6));
-        const int16_t x0 = side == 0 ? 3 : int16_t(gMaxX - 3 - band);
+        const int16_t band = int16_t(std::max(gMaxX / 6, 4));
+        const int16_t x0 = side == 0 ? int16_t(gMaxX / 2 - 3 - band) : int16_t(gMaxX / 2 + 3);
         int n = 0;
         for (int16_t u = 0; u < gUnitCount; ++u) {
             UnitRecord& r = gUnit[u];
@@ -340,8 +341,8 @@ class HeadlessBattle {
     }
 
     // The side's orders: arrivals, then each unit in good order fires at the nearest enemy it sees
-    // within its weapons' reach, or every other unit advances toward the enemy; the off-map
-    // batteries are given a bombardment of the nearest enemy's hex every other turn.
+    // within its weapons' reach or advances toward it; the off-map batteries are given a
+    // bombardment of an enemy's hex every other turn.
     void Orders(int16_t side) {
         const endpass::ScopedSetting<int16_t> moving(gCurrentPlayer, side, gCurrentPlayer);
         const int16_t before = CountWaiting(side);
@@ -368,7 +369,7 @@ class HeadlessBattle {
                 ++tally_.fireOrders;
                 continue;
             }
-            if ((u + turn) % 2 == 0 && r.speed > 0 && Advance(u, int16_t(gLoc[u].x + heading), gLoc[e].y))
+            if (r.speed > 0 && Advance(u, int16_t(gLoc[u].x + heading), gLoc[e].y))
                 ++tally_.unitsMoved;
         }
     }

@@ -221,4 +221,18 @@ TEST_F(EndTurnTest, TheSequenceHoldsDueReinforcementsOffAndDrownsBeforeRetreats)
     EXPECT_EQ(int(gRetreatPassActive), 0);
 }
 
+TEST_F(EndTurnTest, SmokeDecaysFromTheEndOfTheThirdTurnOn) {
+    for (int turn = 1; turn <= 4; ++turn) {
+        SetUp();
+        gScenario.turn = uint8_t(turn);
+        Hex(20, 20).smoke = 50;
+        EndSideTurn(0);
+        if (turn <= 2) {
+            EXPECT_EQ(int(Hex(20, 20).smoke), 50) << turn;
+        } else {
+            EXPECT_LT(int(Hex(20, 20).smoke), 50) << turn;
+        }
+    }
+}
+
 } // namespace
