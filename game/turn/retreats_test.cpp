@@ -172,7 +172,9 @@ TEST_F(RetreatsTest, BrokenSidesNeverRallyGlidersAlwaysDoCrewsNever) {
     }
 }
 
-TEST_F(RetreatsTest, ASpottedUnitIsAnnouncedAndInfantryInGoodOrderSmokesItsHexFirst) {
+// Infantry in good order orders smoke on its own hex before it retreats (the fire order itself
+// refuses a firer that is retreating, so no smoke is laid).
+TEST_F(RetreatsTest, ASpottedUnitIsAnnouncedAndInfantryInGoodOrderOrdersSmokeOnItsHexFirst) {
     gSideBroken[0] = 1;
     gCompSide = 0; // a hidden computer unit moves unseen
     UnitRecord& u = Retreating(0);
