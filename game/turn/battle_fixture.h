@@ -142,12 +142,19 @@ class HeadlessBattle {
         return out;
     }
 
-    // FNV-1a over every table of the battle and the random generator's state.
+    // An FNV-1a style hash, eight bytes a step, over every table of the battle and the random
+    // generator's state.
     static uint64_t StateHash() {
         uint64_t h = 1469598103934665603ull;
         auto add = [&h](const void* p, size_t n) {
             const auto* b = static_cast<const uint8_t*>(p);
-            for (size_t i = 0; i < n; ++i)
+            size_t i = 0;
+            for (; i + 8 <= n; i += 8) {
+                uint64_t w;
+                std::memcpy(&w, b + i, 8);
+                h = (h ^ w) * 1099511628211ull;
+            }
+            for (; i < n; ++i)
                 h = (h ^ b[i]) * 1099511628211ull;
         };
         add(gUnit, sizeof gUnit);
@@ -325,24 +332,27 @@ class HeadlessBattle {
         return range;
     }
 
-    // Up to six hexes along a searched path toward the goal.
+    // Up to four hexes along a searched path toward the goal; the sighting (and the reaction fire it
+    // brings) is updated after the last step, which keeps a battle of 600 units quick.
     bool Advance(int16_t unit, int16_t gx, int16_t gy) {
         gx = int16_t(std::clamp<int>(gx, 2, gMaxX - 3));
         gy = int16_t(std::clamp<int>(gy, 2, gMaxY - 3));
         BuildOccupancyMap(gUnit[unit].side);
-        int16_t n = FindPath(unit, kPathSearchPoints, gLoc[unit].x, gLoc[unit].y, gx, gy);
+        const int16_t n = FindPath(unit, kPathSearchPoints, gLoc[unit].x, gLoc[unit].y, gx, gy);
+        const int16_t steps = std::min<int16_t>(n, 4);
         bool moved = false;
-        for (int steps = 0; steps < 6 && n > 0; ++steps, --n) {
+        for (int16_t k = 0; k < steps; ++k) {
             if (gUnit[unit].status >= kStatusRetreating) break;
-            if (!MoveUnitOneHex(gPathSteps[n - 1].x, gPathSteps[n - 1].y, unit, 0, 1, 0, 0)) break;
+            const PathHex& h = gPathSteps[n - 1 - k];
+            if (!MoveUnitOneHex(h.x, h.y, unit, 0, k == steps - 1 ? 1 : 0, 0, 0)) break;
             moved = true;
         }
         return moved;
     }
 
     // The side's orders: arrivals, then each unit in good order fires at the nearest enemy it sees
-    // within its weapons' reach or advances toward it; the off-map batteries are given a
-    // bombardment of an enemy's hex every other turn.
+    // within its weapons' reach or, every other turn, advances toward it; the off-map batteries are
+    // given a bombardment of an enemy's hex every other turn.
     void Orders(int16_t side) {
         const endpass::ScopedSetting<int16_t> moving(gCurrentPlayer, side, gCurrentPlayer);
         const int16_t before = CountWaiting(side);
@@ -369,7 +379,7 @@ class HeadlessBattle {
                 ++tally_.fireOrders;
                 continue;
             }
-            if (r.speed > 0 && Advance(u, int16_t(gLoc[u].x + heading), gLoc[e].y))
+            if ((u + turn) % 2 == 0 && r.speed > 0 && Advance(u, int16_t(gLoc[u].x + heading), gLoc[e].y))
                 ++tally_.unitsMoved;
         }
     }
