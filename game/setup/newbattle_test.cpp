@@ -25,8 +25,8 @@ TEST_F(NewBattleTest, ComputerAgainstComputerRunsTheWholeBattleInOneCall) {
         "SecurityMenuScreen(0) BuyForceFromPickLists(1) UnitListPanel SecurityMenuScreen(1) "
         "PlaceAllUnitsAtStartEdges(-1) ComputerDeploySide(1) ComputerDeploySide(0) EntrenchSide(0) "
         "EntrenchSide(1) PlanComputerBombardment(0) "
-        "PlanComputerBombardment(1) EndSideTurn(0) EndSideTurn(1) ComputerTurn(0) "
-        "EndSideTurn(0) ComputerTurn(1) EndSideTurn(1) ComputerTurn(0) ";
+        "PlanComputerBombardment(1) ComputerTurn(0) "
+        "ComputerTurn(1) ComputerTurn(0) ";
     EXPECT_EQ(gStandInCalls.substr(0, start.size()), start);
     EXPECT_EQ(gScenario.phase, 5);
     EXPECT_EQ(Count("OrdersPhaseMenu"), 0) << "no menus while nobody takes over";
@@ -133,18 +133,18 @@ TEST_F(NewBattleTest, PbemThroughAlternatingTurnFiles) {
     PlayNewBattle();
     EXPECT_EQ(gStandInCalls, "DeployPhaseMenu(0) EntrenchSide(0) EntrenchSide(1) SavePbemTurn(1) "
                              "PlanComputerBombardment(0) "
-                             "PlanComputerBombardment(1) EndSideTurn(0) EndSideTurn(1) "
-                             "OrdersPhaseMenu(0) ComputerTurn(0) EndSideTurn(0) ");
+                             "PlanComputerBombardment(1) "
+                             "OrdersPhaseMenu(0) ComputerTurn(0) ");
     load(4);
     EXPECT_EQ(gScenario.turn, 1);
     // Player 2: side 1's turn 1: the file at phase 3, turn 2.
     PlayNewBattle();
-    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(1) ComputerTurn(1) EndSideTurn(1) ");
+    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(1) ComputerTurn(1) ");
     load(3);
     EXPECT_EQ(gScenario.turn, 2);
     // Player 1: the last turn ends after side 0's orders; side 1's turn still goes to player 2.
     PlayNewBattle();
-    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(0) ComputerTurn(0) EndSideTurn(0) ");
+    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(0) ComputerTurn(0) ");
     load(4);
     // Player 2 plays it and scores the battle once: the file at phase 8 with the result.
     ContinueReport();
@@ -179,7 +179,7 @@ TEST_F(NewBattleTest, APbemBattleEndedAfterSideZerosTurnIsScoredOnce) {
     };
     ContinueReport();
     PlayNewBattle();
-    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(0) ComputerTurn(0) EndSideTurn(0) ");
+    EXPECT_EQ(gStandInCalls, "OrdersPhaseMenu(0) ComputerTurn(0) ");
     EXPECT_EQ(gScenario.phase, 9) << "scored at phase 8, saved at 9, and not scored again";
     ForgetTheGame();
     ASSERT_TRUE(LoadSavedGameSlot(6, true));
@@ -216,8 +216,8 @@ TEST_F(NewBattleTest, ATournamentFromPhase222) {
     PlayNewBattle();
     EXPECT_EQ(gStandInCalls, "EntrenchSide(0) EntrenchSide(1) SavePbemTurn(1) "
                              "PlanComputerBombardment(0) PlanComputerBombardment(1) "
-                             "EndSideTurn(0) EndSideTurn(1) OrdersPhaseMenu(0) ComputerTurn(0) "
-                             "EndSideTurn(0) ");
+                             "OrdersPhaseMenu(0) ComputerTurn(0) "
+                             "");
     load(4);
     EXPECT_EQ(CountUnits(0), 3);
 }
@@ -350,7 +350,8 @@ TEST_F(NewBattleTest, TheComputerPlayingBothSidesHandsOverTheMenuOnAKey) {
     gTakeOverRequested = 1; // kept by a call that resumes at phase 3
     ContinueReport();
     PlayNewBattle();
-    EXPECT_EQ(gStandInCalls.substr(0, 40), "OrdersPhaseMenu(0) ComputerTurn(0) EndSi");
+    const std::string start = "OrdersPhaseMenu(0) ComputerTurn(0) ComputerTurn(1) ";
+    EXPECT_EQ(gStandInCalls.substr(0, start.size()), start);
     EXPECT_EQ(Count("OrdersPhaseMenu"), 1) << "the computer turn cleared the request";
     EXPECT_EQ(Count("ComputerTurn"), 3) << "turn 2 ends after side 0's orders";
 

@@ -11,14 +11,16 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/screenloop.h"
 #include "game/standins/notices.h"
+#include "platform/winsys/winsys.h"
 
 void AssignComputerFireOnHex(int16_t, int16_t, int16_t, int16_t) {}
 int16_t BestApproachDirection(int16_t) {
     return -1;
 }
 void DrawBlastCircle(int16_t, int16_t, int16_t, int16_t) {}
+// The queue is served without the screen loop's pause: the passes call it once per unit.
 void HandleComputerTurnKeys() {
-    ServeMessageQueue();
+    winsys::PumpMessages();
 }
 
 bool HasAntiRadiationMissile(int16_t unit) {

@@ -1,10 +1,9 @@
 #include "game/turn/counterbattery.h"
 
-#include <cstdio>
-
 #include "game/combat/messages.h"
 #include "game/combat/shots.h"
 #include "game/common/battlestate.h"
+#include "game/common/nations.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
@@ -137,16 +136,6 @@ bool IsBatteryClass(uint8_t c) {
 }
 constexpr uint8_t kRocketBattery = 31;
 
-// The side's nation name for the announcement; "?" for a code outside the table.
-void NationNameOf(int16_t side, char (&out)[16]) {
-    const int nation = side == 0 || side == 1 ? gScenario.nation[side] : -1;
-    if (nation < 0 || nation >= kCounterBatteryNations) {
-        std::snprintf(out, sizeof out, "?");
-        return;
-    }
-    std::snprintf(out, sizeof out, "%.15s", gNationName[nation]);
-}
-
 bool IsShooter(int16_t b, int16_t side) {
     const UnitRecord& u = gUnit[b];
     return IsOffMap(u) && u.inUse == 1 && gLoc[b].owner == uint16_t(side) && IsBatteryClass(u.unitClass) &&
@@ -220,11 +209,10 @@ void AddDamage(UnitRecord& t, int32_t amount) {
 }
 
 void ShowVolley(int16_t b, int16_t target, int32_t hits, int16_t side) {
-    char nation[16];
-    NationNameOf(side, nation);
     ClearMessageBar();
     SetTextInk(kMessageInk);
-    PrintAt(14, 4, "%s Counter Battery Fire", nation);
+    PrintAt(14, 4, "%s Counter Battery Fire",
+            NationName(side == 0 || side == 1 ? gScenario.nation[side] : -1));
     PrintAt(14, 14, "%.15s firing ", gUnit[b].name);
     MessagePause();
     Delay(1000);

@@ -188,7 +188,7 @@ TEST_F(CounterBatteryTest, AnyHitCancelsTheTargetsMissionAndTheHitsAreAnnounced)
     EXPECT_EQ(int(gUnit[0].ammo[1][kAmmoAP]), 4);
     EXPECT_EQ(int(gUnit[0].shots[0]), 1);
     EXPECT_EQ(int(gUnit[0].shots[1]), 1);
-    EXPECT_TRUE(texts.Saw("NATION 12 Counter Battery Fire")) << texts.All();
+    EXPECT_TRUE(texts.Saw("U.S.Army Counter Battery Fire")) << texts.All();
     EXPECT_TRUE(texts.Saw("Unit 0 firing ")) << texts.All();
     bool hitLine = false;
     for (const std::string& s : TextCapture::Texts())
