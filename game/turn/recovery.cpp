@@ -145,13 +145,21 @@ void RecoverUnit(int16_t unit, int16_t side) {
     MaybeAbandon(unit);
 }
 
-// The recorder's drawing hooks stay on while surrenders are shown and come off on every way out.
+// The recorder's drawing hooks are on while surrenders are shown; on every way out the hooks that
+// were installed before (none while no replay is being recorded) come back.
 class RecordedDrawing {
   public:
-    RecordedDrawing() { SetDrawRecordingHooks(1); }
-    ~RecordedDrawing() { SetDrawRecordingHooks(0); }
+    RecordedDrawing() : text_(gTextDrawHook), frame_(gFrameHook) { SetDrawRecordingHooks(1); }
+    ~RecordedDrawing() {
+        SetTextDrawHook(text_);
+        SetFrameHook(frame_);
+    }
     RecordedDrawing(const RecordedDrawing&) = delete;
     RecordedDrawing& operator=(const RecordedDrawing&) = delete;
+
+  private:
+    TextDrawHook text_;
+    FrameHook frame_;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "game/forces/oobfixture.h"
 #include "game/forces/transport.h"
+#include "game/shell/text.h"
 #include "game/turn/endturn_fixture.h"
 
 namespace {
@@ -310,6 +311,19 @@ TEST_F(SurrenderTest, NoSurrenderFromTwoHexesOrToAFlyerACaptorNotInGoodOrderOrAC
         }
         EXPECT_EQ(surrendered, 0) << c.what;
     }
+}
+
+TEST_F(SurrenderTest, TheDrawingHooksAreAsTheyWereAfterTheSurrenders) {
+    Pair();
+    {
+        TextCapture texts;
+        const TextDrawHook before = gTextDrawHook;
+        CheckSurrenders(0);
+        EXPECT_EQ(gTextDrawHook, before) << "a hook installed before the pass stays";
+    }
+    CheckSurrenders(0);
+    EXPECT_EQ(gTextDrawHook, nullptr);
+    EXPECT_EQ(gFrameHook, nullptr);
 }
 
 TEST_F(SurrenderTest, ABrokenSideSurrendersSixTimesAsReadily) {
