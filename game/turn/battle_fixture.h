@@ -28,6 +28,7 @@
 #include "game/forces/unitcreate.h"
 #include "game/map/mapgen.h"
 #include "game/map/terrain.h"
+#include "game/setup/battleend.h"
 #include "game/shell/heap.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
@@ -100,7 +101,7 @@ class HeadlessBattle {
             for (int16_t side = 0; side < 2; ++side) {
                 Orders(side);
                 EndSideTurn(side);
-                UpdateBrokenSides();
+                BattleContinues(); // the battle loop's end test: it marks the sides that broke
                 std::string broken = check(side, turn);
                 if (!broken.empty())
                     return "turn " + std::to_string(turn) + " side " + std::to_string(side) + ": " + broken;
@@ -409,21 +410,6 @@ class HeadlessBattle {
         for (int16_t u = 0; u < gUnitCount; ++u)
             n += gUnit[u].inUse == 1 && gUnit[u].side == side && gUnit[u].reinforceTurn != 0;
         return n;
-    }
-
-    // The battle's end test as the battle loop has it: a side is broken when it has no unit in good
-    // order left or three times those are fewer than its units still in the battle.
-    static void UpdateBrokenSides() {
-        for (int16_t side = 0; side < 2; ++side) {
-            int effective = 0, units = 0;
-            for (int16_t u = 0; u < gUnitCount; ++u) {
-                const UnitRecord& r = gUnit[u];
-                if (r.inUse != 1 || r.side != side || r.status >= kStatusDestroyed) continue;
-                ++units;
-                effective += r.status < kStatusRetreating;
-            }
-            if (effective == 0 || effective * 3 < units) gSideBroken[side] = 1;
-        }
     }
 
     testkit::TempGameFolder folder_;
