@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/common/appstate.h"
 #include "game/common/saveglobals.h"
@@ -132,15 +134,12 @@ void ReadPreferencesFile() {
 
 void WritePreferencesFile() {
     const std::string path = PreferencesIniPath();
-    for (const PrefKey& k : kKeys) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", int(Stored(gPref, k)));
-        // A file that takes one key takes them all: the first failure is told and the rest skipped.
-        if (!winsys::WritePrivateProfileString(kSection, k.key, text, path)) {
-            ReportWriteFailure("game data/Game Preferences.ini", errno);
-            return;
-        }
-    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const PrefKey& k : kKeys)
+        entries.emplace_back(k.key, std::to_string(int(Stored(gPref, k))));
+    // One write for every key: the file holds all the new values or, on a failure, all the old.
+    if (!winsys::WritePrivateProfileStrings(kSection, entries, path))
+        ReportWriteFailure("game data/Game Preferences.ini", errno);
 }
 
 void NormalisePreferences(PreferencesRecord& p) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace winsys {
@@ -47,6 +48,10 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
                                     const std::string& defaultValue, const std::string& path);
 bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
                                const std::string& path);
+// Several keys of one section in one atomic write, with the result of one write per key in order.
+bool WritePrivateProfileStrings(const std::string& section,
+                                const std::vector<std::pair<std::string, std::string>>& entries,
+                                const std::string& path);
 
 // File times as Windows FILETIME values (100 ns since 1601-01-01 UTC); false when the file is missing.
 bool GetFileTime(const std::string& path, uint64_t& lastWrite);

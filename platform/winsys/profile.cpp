@@ -128,35 +128,61 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     return Lookup(section, key, path, v) ? v : defaultValue;
 }
 
-bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
-                               const std::string& path) {
-    if (section.empty() || key.empty()) return false;
-    IniFile ini;
-    ReadIni(path, ini); // a missing file is created
+namespace {
+
+// Sets one entry in the file's lines as a single profile write would.
+void SetEntry(IniFile& ini, const std::string& section, const std::string& key, const std::string& value) {
     std::string entry = key + "=" + value;
     size_t begin, end;
     if (FindSection(ini, section, begin, end)) {
         std::string k, v;
-        bool replaced = false;
-        for (size_t i = begin; i < end && !replaced; ++i)
-            if (EntryOf(ini.lines[i], k, v) && SameBlind(k, key)) ini.lines[i] = entry, replaced = true;
-        if (!replaced) {
-            // After the section's last non-blank line, so a blank line before the next section stays.
-            size_t at = end;
-            while (at > begin && Trim(ini.lines[at - 1]).empty())
-                --at;
-            ini.lines.insert(ini.lines.begin() + std::ptrdiff_t(at), entry);
-        }
+        for (size_t i = begin; i < end; ++i)
+            if (EntryOf(ini.lines[i], k, v) && SameBlind(k, key)) {
+                ini.lines[i] = entry;
+                return;
+            }
+        // After the section's last non-blank line, so a blank line before the next section stays.
+        size_t at = end;
+        while (at > begin && Trim(ini.lines[at - 1]).empty())
+            --at;
+        ini.lines.insert(ini.lines.begin() + std::ptrdiff_t(at), entry);
     } else {
         if (!ini.lines.empty() && !Trim(ini.lines.back()).empty()) ini.lines.push_back("");
         ini.lines.push_back("[" + section + "]");
         ini.lines.push_back(entry);
     }
+}
+
+bool WriteIni(const std::string& path, const IniFile& ini) {
     std::string eol = ini.crlf ? "\r\n" : "\n";
     std::string text = ini.bom ? "\xEF\xBB\xBF" : "";
     for (const std::string& line : ini.lines)
         text += line + eol;
     return WriteFileAtomic(path, text.data(), text.size());
+}
+
+} // namespace
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& path) {
+    if (section.empty() || key.empty()) return false;
+    IniFile ini;
+    ReadIni(path, ini); // a missing file is created
+    SetEntry(ini, section, key, value);
+    return WriteIni(path, ini);
+}
+
+bool WritePrivateProfileStrings(const std::string& section,
+                                const std::vector<std::pair<std::string, std::string>>& entries,
+                                const std::string& path) {
+    if (section.empty()) return false;
+    for (const auto& e : entries)
+        if (e.first.empty()) return false;
+    IniFile ini;
+    ReadIni(path, ini);
+    for (const auto& e : entries)
+        SetEntry(ini, section, e.first, e.second);
+    return WriteIni(path, ini);
 }
 
 } // namespace winsys

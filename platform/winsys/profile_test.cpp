@@ -83,4 +83,22 @@ TEST(Profile, WritesCreateAndChangeOneLineKeepingTheRest) {
     EXPECT_EQ(folder.Read("lf.ini"), "\xEF\xBB\xBF[A]\nk=2\n");
 }
 
+TEST(Profile, BatchWriteGivesTheFileOfOneWritePerKey) {
+    testkit::TempGameFolder folder;
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"SPEED", "8"}, {"Added", "x y"}, {"Offset", "1"}, {"added", "z"}};
+    ASSERT_TRUE(folder.Write("one.ini", kIni));
+    for (const auto& e : entries)
+        ASSERT_TRUE(WritePrivateProfileString("Display", e.first, e.second, "one.ini"));
+    ASSERT_TRUE(folder.Write("batch.ini", kIni));
+    ASSERT_TRUE(WritePrivateProfileStrings("Display", entries, "batch.ini"));
+    EXPECT_EQ(folder.Read("batch.ini"), folder.Read("one.ini"));
+
+    ASSERT_TRUE(WritePrivateProfileStrings("New", entries, "fresh.ini"));
+    EXPECT_EQ(folder.Read("fresh.ini"), "[New]\r\nSPEED=8\r\nadded=z\r\nOffset=1\r\n");
+    // An empty key refuses the whole write.
+    EXPECT_FALSE(WritePrivateProfileStrings("New", {{"k", "1"}, {"", "2"}}, "fresh.ini"));
+    EXPECT_EQ(GetPrivateProfileInt("New", "k", -1, "fresh.ini"), -1);
+}
+
 } // namespace
