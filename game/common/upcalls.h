@@ -115,7 +115,8 @@ int16_t NearestEnemyDistance(int16_t unit);
 int16_t ThreatScore(int16_t reference, int16_t unit, int16_t friendly);
 
 // ---- battle setup (game/setup) ----
-int16_t PickBattleLocation(int16_t a, int16_t b, int16_t c, int16_t d);
+// The battle location row for the year, month and the two nations, or -1 (none chosen).
+int16_t PickBattleLocation(int16_t year, int16_t month, int16_t nationA, int16_t nationB);
 // The two players' side colours from the scenario's nations.
 void SetSideColours();
 

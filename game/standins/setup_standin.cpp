@@ -10,9 +10,6 @@
 #include "game/files/opfire.h"
 #include "game/standins/notices.h"
 
-int16_t PickBattleLocation(int16_t, int16_t, int16_t, int16_t) {
-    return 0;
-}
 void SetSideColours() {}
 
 void ScenarioEditorSetupScreen() {
