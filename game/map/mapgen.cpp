@@ -13,6 +13,7 @@
 #include "game/map/genpasses.h"
 #include "game/map/hills.h"
 #include "game/map/lines.h"
+#include "game/map/locationrows.h"
 #include "game/map/mapview.h"
 #include "game/map/overview.h"
 #include "game/map/rivers.h"
@@ -86,6 +87,8 @@ constexpr RegionTemplate kTemplates[] = {
     {90, {2, 0, 0, 5, 5, 0, 0, 5, 0, 0, 3, 3}, {2, 2, 4, 2, 3, 5, 40, 40, 50}},
 };
 enum { kFarmland, kSteppe, kForest, kMediterranean, kMountains, kDesert, kJungle, kNorthern };
+static_assert(int(kTmplFarmland) == int(kFarmland) && int(kTmplNorthern) == int(kNorthern),
+              "the location rows name the templates in this order");
 
 constexpr int kRedDesertCodes[] = {20, 34, 72, 145, 148, 153, 155, 159, 161, 171, 174};
 constexpr int kGreyDesertCodes[] = {140, 143, 146, 150, 151, 154, 162};
@@ -137,6 +140,28 @@ constexpr RegionTables MakeRegionTables() {
             l[k] = int16_t(std::max(0, l[k] + spread[k]));
         l[kLevelGrass] = int16_t(l[kLevelGrass] + int((h >> 12) % 21) - 10);
         l[kLevelFields] = int16_t(std::max(1, l[kLevelFields] + int((h >> 20) % 21) - 10));
+    }
+    // The battle locations the location picker chooses: the template of their country, their own
+    // climate, water, extra turns and the pairing they are known for.
+    for (const LocationRowSpec& s : kLocationRowSpecs) {
+        const RegionTemplate& tp = kTemplates[s.templ];
+        RegionTerrainRow& r = t.terrain[s.code];
+        for (int k = 0; k < 12; ++k)
+            r[kRegionRoadCode + k] = tp.terrain[k];
+        r[kRegionNationA] = s.nationA;
+        r[kRegionNationB] = s.nationB;
+        r[kRegionMonth] = 0;
+        r[kRegionYear] = s.year;
+        r[kRegionWater] = s.water;
+        r[kRegionClimate] = s.climate;
+        r[kRegionExtraTurns] = s.extraTurns;
+        const uint32_t h = CodeHash(s.code);
+        RegionLevelRow& l = t.levels[s.code];
+        for (int k = 0; k < 9; ++k)
+            l[k] = tp.levels[k];
+        const int spread[3] = {int((h >> 4) % 3) - 1, int((h >> 6) % 3) - 1, int((h >> 10) % 3) - 1};
+        for (int k = 0; k < 3; ++k)
+            l[k] = int16_t(std::max(0, l[k] + spread[k]));
     }
     // The locations that carry their own values.
     auto set = [&t](int c, std::array<uint8_t, 9> bytes, std::array<int16_t, 9> levels, uint8_t climate) {

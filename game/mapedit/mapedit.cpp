@@ -41,6 +41,7 @@
 #include "game/shell/pager.h"
 #include "game/shell/palcycle.h"
 #include "game/shell/random.h"
+#include "game/setup/locationtable.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"

@@ -18,6 +18,7 @@
 #include "game/map/scriptedrandom_fixture.h"
 #include "game/setup/locationnames_fixture.h"
 #include "game/setup/locationpicker.h"
+#include "game/setup/locationtable.h"
 #include "game/shell/random.h"
 
 namespace {
@@ -386,6 +387,7 @@ std::string Kept(const std::string& name) {
 TEST(LocationWalk, EveryNameIsReachedFromSomePairingAndDate) {
     gRandomHook = &WalkHook;
     std::set<std::string> reached;
+    std::set<int> rows;
     for (const Route& r : kRoutes) {
         gScenario.month = uint8_t(r.month);
         gScenario.year = uint8_t(r.year - 1900);
@@ -393,7 +395,9 @@ TEST(LocationWalk, EveryNameIsReachedFromSomePairingAndDate) {
         for (const std::string& n : r.names)
             wanted.insert(Kept(n));
         for (int trial = 0; trial < 20000 && !wanted.empty(); ++trial) {
-            PickBattleLocation(int16_t(r.year - 1900), int16_t(r.month), int16_t(r.a), int16_t(r.b));
+            const int row = PickBattleLocation(int16_t(r.year - 1900), int16_t(r.month), int16_t(r.a), int16_t(r.b));
+            // Every row chosen is a place of the table with settings of its own.
+            if (row >= 0) rows.insert(row);
             ASSERT_EQ(gPickedLocationName[kPickedNameLength], 0);
             const std::string got(gPickedLocationName);
             wanted.erase(got);
@@ -404,6 +408,11 @@ TEST(LocationWalk, EveryNameIsReachedFromSomePairingAndDate) {
                           << r.year;
     }
     gRandomHook = nullptr;
+    for (int row : rows) {
+        EXPECT_LT(row, 251);
+        EXPECT_NE(std::string(LocationDefaultName(row)).rfind("Location ", 0), 0u) << row;
+    }
+    EXPECT_GT(rows.size(), 100u);
     // "Tanzania" is the Uganda-Tanzania picker's first name: every date its callers allow has a
     // window that names the place, so it is only reached by that picker on its own.
     gScenario.month = 6;

@@ -6,10 +6,6 @@
 void ScenarioEditorSetupScreen();
 void RebuildMapObjectsAfterLoad();
 
-// Names by map region code 0..250; codes 251..349 have none.
-inline constexpr int kRegionNameCount = 251;
-extern const char* gRegionNames[kRegionNameCount];
-
 // ---- the setup screens and location rules still to come ----
 // The battle setup screen: the stand-in keeps the scenario's choices as they are.
 void BattleSetupScreen();

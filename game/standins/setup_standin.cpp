@@ -19,29 +19,6 @@ void RebuildMapObjectsAfterLoad() {
     StandInLog("RebuildMapObjectsAfterLoad");
 }
 
-const char* gRegionNames[kRegionNameCount] = {};
-
-namespace {
-
-// Until the battle setup lands with its table: a few place names, the rest numbered.
-struct RegionNameFiller {
-    std::array<std::string, kRegionNameCount> text;
-    RegionNameFiller() {
-        static const char* const kKnown[] = {"Northern Europe", "Eastern Europe", "Western Europe",
-                                             "Southern Europe", "North Africa"};
-        for (int i = 0; i < kRegionNameCount; ++i) {
-            if (i < int(sizeof kKnown / sizeof kKnown[0]))
-                text[size_t(i)] = kKnown[i];
-            else if (i == kRegionNameCount - 1)
-                text[size_t(i)] = "Shatt al-Arab";
-            else
-                text[size_t(i)] = "Region " + std::to_string(i);
-            gRegionNames[i] = text[size_t(i)].c_str();
-        }
-    }
-} gRegionNameFiller;
-
-} // namespace
 
 
 bool gStandInPurchaseAnswer = true;
