@@ -7,12 +7,17 @@
 
 #include <cstdint>
 
+#include "game/common/gamestate.h"
 #include "game/common/upcalls.h"
 
 // The picked place name: 30 characters and a terminator of our own, so a cut name stays a string.
 // Empty keeps the row's default name. Print it with "%.30s".
 inline constexpr int kPickedNameLength = 30;
 extern char gPickedLocationName[kPickedNameLength + 1];
+// The arid and savannah options by the names the set-up uses: the generator's own flags.
+inline uint8_t& gAridFlag = gAridTerrain;
+inline uint8_t& gSavannahFlag = gSavannahTerrain;
+
 // Stores the name cut to its first 30 characters; changes no other option.
 void StorePickedLocationName(const char* name);
 // All bytes of the picked name to 0.
