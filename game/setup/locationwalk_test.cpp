@@ -481,8 +481,8 @@ std::string DrawLog() {
 }
 
 TEST(LocationWalk, TheDrawsOfAMatrixOfPairingsAndDatesMatchTheKeptLog) {
-    // The source tree's test data, found from the folder the test runs in.
-    std::filesystem::path dir = std::filesystem::current_path();
+    // The source tree's test data, found upward from the test program.
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
     while (!std::filesystem::exists(dir / "game/setup/testdata") && dir.has_parent_path() && dir != dir.parent_path())
         dir = dir.parent_path();
     const std::filesystem::path file = dir / "game/setup/testdata/location_draws.log";

@@ -32,7 +32,13 @@ uint64_t Fnv(const uint8_t* p, size_t n) {
 
 // Compares the frame's hash with the one kept beside the test; VASK_UPDATE_EXPECTED=1 rewrites it.
 void ExpectGolden(const std::string& name, const sc::Frame& frame) {
-    const std::filesystem::path file = std::filesystem::path(__FILE__).parent_path() / "testdata" / (name + ".hash");
+    // __FILE__ may be relative to the build folder (a compiler cache rewrites it): find the test
+    // data upward from the test program when the path as given does not lead there.
+    std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "testdata";
+    for (std::filesystem::path up = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+         !std::filesystem::exists(dir) && up.has_parent_path() && up != up.parent_path(); up = up.parent_path())
+        dir = up / "game/setup/testdata";
+    const std::filesystem::path file = dir / (name + ".hash");
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx",
                   static_cast<unsigned long long>(Fnv(frame.pixels.data(), frame.pixels.size())));
