@@ -24,8 +24,8 @@ struct AfghanWar {
         if (D(99) < 60) row = 148;
     }
     // d99 < 33 -> (town 4, ret); d99 > 24 -> ret; the row-148 step; town 5, the name.
-    void P1(const char* town, const std::function<void()>& step148 = {}, const std::function<void()>& after148 = {},
-            bool aridAtTown5 = false) {
+    void P1(const char* town, const std::function<void()>& step148 = {},
+            const std::function<void()>& after148 = {}, bool aridAtTown5 = false) {
         if (D(99) < 33) return Town(4), Ret();
         if (D(99) > 24) return Ret();
         step148 ? step148() : Row148();
@@ -283,8 +283,10 @@ void AfghanWar::Month() {
         Khost(false);
     } else if (W(12, 1984, 3, 1985)) {
         S();
-        if (D(100) < 60 && W(12, 1984, 1, 1985)) row = 239;
-        else A(50);
+        if (D(100) < 60 && W(12, 1984, 1, 1985))
+            row = 239;
+        else
+            A(50);
         Name("Kunar Valley"), V();
     } else if (W(4, 1985, 4, 1985)) {
         S(), A(50), Name("Maidan Valley"), V();

@@ -85,8 +85,11 @@ bool BlockAmericas(Pick& p) {
             } else {
                 p.row = 241;
                 const int r = D(99);
-                Name(r < 20 ? "Mount Tumbledown" : r < 40 ? "Two Sisters" : r < 60 ? "Mount Longdon"
-                     : r < 80 ? "Wireless Ridge" : "Mount Harriet");
+                Name(r < 20   ? "Mount Tumbledown"
+                     : r < 40 ? "Two Sisters"
+                     : r < 60 ? "Mount Longdon"
+                     : r < 80 ? "Wireless Ridge"
+                              : "Mount Harriet");
             }
         } else {
             southRows();
@@ -103,8 +106,10 @@ bool BlockAmericas(Pick& p) {
         NoName(), Arid(0);
         if (D(99) < 10) Rail(60);
         p.row = 65, Name("Central America");
-        if (p.Opp(kEcuador) == kPeru && D(99) > 60) p.row = 87, Name("Cenepa Region"), Town(2);
-        else Settlements("Central America", 50, 50, 50);
+        if (p.Opp(kEcuador) == kPeru && D(99) > 60)
+            p.row = 87, Name("Cenepa Region"), Town(2);
+        else
+            Settlements("Central America", 50, 50, 50);
     }
     if (p.Has(kElSalvador)) {
         NoName(), Arid(0);
@@ -152,8 +157,10 @@ bool BlockAmericas(Pick& p) {
             if (D(99) > 65) {
                 Name("Namib Desert"), Season(0), Arid(0), Savannah(0), p.row = 34, Town(0);
                 if (D(99) > 60) {
-                    if (D(99) < 61) p.row = 72, Name("Namibia (Hills)");
-                    else p.row = 174;
+                    if (D(99) < 61)
+                        p.row = 72, Name("Namibia (Hills)");
+                    else
+                        p.row = 174;
                 }
             }
         } else {
@@ -206,9 +213,12 @@ bool BlockIndochina(Pick& p) {
     const bool tet = Date(2, 1968, 2, 1968);
     if (p.Has(kNVietnam)) {
         const int opp = p.Opp(kNVietnam);
-        const std::string word = opp == kChina ? "Vietnam" : Date(1, 1948, 4, 1975) ? "South Vietnam" : "Vietnam";
+        const std::string word = opp == kChina            ? "Vietnam"
+                                 : Date(1, 1948, 4, 1975) ? "South Vietnam"
+                                                          : "Vietnam";
         VietMember(p, VietNames(word, opp == kFrance), 80, 2, 50, 70, 81);
-        if (tet && In(opp, {kUSArmy, kUSMC, kSVietnam})) p.row = 200, Town(8 + D(2)), Name("Tet 68 - Hue City");
+        if (tet && In(opp, {kUSArmy, kUSMC, kSVietnam}))
+            p.row = 200, Town(8 + D(2)), Name("Tet 68 - Hue City");
     }
     if (p.Has(kSVietnam)) {
         const int opp = p.Opp(kSVietnam);
@@ -218,7 +228,8 @@ bool BlockIndochina(Pick& p) {
     if (p.Has(kVietCong)) {
         const int opp = p.Opp(kVietCong);
         VietMember(p, VietNames("South Vietnam", opp == kFrance), 70, 0, 80, 70, 88);
-        if (tet && In(opp, {kUSArmy, kUSMC, kSVietnam})) p.row = 88, Town(7 + D(2)), Name("Tet 68 - Hue City");
+        if (tet && In(opp, {kUSArmy, kUSMC, kSVietnam}))
+            p.row = 88, Town(7 + D(2)), Name("Tet 68 - Hue City");
     }
     if (!p.Has(kCambodia)) return true;
     p.row = ResetLocationOptions();
@@ -296,8 +307,10 @@ bool BlockAfrica(Pick& p) {
         if (D(99) > 90) p.row = 238;
         if (D(99) > 80) p.row = 200;
         if (D(99) > 50) p.row = 116;
-        if (D(99) < 91) AfricaLadder(p, "Central Africa");
-        else p.row = 219, Name("Central Africa - Highlands");
+        if (D(99) < 91)
+            AfricaLadder(p, "Central Africa");
+        else
+            p.row = 219, Name("Central Africa - Highlands");
         if (Date(10, 1978, 5, 1979) && p.Has(kTanzania) && p.Has(kUganda))
             p.row = PickUgandaTanzaniaLocation();
     }
@@ -306,8 +319,10 @@ bool BlockAfrica(Pick& p) {
         if (D(99) > 90 || (opp == kSouthAfrica && D(99) > 70)) {
             Name("Namib Desert"), Rail(0), Arid(0), Savannah(0), p.row = 34, Town(0);
             if (D(99) > 60) {
-                if (D(99) < 51) p.row = 72, Name("Namibia (Hills)");
-                else p.row = 174;
+                if (D(99) < 51)
+                    p.row = 72, Name("Namibia (Hills)");
+                else
+                    p.row = 174;
             }
         }
     }
@@ -395,8 +410,10 @@ bool BlockChina(Pick& p) {
     const int s = D(99);
     if (s < 71 || opp == kNKorea) {
         FieldsA();
-        if (r < 40) p.row = 13;
-        else if (r < 80) p.row = 106;
+        if (r < 40)
+            p.row = 13;
+        else if (r < 80)
+            p.row = 106;
         else if (r < 95) {
             p.row = 63, Name("China - Farmland");
             if (D(99) > 70) Town(5), Name("China (Town)");
@@ -432,9 +449,9 @@ bool BlockTaiwan(Pick& p) {
 
 bool BlockAustralia(Pick& p) {
     const int opp = p.Opp(kAustralia);
-    if (In(opp, {kNVietnam, kSVietnam, kVietCong, kChina, kNKorea, kSomalia, kPakistan, kRed, kAfghanistan,
-                 kMujahadeen, kThailand, kIsrael, kIraq, kChad, kLibya, kPLO, kRhodesia, kZimbabwe,
-                 kSouthAfrica, kKenya, kUganda, kChechnya}))
+    if (In(opp, {kNVietnam,    kSVietnam,   kVietCong,    kChina,  kNKorea, kSomalia, kPakistan, kRed,
+                 kAfghanistan, kMujahadeen, kThailand,    kIsrael, kIraq,   kChad,    kLibya,    kPLO,
+                 kRhodesia,    kZimbabwe,   kSouthAfrica, kKenya,  kUganda, kChechnya}))
         return false;
     if (opp == kIndonesia) {
         p.row = 0, AltBuildings(0), Rail(0);

@@ -24,17 +24,25 @@ void NameOr(const char* place, const char* alt) {
 // The rows and names of the opening roll's bands, for a place against its neighbour.
 void Bands(Pick& p, const char* place, const char* alt, const char* border) {
     const int b = p.band;
-    if ((b >= 1 && b <= 10) || (b >= 20 && b <= 29)) p.row = 127, NameOr(place, alt);
-    else if (b <= 19) p.row = 47;
-    else if (b <= 39) p.row = 35, NameOr(place, alt);
-    else if (b <= 49) p.row = 8, Name(border), Town(3);
-    else if (b <= 59) p.row = 36, NameOr(place, alt);
-    else if (b <= 69) p.row = 223, NameOr(place, alt);
+    if ((b >= 1 && b <= 10) || (b >= 20 && b <= 29))
+        p.row = 127, NameOr(place, alt);
+    else if (b <= 19)
+        p.row = 47;
+    else if (b <= 39)
+        p.row = 35, NameOr(place, alt);
+    else if (b <= 49)
+        p.row = 8, Name(border), Town(3);
+    else if (b <= 59)
+        p.row = 36, NameOr(place, alt);
+    else if (b <= 69)
+        p.row = 223, NameOr(place, alt);
     else if (b <= 74) {
         p.row = 167;
         if (D(100) < 40) Name(alt);
-    } else if (b <= 79) p.row = 220;
-    else p.row = 19;
+    } else if (b <= 79)
+        p.row = 220;
+    else
+        p.row = 19;
 }
 
 std::string With(const char* place, const char* suffix) {
@@ -95,11 +103,16 @@ const char* CountryWord(int opp) {
     case kSlovakia:
         if (opp == kSlovakia) return "Slovakia";
         return Date(1, 1985, 12, 2050) ? "Czech Republic" : "Czechoslovakia";
-    case kHungary: return "Hungary";
-    case kDDR: return "DDR";
-    case kRomania: return "Romania";
-    case kBulgaria: return "Bulgaria";
-    default: return "Poland";
+    case kHungary:
+        return "Hungary";
+    case kDDR:
+        return "DDR";
+    case kRomania:
+        return "Romania";
+    case kBulgaria:
+        return "Bulgaria";
+    default:
+        return "Poland";
     }
 }
 
@@ -109,11 +122,15 @@ void RussiaAgainstWarsaw(Pick& p, int opp) {
     if (D(99) < 95) {
         switch (opp) { // the country step
         case kCzechoslovakia:
-        case kSlovakia: p.row = 51, Name(word); break;
+        case kSlovakia:
+            p.row = 51, Name(word);
+            break;
         case kHungary:
             p.row = 52, Name(word);
-            if (D(99) < 25) p.row = 63;
-            else if (D(99) < 40) p.row = 19;
+            if (D(99) < 25)
+                p.row = 63;
+            else if (D(99) < 40)
+                p.row = 19;
             break;
         case kDDR:
             p.row = 54, Name(word);
@@ -135,8 +152,10 @@ void RussiaAgainstWarsaw(Pick& p, int opp) {
             break;
         }
         const int b = p.band; // the band step
-        if (b >= 46 && b <= 54) p.row = 127;
-        else if (b <= 45 || (b >= 55 && b <= 64)) p.row = 35;
+        if (b >= 46 && b <= 54)
+            p.row = 127;
+        else if (b <= 45 || (b >= 55 && b <= 64))
+            p.row = 35;
         else if (b <= 74) {
             if (In(opp, {kCzechoslovakia, kHungary, kRomania, kSlovakia})) p.row = 16;
             if (D(99) < 30) Town(3);
@@ -324,8 +343,10 @@ bool BlockChechnya(Pick& p) {
     p.row = ResetLocationOptions();
     Arid(0), AltBuildings(0), p.row = 156, Town(0), Rail(0);
     if (D(99) > 50) {
-        if (D(99) < 51) p.row = 44;
-        else p.row = PickBalkansLocation();
+        if (D(99) < 51)
+            p.row = 44;
+        else
+            p.row = PickBalkansLocation();
         Name("Chechenya");
     }
     ColdSeason(true);
@@ -349,9 +370,12 @@ const char* FormerUssrName(const char* place) {
     static std::string text;
     const int t = TownNow();
     text = place;
-    if (t == 4) text += " (Villages)";
-    else if (t == 5) text += " (Town)";
-    else if (t > 5) text += " (City)";
+    if (t == 4)
+        text += " (Villages)";
+    else if (t == 5)
+        text += " (Town)";
+    else if (t > 5)
+        text += " (City)";
     return text.c_str();
 }
 
@@ -437,19 +461,26 @@ bool BlockSweden(Pick& p) {
                 p.row = 141, Town(5);
                 if (D(99) > 40) Name("Haparanda");
             }
-        } else if (r < 80) p.row = 231, Name("Sweden (Hills)");
-        else if (r < 95) p.row = 19, Name("North Eastern Sweden");
-        else Kiruna(p);
+        } else if (r < 80)
+            p.row = 231, Name("Sweden (Hills)");
+        else if (r < 95)
+            p.row = 19, Name("North Eastern Sweden");
+        else
+            Kiruna(p);
     } else {
         const int r = D(99);
         if (r > 33) {
-            if (r < 45) SwedishMountains(p);
+            if (r < 45)
+                SwedishMountains(p);
             else if (r < 70) {
                 p.row = 227, Name("Sweden (Forests)");
                 if (D(99) > 60) Name("Dalsland");
-            } else if (r < 85) p.row = 44, Name("Sweden (Hills)");
-            else if (r < 95) p.row = 19, Name("Northern Sweden");
-            else Kiruna(p);
+            } else if (r < 85)
+                p.row = 44, Name("Sweden (Hills)");
+            else if (r < 95)
+                p.row = 19, Name("Northern Sweden");
+            else
+                Kiruna(p);
         }
         if (p.row != 239 && D(99) > 70 && TownNow() == 0) {
             Name("Sweden (Villages)"), Town(4);
@@ -475,8 +506,10 @@ bool BlockAustria(Pick& p) {
         p.row = 63, Name("Austria");
     } else if (r < 90) {
         p.row = 235, Name("Austria");
-        if (D(99) < 40) Town(3);
-        else p.row = 239, Name("Austria - Tyrol");
+        if (D(99) < 40)
+            Town(3);
+        else
+            p.row = 239, Name("Austria - Tyrol");
     } else {
         p.row = 38, Name("Austria - Danube Basin");
     }
@@ -527,8 +560,10 @@ bool BlockFinland(Pick& p) {
         if (D(99) > 70) {
             Town(5), Name("Finland - Town");
             if (D(99) > 90) {
-                if (D(99) < 56) p.row = 15, Town(7 + D(2)), Name("Finland - Urban");
-                else p.row = 141;
+                if (D(99) < 56)
+                    p.row = 15, Town(7 + D(2)), Name("Finland - Urban");
+                else
+                    p.row = 141;
             }
         }
     }
@@ -565,8 +600,10 @@ bool BlockUSMC(Pick& p) {
     Town(0), p.row = 7;
     if (D(99) > 50) p.row = 8, Name("Kamchatka");
     if (D(99) > 85) p.row = 53, Name("The Baltic");
-    if (Date(10, 1962, 12, 1962)) p.row = 65, FieldsA(), Name("Cuba");
-    else ColdSeason();
+    if (Date(10, 1962, 12, 1962))
+        p.row = 65, FieldsA(), Name("Cuba");
+    else
+        ColdSeason();
     return false;
 }
 
@@ -614,15 +651,24 @@ bool BlockUkraine(Pick& p) {
     if (Month() == 1 || Month() == 2) Freeze();
     if (D(99) < 95) {
         const int r = D(99);
-        if (r >= 11 && r <= 19) p.row = 47;
-        else if (r < 30) p.row = 127;
-        else if (r < 40) p.row = 35;
-        else if (r < 50) p.row = 8, Town(3);
-        else if (r < 60) p.row = 36;
-        else if (r < 70) p.row = 223;
-        else if (r < 75) p.row = 167;
-        else if (r < 80) p.row = 220;
-        else p.row = 19;
+        if (r >= 11 && r <= 19)
+            p.row = 47;
+        else if (r < 30)
+            p.row = 127;
+        else if (r < 40)
+            p.row = 35;
+        else if (r < 50)
+            p.row = 8, Town(3);
+        else if (r < 60)
+            p.row = 36;
+        else if (r < 70)
+            p.row = 223;
+        else if (r < 75)
+            p.row = 167;
+        else if (r < 80)
+            p.row = 220;
+        else
+            p.row = 19;
         if (D(99) < 30 && TownNow() == 0) {
             Town(3);
             if (D(100) < 70) {

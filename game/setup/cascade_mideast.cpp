@@ -117,8 +117,7 @@ bool BlockIsrael(Pick& p) {
     } else if (opp == kLebanon) {
         p.row = DesertRow(true), Name("Lebanon");
         if (D(99) < 61) {
-            if (D(99) > 70)
-                p.row = 38, Town(1), Savannah(), Arid(0), Season(96), Name("Lebanon (Farmland)");
+            if (D(99) > 70) p.row = 38, Town(1), Savannah(), Arid(0), Season(96), Name("Lebanon (Farmland)");
         } else {
             p.row = 38, Arid(), Season(96), Town(4), Name("Lebanon (Villages)");
             if (D(99) < 61) {
@@ -132,8 +131,7 @@ bool BlockIsrael(Pick& p) {
         bool westBank = false;
         if (D(99) > 50) Name("West Bank"), westBank = true;
         if (D(99) < 41) {
-            if (D(90) > 66)
-                p.row = 38, Town(3), Savannah(), Arid(0), Season(96), Name("Israel (Farmland)");
+            if (D(90) > 66) p.row = 38, Town(3), Savannah(), Arid(0), Season(96), Name("Israel (Farmland)");
         } else {
             Town(4);
             if (D(99) > 40) {
@@ -243,7 +241,8 @@ bool BlockChad(Pick& p) {
     }
     DesertRows(p);
     if (D(99) > 80) p.row = 162, Town(1);
-    if (D(99) > 50 && opp != kFrance) Ladder(4, "Chad - Villages", 60, "Chad - Town", 60, 6, 2, "Chad - Urban");
+    if (D(99) > 50 && opp != kFrance)
+        Ladder(4, "Chad - Villages", 60, "Chad - Town", 60, 6, 2, "Chad - Urban");
     return false;
 }
 
@@ -396,8 +395,10 @@ bool BlockIraq(Pick& p) {
         if (!Date(8, 1990, 2, 1991)) {
             Name("Iraq"), Rail(0);
             if (Date(3, 1991, 3, 1991)) {
-                if (D(99) < 51) Name("Southern Iraq");
-                else p.row = 71, Town(7 + D(3)), Name("Basra City, Iraq");
+                if (D(99) < 51)
+                    Name("Southern Iraq");
+                else
+                    p.row = 71, Town(7 + D(3)), Name("Basra City, Iraq");
             } else {
                 IraqTownLadder(p);
             }
@@ -438,8 +439,9 @@ bool BlockIraq(Pick& p) {
                     Town(6 + D(3)), Name("Iraq - City");
                     if (D(99) > 50) {
                         static const char* const kCities[] = {"Baghdad City", "Baghdad City - Airport Area",
-                                                              "Ramadi City", "Fallujah City", "Samarra City",
-                                                              "Tikrit City", "Balad City", "Karbala City",
+                                                              "Ramadi City",  "Fallujah City",
+                                                              "Samarra City", "Tikrit City",
+                                                              "Balad City",   "Karbala City",
                                                               "Fallujah City"};
                         const int c = D1(9);
                         Name(kCities[c - 1]);

@@ -19,12 +19,47 @@ using maptest::DrawKind;
 using maptest::ScriptedRandom;
 
 enum : int {
-    kEgypt = 1, kPoland = 2, kSyria = 3, kIsrael = 4, kFrance = 6, kGB = 7, kPLO = 8, kJordan = 9, kIran = 10,
-    kRussia = 11, kUSArmy = 12, kUSMC = 13, kChina = 14, kIraq = 17, kSVietnam = 24, kPakistan = 25,
-    kAfghanistan = 26, kBelgium = 27, kNetherlands = 28, kNorway = 29, kGreece = 31, kTurkey = 32, kSpain = 33,
-    kDDR = 36, kCzechoslovakia = 37, kHungary = 38, kRed = 43, kGermany = 44, kArgentina = 45, kCyprus = 47,
-    kChile = 59, kFinland = 65, kSweden = 66, kAngola = 56, kZimbabwe = 75, kCuba = 49, kEritrea = 78,
-    kNVietnam = 23, kVietCong = 72, kTanzania = 89, kUganda = 90,
+    kEgypt = 1,
+    kPoland = 2,
+    kSyria = 3,
+    kIsrael = 4,
+    kFrance = 6,
+    kGB = 7,
+    kPLO = 8,
+    kJordan = 9,
+    kIran = 10,
+    kRussia = 11,
+    kUSArmy = 12,
+    kUSMC = 13,
+    kChina = 14,
+    kIraq = 17,
+    kSVietnam = 24,
+    kPakistan = 25,
+    kAfghanistan = 26,
+    kBelgium = 27,
+    kNetherlands = 28,
+    kNorway = 29,
+    kGreece = 31,
+    kTurkey = 32,
+    kSpain = 33,
+    kDDR = 36,
+    kCzechoslovakia = 37,
+    kHungary = 38,
+    kRed = 43,
+    kGermany = 44,
+    kArgentina = 45,
+    kCyprus = 47,
+    kChile = 59,
+    kFinland = 65,
+    kSweden = 66,
+    kAngola = 56,
+    kZimbabwe = 75,
+    kCuba = 49,
+    kEritrea = 78,
+    kNVietnam = 23,
+    kVietCong = 72,
+    kTanzania = 89,
+    kUganda = 90,
 };
 
 void SetDate(int month, int fullYear) {
@@ -116,7 +151,8 @@ TEST(LocationBlocks, TheNetherlandsTakeTheirNatoBranchFromEitherSeat) {
         for (const Outcome& o : Many(a, b, 6, 1985, 200))
             EXPECT_NE(o.name, "Northern Germany");
     const auto ddr = Many(kNetherlands, kDDR, 6, 1985, 300);
-    EXPECT_TRUE(std::any_of(ddr.begin(), ddr.end(), [](const Outcome& o) { return o.name == "Northern Germany"; }));
+    EXPECT_TRUE(
+        std::any_of(ddr.begin(), ddr.end(), [](const Outcome& o) { return o.name == "Northern Germany"; }));
     // The lowest draws: row 64 with town 3 in the NATO branch.
     ScriptedRandom r;
     r.AnswerLowest();
@@ -149,28 +185,29 @@ TEST(LocationBlocks, ScandinavianAndMediterraneanPairings) {
         EXPECT_TRUE(o.row == 16 || o.row == 19 || o.row == 239 || o.row == 51) << o.row;
     }
     const auto red = Many(kRed, kRussia, 8, 2008, 2000);
-    const auto abkhazia = std::find_if(red.begin(), red.end(), [](const Outcome& o) { return o.name == "Abkhazia"; });
+    const auto abkhazia =
+        std::find_if(red.begin(), red.end(), [](const Outcome& o) { return o.name == "Abkhazia"; });
     ASSERT_NE(abkhazia, red.end());
     EXPECT_EQ(abkhazia->town, 4);
 }
 
 TEST(LocationBlocks, MiddleEasternPairings) {
-    const std::set<std::string> gaza = {"Gaza Strip", "West Bank", "Israel (Farmland)", "Nablus", "Ramallah",
-                                        "Hebron",     "Jenin",     "Gaza",              "Rafah",  "Khan Yunis"};
+    const std::set<std::string> gaza = {
+        "Gaza Strip", "West Bank", "Israel (Farmland)", "Nablus", "Ramallah", "Hebron", "Jenin",
+        "Gaza",       "Rafah",     "Khan Yunis"};
     for (const Outcome& o : Many(kIsrael, kIsrael, 6, 1985, 200))
         EXPECT_TRUE(gaza.count(o.name)) << o.name;
     const auto june67 = Many(kIsrael, kJordan, 6, 1967, 1000);
-    const double jerusalem = Share(june67, [](const Outcome& o) {
-        return o.name == "Jerusalem" && o.town == 12 && o.row == 70;
-    });
+    const double jerusalem =
+        Share(june67, [](const Outcome& o) { return o.name == "Jerusalem" && o.town == 12 && o.row == 70; });
     EXPECT_GT(jerusalem, 0.26);
     EXPECT_LT(jerusalem, 0.39);
     for (const Outcome& o : Many(kAfghanistan, kRussia, 2, 1986, 100)) { // a war month without a window
         EXPECT_TRUE(o.row == 59 || o.row == 72) << o.row;
         EXPECT_EQ(o.name, "Afghanistan");
     }
-    const std::set<std::string> generic = {"Afghanistan", "Afghanistan (green zone)", "Afghanistan (villages)",
-                                           "Afghanistan (town)"};
+    const std::set<std::string> generic = {"Afghanistan", "Afghanistan (green zone)",
+                                           "Afghanistan (villages)", "Afghanistan (town)"};
     for (const Outcome& o : Many(kAfghanistan, kRussia, 4, 1988, 200))
         EXPECT_TRUE(generic.count(o.name)) << o.name;
     for (const Outcome& o : Many(kIraq, kIran, 3, 1985, 100))
@@ -178,7 +215,8 @@ TEST(LocationBlocks, MiddleEasternPairings) {
     for (const Outcome& o : Many(kIraq, kIran, 3, 1978, 100))
         EXPECT_TRUE(StartsWith(o.name, "Iraq") || StartsWith(o.name, "Iran")) << o.name;
     const auto iraq04 = Many(kIraq, kUSArmy, 6, 2004, 3000);
-    const auto baghdad = std::find_if(iraq04.begin(), iraq04.end(), [](const Outcome& o) { return o.name == "Baghdad City"; });
+    const auto baghdad =
+        std::find_if(iraq04.begin(), iraq04.end(), [](const Outcome& o) { return o.name == "Baghdad City"; });
     ASSERT_NE(baghdad, iraq04.end());
     for (const Outcome& o : iraq04) {
         if (o.name == "Baghdad City") {
@@ -266,8 +304,9 @@ TEST(RegionalPickers, FranceRussiaAndTheBalkans) {
         EXPECT_EQ(gTownDensity, 6 + die);
         EXPECT_EQ(gRoadsideMode, 0);
     }
-    for (auto [roll, row, name] : {std::tuple{95, 127, "Russian Forest"}, std::tuple{102, 239, "Ural Mountains"},
-                                   std::tuple{103, 36, ""}, std::tuple{114, 36, ""}}) {
+    for (auto [roll, row, name] :
+         {std::tuple{95, 127, "Russian Forest"}, std::tuple{102, 239, "Ural Mountains"},
+          std::tuple{103, 36, ""}, std::tuple{114, 36, ""}}) {
         ScriptedRandom r;
         r.OneTo(100, 1).OneTo(100, 1).Below(99, 0).Below(115, roll).Below(99, 50).Below(99, 50);
         EXPECT_EQ(PickRussiaLocation(85, 6, kRussia, kRussia), row);

@@ -66,16 +66,22 @@ void War::Months() {
         }
     } else if (Window(1, 1981, 3, 1981)) {
         M(), G();
-        if (a < 50) Town4Or5(), Name("Near Susangerd, Iran");
-        else row = 71, Town(9), Name("Susangerd, Iran");
+        if (a < 50)
+            Town4Or5(), Name("Near Susangerd, Iran");
+        else
+            row = 71, Town(9), Name("Susangerd, Iran");
     } else if (Window(5, 1981, 6, 1981)) {
         M(), G();
-        if (a < 50) Town4Or5(), Name("Near Dehloran, Iran");
-        else row = 71, Town(9), Name("Quasr-e-Shirin, Iran");
+        if (a < 50)
+            Town4Or5(), Name("Near Dehloran, Iran");
+        else
+            row = 71, Town(9), Name("Quasr-e-Shirin, Iran");
     } else if (Window(9, 1981, 9, 1981)) {
         M(), G();
-        if (a < 50) Town4Or5(), Name("Near Abadan, Iran");
-        else row = 250, Town(1);
+        if (a < 50)
+            Town4Or5(), Name("Near Abadan, Iran");
+        else
+            row = 250, Town(1);
     } else if (Window(11, 1981, 12, 1981)) {
         M(), G();
         if (a < 50) {
@@ -94,8 +100,10 @@ void War::Months() {
         }
     } else if (Window(5, 1982, 5, 1982)) {
         M(), G();
-        if (a < 60) row = 250, Town(D1(3)), Name("Operation Jerusalem");
-        else Town4Or5(), Name("Near Khorramshahr, Iran");
+        if (a < 60)
+            row = 250, Town(D1(3)), Name("Operation Jerusalem");
+        else
+            Town4Or5(), Name("Near Khorramshahr, Iran");
     } else if (Window(7, 1982, 8, 1982)) {
         M(), G();
         if (a < 60) {
@@ -159,8 +167,10 @@ void War::Months() {
         a < 60 ? OpX("Operation Dawn VII") : Near("Near Mehran, Iran");
     } else if (Window(1, 1985, 2, 1985)) {
         M();
-        if (a < 60) row = 72, Town(3), Name("Near Quasr-e Shirin, Iran");
-        else Near("Near Quasr-e Shirin, Iran");
+        if (a < 60)
+            row = 72, Town(3), Name("Near Quasr-e Shirin, Iran");
+        else
+            Near("Near Quasr-e Shirin, Iran");
     } else if (Window(3, 1985, 3, 1985)) {
         M(), G();
         a < 60 ? OpX("Operation Badr") : MaybeRow250Near("Near Basra, Iraq");
@@ -215,8 +225,10 @@ void War::Months() {
         if (D(99) > 66) row = 71;
         Name("Fao Peninsula, Iraq");
     } else if (Window(5, 1988, 5, 1988)) {
-        if (a < 66) row = 71, Town(10), Name("Shalamcheh, Iraq");
-        else Town(4), row = 250, Name("Near Shalamcheh, Iraq");
+        if (a < 66)
+            row = 71, Town(10), Name("Shalamcheh, Iraq");
+        else
+            Town(4), row = 250, Name("Near Shalamcheh, Iraq");
     } else if (Window(6, 1988, 6, 1988)) {
         row = 250, Town(1), Name("Majnun Island, Iraq");
     } else if (Window(7, 1988, 7, 1988)) {

@@ -54,7 +54,7 @@ enum class BlockEntry : uint8_t {
 };
 inline constexpr int kLocationBlockCount = 59;
 struct LocationBlockInfo {
-    int number;          // 1..59
+    int number;            // 1..59
     const int8_t* nations; // 0-terminated
     BlockEntry entry;
 };

@@ -66,26 +66,39 @@ int16_t PickNorthGermanyLocation(int year, int month, int na, int nb) {
         if (D1(100) < 60) { // villages
             Town(4);
             const int c = D1(100);
-            if (c < 20) Name("Vechta");
-            else if (c < 30) Name("Padereborn");
-            else if (c < 40) Name("Diepholz");
-            else if (c < 50) Name("Recklinghausen");
-            else if (c < 60) Name("Rheine"), Rail(40);
-            else if (c < 70) Name("Stadthagen");
+            if (c < 20)
+                Name("Vechta");
+            else if (c < 30)
+                Name("Padereborn");
+            else if (c < 40)
+                Name("Diepholz");
+            else if (c < 50)
+                Name("Recklinghausen");
+            else if (c < 60)
+                Name("Rheine"), Rail(40);
+            else if (c < 70)
+                Name("Stadthagen");
             else if (c < 80) {
                 row = 57, Rail(40), Name("Ruhr");
                 if (D(99) < 40) Town(5), Name("Ruhr (Town)");
-            } else if (c < 91) row = 227, Name("Osnabrueck");
-            else Name("Germany (Villages)");
+            } else if (c < 91)
+                row = 227, Name("Osnabrueck");
+            else
+                Name("Germany (Villages)");
         } else { // towns
             Town(5);
             const int c = D1(100);
             Name("Germany (Town)");
-            if (c < 20) Name("Solthau");
-            else if (c < 40) Name("Braunschweig");
-            else if (c < 60) Name("Lueneburg");
-            else if (c < 80) Name("Diepholz");
-            else row = 227, Name("Osnabrueck");
+            if (c < 20)
+                Name("Solthau");
+            else if (c < 40)
+                Name("Braunschweig");
+            else if (c < 60)
+                Name("Lueneburg");
+            else if (c < 80)
+                Name("Diepholz");
+            else
+                row = 227, Name("Osnabrueck");
         }
         return int16_t(row);
     }
@@ -128,19 +141,27 @@ int16_t PickSouthGermanyLocation(int year, int month, int na, int nb) {
     if (RussiaAfter1991(year, na, nb)) return PickRussiaLocation(year, month, na, nb);
     if (D(99) < 20) Rail(80);
     int row = 9;
-    if (a < 20) row = 38, Name("Alsfeld");
-    else if (a < 30) row = 63, Name("Steinau");
-    else if (a < 40) row = 35, Name("Huenfeld");
-    else if (a < 50) row = 227, Name("Gelnhausen");
+    if (a < 20)
+        row = 38, Name("Alsfeld");
+    else if (a < 30)
+        row = 63, Name("Steinau");
+    else if (a < 40)
+        row = 35, Name("Huenfeld");
+    else if (a < 50)
+        row = 227, Name("Gelnhausen");
     else if (a < 60) {
         row = 66, Name("Bad Homburg");
         if (D(99) < 70) Town(3);
-    } else if (a < 80) row = 63, Name("Fulda Gap");
+    } else if (a < 80)
+        row = 63, Name("Fulda Gap");
     else if (a < 90) {
         row = 235, Name("Bavaria");
-        if (D(99) < 40) Town(3);
-        else row = 239;
-    } else if (a < 95) row = 38, Name("Southern Germany");
+        if (D(99) < 40)
+            Town(3);
+        else
+            row = 239;
+    } else if (a < 95)
+        row = 38, Name("Southern Germany");
     else {
         Name("Hof Gap");
         if (D(99) < 70) Town(3);
@@ -151,14 +172,22 @@ int16_t PickSouthGermanyLocation(int year, int month, int na, int nb) {
             Town(4), Name("Germany (Urban)");
         } else {
             Town(5), Name("Germany (Town)");
-            if (b < 10) Name("Hilders");
-            else if (b < 20) Name("Bayreuth");
-            else if (b < 30) Name("Steinau");
-            else if (b < 40) Name("Pforzheim");
-            else if (b < 50) Name("Bischofsheim");
-            else if (b < 60) Name("Bad Kreuznach");
-            else if (b < 70) Name("Heilbronn");
-            else if (b < 81) Name("Ramstein"), Rail(40);
+            if (b < 10)
+                Name("Hilders");
+            else if (b < 20)
+                Name("Bayreuth");
+            else if (b < 30)
+                Name("Steinau");
+            else if (b < 40)
+                Name("Pforzheim");
+            else if (b < 50)
+                Name("Bischofsheim");
+            else if (b < 60)
+                Name("Bad Kreuznach");
+            else if (b < 70)
+                Name("Heilbronn");
+            else if (b < 81)
+                Name("Ramstein"), Rail(40);
         }
         return int16_t(row);
     }
@@ -166,13 +195,20 @@ int16_t PickSouthGermanyLocation(int year, int month, int na, int nb) {
     Town(6 + D(3));
     const int c = D1(100);
     NoName();
-    if (c < 10) Name("Fulda"), Town(6 + D(2)), Rail(40);
-    else if (c < 20) Name("Hanau");
-    else if (c < 30) Name("Giessen");
-    else if (c < 60) Name("Wetzlar");
-    else if (c < 70) Name("Offenbach"), Rail(45);
-    else if (c < 80) Name("Darmstadt");
-    else if (c < 90) Name("Wiesbaden");
+    if (c < 10)
+        Name("Fulda"), Town(6 + D(2)), Rail(40);
+    else if (c < 20)
+        Name("Hanau");
+    else if (c < 30)
+        Name("Giessen");
+    else if (c < 60)
+        Name("Wetzlar");
+    else if (c < 70)
+        Name("Offenbach"), Rail(45);
+    else if (c < 80)
+        Name("Darmstadt");
+    else if (c < 90)
+        Name("Wiesbaden");
     else if (c < 95) {
         row = 38, Name("Munich"), Town(9 + D(5));
         if (D(99) < 12) {
@@ -192,15 +228,21 @@ int16_t PickFranceLocation(int year, int month, int na, int nb) {
     int row = 9;
     if (RussiaAfter1991(year, na, nb)) return PickRussiaLocation(year, month, na, nb);
     if (D(99) < 20) Rail(90);
-    if (a < 15) row = 38, Name("Mulhouse");
-    else if (a < 25) row = 63, Name("Starsbourg");
-    else if (a < 40) row = 35, Name("Colmar");
-    else if (a < 50) row = 227, Name("Rethel");
+    if (a < 15)
+        row = 38, Name("Mulhouse");
+    else if (a < 25)
+        row = 63, Name("Starsbourg");
+    else if (a < 40)
+        row = 35, Name("Colmar");
+    else if (a < 50)
+        row = 227, Name("Rethel");
     else if (a < 60) {
         row = 66, Name("Selestat"), RoadsideOff();
         if (D(99) < 70) Town(3);
-    } else if (a < 70) row = 63, Name("Montcornet");
-    else if (a < 75) row = 63, Name("Franco-German Border");
+    } else if (a < 70)
+        row = 63, Name("Montcornet");
+    else if (a < 75)
+        row = 63, Name("Franco-German Border");
     else if (a < 95) {
         row = 235, Name("Alsace-Lorraine");
         if (D(99) < 70) Town(3);
@@ -211,15 +253,19 @@ int16_t PickFranceLocation(int year, int month, int na, int nb) {
     if (D1(100) >= 25) return int16_t(row);
     Town(6 + D(3));
     if (D1(100) < 81) {
-        if (D1(100) < 60) Town(4), Name("France (Urban)");
-        else Town(5), Name("France (Town)");
+        if (D1(100) < 60)
+            Town(4), Name("France (Urban)");
+        else
+            Town(5), Name("France (Town)");
         return int16_t(row);
     }
     RoadsideZero();
     const int c = D1(100);
     NoName();
-    if (c < 30) Name("Freiburg");
-    else if (c < 90) Name("France - Urban");
+    if (c < 30)
+        Name("Freiburg");
+    else if (c < 90)
+        Name("France - Urban");
     else if (c < 95) {
         row = 38, Name("Reims"), Town(9 + D(5));
         if (D(99) < 50) Name("France City");
@@ -238,25 +284,41 @@ int16_t PickRussiaLocation(int, int, int, int) {
     if (D(99) < 90) {
         const int r = D(115);
         row = 36;
-        if (r < 15) row = 36;
-        else if (r < 25) row = 39;
+        if (r < 15)
+            row = 36;
+        else if (r < 25)
+            row = 39;
         else if (r < 30) {
             row = 37, Town(3);
             if (D(99) < 60) Town(4);
-        } else if (r < 35) row = 40;
-        else if (r < 40) row = 41;
-        else if (r < 45) row = 44;
-        else if (r < 50) row = 45;
-        else if (r < 55) row = 170;
-        else if (r < 60) row = 176;
-        else if (r < 65) row = 182;
-        else if (r < 70) row = 183;
-        else if (r < 75) row = 186;
-        else if (r < 80) row = 187;
-        else if (r < 85) row = 193;
-        else if (r < 95) row = 205;
-        else if (r < 100) row = 127, Name("Russian Forest");
-        else if (r < 103) row = 239, Name("Ural Mountains"), Town(3);
+        } else if (r < 35)
+            row = 40;
+        else if (r < 40)
+            row = 41;
+        else if (r < 45)
+            row = 44;
+        else if (r < 50)
+            row = 45;
+        else if (r < 55)
+            row = 170;
+        else if (r < 60)
+            row = 176;
+        else if (r < 65)
+            row = 182;
+        else if (r < 70)
+            row = 183;
+        else if (r < 75)
+            row = 186;
+        else if (r < 80)
+            row = 187;
+        else if (r < 85)
+            row = 193;
+        else if (r < 95)
+            row = 205;
+        else if (r < 100)
+            row = 127, Name("Russian Forest");
+        else if (r < 103)
+            row = 239, Name("Ural Mountains"), Town(3);
         if (D(99) < 35 && TownNow() == 0) {
             Town(3);
             if (D(100) < 70) {

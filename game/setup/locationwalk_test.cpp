@@ -28,9 +28,12 @@ std::mt19937 gWalk(35);
 int32_t WalkHook(RandomDraw kind, int32_t bound) {
     const int lo = kind == RandomDraw::OneTo ? 1 : 0, hi = kind == RandomDraw::OneTo ? bound : bound - 1;
     switch (gWalk() % 4) {
-    case 0: return lo;
-    case 1: return hi;
-    default: return lo + int(gWalk() % uint32_t(hi - lo + 1));
+    case 0:
+        return lo;
+    case 1:
+        return hi;
+    default:
+        return lo + int(gWalk() % uint32_t(hi - lo + 1));
     }
 }
 
@@ -100,7 +103,11 @@ const Route kRoutes[] = {
     {1, 61, 1, 1946, {"Central Africa", "Central Africa - Highlands", "Central Africa - Villages"}},
     {1, 61, 6, 1946, {"Central Africa - Town"}},
     {1, 61, 1, 1950, {"Central Africa - Urban"}},
-    {1, 49, 1, 1946, {"Central America", "Central America - Town", "Central America - Urban", "Central America - Villages"}},
+    {1,
+     49,
+     1,
+     1946,
+     {"Central America", "Central America - Town", "Central America - Urban", "Central America - Villages"}},
     {1, 62, 1, 1946, {"Chad", "Chad - Town", "Chad - Urban", "Chad - Villages"}},
     {1, 70, 1, 1946, {"Chechenya", "Chechenya - Town", "Grozny"}},
     {1, 70, 3, 1946, {"Chechenya - Villages"}},
@@ -166,7 +173,11 @@ const Route kRoutes[] = {
     {11, 66, 6, 1946, {"Haparanda"}},
     {4, 4, 6, 1946, {"Hebron"}},
     {2, 12, 12, 1967, {"Heilbronn", "Ramstein"}},
-    {26, 11, 10, 1981, {"Herat City", "Herat Province", "Herat Province - Town", "Islam Qata City, Herat Province"}},
+    {26,
+     11,
+     10,
+     1981,
+     {"Herat City", "Herat Province", "Herat Province - Town", "Islam Qata City, Herat Province"}},
     {2, 7, 10, 1960, {"Hildesheim", "Koenigslutter"}},
     {14, 18, 1, 1946, {"Himalayas"}},
     {1, 66, 9, 1946, {"Hothagen"}},
@@ -328,7 +339,11 @@ const Route kRoutes[] = {
     {11, 51, 1, 1946, {"Slovakia", "Slovakia (City)", "Slovakia (Town)"}},
     {11, 51, 10, 1946, {"Slovakia (Villages)"}},
     {78, 88, 3, 1946, {"Somalia - Villages"}},
-    {1, 42, 1, 1946, {"South America", "South America - Town", "South America - Urban", "South America - Villages"}},
+    {1,
+     42,
+     1,
+     1946,
+     {"South America", "South America - Town", "South America - Urban", "South America - Villages"}},
     {1, 14, 10, 1960, {"South China - Urban"}},
     {1, 14, 6, 1946, {"South China - Villages"}},
     {11, 43, 9, 2008, {"South Osssetia - Town"}},
@@ -395,7 +410,8 @@ TEST(LocationWalk, EveryNameIsReachedFromSomePairingAndDate) {
         for (const std::string& n : r.names)
             wanted.insert(Kept(n));
         for (int trial = 0; trial < 20000 && !wanted.empty(); ++trial) {
-            const int row = PickBattleLocation(int16_t(r.year - 1900), int16_t(r.month), int16_t(r.a), int16_t(r.b));
+            const int row =
+                PickBattleLocation(int16_t(r.year - 1900), int16_t(r.month), int16_t(r.a), int16_t(r.b));
             // Every row chosen is a place of the table with settings of its own.
             if (row >= 0) rows.insert(row);
             ASSERT_EQ(gPickedLocationName[kPickedNameLength], 0);
@@ -404,8 +420,8 @@ TEST(LocationWalk, EveryNameIsReachedFromSomePairingAndDate) {
             if (!got.empty()) reached.insert(got);
         }
         for (const std::string& n : wanted)
-            ADD_FAILURE() << n << " not reached from " << r.a << " against " << r.b << " in " << r.month << "/"
-                          << r.year;
+            ADD_FAILURE() << n << " not reached from " << r.a << " against " << r.b << " in " << r.month
+                          << "/" << r.year;
     }
     gRandomHook = nullptr;
     for (int row : rows) {
@@ -448,20 +464,20 @@ std::string DrawLog() {
         int a, b, month, year;
     };
     const Case cases[] = {
-        {44, 36, 5, 1985},  {44, 11, 5, 1995},  {12, 11, 8, 1985},  {7, 36, 1, 1975},   {6, 11, 3, 1960},
-        {30, 7, 11, 1980},  {28, 7, 2, 1985},   {28, 36, 2, 1985},  {3, 9, 6, 1973},    {4, 1, 10, 1973},
-        {4, 9, 6, 1967},    {4, 4, 4, 2002},    {11, 79, 1, 2015},  {11, 38, 12, 1956}, {11, 11, 7, 1985},
-        {33, 44, 6, 1985},  {22, 11, 9, 1980},  {26, 11, 5, 1984},  {26, 12, 6, 2005},  {41, 44, 1, 1995},
-        {29, 11, 2, 1985},  {10, 17, 3, 1986},  {17, 10, 10, 1980}, {17, 12, 6, 2004},  {17, 16, 8, 1990},
-        {88, 78, 6, 1990},  {70, 11, 1, 1995},  {45, 7, 5, 1982},   {59, 45, 6, 1978},  {43, 11, 8, 2008},
-        {66, 65, 1, 1985},  {23, 12, 2, 1968},  {24, 6, 5, 1954},   {58, 23, 6, 1978},  {52, 49, 5, 1988},
-        {89, 90, 3, 1979},  {19, 20, 9, 1950},  {14, 7, 11, 1950},  {14, 18, 11, 1962}, {21, 14, 6, 1996},
-        {15, 71, 6, 1964},  {40, 62, 4, 1987},  {50, 6, 6, 1958},   {67, 40, 8, 1985},  {69, 90, 9, 1976},
-        {25, 18, 12, 1971}, {71, 15, 6, 1999},  {74, 74, 2, 1985},  {65, 29, 12, 1985}, {47, 32, 7, 1974},
-        {5, 11, 8, 1985},   {64, 17, 1, 1991},  {77, 76, 6, 1986},  {18, 25, 1, 1971},  {87, 11, 6, 1985},
-        {34, 11, 7, 1985},  {78, 63, 5, 1985},  {63, 88, 5, 1977},  {54, 58, 5, 1985},  {80, 12, 6, 1995},
-        {37, 11, 8, 1968},  {31, 31, 6, 1985},  {46, 53, 1, 1990},  {35, 13, 3, 1985},  {73, 33, 6, 1985},
-        {16, 17, 2, 1991},  {57, 60, 4, 1993},  {48, 42, 6, 1985},  {82, 85, 1, 1995},  {81, 56, 7, 1985},
+        {44, 36, 5, 1985},  {44, 11, 5, 1995}, {12, 11, 8, 1985},  {7, 36, 1, 1975},   {6, 11, 3, 1960},
+        {30, 7, 11, 1980},  {28, 7, 2, 1985},  {28, 36, 2, 1985},  {3, 9, 6, 1973},    {4, 1, 10, 1973},
+        {4, 9, 6, 1967},    {4, 4, 4, 2002},   {11, 79, 1, 2015},  {11, 38, 12, 1956}, {11, 11, 7, 1985},
+        {33, 44, 6, 1985},  {22, 11, 9, 1980}, {26, 11, 5, 1984},  {26, 12, 6, 2005},  {41, 44, 1, 1995},
+        {29, 11, 2, 1985},  {10, 17, 3, 1986}, {17, 10, 10, 1980}, {17, 12, 6, 2004},  {17, 16, 8, 1990},
+        {88, 78, 6, 1990},  {70, 11, 1, 1995}, {45, 7, 5, 1982},   {59, 45, 6, 1978},  {43, 11, 8, 2008},
+        {66, 65, 1, 1985},  {23, 12, 2, 1968}, {24, 6, 5, 1954},   {58, 23, 6, 1978},  {52, 49, 5, 1988},
+        {89, 90, 3, 1979},  {19, 20, 9, 1950}, {14, 7, 11, 1950},  {14, 18, 11, 1962}, {21, 14, 6, 1996},
+        {15, 71, 6, 1964},  {40, 62, 4, 1987}, {50, 6, 6, 1958},   {67, 40, 8, 1985},  {69, 90, 9, 1976},
+        {25, 18, 12, 1971}, {71, 15, 6, 1999}, {74, 74, 2, 1985},  {65, 29, 12, 1985}, {47, 32, 7, 1974},
+        {5, 11, 8, 1985},   {64, 17, 1, 1991}, {77, 76, 6, 1986},  {18, 25, 1, 1971},  {87, 11, 6, 1985},
+        {34, 11, 7, 1985},  {78, 63, 5, 1985}, {63, 88, 5, 1977},  {54, 58, 5, 1985},  {80, 12, 6, 1995},
+        {37, 11, 8, 1968},  {31, 31, 6, 1985}, {46, 53, 1, 1990},  {35, 13, 3, 1985},  {73, 33, 6, 1985},
+        {16, 17, 2, 1991},  {57, 60, 4, 1993}, {48, 42, 6, 1985},  {82, 85, 1, 1995},  {81, 56, 7, 1985},
     };
     std::ostringstream out;
     for (const Case& c : cases) {
@@ -469,13 +485,14 @@ std::string DrawLog() {
         gScenario.year = uint8_t(c.year - 1900);
         SeedRandom(uint32_t(c.a * 1000 + c.b * 10 + c.month));
         maptest::ScriptedRandom r;
-        const int row = PickBattleLocation(int16_t(c.year - 1900), int16_t(c.month), int16_t(c.a), int16_t(c.b));
+        const int row =
+            PickBattleLocation(int16_t(c.year - 1900), int16_t(c.month), int16_t(c.a), int16_t(c.b));
         out << c.a << " v " << c.b << " " << c.month << "/" << c.year << ":";
         for (const maptest::Draw& d : r.Log())
             out << " " << char(d.kind) << d.bound << "=" << d.value;
         out << " -> row " << row << " town " << gTownDensity << " season " << gSeasonCode << " rail "
-            << gRailwayChance << " arid " << int(gAridTerrain) << " savannah " << int(gSavannahTerrain) << " \""
-            << gPickedLocationName << "\"\n";
+            << gRailwayChance << " arid " << int(gAridTerrain) << " savannah " << int(gSavannahTerrain)
+            << " \"" << gPickedLocationName << "\"\n";
     }
     return out.str();
 }
@@ -483,7 +500,8 @@ std::string DrawLog() {
 TEST(LocationWalk, TheDrawsOfAMatrixOfPairingsAndDatesMatchTheKeptLog) {
     // The source tree's test data, found upward from the test program.
     std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    while (!std::filesystem::exists(dir / "game/setup/testdata") && dir.has_parent_path() && dir != dir.parent_path())
+    while (!std::filesystem::exists(dir / "game/setup/testdata") && dir.has_parent_path() &&
+           dir != dir.parent_path())
         dir = dir.parent_path();
     const std::filesystem::path file = dir / "game/setup/testdata/location_draws.log";
     const std::string log = DrawLog();
@@ -495,7 +513,8 @@ TEST(LocationWalk, TheDrawsOfAMatrixOfPairingsAndDatesMatchTheKeptLog) {
     std::ifstream in(file);
     std::stringstream kept;
     kept << in.rdbuf();
-    EXPECT_EQ(kept.str(), log) << "the picker's draws changed; rerun with VASK_UPDATE_EXPECTED=1 if the change is meant";
+    EXPECT_EQ(kept.str(), log)
+        << "the picker's draws changed; rerun with VASK_UPDATE_EXPECTED=1 if the change is meant";
 }
 
 } // namespace
