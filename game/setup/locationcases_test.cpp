@@ -269,6 +269,44 @@ TEST(LocationBlocks, AsianAfricanAndAmericanPairings) {
         EXPECT_FALSE(StartsWith(o.name, "China")) << o.name;
 }
 
+TEST(LocationBlocks, AfghanAndIranIraqWarMonthsByHand) {
+    {
+        // October 1981: Herat province, its town on row 148, then Herat City and Islam Qata, cut to 30.
+        ScriptedRandom r;
+        r.OneTo(100, 50).OneTo(100, 1).Below(99, 50);              // opening rolls; no row 72
+        r.Below(99, 50).Below(99, 10).Below(100, 70);              // S, arid, no mountains
+        r.Below(99, 50).Below(99, 10).Below(99, 10).Below(99, 50); // P1 to its town on row 148
+        r.Below(99, 5).Below(5, 2).Below(99, 50).Below(99, 20);    // the city and Islam Qata
+        const Outcome o = Pick(kAfghanistan, kRussia, 10, 1981);
+        EXPECT_EQ(o.row, 148);
+        EXPECT_EQ(o.town, 8);
+        EXPECT_EQ(o.name, "Islam Qata City, Herat Provinc");
+        EXPECT_EQ(gAridTerrain, 1);
+    }
+    {
+        // February 1982: Kandahar City, arid, on row 148.
+        ScriptedRandom r;
+        r.OneTo(100, 50).OneTo(100, 1).Below(99, 10).Below(5, 4);
+        const Outcome o = Pick(kRussia, kAfghanistan, 2, 1982);
+        EXPECT_EQ(o.row, 148);
+        EXPECT_EQ(o.town, 10);
+        EXPECT_EQ(o.name, "Kandahar City");
+        EXPECT_EQ(gAridTerrain, 1);
+    }
+    {
+        // October 1980: Khorramshahr with town 12, on row 71 when d99 > 40.
+        ScriptedRandom r;
+        r.OneTo(100, 50).OneTo(100, 1);
+        for (int k = 0; k < 6; ++k) // the Iraq block's desert row
+            r.Below(99, 0);
+        r.OneTo(100, 30).Below(99, 50).Below(99, 41);
+        const Outcome o = Pick(kIraq, kIran, 10, 1980);
+        EXPECT_EQ(o.row, 71);
+        EXPECT_EQ(o.town, 12);
+        EXPECT_EQ(o.name, "Khorramshahr, Iran");
+    }
+}
+
 TEST(RegionalPickers, NorthernGermany) {
     SetDate(6, 1985);
     {
