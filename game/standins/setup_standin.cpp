@@ -1,10 +1,6 @@
 // Stands in for battle setup and force purchase until it lands.
 #include "game/standins/setup.h"
 
-#include <array>
-#include <cstdio>
-#include <string>
-
 #include "game/common/battlestate.h"
 #include "game/common/upcalls.h"
 #include "game/files/opfire.h"
@@ -18,8 +14,6 @@ void ScenarioEditorSetupScreen() {
 void RebuildMapObjectsAfterLoad() {
     StandInLog("RebuildMapObjectsAfterLoad");
 }
-
-
 
 bool gStandInPurchaseAnswer = true;
 
