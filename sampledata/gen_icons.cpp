@@ -22,6 +22,7 @@
 #include "game/forces/unitclass.h"
 #include "platform/gfx/shape.h"
 #include "sampledata/canvas.h"
+#include "sampledata/flags.h"
 #include "sampledata/generator.h"
 
 namespace {
@@ -477,15 +478,21 @@ void WriteFireMarkers(const sample::Context& ctx) {
 }
 
 // Small flags: three stripes from a few palette colours chosen by the flag number.
+// The small flag of flag number n; the sample nations fly their own flags.
 Canvas Flag(int n, bool tag) {
-    static const uint8_t kInks[] = {14, 10, 121, 240, 21, 0, 107, 50, 13, 36};
+    static const std::pair<int, std::pair<int, int>> kOwners[] = {
+        {0, {44, 0}}, {4, {4, 0}}, {7, {7, 0}}, {11, {11, 0}}, {49, {11, 1}}, {12, {12, 0}}, {17, {17, 0}}};
     Canvas c(tag ? 16 : 24, tag ? 12 : 30);
     const int fw = tag ? 13 : 18, fh = tag ? 9 : 12;
     if (!tag) c.Line(2, 2, 2, 28, 1.5, kBlack);
     const int x0 = tag ? 1 : 3;
-    for (int s = 0; s < 3; ++s)
-        c.RectInclusive(x0, 1 + s * fh / 3, x0 + fw - 1, 1 + (s + 1) * fh / 3 - 1,
-                        kInks[(n * (s + 3) + s) % 10]);
+    int nation = n + 100, variant = 0; // a nation code with no flag of its own: three plain bands
+    for (const auto& [flag, who] : kOwners)
+        if (flag == n) {
+            nation = who.first;
+            variant = who.second;
+        }
+    sample::PaintFlag(c, x0, 1, fw, fh, nation, variant);
     c.RectInclusive(x0, 1, x0 + fw - 1, 1, kBlack);
     c.RectInclusive(x0, fh, x0 + fw - 1, fh, kBlack);
     return c;

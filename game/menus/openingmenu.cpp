@@ -39,6 +39,7 @@
 #include "game/standins/campaign.h"
 #include "game/setup/battleend.h"
 #include "game/setup/newbattle.h"
+#include "game/setup/rebuild.h"
 #include "game/standins/setup.h"
 #include "game/standins/unitinfo.h"
 #include "game/turn/reinforcements.h"

@@ -355,7 +355,7 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
         {"scenario start",
          {{58, 413}},
          true,
-         "LoadScenarioSlot(0) PlayerControlScreen(-11) RebuildMapObjectsAfterLoad PlayNewBattle "},
+         "LoadScenarioSlot(0) PlayerControlScreen(-11) PlayNewBattle "},
         {"scenario that fails to load", {{58, 413}}, false, "LoadScenarioSlot(0) "},
         {"generated campaign", {{322, 348}, {322, 348}}, false, "RunGeneratedCampaign "},
         {"PBEM campaign", {{322, 348}, {190, 348}}, false, "RunPbemCampaign "},
@@ -379,7 +379,7 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
         OpeningMenu();
         if (std::string(c.what) == "tournament") {
             EXPECT_EQ(gStandInCalls,
-                      "LoadTournamentSlot(3) RebuildMapObjectsAfterLoad SecurityMenuScreen(0) PlayNewBattle ");
+                      "LoadTournamentSlot(3) SecurityMenuScreen(0) PlayNewBattle ");
             EXPECT_EQ(gPbemSlot, 3);
             EXPECT_EQ(uint16_t(gScenario.securityA), kNoSecondPasswordMark);
             EXPECT_EQ(int(gScenario.phase), 222);

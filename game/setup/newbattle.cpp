@@ -21,6 +21,9 @@
 #include "game/menus/savelists.h"
 #include "game/setup/airsorties.h"
 #include "game/setup/battleend.h"
+#include "game/setup/battleloc.h"
+#include "game/setup/mapsides.h"
+#include "game/setup/setupscreen.h"
 #include "game/shell/helpline.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
@@ -38,6 +41,9 @@ uint8_t gLight = 5;
 
 bool (*gOrdersPhaseMenuCall)(int16_t side) = OrdersPhaseMenu;
 void (*gEntrenchSideCall)(int16_t side) = EntrenchSide;
+void (*gBattleSetupScreenCall)() = BattleSetupScreen;
+void (*gSetUpBattleLocationCall)() = SetUpBattleLocation;
+int16_t (*gComputeExtraTurnsCall)(int16_t location) = ComputeExtraTurns;
 
 namespace {
 
@@ -147,7 +153,7 @@ bool NewBattle() {
     gStopFlag = 0;
     ClearLossTotals();
 
-    BattleSetupScreen();
+    gBattleSetupScreenCall();
     for (int s = 0; s < 2; ++s)
         gSideColour[s] = NationColour(gScenario.nation[s]);
     if (gSideColour[0] == gSideColour[1]) gSideColour[1] = 3;
@@ -158,10 +164,10 @@ bool NewBattle() {
 
     gLight = 5;
     const uint8_t visibility = gScenario.visibility;
-    SetUpBattleLocation();
+    gSetUpBattleLocationCall();
     gScenario.visibility = visibility;
 
-    gScenario.length = uint8_t(gScenario.length + ComputeExtraTurns(int16_t(gScenario.location)));
+    gScenario.length = uint8_t(gScenario.length + gComputeExtraTurnsCall(int16_t(gScenario.location)));
     gScenario.windDirection = uint8_t(RandomBelow(6));
     std::memset(gLosList, 0, sizeof gLosList);
 

@@ -37,3 +37,7 @@ bool WritePbemTurnFile(int16_t side, int16_t quits);
 // deployment. The loop's tests put doubles here, so they run without the screens.
 extern bool (*gOrdersPhaseMenuCall)(int16_t side);
 extern void (*gEntrenchSideCall)(int16_t side);
+// The setup screen and the location steps before the map: the flow's tests stand them in.
+extern void (*gBattleSetupScreenCall)();
+extern void (*gSetUpBattleLocationCall)();
+extern int16_t (*gComputeExtraTurnsCall)(int16_t location);

@@ -23,38 +23,6 @@ bool Drawn(const std::string& text) {
     return std::find(gTexts.begin(), gTexts.end(), text) != gTexts.end();
 }
 
-uint64_t Fnv(const uint8_t* p, size_t n) {
-    uint64_t h = 1469598103934665603ull;
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
-}
-
-// Compares the frame's hash with the one kept beside the test; VASK_UPDATE_EXPECTED=1 rewrites it.
-void ExpectGolden(const std::string& name, const sc::Frame& frame) {
-    // __FILE__ may be relative to the build folder (a compiler cache rewrites it): find the test
-    // data upward from the test program when the path as given does not lead there.
-    std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "testdata";
-    for (std::filesystem::path up = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-         !std::filesystem::exists(dir) && up.has_parent_path() && up != up.parent_path(); up = up.parent_path())
-        dir = up / "game/setup/testdata";
-    const std::filesystem::path file = dir / (name + ".hash");
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx",
-                  static_cast<unsigned long long>(Fnv(frame.pixels.data(), frame.pixels.size())));
-    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << hash << "\n";
-        return;
-    }
-    std::ifstream in(file);
-    std::string stored;
-    in >> stored;
-    EXPECT_EQ(stored, hash) << name << ": the drawing changed; look at the frame and rerun with "
-                            << "VASK_UPDATE_EXPECTED=1 if the change is meant";
-}
-
 class BattleReportTest : public BattleFlow {
   protected:
     void SetUp() override {
@@ -123,7 +91,8 @@ TEST_F(BattleReportTest, TheReportFrameItsButtonsAndTheOutcomeText) {
         std::string all;
         for (const std::string& t : gTexts)
             all += t + "|";
-        EXPECT_NE(all.find("DECISIVE VICTORY"), std::string::npos) << "side 0's level 2, the human side's: " << all;
+        EXPECT_NE(all.find("DECISIVE VICTORY"), std::string::npos)
+            << "side 0's level 2, the human side's: " << all;
     });
     ClickAt(150, 422); // Go On
     BattleReportScreen();
@@ -139,8 +108,11 @@ TEST_F(BattleReportTest, EachPlayerReadsTheTextOfHisOwnSide) {
         uint16_t compSide;
         uint8_t phase;
         const char* text;
-    } cases[] = {{2, 9, "DECISIVE DEFEAT."}, {2, 8, "DECISIVE VICTORY."}, {0, 5, "DECISIVE DEFEAT."},
-                 {1, 5, "DECISIVE VICTORY."}, {3, 5, "DECISIVE VICTORY."}};
+    } cases[] = {{2, 9, "DECISIVE DEFEAT."},
+                 {2, 8, "DECISIVE VICTORY."},
+                 {0, 5, "DECISIVE DEFEAT."},
+                 {1, 5, "DECISIVE VICTORY."},
+                 {3, 5, "DECISIVE VICTORY."}};
     for (const Case& c : cases) {
         gCompSide = c.compSide;
         gScenario.phase = c.phase;

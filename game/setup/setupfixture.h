@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +38,37 @@ namespace sc = winsys::scripted;
 
 inline std::function<void(const std::string&, int)> gOnStandIn;
 
+inline uint64_t FrameHash(const std::vector<uint8_t>& pixels) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t p : pixels)
+        h = (h ^ p) * 1099511628211ull;
+    return h;
+}
+
+// Compares the frame's hash with the one kept in testdata beside the tests; VASK_UPDATE_EXPECTED=1
+// rewrites it. A relative source path (the compiler cache's) is relative to the build tree, two
+// folders above the test program.
+inline void ExpectGolden(const std::string& name, const sc::Frame& frame) {
+    std::filesystem::path source = __FILE__;
+    if (source.is_relative())
+        source =
+            std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path() / source;
+    const std::filesystem::path file = source.parent_path() / "testdata" / (name + ".hash");
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FrameHash(frame.pixels)));
+    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
+    if (update && std::string(update) == "1") {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << hash << "\n";
+        return;
+    }
+    std::ifstream in(file);
+    std::string stored;
+    in >> stored;
+    EXPECT_EQ(stored, hash) << name << ": the drawing changed; look at the frame and rerun with "
+                            << "VASK_UPDATE_EXPECTED=1 if the change is meant";
+}
+
 // The phase screens as the battle loop's tests see them: logged, the orders menu giving its answer
 // and ending the turn.
 inline bool gStandInOrdersAnswer = true;
@@ -44,6 +79,17 @@ inline bool OrdersPhaseMenuDouble(int16_t side) {
 }
 inline void EntrenchSideDouble(int16_t side) {
     StandInLog("EntrenchSide", side);
+}
+// The setup screen and the location set-up as logged doubles: the flow's tests set the choices
+// through the hook; no turns are added.
+inline void BattleSetupScreenDouble() {
+    StandInLog("BattleSetupScreen");
+}
+inline void SetUpBattleLocationDouble() {
+    StandInLog("SetUpBattleLocation");
+}
+inline int16_t ComputeExtraTurnsDouble(int16_t) {
+    return 0;
 }
 
 inline std::vector<uint8_t> Boxes(int count, int w, int h, uint8_t colour) {
@@ -97,6 +143,9 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gStandInOrdersAnswer = true;
         gOrdersPhaseMenuCall = OrdersPhaseMenuDouble;
         gEntrenchSideCall = EntrenchSideDouble;
+        gBattleSetupScreenCall = BattleSetupScreenDouble;
+        gSetUpBattleLocationCall = SetUpBattleLocationDouble;
+        gComputeExtraTurnsCall = ComputeExtraTurnsDouble;
         gStandInPurchaseAnswer = true;
         gStandInNotices = false;
         gStandInCalls.clear();
@@ -136,7 +185,8 @@ class BattleFlow : public screenkit_test::ScreenFixture {
     void ContinueReport() { ClickAt(48, 400); }
     static int Count(const std::string& what) {
         int n = 0;
-        for (size_t at = gStandInCalls.find(what); at != std::string::npos; at = gStandInCalls.find(what, at + 1))
+        for (size_t at = gStandInCalls.find(what); at != std::string::npos;
+             at = gStandInCalls.find(what, at + 1))
             ++n;
         return n;
     }

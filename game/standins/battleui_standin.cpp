@@ -24,6 +24,7 @@
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/screenloop.h"
+#include "game/setup/mapsides.h"
 #include "game/standins/notices.h"
 
 
@@ -72,6 +73,7 @@ void ReviewMapScreen() {
 }
 void ChooseStartingMapSides() {
     StandInLog("ChooseStartingMapSides");
+    ChooseMapSidesByNation();
 }
 
 int16_t HqMenu(int16_t formation) {

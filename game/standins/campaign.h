@@ -10,3 +10,5 @@ void RunLongCampaign();
 void RunUserCampaign(int16_t number);
 // One of the auxiliary refusals in the message bar for one second.
 void ShowAuxiliaryMessage(int16_t code);
+// Clears the dug-in flag of every hex where no entrenchment marker stands.
+void ClearOrphanTrenchFlags();

@@ -11,6 +11,8 @@
 void ShowLeaderChange(int16_t, int16_t, int16_t, int16_t) {}
 void NoOpUnitHook() {}
 
+void ClearOrphanTrenchFlags() {}
+
 void UserCampaignEditorScreen(int16_t slot) {
     StandInNotice("UserCampaignEditorScreen", slot);
 }
