@@ -78,7 +78,9 @@ TEST_F(SetupScreenTest, EntryStateTheFrameAndWhatContinueLeaves) {
 
 TEST_F(SetupScreenTest, NationsMissionsWaterAndTheSwitches) {
     ClickAt(361, 310); // player 2's flag
-    ClickAt(230, 36);  // Germany
+    ClickAt(275, 94);  // where Ukraine's flag stands from 8/1991: hidden in 1970
+    Look([] { EXPECT_EQ(gScenario.nation[1], 11); });
+    ClickAt(230, 36); // Germany
     ClickAt(380, 275); // player 1 assaults player 2
     for (int i = 0; i < 4; ++i)
         ClickAt(181, 402); // water up, stopping at 3
