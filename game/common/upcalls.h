@@ -96,6 +96,8 @@ int16_t CountUnitsAtHex(int16_t x, int16_t y);
 void PruneSightings(int16_t unit);
 // Remembers the unit's hex and movement state in gUndoMove for the player's undo of the move.
 void SaveUndoMove(int16_t unit);
+// Digs in the side's eligible units at the start of a battle (turn 0, Assault or Defend).
+void EntrenchSide(int16_t side);
 
 // ---- the computer player (game/ai) ----
 // When the computer plays the side opposed to eventSide, idle guns of the computer bombard the hex.

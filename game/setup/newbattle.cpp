@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <cstring>
 
+#include "game/ai/computerturn.h"
+#include "game/ai/turndisplay.h"
 #include "game/battleui/markers.h"
 #include "game/battleui/phasemenu.h"
 #include "game/common/battlestate.h"
@@ -18,6 +20,7 @@
 #include "game/forces/formations.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/mapgen.h"
+#include "game/menus/prefscreen.h"
 #include "game/menus/savelists.h"
 #include "game/setup/airsorties.h"
 #include "game/setup/battleend.h"
@@ -44,6 +47,16 @@ void (*gEntrenchSideCall)(int16_t side) = EntrenchSide;
 void (*gBattleSetupScreenCall)() = BattleSetupScreen;
 void (*gSetUpBattleLocationCall)() = SetUpBattleLocation;
 int16_t (*gComputeExtraTurnsCall)(int16_t location) = ComputeExtraTurns;
+void (*gComputerTurnCall)(int16_t side) = ComputerTurn;
+
+namespace {
+// The screens the computer turn's keys open.
+const bool gComputerTurnScreensInstalled = [] {
+    gComputerTurnPreferencesScreen = [] { PreferencesScreen(0, 0); };
+    gComputerTurnObjectiveFlags = [] { ToggleObjectiveFlags(true, true); };
+    return true;
+}();
+} // namespace
 
 namespace {
 
@@ -262,7 +275,7 @@ Orders GiveOrders(int16_t side, bool endCheck) {
         if (!gOrdersPhaseMenuCall(side)) return Orders::kLeave;
         if (endCheck && Ended()) return Orders::kEnded;
     }
-    if (!IsPbemGame() || gTurnEnded == 1) ComputerTurn(side);
+    if (!IsPbemGame() || gTurnEnded == 1) gComputerTurnCall(side);
     return Orders::kGiven;
 }
 
@@ -274,6 +287,7 @@ void FinalScore() {
 void PreBattlePass() {
     gViewSide = gCompSide == 0 ? 1 : 0;
     ResetSightingAndAirUnits();
+    ResetComputerPlayerForBattle();
     PlanComputerBombardment(0);
     FlySpottingRuns(0);
     PlanComputerBombardment(1);

@@ -41,3 +41,5 @@ extern void (*gEntrenchSideCall)(int16_t side);
 extern void (*gBattleSetupScreenCall)();
 extern void (*gSetUpBattleLocationCall)();
 extern int16_t (*gComputeExtraTurnsCall)(int16_t location);
+// The computer's orders for a side (ComputerTurn); tests put a double in its place.
+extern void (*gComputerTurnCall)(int16_t side);

@@ -91,6 +91,11 @@ inline void SetUpBattleLocationDouble() {
 inline int16_t ComputeExtraTurnsDouble(int16_t) {
     return 0;
 }
+// The computer's turn stands in as a logged call; it clears the take-over request as the real one does.
+inline void ComputerTurnDouble(int16_t side) {
+    gTakeOverRequested = 0;
+    StandInLog("ComputerTurn", side);
+}
 
 inline std::vector<uint8_t> Boxes(int count, int w, int h, uint8_t colour) {
     std::vector<uint8_t> pixels(size_t(w * h), colour);
@@ -146,6 +151,7 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gBattleSetupScreenCall = BattleSetupScreenDouble;
         gSetUpBattleLocationCall = SetUpBattleLocationDouble;
         gComputeExtraTurnsCall = ComputeExtraTurnsDouble;
+        gComputerTurnCall = ComputerTurnDouble;
         gStandInPurchaseAnswer = true;
         gStandInNotices = false;
         gStandInCalls.clear();

@@ -5,6 +5,7 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
+#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
 #include "game/forces/unitclass.h"
@@ -16,11 +17,6 @@
 void AssignComputerFireOnHex(int16_t, int16_t, int16_t, int16_t) {}
 int16_t BestApproachDirection(int16_t) {
     return -1;
-}
-void DrawBlastCircle(int16_t, int16_t, int16_t, int16_t) {}
-// The queue is served without the screen loop's pause: the passes call it once per unit.
-void HandleComputerTurnKeys() {
-    winsys::PumpMessages();
 }
 
 bool HasAntiRadiationMissile(int16_t unit) {
@@ -42,19 +38,6 @@ int16_t Distance(int16_t a, int16_t b) {
 }
 } // namespace
 
-int16_t NearestEnemyDistance(int16_t unit) {
-    if (unit < 0 || unit >= kUnitSlots || !OnMap(unit)) return 999;
-    int16_t best = 999;
-    for (int16_t e = 0; e < gUnitCount && e < kUnitSlots; ++e) {
-        const UnitRecord& r = gUnit[e];
-        if (r.inUse != 1 || r.side == gUnit[unit].side || r.status >= kStatusRetreating || !OnMap(e))
-            continue;
-        const int16_t d = Distance(unit, e);
-        if (d < best) best = d;
-    }
-    return best;
-}
-
 int16_t ThreatScore(int16_t reference, int16_t unit, int16_t friendly) {
     if (reference < 0 || reference >= kUnitSlots || unit < 0 || unit >= kUnitSlots || !OnMap(unit)) return 0;
     const uint8_t side = gUnit[reference].side;
@@ -74,13 +57,38 @@ int16_t ThreatScore(int16_t reference, int16_t unit, int16_t friendly) {
 void ComputerDeploySide(int16_t side) {
     StandInLog("ComputerDeploySide", side);
 }
-void ComputerTurn(int16_t side) {
-    gTakeOverRequested = 0;
-    StandInLog("ComputerTurn", side);
-}
 void PlanComputerBombardment(int16_t side) {
     StandInLog("PlanComputerBombardment", side);
 }
 void BuyForceFromPickLists(int16_t side, int16_t nation) {
     StandInLog("BuyForceFromPickLists", side);
+}
+
+// The best hit chance over the enemies the firer sees stands in for the full target score.
+int16_t ChooseDirectFireTarget(int16_t firer, int16_t) {
+    if (firer < 0 || firer >= kUnitSlots) return -1;
+    UnitRecord& f = gUnit[firer];
+    int16_t best = -1, bestScore = -1;
+    for (int16_t e = 0; e < gUnitCount && e < kUnitSlots; ++e) {
+        const UnitRecord& r = gUnit[e];
+        if (gLosList[firer][e] != 1 || r.inUse != 1 || r.side == f.side || r.men == 0 || r.status >= kStatusAbandoned)
+            continue;
+        const int16_t score = BestHitChance(firer, e);
+        if (score > bestScore) {
+            bestScore = score;
+            best = e;
+        }
+    }
+    f.fireOrder = best < 0 ? kNoFireOrder : uint16_t(best);
+    return best < 0 ? int16_t(-1) : bestScore;
+}
+void PlanMortarSmokeScreen(int16_t) {}
+void PlanAttackSupportFire(int16_t) {}
+void SmokeTowardMainThreat(int16_t) {}
+void ChooseSpotterTarget(int16_t) {}
+void ReviewBombardMissions(int16_t) {}
+void AssignSmokeMission(int16_t, int16_t, int16_t) {}
+void AssignTransportPassengers(int16_t, int16_t) {}
+int16_t NearestObstacleTowardObjective(int16_t) {
+    return 999;
 }

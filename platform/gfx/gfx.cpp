@@ -234,4 +234,58 @@ void DrawLine(Pane* pane, int x0, int y0, int x1, int y1, int, int colour) {
     }
 }
 
+void DrawEllipse(Pane* pane, int cx, int cy, int rx, int ry, int colour) {
+    if (!pane) return;
+    rx = std::max(rx, 0);
+    ry = std::max(ry, 0);
+    const uint8_t c = uint8_t(colour & 0xff);
+    const long long ox = (long long)pane->ox + cx, oy = (long long)pane->oy + cy;
+    auto plot = [&](long long x, long long y) {
+        const long long wx = ox + x, wy = oy + y;
+        if (wx >= pane->cx0 && wx < pane->cx1 && wy >= pane->cy0 && wy < pane->cy1) pane->Row(int(wy))[wx] = c;
+    };
+    // The four mirror images of one outline point, each drawn once where axes coincide.
+    auto plot4 = [&](long long x, long long y) {
+        plot(x, y);
+        if (x != 0) plot(-x, y);
+        if (y != 0) plot(x, -y);
+        if (x != 0 && y != 0) plot(-x, -y);
+    };
+    if (rx == 0 || ry == 0) {
+        for (long long x = 0; x <= rx; ++x)
+            for (long long y = 0; y <= ry; ++y)
+                plot4(x, y);
+        return;
+    }
+    // The midpoint rule in integers: region 1 steps x while the slope is shallow, region 2 steps y.
+    const long long a2 = (long long)rx * rx, b2 = (long long)ry * ry;
+    long long x = 0, y = ry;
+    long long dx = 0, dy = 2 * a2 * y;
+    long long d = 4 * b2 - 4 * a2 * ry + a2; // 4 x (b2 - a2 ry + a2 / 4)
+    while (dx < dy) {
+        plot4(x, y);
+        if (d >= 0) {
+            --y;
+            dy -= 2 * a2;
+            d -= 4 * dy;
+        }
+        ++x;
+        dx += 2 * b2;
+        d += 4 * (dx + b2);
+    }
+    // 4 x (b2 (x + 1/2)^2 + a2 (y - 1)^2 - a2 b2)
+    d = b2 * (2 * x + 1) * (2 * x + 1) + 4 * a2 * (y - 1) * (y - 1) - 4 * a2 * b2;
+    while (y >= 0) {
+        plot4(x, y);
+        if (d <= 0) {
+            ++x;
+            dx += 2 * b2;
+            d += 4 * dx;
+        }
+        --y;
+        dy -= 2 * a2;
+        d += 4 * (a2 - dy);
+    }
+}
+
 } // namespace gfx

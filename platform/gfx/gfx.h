@@ -70,6 +70,9 @@ void PutPixel(Pane* pane, int x, int y, int colour);
 int GetPixel(const Pane* pane, int x, int y); // -1 outside the pane
 // A straight line from (x0, y0) to (x1, y1), both ends drawn, clipped. style is unused (0).
 void DrawLine(Pane* pane, int x0, int y0, int x1, int y1, int style, int colour);
+// The outline of an axis-aligned ellipse centred at (cx, cy) with radii rx and ry (negative radii
+// count as 0), clipped; each outline pixel is set once.
+void DrawEllipse(Pane* pane, int cx, int cy, int rx, int ry, int colour);
 
 // ---- glyphs (font file format in font.h) ----
 // Draws glyph ch of a font image at (x, y) of the pane, each glyph pixel value v > 0 drawn in

@@ -1,0 +1,193 @@
+#include "game/ai/aiqueries.h"
+
+#include "game/combat/fireorder.h"
+#include "game/combat/sightupdate.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapobjects.h"
+#include "game/common/records.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/common/typerecords.h"
+#include "game/forces/classset.h"
+#include "game/forces/unitclass.h"
+#include "game/forces/unitkind.h"
+#include "game/forces/unitrules.h"
+#include "game/shell/hexgeom.h"
+#include "game/shell/random.h"
+#include "game/turn/engineers.h"
+
+int16_t gNearestSeenEnemy = -1;
+
+namespace {
+
+bool InUse(int16_t u) {
+    return u >= 0 && u < kUnitSlots && gUnit[u].inUse == 1;
+}
+
+// Whether the unit (or the carrier it rides in) stands on the map: a unit waiting off the map is
+// nowhere near anyone.
+bool Placed(int16_t u) {
+    const int16_t c = gUnit[u].carriedBy;
+    const MapObjectRecord& o = (c >= 0 && c < kUnitSlots) ? gLoc[c] : gLoc[u];
+    return o.x >= 0 && o.y >= 0;
+}
+
+int16_t Limit() {
+    return gUnitCount < kUnitSlots ? gUnitCount : int16_t(kUnitSlots);
+}
+
+} // namespace
+
+bool ComputerPlaysSide(int16_t side) {
+    return gCompSide == uint16_t(side) || gCompSide == 3;
+}
+
+int16_t OwnerSide(int16_t unit) {
+    return int16_t(gLoc[unit].owner & 1);
+}
+
+int16_t CountSeenEnemies(int16_t unit) {
+    if (!InUse(unit)) return 0;
+    const int16_t side = OwnerSide(unit);
+    int16_t count = 0, best = -1, bestDistance = 32767;
+    for (int16_t e = 0; e < kUnitSlots; ++e) {
+        const UnitRecord& r = gUnit[e];
+        if (gLosList[unit][e] != 1 || r.inUse != 1 || r.side == side || r.finished != 0 ||
+            r.status >= kStatusAbandoned)
+            continue;
+        ++count;
+        const int16_t d = UnitDistance(unit, e);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = e;
+        }
+    }
+    if (count > 0) gNearestSeenEnemy = best;
+    return count;
+}
+
+int16_t NearestEnemyDistance(int16_t unit) {
+    gNearestSeenEnemy = -1;
+    if (!InUse(unit)) return 999;
+    const int16_t enemySide = int16_t(1 - OwnerSide(unit));
+    int16_t best = 999;
+    for (int16_t e = 0; e < Limit(); ++e) {
+        const UnitRecord& r = gUnit[e];
+        if (r.inUse != 1 || r.side != enemySide || r.offMap != 0 || r.unitClass == kClassDemolition ||
+            r.status >= kStatusRetreating || !Placed(e))
+            continue;
+        const int16_t d = UnitDistance(unit, e);
+        if (d < best) best = d;
+    }
+    return best;
+}
+
+int16_t NearestSpottedEnemy(int16_t unit, int16_t& enemy) {
+    gNearestSeenEnemy = -1;
+    enemy = -1;
+    if (!InUse(unit)) return 999;
+    const int16_t enemySide = int16_t(1 - OwnerSide(unit));
+    int16_t best = 999;
+    for (int16_t e = 0; e < Limit(); ++e) {
+        const UnitRecord& r = gUnit[e];
+        if (r.inUse != 1 || r.side != enemySide || r.offMap != 0 || r.status >= kStatusRetreating ||
+            gLoc[e].hidden != 0 || !Placed(e))
+            continue;
+        const int16_t d = UnitDistance(unit, e);
+        if (d < best) {
+            best = d;
+            enemy = e;
+        }
+    }
+    return best;
+}
+
+bool HelicopterIsArmed(int16_t unit) {
+    if (!InUse(unit)) return false;
+    const UnitRecord& u = gUnit[unit];
+    if (u.unitClass != 53 && u.unitClass != 204) return false;
+    for (int s = 0; s < 4; ++s) {
+        const int16_t w = u.weapon[s];
+        if (w < 0 || w >= kWeaponSlots) continue;
+        const WeaponRecord& r = gWeaponTable[w];
+        if (r.warheadSize > 1 && (r.kill[kAmmoHE] > 12 || kAntiTankGuided.Has(r.weaponClass))) return true;
+    }
+    return false;
+}
+
+namespace {
+
+inline constexpr ClassSet kNoLookAround{44, 47, 50, 60, 61, 214, 215, 223};
+
+void Face(int16_t unit, int16_t direction, bool turret) {
+    gLoc[unit].direction0 = direction;
+    gUnit[unit].hullBearing = uint16_t(DirectionBearing(direction));
+    if (turret) {
+        gLoc[unit].direction1 = direction;
+        gUnit[unit].turretBearing = uint16_t(DirectionBearing(direction));
+    }
+}
+
+} // namespace
+
+void ScanAroundSuppressedUnits(int16_t side) {
+    if (!ComputerPlaysSide(side)) return;
+    for (int16_t u = 0; u < Limit(); ++u) {
+        UnitRecord& r = gUnit[u];
+        if (r.inUse != 1 || r.side != side || r.formation >= kFormationSlots || gFormCon[r.formation] != 1 ||
+            kNoLookAround.Has(r.unitClass) || r.finished != 0 || r.status >= kStatusRetreating ||
+            r.carriedBy >= 0 || (r.fireOrder >= 1001 && r.fireOrder != 0xFFFF))
+            continue;
+        if (RandomBelow(105) >= r.suppression) continue;
+        MapObjectRecord& o = gLoc[u];
+        const bool turret = o.shape1 != 0xFFFF;
+        const int16_t hull = o.direction0, top = o.direction1;
+        const uint16_t hullBearing = r.hullBearing, turretBearing = r.turretBearing;
+        const uint16_t order = r.fireOrder;
+        if (RandomBelow(125) < r.experience && NearestEnemyDistance(u) <= 6) {
+            for (int16_t d = 0; d < 6; ++d) {
+                Face(u, d, turret);
+                UpdateUnitSighting(u, kSightLookOut, 0);
+            }
+        }
+        int16_t enemy = -1;
+        if (NearestSpottedEnemy(u, enemy) <= 49) UpdateUnitSighting(u, kSightLookOut, 0);
+        // A unit that found a new target keeps the facing it found it with.
+        if (r.fireOrder == 0 && enemy >= 0 && SightRange(u, enemy, VisionRange(u)) < 999)
+            r.fireOrder = uint16_t(enemy);
+        if (r.fireOrder != 0 && r.fireOrder < 1000 && r.fireOrder != order) continue;
+        o.direction0 = hull;
+        r.hullBearing = hullBearing;
+        if (turret) {
+            o.direction1 = top;
+            r.turretBearing = turretBearing;
+        }
+    }
+}
+
+int16_t DemolitionFireChance(int16_t charge) {
+    if (!InUse(charge)) return 0;
+    const int16_t enemySide = int16_t(1 - OwnerSide(charge));
+    int32_t chance = 0;
+    for (int16_t e = 0; e < Limit() && chance <= 89; ++e) {
+        const UnitRecord& r = gUnit[e];
+        if (r.inUse != 1 || r.side != enemySide || gLoc[e].hidden != 0 || r.offMap != 0 || r.flying != 0 ||
+            r.status >= kStatusRouted || UnitDistance(charge, e) >= 2 || !Placed(e))
+            continue;
+        if (chance < 30) chance = 30;
+        chance += r.men;
+        if (IsEngineerUnit(e)) chance = 90;
+        if (!IsSoftTarget(e)) chance += 3 * r.men;
+    }
+    return int16_t(chance > 90 ? 90 : chance);
+}
+
+void FireDemolitionCharges(int16_t side) {
+    if (gScenario.turn == 0 || !ComputerPlaysSide(side)) return;
+    for (int16_t u = 0; u < Limit(); ++u) {
+        const UnitRecord& r = gUnit[u];
+        if (r.inUse != 1 || r.unitClass != kClassDemolition || r.finished != 0) continue;
+        const int16_t chance = (r.radio != 0 && r.hqLink != 0) ? DemolitionFireChance(u) : 0;
+        if (chance > 0 && RandomBelow(100) < chance) FireWeapon(u, -1);
+    }
+}
