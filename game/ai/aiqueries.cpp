@@ -1,5 +1,7 @@
 #include "game/ai/aiqueries.h"
 
+#include <cstdlib>
+
 #include "game/combat/fireorder.h"
 #include "game/combat/sightupdate.h"
 #include "game/common/battlestate.h"
@@ -36,6 +38,43 @@ int16_t Limit() {
     return gUnitCount < kUnitSlots ? gUnitCount : int16_t(kUnitSlots);
 }
 
+// The unit's hex, its carrier's when carried (as UnitDistance measures).
+const MapObjectRecord& Position(int16_t u) {
+    const int16_t c = gUnit[u].carriedBy;
+    return (c >= 0 && c < kUnitSlots) ? gLoc[c] : gLoc[u];
+}
+
+// HexDistance inline: the nearest-enemy scans ask it for every pair of units many times a turn.
+inline int HexDistanceInline(int x1, int y1, int x2, int y2) {
+    const int dX = std::abs((2 * x2 + (y2 & 1)) - (2 * x1 + (y1 & 1)));
+    const int dY2 = std::abs(2 * (y2 - y1));
+    const int r = dY2 / 2;
+    if (2 * dX < dY2) return r;
+    return r + (dX - r) / 2;
+}
+
+// The smallest distance from the unit to an enemy of the side that passes the test, 999 for none;
+// the lowest index of the nearest goes to nearest.
+template <class Counts> int16_t NearestOf(int16_t unit, int16_t enemySide, Counts counts, int16_t& nearest) {
+    const MapObjectRecord& at = Position(unit);
+    const int ux = at.x, uy = at.y;
+    int best = 999;
+    nearest = -1;
+    for (int16_t e = 0; e < Limit(); ++e) {
+        const UnitRecord& r = gUnit[e];
+        if (r.inUse != 1 || r.side != enemySide || !counts(e, r)) continue;
+        const MapObjectRecord& p = Position(e);
+        if (p.x < 0 || p.y < 0) continue;
+        const int d = (ux == -1 && uy == -1) ? HexDistance(int16_t(ux), int16_t(uy), p.x, p.y)
+                                             : HexDistanceInline(ux, uy, p.x, p.y);
+        if (d < best) {
+            best = d;
+            nearest = e;
+        }
+    }
+    return int16_t(best);
+}
+
 } // namespace
 
 bool ComputerPlaysSide(int16_t side) {
@@ -69,37 +108,25 @@ int16_t CountSeenEnemies(int16_t unit) {
 int16_t NearestEnemyDistance(int16_t unit) {
     gNearestSeenEnemy = -1;
     if (!InUse(unit)) return 999;
-    const int16_t enemySide = int16_t(1 - OwnerSide(unit));
-    int16_t best = 999;
-    for (int16_t e = 0; e < Limit(); ++e) {
-        const UnitRecord& r = gUnit[e];
-        if (r.inUse != 1 || r.side != enemySide || r.offMap != 0 || r.unitClass == kClassDemolition ||
-            r.status >= kStatusRetreating || !Placed(e))
-            continue;
-        const int16_t d = UnitDistance(unit, e);
-        if (d < best) best = d;
-    }
-    return best;
+    int16_t nearest = -1;
+    return NearestOf(
+        unit, int16_t(1 - OwnerSide(unit)),
+        [](int16_t, const UnitRecord& r) {
+            return r.offMap == 0 && r.unitClass != kClassDemolition && r.status < kStatusRetreating;
+        },
+        nearest);
 }
 
 int16_t NearestSpottedEnemy(int16_t unit, int16_t& enemy) {
     gNearestSeenEnemy = -1;
     enemy = -1;
     if (!InUse(unit)) return 999;
-    const int16_t enemySide = int16_t(1 - OwnerSide(unit));
-    int16_t best = 999;
-    for (int16_t e = 0; e < Limit(); ++e) {
-        const UnitRecord& r = gUnit[e];
-        if (r.inUse != 1 || r.side != enemySide || r.offMap != 0 || r.status >= kStatusRetreating ||
-            gLoc[e].hidden != 0 || !Placed(e))
-            continue;
-        const int16_t d = UnitDistance(unit, e);
-        if (d < best) {
-            best = d;
-            enemy = e;
-        }
-    }
-    return best;
+    return NearestOf(
+        unit, int16_t(1 - OwnerSide(unit)),
+        [](int16_t e, const UnitRecord& r) {
+            return r.offMap == 0 && r.status < kStatusRetreating && gLoc[e].hidden == 0;
+        },
+        enemy);
 }
 
 bool HelicopterIsArmed(int16_t unit) {
@@ -177,7 +204,7 @@ int16_t DemolitionFireChance(int16_t charge) {
         if (chance < 30) chance = 30;
         chance += r.men;
         if (IsEngineerUnit(e)) chance = 90;
-        if (!IsSoftTarget(e)) chance += 3 * r.men;
+        if (r.vehicle != 0) chance += 3 * r.men;
     }
     return int16_t(chance > 90 ? 90 : chance);
 }

@@ -202,7 +202,7 @@ void FirePassStep(int16_t u, bool opening) {
     const bool fire = opening ? ((h > 15 && d < 21) || h >= 40 || (helicopter && (h >= 10 || d < 3)))
                               : ((h > 15 && d < 21) || d < 3);
     if (!fire) return;
-    bool shoot = !IsSoftTarget(target) || d < 3;
+    bool shoot = t.vehicle != 0 || d < 3;
     if (!shoot) {
         const int16_t w = BestWeaponAgainst(u, d, target);
         shoot = w >= 0 && w < kWeaponSlots && gWeaponTable[w].range >= d && t.landingPending != 1;
@@ -611,6 +611,17 @@ void ActionCycles(const TurnContext& c) {
 
 // ---- support planning ----
 
+TurnContext ContextOf(int16_t side) {
+    TurnContext c;
+    c.side = side;
+    c.mission = gScenario.mission[side & 1];
+    c.turn = gScenario.turn;
+    c.length = gScenario.length == 0 ? 30 : gScenario.length;
+    c.attacking = c.mission <= kMissionAdvance;
+    c.computerSide = ComputerPlaysSide(side);
+    return c;
+}
+
 void SupportPlanning(const TurnContext& c) {
     for (int16_t u = 0; u < Limit(); ++u) {
         HandleComputerTurnKeys();
@@ -632,6 +643,19 @@ void SupportPlanning(const TurnContext& c) {
 
 } // namespace
 
+int16_t TurnActivationChance(int16_t side) {
+    return ActivationChance(ContextOf(side));
+}
+void ActivateFormationsOnTurnOne(int16_t side) {
+    ActivateFormationsOnTurnOne(ContextOf(side));
+}
+bool EngagementHolds(int16_t unit, bool order, int16_t near, int16_t targetDistance, int16_t seen) {
+    return EngagementHold(unit, order, near, targetDistance, seen, gScenario.turn);
+}
+bool MovementGateAllows(int16_t unit, int16_t near, int16_t cycle) {
+    return GateAllows(unit, near, cycle, gScenario.turn);
+}
+
 void ResetComputerPlayerForBattle() {
     for (int s = 0; s < 2; ++s)
         gLandingZoneX[s] = gLandingZoneY[s] = -1;
@@ -646,13 +670,7 @@ void ComputerTurn(int16_t side) {
     gTakeOverRequested = 0;
     gComputerTurnTally = {};
     if (side < 0 || side > 1) return;
-    TurnContext c;
-    c.side = side;
-    c.mission = gScenario.mission[side];
-    c.turn = gScenario.turn;
-    c.length = gScenario.length == 0 ? 30 : gScenario.length;
-    c.attacking = c.mission <= kMissionAdvance;
-    c.computerSide = ComputerPlaysSide(side);
+    const TurnContext c = ContextOf(side);
 
     // 1. Entry.
     if (gLandingZoneX[side] < 1 || gLandingZoneY[side] < 1) ChooseLandingZone(side);

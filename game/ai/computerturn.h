@@ -11,6 +11,17 @@ void ComputerTurn(int16_t side);
 // choices, no transport pairs (a fresh unit record holds 0 there, which is unit 0, not "none").
 void ResetComputerPlayerForBattle();
 
+// Rules of the turn, each on its own for the tests:
+// The chance of releasing a waiting formation this turn, from the side's share of the victory-hex
+// values not yet held and the turn (draws as the turn does).
+int16_t TurnActivationChance(int16_t side);
+// On turn 1: the side's active formations wait (Defend), or mostly wait (Delay) for a late turn.
+void ActivateFormationsOnTurnOne(int16_t side);
+// Whether the unit's class stands and fights: order = it has a fire order, near = the nearest enemy.
+bool EngagementHolds(int16_t unit, bool order, int16_t near, int16_t targetDistance, int16_t seen);
+// The class table of the movement gate: whether the unit may move in this cycle.
+bool MovementGateAllows(int16_t unit, int16_t near, int16_t cycle);
+
 // What the action cycles of the last computer turn did, for tests and the benchmark.
 struct ComputerTurnTally {
     int cycles = 0;

@@ -49,6 +49,8 @@ struct BattleSetup {
     uint16_t location = 0; // farmland: towns, roads, woods and streams
     uint8_t nations[2] = {12, 11};
     uint8_t year = 85;
+    // When set, gives each side's orders in place of the script (the computer player, say).
+    void (*orders)(int16_t side) = nullptr;
 };
 
 // What the battle did, to show that the script and the passes had something to work on.
@@ -99,7 +101,10 @@ class HeadlessBattle {
         for (int turn = 1; turn <= turns; ++turn) {
             gScenario.turn = uint8_t(turn);
             for (int16_t side = 0; side < 2; ++side) {
-                Orders(side);
+                if (setup_.orders)
+                    setup_.orders(side);
+                else
+                    Orders(side);
                 EndSideTurn(side);
                 BattleContinues(); // the battle loop's end test: it marks the sides that broke
                 std::string broken = check(side, turn);
