@@ -165,3 +165,40 @@ TEST(Display, EndDrawHandsPixelsAndPaletteToTheSink) {
     SetDisplaySink(nullptr);
     SetDisplayModeSink(nullptr);
 }
+
+TEST(Ellipses, OutlineOfACircleAndItsMirrorImages) {
+    Canvas c(40, 40);
+    Pane* p = CreatePane(c.win, 0, 0, 40, 40);
+    DrawEllipse(p, 20, 20, 5, 5, 7);
+    int set = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (GetPixel(p, x, y) == 7) {
+                ++set;
+                const int dx = x - 20, dy = y - 20;
+                const int d2 = dx * dx + dy * dy;
+                EXPECT_TRUE(d2 >= 16 && d2 <= 36) << x << "," << y; // on the ring of radius 5
+                EXPECT_EQ(GetPixel(p, 40 - x, y), 7) << "mirror of " << x << "," << y;
+                EXPECT_EQ(GetPixel(p, x, 40 - y), 7) << "mirror of " << x << "," << y;
+            }
+    EXPECT_EQ(GetPixel(p, 25, 20), 7);
+    EXPECT_EQ(GetPixel(p, 20, 15), 7);
+    EXPECT_EQ(GetPixel(p, 20, 20), 0) << "an outline, not a disc";
+    EXPECT_GT(set, 20);
+    DestroyPane(p);
+}
+
+TEST(Ellipses, ZeroAndNegativeRadiiAndClipping) {
+    Canvas c(20, 20);
+    Pane* p = CreatePane(c.win, 0, 0, 20, 20);
+    DrawEllipse(p, 5, 5, -3, 0, 9);
+    EXPECT_EQ(GetPixel(p, 5, 5), 9) << "a radius of 0 sets the centre";
+    EXPECT_EQ(GetPixel(p, 4, 5), 0);
+    DrawEllipse(p, 3, 10, 8, 4, 6); // runs off the left edge
+    EXPECT_EQ(GetPixel(p, 11, 10), 6);
+    EXPECT_EQ(GetPixel(p, 3, 6), 6);
+    EXPECT_EQ(GetPixel(p, 3, 14), 6);
+    DrawEllipse(p, 1000, -1000, 30000, 30000, 5); // far outside: nothing drawn, no fault
+    DrawEllipse(nullptr, 0, 0, 3, 3, 5);
+    DestroyPane(p);
+}
