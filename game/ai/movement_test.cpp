@@ -92,7 +92,7 @@ TEST_F(MovementTest, TheHelicopterLandsWithinTheBandRoundTheLandingZone) {
     for (int trial = 0; trial < 20; ++trial) {
         SeedRandom(uint32_t(trial + 1));
         LandTransportHelicopter(0);
-        EXPECT_EQ(gLoc[0].x, 20) << "without movement it stays where it was";
+        EXPECT_EQ(int(gLoc[0].x), 20) << "without movement it stays where it was";
     }
     // A human side's helicopter is never flown here.
     gCompSide = 1;
@@ -183,7 +183,7 @@ TEST_F(MovementTest, ASupportOrderNeverMoves) {
     PutUnit(0, 0, 1, 10, 10).fireOrder = 1001;
     LeadingDraws none({});
     EXPECT_EQ(ComputerMoveUnit(0), 0);
-    EXPECT_EQ(gLoc[0].x, 10);
+    EXPECT_EQ(int(gLoc[0].x), 10);
     EXPECT_EQ(none.Errors(), "");
 }
 

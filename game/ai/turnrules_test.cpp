@@ -171,7 +171,7 @@ TEST_F(TurnRulesTest, AHumanSideWithoutComputerFormationsGivesNoOrders) {
     PutFormation(1, 1, 1);
     ComputerTurn(0);
     EXPECT_EQ(gUnit[0].fireOrder, kNoFireOrder);
-    EXPECT_EQ(gLoc[0].x, 10);
+    EXPECT_EQ(int(gLoc[0].x), 10);
     EXPECT_EQ(gUnit[1].men, 5);
 }
 
