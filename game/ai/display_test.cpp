@@ -20,7 +20,13 @@
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
 #include "platform/gfx/gfx.h"
+#include "game/ai/waypoints.h"
+#include "game/common/records.h"
+#include "game/forces/mapobjects.h"
+#include "game/shell/hexgeom.h"
+#include "platform/winsys/scripted.h"
 #include "testkit/testkit.h"
+#include <cstring>
 
 namespace {
 
@@ -143,6 +149,52 @@ TEST_F(ComputerTurnDisplay, ProgressRedrawsThePanelOnEveryTenthUnit) {
         if (WasPrinted("MISSION")) ++panels;
     }
     EXPECT_EQ(panels, 3);
+}
+
+} // namespace
+
+namespace {
+
+namespace sc = winsys::scripted;
+
+TEST_F(ComputerTurnDisplay, WayPointScreenStoresTheClickedHexesInOrder) {
+    std::memset(gWay, 0xFF, sizeof gWay);
+    gForm[3] = FormationRecord{};
+    gForm[3].inUse = 1;
+    gForm[3].side = 0;
+    gForm[3].hqUnit = 7;
+    gUnit[7].inUse = 1;
+    gUnit[7].carriedBy = -1;
+    PlaceObject(7, 10, 10);
+    gCurrentPlayer = 0;
+    auto key = [](int16_t k) {
+        sc::Call([k] { gKeyCode = k; });
+        sc::Wait(20);
+    };
+    // The pointer rests inside the map: no edge scrolling.
+    gMouseX = 200;
+    gMouseY = 200;
+    key(0); // the screen's first drawing
+    key('6');
+    key(13);
+    key('6');
+    key('3');
+    key(13);
+    key('j'); // ten columns left, to column 2
+    key('j'); // and no further than column 0: on the outer ring
+    key(13);  // nothing is stored there
+    sc::Call([] { testkit::SaveLastFrame("waypoint_screen"); });
+    key('q');
+    key(27); // Escape leaves as well, should the buttons' shapes be missing
+    WayPointScreen(3);
+    EXPECT_EQ(WayX(3, 0), 11);
+    EXPECT_EQ(WayY(3, 0), 10);
+    int16_t x = 0, y = 0;
+    HexStep(1, 1, 12, 10, x, y);
+    EXPECT_EQ(WayX(3, 1), x);
+    EXPECT_EQ(WayY(3, 1), y);
+    EXPECT_EQ(WayX(3, 2), -1) << "a way-point on the outer ring is not stored";
+    EXPECT_TRUE(WasPrinted("MOVE CURSOR TO WAY-POINT 3"));
 }
 
 } // namespace
