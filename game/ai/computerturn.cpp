@@ -56,6 +56,7 @@
 #include "game/turn/retreat.h"
 
 ComputerTurnTally gComputerTurnTally;
+int32_t gComputerTurnCalls = 0;
 
 namespace {
 
@@ -669,6 +670,7 @@ void ResetComputerPlayerForBattle() {
 void ComputerTurn(int16_t side) {
     gTakeOverRequested = 0;
     gComputerTurnTally = {};
+    ++gComputerTurnCalls;
     if (side < 0 || side > 1) return;
     const TurnContext c = ContextOf(side);
 

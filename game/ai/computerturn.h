@@ -29,3 +29,5 @@ struct ComputerTurnTally {
     int moves = 0;
 };
 extern ComputerTurnTally gComputerTurnTally;
+// Calls of ComputerTurn since the program started.
+extern int32_t gComputerTurnCalls;

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "game/ai/computerturn.h"
 #include "game/app/app.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
@@ -194,13 +195,14 @@ class BattleRunTest : public ::testing::Test {
         sc::Wait(waits[0]);
         sc::Call([] { next(0); });
 
+        const int32_t callsBefore = gComputerTurnCalls;
         EXPECT_EQ(WinMain(), 0);
         EXPECT_EQ(GameExitCode(), 0);
         next = nullptr;
         EXPECT_TRUE(gMapShown) << gLog;
         EXPECT_TRUE(reported) << gLog;
         EXPECT_NE(gLog.find("PurchaseScreen"), std::string::npos) << gLog;
-        EXPECT_NE(gLog.find("ComputerTurn"), std::string::npos) << "the battle loop ran: " << gLog;
+        EXPECT_GT(gComputerTurnCalls, callsBefore) << "the battle loop ran: " << gLog;
     }
     fs::path dir_, old_;
 };
