@@ -6,8 +6,10 @@
 
 #include "game/ai/computerturn.h"
 #include "game/ai/turndisplay.h"
+#include "game/battleui/deployphase.h"
 #include "game/battleui/markers.h"
 #include "game/battleui/phasemenu.h"
+#include "game/battleui/startedges.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapviewvars.h"
@@ -57,6 +59,8 @@ const bool gComputerTurnScreensInstalled = [] {
     return true;
 }();
 } // namespace
+void (*gDeployPhaseMenuCall)(int16_t side) = DeployPhaseMenu;
+void (*gPlaceAllUnitsAtStartEdgesCall)(int16_t side) = PlaceAllUnitsAtStartEdges;
 
 namespace {
 
@@ -82,7 +86,7 @@ void ShowArrow() {
 
 void LineUpAtStartEdges() {
     ShowHourglass();
-    PlaceAllUnitsAtStartEdges(-1);
+    gPlaceAllUnitsAtStartEdgesCall(-1);
     ShowArrow();
 }
 
@@ -90,7 +94,7 @@ void DeploySide(int16_t side) {
     if (gCompDeploy[side])
         ComputerDeploySide(side);
     else
-        DeployPhaseMenu(side);
+        gDeployPhaseMenuCall(side);
 }
 
 void EntrenchBothSides() {
@@ -237,7 +241,7 @@ bool SideOnePurchase() {
             if (!HumanPurchase(1)) return false;
             gScenario.phase = 10;
             LineUpAtStartEdges();
-            DeployPhaseMenu(1);
+            gDeployPhaseMenuCall(1);
             if (Ended()) return false;
             gScenario.phase = 7;
             SaveGameListScreen(false);
@@ -434,7 +438,7 @@ void PlayNewBattle() {
             s.turn = 0;
             if (IsHotSeat()) {
                 LineUpAtStartEdges();
-                DeployPhaseMenu(0);
+                gDeployPhaseMenuCall(0);
                 if (Ended()) return;
                 s.phase = 3;
                 // Both sides dig in once, now that both have deployed.

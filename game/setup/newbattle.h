@@ -33,8 +33,9 @@ inline bool PlayerHasPassword(int player) {
 // side's security counters took quits more quits.
 bool WritePbemTurnFile(int16_t side, int16_t quits);
 
-// The phase screens the battle loop calls: the orders phase menu and the digging in after
-// deployment. The loop's tests put doubles here, so they run without the screens.
+// The phase screens the battle loop calls: the orders phase menu, the line-up at the start edges,
+// the deploy phase menu and the digging in after deployment. The loop's tests put doubles here, so
+// they run without the screens.
 extern bool (*gOrdersPhaseMenuCall)(int16_t side);
 extern void (*gEntrenchSideCall)(int16_t side);
 // The setup screen and the location steps before the map: the flow's tests stand them in.
@@ -43,3 +44,5 @@ extern void (*gSetUpBattleLocationCall)();
 extern int16_t (*gComputeExtraTurnsCall)(int16_t location);
 // The computer's orders for a side (ComputerTurn); tests put a double in its place.
 extern void (*gComputerTurnCall)(int16_t side);
+extern void (*gDeployPhaseMenuCall)(int16_t side);
+extern void (*gPlaceAllUnitsAtStartEdgesCall)(int16_t side);

@@ -21,7 +21,7 @@ TEST_F(NewBattleTest, ComputerAgainstComputerRunsTheWholeBattleInOneCall) {
     ContinueReport();
     PlayNewBattle();
     const std::string start =
-        "BattleSetupScreen ChooseStartingMapSides SetUpBattleLocation BuyForceFromPickLists(0) UnitListPanel "
+        "BattleSetupScreen SetUpBattleLocation BuyForceFromPickLists(0) UnitListPanel "
         "SecurityMenuScreen(0) BuyForceFromPickLists(1) UnitListPanel SecurityMenuScreen(1) "
         "PlaceAllUnitsAtStartEdges(-1) ComputerDeploySide(1) ComputerDeploySide(0) EntrenchSide(0) "
         "EntrenchSide(1) PlanComputerBombardment(0) "
@@ -51,7 +51,7 @@ TEST_F(NewBattleTest, TwoPlayersAtOneMachineInThreeCallsThroughSavedGames) {
     // Call 1: set-up and side 0's purchase, saved at phase 6.
     SaveInRow(3);
     PlayNewBattle();
-    EXPECT_EQ(gStandInCalls, "BattleSetupScreen ChooseStartingMapSides SetUpBattleLocation PurchaseScreen(0) "
+    EXPECT_EQ(gStandInCalls, "BattleSetupScreen SetUpBattleLocation PurchaseScreen(0) "
                              "SecurityMenuScreen(0) ");
     EXPECT_EQ(gPbemSlot, 3);
     ForgetTheGame();

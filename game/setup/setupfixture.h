@@ -96,6 +96,12 @@ inline void ComputerTurnDouble(int16_t side) {
     gTakeOverRequested = 0;
     StandInLog("ComputerTurn", side);
 }
+inline void DeployPhaseMenuDouble(int16_t side) {
+    StandInLog("DeployPhaseMenu", side);
+}
+inline void PlaceAllUnitsAtStartEdgesDouble(int16_t side) {
+    StandInLog("PlaceAllUnitsAtStartEdges", side);
+}
 
 inline std::vector<uint8_t> Boxes(int count, int w, int h, uint8_t colour) {
     std::vector<uint8_t> pixels(size_t(w * h), colour);
@@ -152,6 +158,8 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gSetUpBattleLocationCall = SetUpBattleLocationDouble;
         gComputeExtraTurnsCall = ComputeExtraTurnsDouble;
         gComputerTurnCall = ComputerTurnDouble;
+        gDeployPhaseMenuCall = DeployPhaseMenuDouble;
+        gPlaceAllUnitsAtStartEdgesCall = PlaceAllUnitsAtStartEdgesDouble;
         gStandInPurchaseAnswer = true;
         gStandInNotices = false;
         gStandInCalls.clear();

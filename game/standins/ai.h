@@ -4,6 +4,9 @@
 #include <cstdint>
 
 void ComputerDeploySide(int16_t side);
+// Free landing craft for the side's units that can neither swim nor fly, boarded formation by
+// formation.
+void BuyLandingCraft(int16_t side);
 void PlanComputerBombardment(int16_t side);
 void BuyForceFromPickLists(int16_t side, int16_t nation);
 

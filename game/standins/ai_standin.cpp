@@ -54,6 +54,9 @@ int16_t ThreatScore(int16_t reference, int16_t unit, int16_t friendly) {
     return score;
 }
 
+void BuyLandingCraft(int16_t side) {
+    StandInLog("BuyLandingCraft", side);
+}
 void ComputerDeploySide(int16_t side) {
     StandInLog("ComputerDeploySide", side);
 }

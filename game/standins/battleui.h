@@ -15,14 +15,9 @@ extern const char* gStandInPassword[2];
 bool SetPlayer2PasswordScreen(int16_t mode);
 
 // ---- the phase menus, deployment and the after-battle screens ----
-void DeployPhaseMenu(int16_t side);
-// Lines the undeployed units of the side (-1 both) up along their start edges.
-void PlaceAllUnitsAtStartEdges(int16_t side);
 // Writes the PBEM file of the current slot when forced or player 2 has a password.
 void SavePbemTurn(int16_t side, int16_t forced);
 void ReviewMapScreen();
-// Forwards to the choice of map sides by the nations.
-void ChooseStartingMapSides();
 
 // ---- sub-screens of the battle map that later work brings ----
 // The HQ menu: returns the formation in hand; may set gHqMenuPick.
@@ -38,3 +33,9 @@ int16_t SupportPlannerScreen(int16_t unit, int16_t mode);
 void ShowPbemSecurityReport(int16_t waitForKey);
 // The side's password prompt; true when the typed password matches.
 bool AskPlayerPassword(int16_t side);
+
+// ---- the editing pages and the build menu of the deployment screen ----
+void ObjectiveEditorScreen();
+void UnitDataEditor(int16_t unit);
+// Minefields, trenches, barbed wire and dragon's teeth paid from the side's build points.
+void BuildMenuScreen();

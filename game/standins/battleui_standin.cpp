@@ -52,12 +52,6 @@ bool SetPlayer2PasswordScreen(int16_t) {
     return true;
 }
 
-void DeployPhaseMenu(int16_t side) {
-    StandInLog("DeployPhaseMenu", side);
-}
-void PlaceAllUnitsAtStartEdges(int16_t side) {
-    StandInLog("PlaceAllUnitsAtStartEdges", side);
-}
 void SavePbemTurn(int16_t side, int16_t forced) {
     StandInLog("SavePbemTurn", side);
     if (!forced && gEmail.password[1][0] == 0) return;
@@ -70,10 +64,6 @@ void SavePbemTurn(int16_t side, int16_t forced) {
 }
 void ReviewMapScreen() {
     StandInLog("ReviewMapScreen");
-}
-void ChooseStartingMapSides() {
-    StandInLog("ChooseStartingMapSides");
-    ChooseMapSidesByNation();
 }
 
 int16_t HqMenu(int16_t formation) {
@@ -124,4 +114,14 @@ void ShowPbemSecurityReport(int16_t waitForKey) {
 bool AskPlayerPassword(int16_t side) {
     StandInLog("AskPlayerPassword", side);
     return true;
+}
+
+void ObjectiveEditorScreen() {
+    StandInLog("ObjectiveEditorScreen");
+}
+void UnitDataEditor(int16_t unit) {
+    StandInLog("UnitDataEditor", unit);
+}
+void BuildMenuScreen() {
+    StandInLog("BuildMenuScreen");
 }

@@ -12,3 +12,5 @@ void RunUserCampaign(int16_t number);
 void ShowAuxiliaryMessage(int16_t code);
 // Clears the dug-in flag of every hex where no entrenchment marker stands.
 void ClearOrphanTrenchFlags();
+// Cycles a user-campaign unit's auxiliary status 0, 1 (auxiliary), 2 (fixed, its hex kept) and back.
+void CycleAuxiliaryStatus(int16_t unit);

@@ -37,3 +37,6 @@ void ShowAuxiliaryMessage(int16_t code) {
     RefreshScreen();
     Delay(1000);
 }
+void CycleAuxiliaryStatus(int16_t unit) {
+    StandInLog("CycleAuxiliaryStatus", unit);
+}

@@ -11,4 +11,5 @@ void ScenarioEditorSetupScreen();
 bool PurchaseScreen(int16_t side);
 extern bool gStandInPurchaseAnswer;
 void UnitListPanel(int16_t mode, int16_t unit, int16_t a, int16_t b, int16_t c);
-
+// Replaces the unit by another unit type of its class group.
+void ChangeUnitScreen(int16_t unit);

@@ -12,6 +12,9 @@ void ScenarioEditorSetupScreen() {
 
 bool gStandInPurchaseAnswer = true;
 
+void ChangeUnitScreen(int16_t unit) {
+    StandInLog("ChangeUnitScreen", unit);
+}
 bool PurchaseScreen(int16_t side) {
     StandInLog("PurchaseScreen", side);
     return gStandInPurchaseAnswer;

@@ -9,3 +9,5 @@ void DrawMapHeader();
 bool UnitDataScreen(int16_t unit);
 // The side-panel summary of a unit.
 void DrawUnitInfoPanel(int16_t unit);
+// Puts every crew of the unit's side that is linked both ways to its vehicle back into it.
+void RemountCrews(int16_t unit);

@@ -21,3 +21,6 @@ bool UnitDataScreen(int16_t unit) {
 void DrawUnitInfoPanel(int16_t unit) {
     StandInLog("DrawUnitInfoPanel", unit);
 }
+void RemountCrews(int16_t unit) {
+    StandInLog("RemountCrews", unit);
+}
