@@ -493,6 +493,10 @@ void RunKey(int16_t key) {
 
 } // namespace
 
+int16_t DeploymentScreenUnit() {
+    return gDs.hand.unit;
+}
+
 void DeploymentMapScreen(int16_t side) {
     if (side < 0) return;
     if (side > 2) side = 2;

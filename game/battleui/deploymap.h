@@ -8,3 +8,5 @@
 extern uint8_t gMapChangeAllowed;
 
 void DeploymentMapScreen(int16_t side);
+// The unit in hand on the open screen, -1 none.
+int16_t DeploymentScreenUnit();

@@ -31,8 +31,10 @@ void MarkUnitSightHexes(int16_t unit);
 // unit's target hex and returns its distance from the unit, 2000 when the player left without one.
 int16_t SupportPlannerScreen(int16_t unit, int16_t mode);
 void ShowPbemSecurityReport(int16_t waitForKey);
-// The side's password prompt; true when the typed password matches.
+// The side's password prompt; true when the typed password matches. The stand-in answers
+// gStandInPasswordAnswer.
 bool AskPlayerPassword(int16_t side);
+extern bool gStandInPasswordAnswer;
 
 // ---- the editing pages and the build menu of the deployment screen ----
 void ObjectiveEditorScreen();

@@ -111,9 +111,11 @@ void ShowPbemSecurityReport(int16_t waitForKey) {
 }
 
 
+bool gStandInPasswordAnswer = true;
+
 bool AskPlayerPassword(int16_t side) {
     StandInLog("AskPlayerPassword", side);
-    return true;
+    return gStandInPasswordAnswer;
 }
 
 void ObjectiveEditorScreen() {

@@ -1,0 +1,655 @@
+// Deployment driven as a player would through the scripted back end: the deploy phase menu, the
+// deployment map on a 160-column map, the scenario editor's use of it and the purchase map view,
+// with frames of the screens.
+#include "game/map/mapfixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/app/app.h"
+#include "game/battleui/deploymap.h"
+#include "game/battleui/deployphase.h"
+#include "game/common/appstate.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamestate.h"
+#include "game/common/records.h"
+#include "game/common/saveglobals.h"
+#include "game/common/typerecords.h"
+#include "game/files/recorder.h"
+#include "game/map/mapview.h"
+#include "game/map/terrain.h"
+#include "game/shell/datapaths.h"
+#include "game/shell/hexgeom.h"
+#include "game/shell/menu.h"
+#include "game/shell/palcycle.h"
+#include "game/standins/battleui.h"
+#include "game/standins/notices.h"
+#include "platform/winsys/scripted.h"
+
+namespace {
+
+namespace sc = winsys::scripted;
+
+std::vector<std::string> gTexts;
+
+void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    gTexts.push_back(text ? text : "");
+}
+
+bool Shown(const std::string& part) {
+    for (const std::string& t : gTexts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::function<bool()>> gSteps;
+size_t gNextStep = 0;
+int gRetries = 0;
+int gSession = 0;
+
+void RunNextStep();
+void QueueNextStep() {
+    const int session = gSession;
+    sc::Call([session] {
+        if (session == gSession) RunNextStep();
+    });
+}
+
+void RunNextStep() {
+    if (gNextStep >= gSteps.size()) return;
+    if (gSteps[gNextStep]()) {
+        ++gNextStep;
+        gRetries = 0;
+    } else {
+        ASSERT_LT(++gRetries, 10000) << "step " << gNextStep << " never became ready";
+    }
+    sc::Wait(30);
+    QueueNextStep();
+}
+
+void Then(std::function<void()> step) {
+    gSteps.push_back([step] {
+        step();
+        return true;
+    });
+}
+
+void ThenWaitFor(int16_t id) {
+    gSteps.push_back([id] { return gScreenMenu.slot >= 0 && MenuFindItem(&gScreenMenu, id) != nullptr; });
+}
+
+void ClickButton(int16_t id) {
+    MenuItem* item = MenuFindItem(&gScreenMenu, id);
+    ASSERT_NE(item, nullptr) << id;
+    const int16_t* r = gPaneRects[gScreenMenu.pane];
+    sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
+}
+
+void ThenClickButton(int16_t id) {
+    ThenWaitFor(id);
+    Then([id] { ClickButton(id); });
+}
+
+void ClickHex(int16_t x, int16_t y, int button = 0) {
+    int16_t px, py;
+    HexToPixelCentre(int16_t(x - gViewX), int16_t(y - gViewY), px, py);
+    const int sx = gPaneRects[0][0] + px, sy = gPaneRects[0][1] + py;
+    int16_t hx = -1, hy = -1, pct = 0;
+    ASSERT_TRUE(PixelToHex(0, sx, sy, hx, hy, pct)) << x << "," << y << " is not in view";
+    ASSERT_EQ(x, hx);
+    ASSERT_EQ(y, hy);
+    sc::Click(sx, sy, button);
+}
+
+// Brings the hex into view, then clicks it at the next step.
+void ThenClickHex(int16_t x, int16_t y, int button = 0) {
+    Then([x, y] {
+        CentreViewOnHex(x, y, false, gCurrentPlayer);
+        DrawMapView(false, gCurrentPlayer);
+    });
+    Then([x, y, button] { ClickHex(x, y, button); });
+}
+
+void ThenShiftClickHex(int16_t x, int16_t y) {
+    Then([x, y] {
+        CentreViewOnHex(x, y, false, gCurrentPlayer);
+        DrawMapView(false, gCurrentPlayer);
+        EnableShiftKeyTest();
+        sc::SetKeyDown(winsys::VK_SHIFT, true);
+    });
+    Then([x, y] { ClickHex(x, y); });
+    Then([] { sc::SetKeyDown(winsys::VK_SHIFT, false); });
+}
+
+void ThenType(const std::string& text) {
+    // A player's pace: the line editor reads one key per pass.
+    Then([text] {
+        sc::Wait(30);
+        for (char c : text) {
+            sc::TypeText(std::string(1, c));
+            sc::Wait(20);
+        }
+        sc::Key(winsys::VK_RETURN);
+    });
+}
+
+std::vector<uint8_t> gLastFrame;
+void SnapshotScreen(const std::string& name, int16_t side, bool map = true) {
+    Then([name, side, map] {
+        gDisplayDelays = 1;
+        if (map) DrawMapView(false, side);
+        if (map) DrawOverviewMap(side, false);
+        gDisplayDelays = 0;
+        PresentFrame();
+        EXPECT_FALSE(testkit::SaveLastFrame(name).empty());
+        gLastFrame.clear();
+        const sc::Frame* f = sc::LastFrame();
+        if (f) gLastFrame = f->pixels;
+    });
+}
+
+uint64_t Fnv(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+// This file's folder. The compiler cache may give __FILE__ relative to the build folder, which
+// holds CMakeCache.txt and lies above the test program; the tests run in a temporary game folder.
+std::filesystem::path SourceFolder() {
+    const std::filesystem::path file(__FILE__);
+    if (file.is_absolute()) return file.parent_path();
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    while (!dir.empty() && !std::filesystem::exists(dir / "CMakeCache.txt") && dir != dir.parent_path())
+        dir = dir.parent_path();
+    return (dir / file).lexically_normal().parent_path();
+}
+
+// Compares the last snapshot's hash with the stored one; VASK_UPDATE_EXPECTED=1 rewrites it.
+void ExpectGoldenFrame(const std::string& name) {
+    const std::filesystem::path file = SourceFolder() / "testdata" / (name + ".hash");
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(gLastFrame)));
+    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
+    if (update && std::string(update) == "1") {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << hash << "\n";
+        return;
+    }
+    std::ifstream in(file);
+    std::string stored;
+    in >> stored;
+    EXPECT_EQ(stored, hash) << name << ": the frame changed; look at it and rerun with VASK_UPDATE_EXPECTED=1 "
+                            << "if the change is meant";
+}
+
+bool At(int16_t u, int16_t x, int16_t y) {
+    return gLoc[u].x == x && gLoc[u].y == y;
+}
+
+int16_t gFacingBefore = 0;
+
+class Deployment : public maptest::MapScreen {
+  protected:
+    static void SetUpTestSuite() {
+        MapScreen::SetUpTestSuite();
+        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "pager_shapes"})
+            maptest::RunSampleStep(folder_->Path(), step);
+    }
+
+    void SetUp() override {
+        MapScreen::SetUp();
+        winsys::InstallWindowProc(MainWindowProc);
+        gMainWindow = window_;
+        sc::KeepFrames(2);
+        gKfFont4 = gKfFont1 = gFont1 = gFont2;
+        gMenuBut1Shapes = static_cast<uint8_t*>(LoadGraphicsFile("menubut1.shp"));
+        ASSERT_NE(gMenuBut1Shapes, nullptr);
+        ResetTextColours();
+        gStateColourMaps[0] = gTextColourMaps[1];
+        gStateColourMaps[1] = gTextColourMaps[2];
+        gStateColourMaps[2] = gTextColourMaps[4];
+        gStateColourMaps[3] = gTextColourMaps[5];
+        gStateColourMaps[4] = gTextColourMaps[3];
+        gItemAfterDrawHook = ResetTextColours;
+        gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
+        gClickPending = 0;
+        gClickedItemId = gHoverItemId = -1;
+        gKeyCode = 0;
+        gDisplayDelays = 0;
+        gTexts.clear();
+        gTextDrawHook = RecordText;
+        gSteps.clear();
+        gNextStep = 0;
+        gStandInCalls.clear();
+        gStandInNotices = false;
+        gStandInPasswordAnswer = true;
+        SetUpBattle();
+        SetMapZoom(1);
+        gDisplayDelays = 1;
+        DrawMapView(false, 0);
+        gDisplayDelays = 0;
+        std::memcpy(gGamePalette, gfx::Palette(), sizeof gGamePalette);
+    }
+    void TearDown() override {
+        gTextDrawHook = nullptr;
+        gScenarioEditorActive = 0;
+        gStandInPasswordAnswer = true;
+        MenuClose(&gScreenMenu);
+        MenuClearActive();
+        for (int s = 0; s < kMenuSlotCount; ++s)
+            MenuFreeSlot(int16_t(s));
+        gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
+        FreeScreenShapes();
+        for (int16_t ch = 0; ch < 3; ++ch)
+            CloseRecorderChannel(ch);
+        MapScreen::TearDown();
+    }
+
+    // The test map widened to 160 columns of open ground. Side 0 attacks from the left with two
+    // tanks, a rifle squad and a demolition charge; side 1 defends the right with a tank.
+    static void SetUpBattle() {
+        gMaxX = 160;
+        for (int16_t x = 40; x < 160; ++x)
+            for (int16_t y = 0; y < gMaxY; ++y) {
+                SetHexBaseTerrain(x, y, TerrainKindRow(kTerrainSummerClear, 0));
+                gBlock[HexIndex(x, y)].flags = kHexGrass;
+            }
+        BuildEdgeTiles();
+        for (int16_t u = 0; u < 8; ++u) {
+            PlaceObject(u, -1, -1);
+            gUnit[u] = UnitRecord{};
+        }
+        gUnitCount = 0;
+        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls, uint16_t formation,
+                       uint8_t slot, const char* name) {
+            maptest::PutUnit(u, x, y, side, icon, side == 0 ? 0 : 180);
+            UnitRecord& r = gUnit[u];
+            r.unitClass = cls;
+            r.formation = formation;
+            r.formationSlot = slot;
+            r.firstPassenger = -1;
+            r.speed = 30;
+            r.men = 4;
+            r.fireOrder = kNoFireOrder;
+            r.unitType = 65535;
+            for (int s = 0; s < 4; ++s)
+                r.weapon[s] = -1;
+            std::snprintf(r.name, sizeof r.name, "%s", name);
+        };
+        unit(0, 10, 10, 0, 13, 13, 0, 0, "Leader tank");
+        unit(1, 10, 12, 0, 13, 13, 0, 1, "Wing tank");
+        unit(2, 12, 14, 0, 19, 1, 1, 0, "Rifle squad");
+        unit(3, 14, 14, 0, 19, 134, 1, 1, "Charge");
+        unit(4, 120, 10, 1, 25, 13, 2, 0, "Enemy tank");
+        for (int16_t f = 0; f < 3; ++f) {
+            gForm[f].inUse = 1;
+            gForm[f].side = f < 2 ? 0 : 1;
+        }
+        gForm[0].hqUnit = 0;
+        gForm[1].hqUnit = 2;
+        gForm[2].hqUnit = 4;
+        gScenario.turn = 0;
+        gScenario.length = 20;
+        gScenario.visibility = 30;
+        gScenario.location = 0;
+        gScenario.nation[0] = 1;
+        gScenario.nation[1] = 2;
+        gScenario.mapSide[0] = 0;
+        gScenario.mapSide[1] = 1;
+        gScenario.mission[0] = kMissionAssault;
+        gScenario.mission[1] = kMissionDefend;
+        gScenario.userCampaignA = gScenario.userCampaignB = 0;
+        gScenario.vhX[0] = 20;
+        gScenario.vhY[0] = 12;
+        gScenario.vhOwner[0] = 2;
+        gCompSide = 2;
+        gCampNum = 0;
+        gBeach = 0;
+        gWideRiver = 0;
+        gScenarioEditorActive = 0;
+        gMapChangeAllowed = 0;
+        std::memset(&gEmail, 0, sizeof gEmail);
+        std::memset(gMine, 0, sizeof gMine);
+        gGameAbandoned = 0;
+        gFormationMode = 0;
+        gPref.PREF_HEX_SIDE = 0;
+    }
+
+    static void RunSession(const std::function<void()>& screen) {
+        sc::MouseMove(300, 200);
+        ++gSession;
+        gNextStep = 0;
+        QueueNextStep();
+        screen();
+        EXPECT_EQ(gNextStep, gSteps.size()) << "the screen left before the session ended";
+    }
+};
+
+TEST_F(Deployment, AttackerDeploysByMouseOnAWideMap) {
+    ThenWaitFor(3);
+    SnapshotScreen("deployphase_640", 0, false);
+    Then([] {
+        for (int16_t id : {2, 3, 5, 6, 7, 11})
+            EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, id)) << id;
+        EXPECT_FALSE(Shown("PASSWORD:"));
+    });
+    ThenClickButton(3);
+    ThenWaitFor(21);
+    Then([] { CentreViewOnHex(40, 12, false, 0); });
+    SnapshotScreen("deploymap_640", 0);
+    Then([] {
+        ExpectGoldenFrame("deploymap_640");
+        EXPECT_EQ(0, DeploymentScreenUnit());
+        EXPECT_EQ(1, gDeploymentActive);
+        EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 24)); // editor only
+        EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 22));
+        // The attacker's line: half of 80 less 32.
+        for (int16_t y = 0; y < gMaxY; ++y)
+            EXPECT_EQ(1, int(HexAt(48, y)->displayMark)) << y;
+        EXPECT_EQ(0, int(HexAt(47, 5)->displayMark));
+    });
+    // A Shift click stacks the tank onto the squad and keeps it in hand.
+    ThenShiftClickHex(12, 14);
+    Then([] {
+        EXPECT_TRUE(At(0, 12, 14));
+        EXPECT_EQ(0, DeploymentScreenUnit());
+    });
+    // A plain click on an empty hex of the zone places it and takes the next unit.
+    ThenClickHex(47, 8);
+    Then([] {
+        EXPECT_TRUE(At(0, 47, 8));
+        EXPECT_EQ(1, DeploymentScreenUnit());
+    });
+    // The line column is refused, and so is a building for a tank.
+    ThenClickHex(48, 8);
+    ThenClickHex(27, 10);
+    Then([] {
+        EXPECT_TRUE(At(1, 10, 12));
+        EXPECT_EQ(1, DeploymentScreenUnit());
+    });
+    // A plain click on the squad takes it; it may go onto the building.
+    ThenClickHex(12, 14);
+    Then([] { EXPECT_EQ(2, DeploymentScreenUnit()); });
+    ThenClickHex(27, 10);
+    Then([] {
+        EXPECT_TRUE(At(2, 27, 10));
+        EXPECT_EQ(3, DeploymentScreenUnit());
+    });
+    // The demolition charge may go up to the half-map column, not beyond.
+    ThenClickHex(81, 8);
+    Then([] { EXPECT_TRUE(At(3, 14, 14)); });
+    ThenClickHex(80, 8);
+    Then([] {
+        EXPECT_TRUE(At(3, 80, 8));
+        EXPECT_EQ(0, DeploymentScreenUnit()); // the formation order wraps
+    });
+    // A tank is refused on water unless its side lands from the sea.
+    ThenClickHex(10, 12);
+    ThenClickHex(33, 22);
+    Then([] {
+        EXPECT_EQ(1, DeploymentScreenUnit());
+        EXPECT_TRUE(At(1, 10, 12));
+        gBeach = 1;
+    });
+    ThenClickHex(33, 22);
+    Then([] {
+        EXPECT_TRUE(At(1, 33, 22));
+        EXPECT_EQ(2, DeploymentScreenUnit());
+        gBeach = 0;
+        gFacingBefore = gLoc[2].direction1;
+    });
+    // A right click turns the squad's hull only, a tank's hull and turret.
+    ThenClickHex(29, 13, 1);
+    Then([] {
+        EXPECT_EQ(int(HexDirection(27, 10, 29, 13)), int(gLoc[2].direction0));
+        EXPECT_EQ(int(gFacingBefore), int(gLoc[2].direction1));
+        EXPECT_EQ(int(HexBearing(27, 10, 29, 13)), int(gUnit[2].hullBearing));
+    });
+    ThenClickHex(47, 8);
+    ThenClickHex(45, 12, 1);
+    Then([] {
+        EXPECT_EQ(0, DeploymentScreenUnit());
+        EXPECT_EQ(int(HexDirection(47, 8, 45, 12)), int(gLoc[0].direction0));
+        EXPECT_EQ(int(HexDirection(47, 8, 45, 12)), int(gLoc[0].direction1));
+        sc::Char('a'); // the whole formation around the cursor, inside the zone
+    });
+    Then([] {
+        for (int16_t u : {0, 1}) {
+            EXPECT_LE(HexDistance(gLoc[u].x, gLoc[u].y, 45, 12), 10) << u;
+            EXPECT_GE(int(gLoc[u].x), 2);
+        }
+        gCursorX = 60; // beyond the line: refused
+        gCursorY = 12;
+        gFacingBefore = gLoc[1].x;
+        sc::Char('a');
+    });
+    // The hot keys: "p" is the previous unit, not the preferences; "d" loads or unloads all and
+    // "." turns the hex sides outside the editor.
+    Then([] {
+        EXPECT_EQ(int(gFacingBefore), int(gLoc[1].x));
+        sc::Char('p');
+    });
+    Then([] {
+        EXPECT_EQ(3, DeploymentScreenUnit());
+        EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 810));
+        sc::Char('d');
+    });
+    Then([] {
+        EXPECT_TRUE(Shown("[L]oad all or [U]nload all? L/U      Press Esc to cancel"));
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenWaitFor(21);
+    Then([] { sc::Char('.'); });
+    Then([] {
+        EXPECT_EQ(1, int(gPref.PREF_HEX_SIDE));
+        sc::Char(' ');
+    });
+    Then([] {
+        EXPECT_NE(std::string::npos, gStandInCalls.find("UnitDataScreen(3)"));
+        sc::Char('q');
+    });
+    ThenClickButton(6);
+    RunSession([] { DeployPhaseMenu(0); });
+    EXPECT_EQ(0, gDeploymentActive);
+    EXPECT_EQ(0, int(gScenario.turn));
+    EXPECT_EQ(0, int(gGameAbandoned));
+}
+
+TEST_F(Deployment, EditorLiftsTheLimitsAndOpensItsCommands) {
+    gScenarioEditorActive = 1;
+    ThenWaitFor(21);
+    Then([] {
+        for (int16_t id : {13, 23, 24, 198, 200, 203, 999})
+            EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, id)) << id;
+        EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 22));
+        EXPECT_EQ(0, int(HexAt(48, 5)->displayMark)); // no line in the editor
+        sc::Char('d');
+    });
+    Then([] {
+        EXPECT_NE(std::string::npos, gStandInCalls.find("UnitDataEditor(0)"));
+        sc::Char('.');
+    });
+    ThenType("0");
+    Then([] {
+        EXPECT_EQ(1, int(gScenario.length));
+        sc::Char('.');
+    });
+    ThenType("120");
+    Then([] {
+        EXPECT_EQ(90, int(gScenario.length));
+        sc::Char('.');
+    });
+    Then([] { sc::Key(winsys::VK_ESCAPE); });
+    // The deployment line of a linked campaign: only columns 1..gMaxX - 2; Escape keeps it.
+    Then([] {
+        EXPECT_EQ(90, int(gScenario.length));
+        sc::Char('!');
+    });
+    ThenType("30");
+    Then([] {
+        EXPECT_EQ(30, int(gScenario.userCampaignA));
+        sc::Char('!');
+    });
+    ThenType("0");
+    Then([] {
+        EXPECT_EQ(30, int(gScenario.userCampaignA));
+        sc::Char('!');
+    });
+    ThenType("159");
+    Then([] {
+        EXPECT_EQ(30, int(gScenario.userCampaignA));
+        sc::Char('!');
+    });
+    Then([] { sc::Key(winsys::VK_ESCAPE); });
+    // A click on the enemy takes it and switches the screen side; it goes anywhere.
+    ThenClickHex(120, 10);
+    Then([] {
+        EXPECT_EQ(30, int(gScenario.userCampaignA));
+        EXPECT_EQ(4, DeploymentScreenUnit());
+        EXPECT_EQ(1, gCurrentPlayer);
+    });
+    ThenClickHex(20, 5);
+    Then([] {
+        EXPECT_TRUE(At(4, 20, 5));
+        sc::Char('q');
+    });
+    RunSession([] { DeploymentMapScreen(0); });
+    EXPECT_TRUE(Shown("Deployment line for player 1 ("));
+}
+
+TEST_F(Deployment, MenuVariantsByGameMode) {
+    // A user campaign: no AUTO DEPLOY, and side 0's stored line is used whatever the mission.
+    gCampNum = 3;
+    gScenario.userCampaignA = 30;
+    ThenWaitFor(3);
+    Then([] { EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 2)); });
+    ThenClickButton(3);
+    ThenWaitFor(21);
+    Then([] {
+        EXPECT_EQ(1, int(HexAt(30, 7)->displayMark));
+        EXPECT_EQ(0, int(HexAt(48, 7)->displayMark));
+        sc::Char('q');
+    });
+    // EXIT GAME answered with anything but y changes nothing; Escape does nothing.
+    ThenClickButton(7);
+    Then([] { sc::Char('n'); });
+    ThenWaitFor(7);
+    Then([] {
+        EXPECT_EQ(0, int(gScenario.turn));
+        EXPECT_EQ(0, int(gGameAbandoned));
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenClickButton(7);
+    Then([] { sc::Char('y'); });
+    RunSession([] { DeployPhaseMenu(0); });
+    EXPECT_EQ(99, int(gScenario.turn));
+    EXPECT_EQ(1, int(gGameAbandoned));
+    EXPECT_TRUE(Shown("DO YOU REALLY WANT TO END THE GAME ? Y/N "));
+}
+
+TEST_F(Deployment, EmailGameAsksThePasswordAndHasNoSave) {
+    gCampNum = 0;
+    std::snprintf(gEmail.password[0], kPasswordLength, "abc");
+    ThenWaitFor(3);
+    SnapshotScreen("deployphase_email_640", 0, false);
+    Then([] {
+        EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 2));
+        EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 5));
+        EXPECT_TRUE(Shown("PASSWORD: ***"));
+        ExpectGoldenFrame("deployphase_email_640");
+    });
+    ThenClickButton(2); // AUTO DEPLOY, then the map to correct it
+    ThenWaitFor(21);
+    Then([] {
+        EXPECT_NE(std::string::npos, gStandInCalls.find("ComputerDeploySide(0)"));
+        sc::Char('q');
+    });
+    ThenClickButton(6);
+    RunSession([] { DeployPhaseMenu(0); });
+    EXPECT_EQ(0, int(gScenario.turn));
+}
+
+TEST_F(Deployment, ThreeWrongPasswordsEndTheBattleForThisRun) {
+    std::snprintf(gEmail.password[1], kPasswordLength, "abc");
+    gStandInPasswordAnswer = false;
+    const int32_t before = gPbemBlock.failures2;
+    DeployPhaseMenu(1);
+    size_t asked = 0;
+    for (size_t at = 0; (at = gStandInCalls.find("AskPlayerPassword(1)", at)) != std::string::npos; ++at)
+        ++asked;
+    EXPECT_EQ(3u, asked);
+    EXPECT_EQ(99, int(gScenario.turn));
+    EXPECT_EQ(1, int(gGameAbandoned));
+    EXPECT_EQ(before + 1, gPbemBlock.failures2);
+    EXPECT_EQ(std::string::npos, gStandInCalls.find("SavePbemTurn"));
+}
+
+TEST_F(Deployment, PurchaseMapViewChangesTheBattleMap) {
+    gMapChangeAllowed = 1;
+    gMine[HexIndex(20, 20)] = 1;
+    ThenWaitFor(21);
+    SnapshotScreen("viewmap_640", 2);
+    Then([] {
+        ExpectGoldenFrame("viewmap_640");
+        EXPECT_EQ(0, int(gMine[HexIndex(20, 20)]));
+        for (int16_t id : {201, 202, 203, 204, 205, 206, 207, 208, 209, 13, 14, 33})
+            EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, id)) << id;
+        sc::Char('^');
+    });
+    ThenType("120");
+    Then([] {
+        EXPECT_EQ(90, int(gScenario.visibility));
+        sc::Char('^');
+    });
+    Then([] { sc::Key(winsys::VK_ESCAPE); });
+    Then([] {
+        EXPECT_EQ(90, int(gScenario.visibility));
+        sc::Char(',');
+    });
+    Then([] { sc::Key(winsys::VK_ESCAPE); });
+    Then([] {
+        EXPECT_EQ(0, int(gScenario.location));
+        sc::Char(',');
+    });
+    ThenType("300");
+    ThenWaitFor(21);
+    Then([] {
+        EXPECT_EQ(250, int(gScenario.location));
+        EXPECT_STREQ("Shatt al-Arab", gScenario.locationName);
+        // Clicks on the view move only the cursor.
+        gStandInCalls.clear();
+    });
+    ThenClickHex(12, 11);
+    Then([] {
+        EXPECT_EQ(12, gCursorX);
+        EXPECT_EQ(-1, DeploymentScreenUnit());
+        sc::Char('q');
+    });
+    RunSession([] { DeploymentMapScreen(2); });
+    EXPECT_TRUE(Shown("using KF Vask map location ID 250 -> Shatt al-Arab \n"));
+}
+
+TEST_F(Deployment, PlainMapViewOffersZoomAndExit) {
+    gMapChangeAllowed = 0;
+    ThenWaitFor(21);
+    Then([] {
+        EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 9));
+        EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 10));
+        EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 201));
+        EXPECT_EQ(1, int(gZoom));
+        sc::Char('+');
+    });
+    Then([] {
+        EXPECT_EQ(2, int(gZoom));
+        sc::Char('q');
+    });
+    RunSession([] { DeploymentMapScreen(2); });
+}
+
+} // namespace
