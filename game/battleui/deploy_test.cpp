@@ -18,9 +18,11 @@
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
+#include "game/common/upcalls.h"
 #include "game/files/recorder.h"
 #include "game/map/mapview.h"
 #include "game/map/terrain.h"
+#include "game/map/zoomterrain.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
@@ -231,9 +233,16 @@ class Deployment : public maptest::MapScreen {
         gStandInPasswordAnswer = true;
         SetUpBattle();
         SetMapZoom(1);
+        // Every zoomed terrain set is built (or read back from its file) here, and its progress
+        // bar wiped, so no frame depends on which test came first.
+        for (int16_t set = 0; set < kTerrainRunSlots; ++set)
+            BuildZoomTerrainShapes(set);
         gDisplayDelays = 1;
         DrawMapView(false, 0);
+        DrawOverviewMap(0, false);
         gDisplayDelays = 0;
+        FillPaneRecorded(3, 0);
+        FillPaneRecorded(4, 0);
         std::memcpy(gGamePalette, gfx::Palette(), sizeof gGamePalette);
     }
     void TearDown() override {
@@ -319,6 +328,8 @@ class Deployment : public maptest::MapScreen {
         gGameAbandoned = 0;
         gFormationMode = 0;
         gPref.PREF_HEX_SIDE = 0;
+        // The overview keeps its picture until told the map changed.
+        MarkOverviewStale();
     }
 
     static void RunSession(const std::function<void()>& screen) {
