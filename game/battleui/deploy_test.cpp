@@ -474,6 +474,19 @@ TEST_F(Deployment, AttackerDeploysByMouseOnAWideMap) {
 
 TEST_F(Deployment, EditorLiftsTheLimitsAndOpensItsCommands) {
     gScenarioEditorActive = 1;
+    // A landing craft on deep water carrying a squad.
+    maptest::PutUnit(5, 33, 22, 0, 48, 0);
+    gUnit[5].unitClass = 41;
+    gUnit[5].formation = 1;
+    gUnit[5].formationSlot = 2;
+    gUnit[5].men = 2;
+    gUnit[5].firstPassenger = 6;
+    std::snprintf(gUnit[5].name, sizeof gUnit[5].name, "Landing craft");
+    maptest::PutUnit(6, -1, -1, 0, 19, 0);
+    gUnit[6].unitClass = 1;
+    gUnit[6].men = 4;
+    gUnit[6].carriedBy = 5;
+    gUnit[6].firstPassenger = -1;
     ThenWaitFor(21);
     Then([] {
         for (int16_t id : {13, 23, 24, 198, 200, 203, 999})
@@ -526,11 +539,23 @@ TEST_F(Deployment, EditorLiftsTheLimitsAndOpensItsCommands) {
         EXPECT_EQ(1, gCurrentPlayer);
     });
     ThenClickHex(20, 5);
+    Then([] { EXPECT_TRUE(At(4, 20, 5)); });
+    // A refused unload keeps the carrier in hand.
+    ThenClickHex(33, 22);
     Then([] {
-        EXPECT_TRUE(At(4, 20, 5));
+        EXPECT_EQ(5, DeploymentScreenUnit());
+        EXPECT_EQ(0, gCurrentPlayer);
+        gScenario.turn = 1; // deep water refuses an unload once the battle runs
+        sc::Char('l');
+    });
+    Then([] {
+        EXPECT_EQ(5, DeploymentScreenUnit());
+        EXPECT_EQ(5, int(gUnit[6].carriedBy));
+        gScenario.turn = 0;
         sc::Char('q');
     });
     RunSession([] { DeploymentMapScreen(0); });
+    EXPECT_TRUE(Shown("<<< Landing craft CAN'T UNLOAD HERE>>>"));
     EXPECT_TRUE(Shown("Deployment line for player 1 ("));
 }
 

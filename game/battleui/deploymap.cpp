@@ -364,6 +364,7 @@ void RunCommand(int16_t id) {
         break;
     case 19: {
         if (!have) break;
+        gHqMenuPick = -1;
         gSelectedFormation = HqMenu(int16_t(gUnit[unit].formation));
         ApplyScreenSize();
         const int16_t top = CarrierChainTop(Valid(gHqMenuPick) ? gHqMenuPick : unit);
