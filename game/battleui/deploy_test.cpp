@@ -472,6 +472,22 @@ TEST_F(Deployment, AttackerDeploysByMouseOnAWideMap) {
     EXPECT_EQ(0, int(gGameAbandoned));
 }
 
+TEST_F(Deployment, DefenderDeploysFromTheRightEdgeUpToColumnEightyOne) {
+    ThenWaitFor(21);
+    Then([] {
+        EXPECT_EQ(4, DeploymentScreenUnit());
+        EXPECT_EQ(1, int(HexAt(80, 3)->displayMark));
+    });
+    ThenClickHex(80, 12);
+    Then([] { EXPECT_TRUE(At(4, 120, 10)); });
+    ThenClickHex(81, 12);
+    Then([] {
+        EXPECT_TRUE(At(4, 81, 12));
+        sc::Char('q');
+    });
+    RunSession([] { DeploymentMapScreen(1); });
+}
+
 TEST_F(Deployment, EditorLiftsTheLimitsAndOpensItsCommands) {
     gScenarioEditorActive = 1;
     // A landing craft on deep water carrying a squad.

@@ -4,14 +4,15 @@
 
 #include <cstdint>
 
+#include "game/common/upcalls.h"
+
 // The pattern place of formation slot k (mod 10) for a start edge (0 left, 1 right): column and row
 // offsets from the centre hex.
 void FormationPlaceOffset(int16_t slot, int16_t mapSide, int16_t& dx, int16_t& dy);
 // Whether a formation member may be put on the hex (ground, deep water and mines).
 bool IsSuitableDeployHex(int16_t unit, int16_t x, int16_t y);
-// Places the formation's able units around the cursor hex in the pattern, with scatter, kept inside
-// columns 2..gMaxX-3 and rows 2..gMaxY-3.
-void DeployFormationAtCursor(int16_t formation);
+// DeployFormationAtCursor (game/common/upcalls.h) keeps the formation inside columns 2..gMaxX-3
+// and rows 2..gMaxY-3.
 // Prepares both sides and lines their undeployed units up on their start edges. While the scenario
 // editor runs only the named side may buy landing craft; the battle drivers pass -1.
 void PlaceAllUnitsAtStartEdges(int16_t side);

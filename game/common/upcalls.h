@@ -98,6 +98,9 @@ void PruneSightings(int16_t unit);
 void SaveUndoMove(int16_t unit);
 // Digs in the side's eligible units at the start of a battle (turn 0, Assault or Defend).
 void EntrenchSide(int16_t side);
+// Places the formation's able units in their pattern around the map cursor (the computer's
+// automatic deployment uses it too).
+void DeployFormationAtCursor(int16_t formation);
 
 // ---- the computer player (game/ai) ----
 // When the computer plays the side opposed to eventSide, idle guns of the computer bombard the hex.
