@@ -122,6 +122,10 @@ std::string FramesDir() {
     return VASK_DEFAULT_FRAMES_DIR;
 }
 
+std::string SourcePath(const std::string& relative) {
+    return (fs::path(VASK_SOURCE_ROOT) / relative).string();
+}
+
 std::string SaveLastFrame(const std::string& name) {
     const winsys::scripted::Frame* frame = winsys::scripted::LastFrame();
     if (!frame) return {};

@@ -48,6 +48,9 @@ bool WritePng(const winsys::scripted::Frame& frame, const std::string& path);
 
 // The folder for frame pictures: $VASK_FRAMES_DIR, or the build tree's frames folder.
 std::string FramesDir();
+// A path inside the source tree (stored expectations beside the tests). __FILE__ cannot give it:
+// the compiler cache may make it relative to the build folder, and tests run in other folders.
+std::string SourcePath(const std::string& relative);
 // Saves the last presented frame as <FramesDir>/<name>.png and returns its path (empty when there
 // is no frame or it cannot be written).
 std::string SaveLastFrame(const std::string& name);

@@ -160,21 +160,9 @@ uint64_t Fnv(const std::vector<uint8_t>& bytes) {
     return h;
 }
 
-// This file's folder. The compiler cache may give __FILE__ relative to the build folder, which
-// holds CMakeCache.txt and lies above the test program; the tests run in a temporary game folder.
-std::filesystem::path SourceFolder() {
-    const std::filesystem::path file(__FILE__);
-    if (file.is_absolute()) return file.parent_path();
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    while (!dir.empty() && !std::filesystem::exists(dir / "CMakeCache.txt") && dir != dir.parent_path())
-        dir = dir.parent_path();
-    return (dir / file).lexically_normal().parent_path();
-}
-
 // Compares the last snapshot's hash with the stored one; VASK_UPDATE_EXPECTED=1 rewrites it.
 void ExpectGoldenFrame(const std::string& name) {
-    const std::filesystem::path file = SourceFolder() / "testdata" / (name + ".hash");
+    const std::filesystem::path file = testkit::SourcePath("game/battleui/testdata/" + name + ".hash");
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(gLastFrame)));
     const char* update = std::getenv("VASK_UPDATE_EXPECTED");
@@ -247,7 +235,7 @@ class Deployment : public maptest::MapScreen {
     }
     void TearDown() override {
         gTextDrawHook = nullptr;
-        gScenarioEditorActive = 0;
+        gEditorMode = 0;
         gStandInPasswordAnswer = true;
         MenuClose(&gScreenMenu);
         MenuClearActive();
@@ -321,7 +309,7 @@ class Deployment : public maptest::MapScreen {
         gCampNum = 0;
         gBeach = 0;
         gWideRiver = 0;
-        gScenarioEditorActive = 0;
+        gEditorMode = 0;
         gMapChangeAllowed = 0;
         std::memset(&gEmail, 0, sizeof gEmail);
         std::memset(gMine, 0, sizeof gMine);
@@ -489,7 +477,7 @@ TEST_F(Deployment, DefenderDeploysFromTheRightEdgeUpToColumnEightyOne) {
 }
 
 TEST_F(Deployment, EditorLiftsTheLimitsAndOpensItsCommands) {
-    gScenarioEditorActive = 1;
+    gEditorMode = 1;
     // A landing craft on deep water carrying a squad.
     maptest::PutUnit(5, 33, 22, 0, 48, 0);
     gUnit[5].unitClass = 41;

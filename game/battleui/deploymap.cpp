@@ -71,7 +71,7 @@ bool Valid(int16_t u) {
 }
 
 bool Editor() {
-    return gScenarioEditorActive != 0;
+    return gEditorMode != 0;
 }
 
 bool Deploying() {

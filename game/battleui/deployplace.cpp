@@ -37,7 +37,7 @@ int16_t MapSide(int16_t side) {
 }
 
 bool FixedAtStart(int16_t unit) {
-    return gUnit[unit].auxStatus == 2 && gScenario.turn == 0 && !gScenarioEditorActive;
+    return gUnit[unit].auxStatus == 2 && gScenario.turn == 0 && !gEditorMode;
 }
 
 // The unit in hand after a placement: the next one, riding with its carrier when carried.
@@ -119,7 +119,7 @@ void MarkDeploymentLine(int16_t side) {
 }
 
 bool MayPlaceOnColumn(int16_t side, int16_t unit, int16_t column) {
-    if (gScenarioEditorActive || InDeploymentZone(side, column)) return true;
+    if (gEditorMode || InDeploymentZone(side, column)) return true;
     if (!Valid(unit) || gUnit[unit].unitClass != kClassDemolition) return false;
     const int16_t half = int16_t(gMaxX / 2);
     return MapSide(side) == 0 ? column <= half : column >= half;
@@ -157,7 +157,7 @@ bool HandleDeployClicks(DeployHand& hand) {
     if (count == 0 || !left) gSelectedUnit = -1;
     if (left) {
         const int16_t picked = gSelectedUnit;
-        if (gScenarioEditorActive && picked >= 0 && picked < kUnitSlots && picked != unit && gUnit[picked].inUse) {
+        if (gEditorMode && picked >= 0 && picked < kUnitSlots && picked != unit && gUnit[picked].inUse) {
             hand.side = int16_t(gUnit[picked].side == 1 ? 1 : 0);
             gCurrentPlayer = hand.side;
             SaveUndoMove(picked);

@@ -134,8 +134,7 @@ uint64_t Fnv(const std::vector<uint8_t>& bytes) {
 
 // Compares the last snapshot's hash with the stored one; VASK_UPDATE_EXPECTED=1 rewrites it.
 void ExpectGoldenFrame(const std::string& name) {
-    const std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path() / "testdata" / (name + ".hash");
+    const std::filesystem::path file = testkit::SourcePath("game/battleui/testdata/" + name + ".hash");
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(gLastFrame)));
     const char* update = std::getenv("VASK_UPDATE_EXPECTED");

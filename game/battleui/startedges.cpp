@@ -178,7 +178,7 @@ void DeployFormationAtCursor(int16_t formation) {
 
 void PlaceAllUnitsAtStartEdges(int16_t side) {
     for (int s : {1, 0})
-        if (gScenario.mission[s] == kMissionAssault && gBeach == 1 && (!gScenarioEditorActive || s == side))
+        if (gScenario.mission[s] == kMissionAssault && gBeach == 1 && (!gEditorMode || s == side))
             BuyLandingCraft(int16_t(s));
     int entrench = gScenario.mission[0];
     if (entrench == kMissionAssault) entrench = 3;
@@ -209,7 +209,7 @@ void PlaceAllUnitsAtStartEdges(int16_t side) {
                 PlaceObject(n, column[s], row[s]);
                 NextRow(row[s]);
             }
-            if (gScenario.keepCore == 0 || gScenarioEditorActive) FaceEdge(n, facing[s]);
+            if (gScenario.keepCore == 0 || gEditorMode) FaceEdge(n, facing[s]);
             RefreshIcon(int16_t(s), n);
             if (u.reinforceTurn == 0) u.finished = 0;
             u.status = kStatusReady;

@@ -62,7 +62,7 @@ class StartEdges : public ::testing::Test {
         gScenario.mission[1] = kMissionDelay;
         gScenario.keepCore = 0;
         gCampNum = 0;
-        gScenarioEditorActive = 0;
+        gEditorMode = 0;
         gStandInCalls.clear();
         gStandInNotices = false;
     }
@@ -180,10 +180,10 @@ TEST_F(StartEdges, LandingCraftForTheAssaultingSideOfABeachBattle) {
     EXPECT_EQ("BuyLandingCraft(1) ", gStandInCalls);
     // In the editor only the named side may buy.
     gStandInCalls.clear();
-    gScenarioEditorActive = 1;
+    gEditorMode = 1;
     PlaceAllUnitsAtStartEdges(0);
     EXPECT_EQ("", gStandInCalls);
-    gScenarioEditorActive = 0;
+    gEditorMode = 0;
 }
 
 TEST_F(StartEdges, CampaignSideLineUpWithdrawsAndKeepsFixedAuxiliaries) {
@@ -324,7 +324,7 @@ TEST(DeploymentLine, ZonesOfAHundredAndSixtyColumnMap) {
     ResetBattle();
     gMaxX = 160;
     gCampNum = 0;
-    gScenarioEditorActive = 0;
+    gEditorMode = 0;
     struct Case {
         uint8_t mission, mapSide;
         int16_t line, lastInside, firstOutside;
@@ -353,9 +353,9 @@ TEST(DeploymentLine, ZonesOfAHundredAndSixtyColumnMap) {
     EXPECT_TRUE(MayPlaceOnColumn(0, 0, 80));
     EXPECT_FALSE(MayPlaceOnColumn(0, 0, 81));
     EXPECT_FALSE(MayPlaceOnColumn(0, 1, 80));
-    gScenarioEditorActive = 1;
+    gEditorMode = 1;
     EXPECT_TRUE(MayPlaceOnColumn(0, 1, 150));
-    gScenarioEditorActive = 0;
+    gEditorMode = 0;
 }
 
 } // namespace

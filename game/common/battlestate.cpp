@@ -17,7 +17,6 @@ uint8_t gShotSound = 0;
 uint8_t gShotImpactEffect = 0;
 uint8_t gSightingUpdateActive = 0;
 uint8_t gDeploymentActive = 0;
-uint8_t gScenarioEditorActive = 0;
 uint8_t gRetreatPassActive = 0;
 uint8_t gFireRevealOff = 0;
 uint8_t gUnitFired = 0;

@@ -9,9 +9,6 @@ extern uint16_t gCompSide; // side the computer plays: 0, 1, 2 none, 3 both
 // map view, movement, loading and the trench rules all read it).
 extern int16_t gCurrentPlayer;
 extern uint8_t gEditorMode; // 1 while the scenario editor runs
-// 1 while the scenario editor's set-up runs: the map screens lift their placement limits and offer
-// the editing commands.
-extern uint8_t gScenarioEditorActive;
 
 // ---- the battle map screens ----
 // The orders screen's undo record of the last move: the unit (65535 = nothing to undo) and its hex
