@@ -492,6 +492,7 @@ TEST_F(Deployment, EditorLiftsTheLimitsAndOpensItsCommands) {
     gUnit[6].carriedBy = 5;
     gUnit[6].firstPassenger = -1;
     ThenWaitFor(21);
+    SnapshotScreen("deploymap_editor_640", 0);
     Then([] {
         for (int16_t id : {13, 23, 24, 198, 200, 203, 999})
             EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, id)) << id;
