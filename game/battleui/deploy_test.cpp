@@ -432,10 +432,12 @@ TEST_F(Deployment, AttackerDeploysByMouseOnAWideMap) {
     // "." turns the hex sides outside the editor.
     Then([] {
         EXPECT_EQ(int(gFacingBefore), int(gLoc[1].x));
+        gFacingBefore = gViewX;
         sc::Char('p');
     });
     Then([] {
         EXPECT_EQ(3, DeploymentScreenUnit());
+        EXPECT_EQ(int(gFacingBefore), int(gViewX)); // stepping does not move the view
         EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 810));
         sc::Char('d');
     });
@@ -493,6 +495,21 @@ TEST_F(Deployment, EditorLiftsTheLimitsAndOpensItsCommands) {
     gUnit[6].firstPassenger = -1;
     ThenWaitFor(21);
     SnapshotScreen("deploymap_editor_640", 0);
+    // In formation mode the range set for the current unit reaches its formation.
+    Then([] {
+        gFormationMode = 1;
+        gUnit[2].engageRange = 7;
+        sc::Char('y');
+    });
+    ThenWaitFor(19);
+    Then([] { sc::Char('4'); });
+    ThenWaitFor(21);
+    Then([] {
+        EXPECT_EQ(4, int(gUnit[0].engageRange));
+        EXPECT_EQ(4, int(gUnit[1].engageRange));
+        EXPECT_EQ(7, int(gUnit[2].engageRange));
+        gFormationMode = 0;
+    });
     Then([] {
         for (int16_t id : {13, 23, 24, 198, 200, 203, 999})
             EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, id)) << id;
