@@ -174,7 +174,8 @@ void ExpectGoldenFrame(const std::string& name) {
     std::ifstream in(file);
     std::string stored;
     in >> stored;
-    EXPECT_EQ(stored, hash) << name << ": the frame changed; look at it and rerun with VASK_UPDATE_EXPECTED=1 "
+    EXPECT_EQ(stored, hash) << name
+                            << ": the frame changed; look at it and rerun with VASK_UPDATE_EXPECTED=1 "
                             << "if the change is meant";
 }
 
@@ -263,8 +264,8 @@ class Deployment : public maptest::MapScreen {
             gUnit[u] = UnitRecord{};
         }
         gUnitCount = 0;
-        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls, uint16_t formation,
-                       uint8_t slot, const char* name) {
+        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls,
+                       uint16_t formation, uint8_t slot, const char* name) {
             maptest::PutUnit(u, x, y, side, icon, side == 0 ? 0 : 180);
             UnitRecord& r = gUnit[u];
             r.unitClass = cls;

@@ -128,10 +128,12 @@ void AddDeployButtons() {
         MenuAddImageButton(&gScreenMenu, b.id, b.x, b.y, gScreenShapes, frame, int16_t(b.key));
         if (b.help) SetHelpText(b.id, "%s", b.help);
     }
-    SetHelpText(215, "%s", gPref.PREF_HEX_SIDE ? "Visible Hex Sides are ON - Press to Change"
-                                               : "Visible Hex Sides are OFF - Press to Change");
-    SetHelpText(810, "%s", Editor() ? "Load (or Unload) all units to/from closest vehicle(s)"
-                                    : "Load all units into closest vehicle(s)");
+    SetHelpText(215, "%s",
+                gPref.PREF_HEX_SIDE ? "Visible Hex Sides are ON - Press to Change"
+                                    : "Visible Hex Sides are OFF - Press to Change");
+    SetHelpText(810, "%s",
+                Editor() ? "Load (or Unload) all units to/from closest vehicle(s)"
+                         : "Load all units into closest vehicle(s)");
     MenuAddButtonWithKey(&gScreenMenu, 197, 25, 340, gMenuBut1Shapes, 20, 'p', "Preferences");
     MenuAddButtonWithKey(&gScreenMenu, 100, 25, 355, gMenuBut1Shapes, 20, '}', "Unit View");
     MenuAddButtonWithKey(&gScreenMenu, 221, 25, 370, gMenuBut1Shapes, 20, '^', "Rally Hex");
@@ -194,7 +196,8 @@ void Enter(int16_t side) {
     int16_t unit = -1;
     if (side <= 1) {
         unit = FirstUnitOfSide(side);
-        if (!Valid(unit) || gUnit[unit].status >= kStatusRouted) unit = NextUnitInFormationOrder(unit, side, false);
+        if (!Valid(unit) || gUnit[unit].status >= kStatusRouted)
+            unit = NextUnitInFormationOrder(unit, side, false);
         if (Valid(unit) && Valid(gUnit[unit].carriedBy)) unit = gUnit[unit].carriedBy;
     }
     gDs.hand.unit = Valid(unit) ? unit : int16_t(-1);
@@ -473,7 +476,8 @@ void RunKey(int16_t key) {
     case '\\':
         gPref.PREF_OBJ_FLAGS = int16_t(gPref.PREF_OBJ_FLAGS ? 0 : 1);
         gCurrentPane = kMessageBarPane;
-        BarNotice(5, 5, gPref.PREF_OBJ_FLAGS ? "Victory hex display ENABLED" : "DISABLED Victory hex display");
+        BarNotice(5, 5,
+                  gPref.PREF_OBJ_FLAGS ? "Victory hex display ENABLED" : "DISABLED Victory hex display");
         break;
     case '`':
         if (Editor()) RemoveBridgesOnWater();

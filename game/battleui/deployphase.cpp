@@ -13,6 +13,7 @@
 #include "game/files/pbem.h"
 #include "game/forces/nationcodes.h"
 #include "game/menus/savelists.h"
+#include "game/setup/battleloc.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
@@ -24,7 +25,6 @@
 #include "game/shell/text.h"
 #include "game/standins/ai.h"
 #include "game/standins/battleui.h"
-#include "game/setup/battleloc.h"
 #include "game/standins/setup.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "game/forces/unitclass.h"
 #include "game/forces/unitorder.h"
 #include "game/map/mapview.h"
-#include "game/shell/datapaths.h"
 #include "game/shell/arith.h"
+#include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
 #include "game/standins/campaign.h"
@@ -43,7 +43,8 @@ bool FixedAtStart(int16_t unit) {
 // The unit in hand after a placement: the next one, riding with its carrier when carried.
 int16_t HandAfter(int16_t unit, int16_t side) {
     int16_t next = NextUnitInFormationOrder(unit, side, false);
-    if (Valid(next) && gUnit[next].carriedBy >= 0 && Valid(gUnit[next].carriedBy)) next = gUnit[next].carriedBy;
+    if (Valid(next) && gUnit[next].carriedBy >= 0 && Valid(gUnit[next].carriedBy))
+        next = gUnit[next].carriedBy;
     return next;
 }
 
@@ -78,7 +79,8 @@ void Place(DeployHand& hand, bool shift) {
     if (u.carriedBy >= 0) return;
     const HexRecord* h = HexAt(gCursorX, gCursorY);
     if (!h) return;
-    if ((h->flags & (kHexBuilding | kHexWoodenBuilding)) != 0 && classMoveClass[u.unitClass] != kMoveFoot) return;
+    if ((h->flags & (kHexBuilding | kHexWoodenBuilding)) != 0 && classMoveClass[u.unitClass] != kMoveFoot)
+        return;
     if (!MayPlaceOnColumn(hand.side, unit, gCursorX)) return;
     if (u.offMap != 0 || u.status >= kStatusAbandoned) return;
     PlaceObject(unit, gCursorX, gCursorY);

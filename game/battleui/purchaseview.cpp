@@ -17,6 +17,8 @@
 #include "game/map/overview.h"
 #include "game/mapedit/genscreen.h"
 #include "game/menus/savelists.h"
+#include "game/setup/battleloc.h"
+#include "game/setup/locationtable.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/inputline.h"
@@ -26,8 +28,6 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/setup/battleloc.h"
-#include "game/setup/locationtable.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ struct ViewButton {
 };
 
 constexpr ViewButton kViewMapButtons[] = {
-    {206, 4, 20, 260, '/'},  {202, 36, 20, 725, '='}, {201, 68, 20, 720, ','},  {204, 4, 55, 730, '_'},
-    {205, 36, 55, 700, '?'}, {203, 68, 55, 545, '.'}, {9, 4, 90, 300, '+'},     {10, 36, 90, 305, '-'},
-    {21, 68, 90, 440, 'q'},  {13, 4, 125, 460, 'z'},  {14, 36, 125, 285, 'o'},  {209, 68, 125, 290, '^'},
+    {206, 4, 20, 260, '/'},  {202, 36, 20, 725, '='},   {201, 68, 20, 720, ','},   {204, 4, 55, 730, '_'},
+    {205, 36, 55, 700, '?'}, {203, 68, 55, 545, '.'},   {9, 4, 90, 300, '+'},      {10, 36, 90, 305, '-'},
+    {21, 68, 90, 440, 'q'},  {13, 4, 125, 460, 'z'},    {14, 36, 125, 285, 'o'},   {209, 68, 125, 290, '^'},
     {33, 4, 350, 445, 'e'},  {207, 36, 350, 1026, ')'}, {208, 68, 350, 1031, 'c'},
 };
 constexpr ViewButton kPlainButtons[] = {
@@ -103,8 +103,9 @@ void RebuildSameLocation(const MapGenCopy& copy) {
 } // namespace
 
 MapGenCopy GenCopyFromLastGeneration() {
-    MapGenCopy c{gLastGenArid,        gLastGenSavannah,  gFrozenRiver,      gLastGenSeasonCode, gLastGenTownDensity,
-                 gLastGenAltFieldsA,  gLastGenAltFieldsB, gLastGenRoadsideMode, {}};
+    MapGenCopy c{gLastGenArid,       gLastGenSavannah,     gFrozenRiver,
+                 gLastGenSeasonCode, gLastGenTownDensity,  gLastGenAltFieldsA,
+                 gLastGenAltFieldsB, gLastGenRoadsideMode, {}};
     std::memcpy(c.locationName, gLastGenLocationName, sizeof c.locationName);
     c.locationName[sizeof c.locationName - 1] = 0;
     return c;

@@ -12,10 +12,10 @@
 #include "game/forces/mapobjects.h"
 #include "game/forces/unitclass.h"
 #include "game/map/viewstate.h"
+#include "game/setup/mapsides.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 #include "game/standins/ai.h"
-#include "game/setup/mapsides.h"
 
 namespace {
 
@@ -24,8 +24,9 @@ constexpr int8_t kPattern[2][10][2] = {
     {{0, 0}, {0, -1}, {0, 1}, {0, -2}, {1, 0}, {1, -1}, {1, 1}, {1, -2}, {0, 2}, {1, 2}},
 };
 
-constexpr uint8_t kClassCavalry = 3, kClassMotorcycle = 49, kClassLightAircraft = 50, kClassCavalryScouts = 150,
-                  kClassPackAnimals = 182, kClassMotorcycleLightInf = 187, kClassMotorcycleHeavyInf = 188;
+constexpr uint8_t kClassCavalry = 3, kClassMotorcycle = 49, kClassLightAircraft = 50,
+                  kClassCavalryScouts = 150, kClassPackAnimals = 182, kClassMotorcycleLightInf = 187,
+                  kClassMotorcycleHeavyInf = 188;
 constexpr uint8_t kClassFighterBomber = 44, kClassCoinFighter = 223;
 
 int16_t Clamp(int v, int lo, int hi) {
@@ -144,7 +145,8 @@ void DeployFormationAtCursor(int16_t formation) {
     for (int16_t n = 0; n < UnitTableEnd(); ++n) {
         UnitRecord& u = gUnit[n];
         if (u.formation != uint16_t(formation) || u.inUse != 1 || u.reinforceTurn != 0 || u.men == 0 ||
-            u.auxStatus == 2 || u.carriedBy >= 0 || u.offMap != 0 || u.finished != 0 || u.status >= kStatusAbandoned)
+            u.auxStatus == 2 || u.carriedBy >= 0 || u.offMap != 0 || u.finished != 0 ||
+            u.status >= kStatusAbandoned)
             continue;
         int16_t dx, dy;
         FormationPlaceOffset(u.formationSlot, edge, dx, dy);
@@ -182,8 +184,10 @@ void PlaceAllUnitsAtStartEdges(int16_t side) {
             BuyLandingCraft(int16_t(s));
     int entrench = gScenario.mission[0];
     if (entrench == kMissionAssault) entrench = 3;
-    const int16_t column[2] = {EdgeColumn(gScenario.mapSide[0]), EdgeColumn(gScenario.mapSide[0] == 1 ? 0 : 1)};
-    const int16_t facing[2] = {int16_t(gScenario.mapSide[0] == 1 ? 3 : 0), int16_t(gScenario.mapSide[0] == 1 ? 0 : 3)};
+    const int16_t column[2] = {EdgeColumn(gScenario.mapSide[0]),
+                               EdgeColumn(gScenario.mapSide[0] == 1 ? 0 : 1)};
+    const int16_t facing[2] = {int16_t(gScenario.mapSide[0] == 1 ? 3 : 0),
+                               int16_t(gScenario.mapSide[0] == 1 ? 0 : 3)};
     int16_t row[2] = {1, 1};
     auto counts = [](const UnitRecord& u) {
         return u.inUse == 1 && (u.men > 0 || u.unitClass == kClassDemolition) && u.status < kStatusAbandoned;
@@ -195,14 +199,16 @@ void PlaceAllUnitsAtStartEdges(int16_t side) {
         if (!counts(u) || u.carriedBy >= 0) continue;
         const int s = u.side == 1 ? 1 : 0;
         u.hqLink = 2;
-        if (u.campaignCore == 1 && u.damage > 0 && u.vehicle != 0 && u.offMap == 0 && u.damage >= u.cost / 2) {
+        if (u.campaignCore == 1 && u.damage > 0 && u.vehicle != 0 && u.offMap == 0 &&
+            u.damage >= u.cost / 2) {
             u.speed = 0;
             u.swimSpeed = 0;
         }
         if (u.offMap != 0 || u.unitClass == kClassLightAircraft) {
             u.finished = 1;
             if (u.unitClass == kClassLightAircraft) u.indirectFire = 1;
-            if (u.unitClass == kClassFighterBomber || u.unitClass == kClassCoinFighter) RefreshIcon(u.side, n);
+            if (u.unitClass == kClassFighterBomber || u.unitClass == kClassCoinFighter)
+                RefreshIcon(u.side, n);
             gLoc[n].owner = u.side;
         } else {
             if (gLoc[n].x == -1 && u.reinforceTurn == 0) {
@@ -236,7 +242,8 @@ void PlaceSideUnitsAtStartEdge(int16_t side) {
     int entrench = gScenario.mission[gCampNum == 3 ? 1 : 0];
     if (entrench == kMissionAssault) entrench = 3;
     const int16_t column = EdgeColumn(gScenario.mapSide[side]);
-    const int16_t facing[2] = {int16_t(gScenario.mapSide[0] == 1 ? 3 : 0), int16_t(gScenario.mapSide[0] == 1 ? 0 : 3)};
+    const int16_t facing[2] = {int16_t(gScenario.mapSide[0] == 1 ? 3 : 0),
+                               int16_t(gScenario.mapSide[0] == 1 ? 0 : 3)};
     int16_t row[2] = {1, 1};
     for (int16_t n = 0; n < UnitTableEnd(); ++n) {
         UnitRecord& u = gUnit[n];

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr uint8_t kTankClass = 13;  // tracked armour
-constexpr uint8_t kRifleClass = 1;  // foot infantry
+constexpr uint8_t kTankClass = 13; // tracked armour
+constexpr uint8_t kRifleClass = 1; // foot infantry
 constexpr uint8_t kCavalryClass = 3;
 
 UnitRecord& Unit(int16_t u, int side, uint8_t cls, int16_t x = -1, int16_t y = -1) {
@@ -329,8 +329,10 @@ TEST(DeploymentLine, ZonesOfAHundredAndSixtyColumnMap) {
         uint8_t mission, mapSide;
         int16_t line, lastInside, firstOutside;
     } cases[] = {
-        {kMissionAssault, 0, 48, 47, 48}, {kMissionAdvance, 1, 112, 113, 112},
-        {kMissionDefend, 0, 80, 79, 80},  {kMissionDelay, 1, 80, 81, 80},
+        {kMissionAssault, 0, 48, 47, 48},
+        {kMissionAdvance, 1, 112, 113, 112},
+        {kMissionDefend, 0, 80, 79, 80},
+        {kMissionDelay, 1, 80, 81, 80},
     };
     for (const Case& c : cases) {
         gScenario.mission[0] = c.mission;
