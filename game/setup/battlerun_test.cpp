@@ -170,7 +170,11 @@ class BattleRunTest : public ::testing::Test {
                 sc::CloseWindow();
                 return;
             }
-            if (const MenuItem* v = ItemLabelled("View Map")) {
+            if (const MenuItem* q = ItemLabelled("QUIT DEPLOY")) {
+                // A human side's deploy phase menu: its units stay on their start edge.
+                EXPECT_FALSE(testkit::SaveLastFrame("battle_deploy_" + gTag).empty());
+                ClickItem(q);
+            } else if (const MenuItem* v = ItemLabelled("View Map")) {
                 if (!reported) {
                     EXPECT_FALSE(testkit::SaveLastFrame("battle_report_" + gTag).empty());
                     EXPECT_GT(gScenario.turn, 1) << "the battle was played";
