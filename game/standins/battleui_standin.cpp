@@ -24,7 +24,6 @@
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/screenloop.h"
-#include "game/setup/mapsides.h"
 #include "game/standins/notices.h"
 
 
