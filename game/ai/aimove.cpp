@@ -6,6 +6,7 @@
 #include "game/ai/aiqueries.h"
 #include "game/ai/barges.h"
 #include "game/ai/objectives.h"
+#include "game/ai/smoke.h"
 #include "game/ai/waypoints.h"
 #include "game/combat/fireorder.h"
 #include "game/combat/penetration.h"

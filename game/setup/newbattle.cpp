@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "game/ai/computerturn.h"
+#include "game/ai/fireplan.h"
+#include "game/ai/purchase.h"
 #include "game/ai/turndisplay.h"
 #include "game/battleui/deployphase.h"
 #include "game/battleui/markers.h"

@@ -15,17 +15,17 @@ TEST_F(NewBattleTest, ComputerAgainstComputerRunsTheWholeBattleInOneCall) {
     gCompSide = 3;
     gCompBuy[0] = gCompBuy[1] = 1;
     gCompDeploy[0] = gCompDeploy[1] = 1;
-    gOnStandIn = [](const std::string& name, int side) {
-        if (name == "BuyForceFromPickLists") Force(int16_t(side), int16_t(side * 10), 4);
+    // The purchase is the computer's own; the bought list is shown right after it.
+    gOnStandIn = [](const std::string& name, int) {
+        if (name == "UnitListPanel") Force(gCurrentPlayer, int16_t(gCurrentPlayer * 10), 4);
     };
     ContinueReport();
     PlayNewBattle();
     const std::string start =
-        "BattleSetupScreen SetUpBattleLocation BuyForceFromPickLists(0) UnitListPanel "
-        "SecurityMenuScreen(0) BuyForceFromPickLists(1) UnitListPanel SecurityMenuScreen(1) "
+        "BattleSetupScreen SetUpBattleLocation UnitListPanel "
+        "SecurityMenuScreen(0) UnitListPanel SecurityMenuScreen(1) "
         "PlaceAllUnitsAtStartEdges(-1) ComputerDeploySide(1) ComputerDeploySide(0) EntrenchSide(0) "
-        "EntrenchSide(1) PlanComputerBombardment(0) "
-        "PlanComputerBombardment(1) ComputerTurn(0) "
+        "EntrenchSide(1) ComputerTurn(0) "
         "ComputerTurn(1) ComputerTurn(0) ";
     EXPECT_EQ(gStandInCalls.substr(0, start.size()), start);
     EXPECT_EQ(gScenario.phase, 5);
@@ -132,8 +132,6 @@ TEST_F(NewBattleTest, PbemThroughAlternatingTurnFiles) {
     // Player 1: side 0's deployment, the pre-battle pass and side 0's turn 1: the turn file at phase 4.
     PlayNewBattle();
     EXPECT_EQ(gStandInCalls, "DeployPhaseMenu(0) EntrenchSide(0) EntrenchSide(1) SavePbemTurn(1) "
-                             "PlanComputerBombardment(0) "
-                             "PlanComputerBombardment(1) "
                              "OrdersPhaseMenu(0) ComputerTurn(0) ");
     load(4);
     EXPECT_EQ(gScenario.turn, 1);
@@ -215,7 +213,6 @@ TEST_F(NewBattleTest, ATournamentFromPhase222) {
     load(2);
     PlayNewBattle();
     EXPECT_EQ(gStandInCalls, "EntrenchSide(0) EntrenchSide(1) SavePbemTurn(1) "
-                             "PlanComputerBombardment(0) PlanComputerBombardment(1) "
                              "OrdersPhaseMenu(0) ComputerTurn(0) "
                              "");
     load(4);
@@ -274,7 +271,7 @@ TEST_F(NewBattleTest, SideZerosPointsFloorsCapsAndTheSortiesThatFollowThem) {
         gCompBuy[0] = c.computerBuys;
         uint16_t seen = 0;
         gOnStandIn = [&](const std::string& name, int) {
-            if ((name == "BuyForceFromPickLists" || name == "PurchaseScreen") && gScenario.turn == 0) {
+            if ((name == "UnitListPanel" || name == "PurchaseScreen") && gScenario.turn == 0) {
                 seen = gAllowed;
                 gScenario.turn = 100;
             }

@@ -1,0 +1,313 @@
+#include "game/ai/purchase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "game/ai/purchasefixture.h"
+#include "game/forces/oobentries.h"
+
+namespace {
+
+using aitest::ResetBattleState;
+
+struct Outcome {
+    std::vector<int> formations; // OOB formation of every formation slot the side holds, in slot order
+    int spent = 0, mines = 0, marked = 0, units = 0;
+    std::string Text() const {
+        std::ostringstream out;
+        out << "spent " << spent << " mines " << mines << " marked " << marked << " units " << units
+            << " bought";
+        for (int f : formations)
+            out << " " << f;
+        return out.str();
+    }
+};
+
+Outcome Buy(int16_t side, uint16_t points, uint32_t seed) {
+    SeedRandom(seed);
+    gAllowed = points;
+    gMineBuy = 0;
+    gCurrentPlayer = side;
+    BuyForceFromPickLists(side, gScenario.nation[side]);
+    Outcome o;
+    for (int f = 0; f < kFormationSlots; ++f)
+        if (gForm[f].inUse == 1 && gForm[f].side == uint16_t(side))
+            o.formations.push_back(gForm[f].oobFormation);
+    o.spent = gSpent;
+    o.mines = gMineBuy;
+    o.units = CountUnits(side);
+    for (int u = 0; u < kUnitSlots; ++u)
+        if (gUnit[u].inUse == 1 && gUnit[u].side == side && gUnit[u].pickMark == 1) ++o.marked;
+    return o;
+}
+
+class PurchaseTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetBattleState(); }
+    aitest::SampleFolder sample_;
+};
+
+// The golden purchases: one line per case, the formations in slot order (sub-formations by their
+// own entries).
+TEST_F(PurchaseTest, GoldenPurchasesOverNationsDatesMissionsMapsPointsAndSeeds) {
+    struct Case {
+        const char* name;
+        uint8_t nation, enemy, year, mission, enemyMission;
+        uint8_t beach, river, urban;
+        uint16_t points;
+        uint32_t seed;
+        int16_t side;
+    };
+    const Case cases[] = {
+        {"us assault 1985", 12, 11, 85, 0, 3, 0, 0, 0, 6000, 1, 0},
+        {"us assault 1985 seed 2", 12, 11, 85, 0, 3, 0, 0, 0, 6000, 2, 0},
+        {"soviet defend 1985", 11, 12, 85, 3, 0, 0, 0, 0, 6000, 1, 1},
+        {"soviet defend wide river", 11, 12, 85, 3, 0, 0, 1, 0, 6000, 1, 1},
+        {"british advance 1955", 7, 11, 55, 1, 2, 0, 0, 0, 3000, 3, 0},
+        {"british meeting 1965 urban", 7, 11, 65, 1, 1, 0, 0, 1, 4000, 4, 0},
+        {"bundeswehr delay 1975", 44, 11, 75, 2, 0, 0, 0, 0, 8000, 5, 1},
+        {"israel assault beach 1973", 4, 17, 73, 0, 3, 1, 0, 0, 9000, 6, 0},
+        {"iraq defend 1991", 17, 12, 91, 3, 0, 0, 0, 0, 2500, 7, 1},
+        {"iraq defend beach 1991", 17, 4, 91, 3, 0, 1, 0, 0, 5000, 8, 1},
+        {"us assault wide river 2005", 12, 17, 105, 0, 3, 0, 1, 0, 12000, 9, 0},
+        {"soviet assault 1950 small", 11, 7, 50, 0, 3, 0, 0, 0, 600, 10, 0},
+        {"us advance 2015 rich", 12, 11, 115, 1, 3, 0, 0, 0, 30000, 11, 0},
+        {"israel delay 1982 urban", 4, 17, 82, 2, 0, 0, 0, 1, 7000, 12, 1},
+    };
+    std::ostringstream all;
+    for (const Case& c : cases) {
+        ResetBattleState();
+        gScenario.year = c.year;
+        const int16_t other = int16_t(1 - c.side);
+        gScenario.nation[c.side] = c.nation;
+        gScenario.nation[other] = c.enemy;
+        gScenario.mission[c.side] = c.mission;
+        gScenario.mission[other] = c.enemyMission;
+        gBeach = c.beach;
+        gWideRiver = c.river;
+        gLargeTowns = c.urban;
+        gAirControl[c.side] = uint8_t(c.seed % 6);
+        const Outcome o = Buy(c.side, c.points, c.seed);
+        // What every purchase keeps: the headquarters first, nothing beyond the points, no mark left.
+        ASSERT_FALSE(o.formations.empty()) << c.name;
+        EXPECT_EQ(o.formations.front(), 1) << c.name;
+        EXPECT_LE(o.spent, c.points + 1) << c.name << ": the last pass may take the last point";
+        EXPECT_EQ(gPickMark, 0) << c.name;
+        EXPECT_GT(o.units, 1) << c.name;
+        all << c.name << ": " << o.Text() << "\n";
+    }
+    // Kept here, case by case; after a deliberate change the test prints the new lines to paste.
+    const std::string expected =
+        "us assault 1985: spent 6001 mines 0 marked 29 units 66 bought 1 1 14 3 18 5 5 5 6 1 6 8 9 7 7 3 18 "
+        "5 1 1\n"
+        "us assault 1985 seed 2: spent 6000 mines 0 marked 19 units 63 bought 1 1 14 3 18 5 5 5 6 1 6 3 4 7 "
+        "3 18 5 5 5 1\n"
+        "soviet defend 1985: spent 6000 mines 160 marked 35 units 116 bought 1 1 15 3 6 5 1 1 15 3 9 9 4 8 3 "
+        "18 1 1 1 3 11 5 14 15 1 6 15 15 19 5 5 1\n"
+        "soviet defend wide river: spent 6000 mines 360 marked 35 units 117 bought 1 1 15 3 6 5 1 1 15 3 9 9 "
+        "4 8 3 18 1 1 1 3 11 5 14 15 1 6 15 15 19 5 5 1\n"
+        "british advance 1955: spent 3000 mines 0 marked 31 units 110 bought 1 1 3 1 3 4 3 1 4 3 1 7 15 1 1 "
+        "1 3 1 4 7 4 1 7 1 1 1 1\n"
+        "british meeting 1965 urban: spent 4000 mines 0 marked 18 units 48 bought 1 1 3 5 1 3 7 7 3 16 5 5 5 "
+        "1\n"
+        "bundeswehr delay 1975: spent 8000 mines 0 marked 37 units 124 bought 1 1 2 1 1 7 8 3 3 2 12 1 1 1 2 "
+        "4 3 3 5 2 13 4 4 4 4 5 7 3 3 1 1\n"
+        "israel assault beach 1973: spent 9000 mines 0 marked 20 units 170 bought 1 1 3 6 2 1 6 3 1 2 6 1 6 "
+        "1 3 2 2 6 1 6 2 1 2 6 1 2 6 1 2 6 5 2 6 5 2 6 1 2 6 1 2 1\n"
+        "iraq defend 1991: spent 2500 mines 120 marked 33 units 85 bought 1 1 3 1 5 5 3 3 9 1 1 1 3 4 1 1 1\n"
+        "iraq defend beach 1991: spent 5000 mines 120 marked 37 units 91 bought 1 1 3 5 5 1 7 7 3 10 4 4 4 4 "
+        "1 1 1 10 4 1\n"
+        "us assault wide river 2005: spent 12000 mines 0 marked 13 units 84 bought 1 1 14 3 5 18 5 5 5 6 1 "
+        "11 1 11 1 6 3 1 7 1 18 5 5 1\n"
+        "soviet assault 1950 small: spent 600 mines 0 marked 11 units 27 bought 1 1 7 1 3 4 4\n"
+        "us advance 2015 rich: spent 30000 mines 0 marked 30 units 179 bought 1 1 14 3 5 18 5 5 5 5 1 3 3 4 "
+        "7 3 18 5 5 5 17 1 1 1 3 10 10 5 13 4 13 1 3 10 11 5 1 7 7 10 5 13 1 5 13 14 12 7 18 5 5 5 1 1\n"
+        "israel delay 1982 urban: spent 7001 mines 0 marked 24 units 105 bought 1 1 3 11 4 4 4 1 1 7 7 1 3 "
+        "10 1 1 1 3 4 1 4 1 4 1 1\n";
+    EXPECT_EQ(expected, all.str()) << "the purchases changed; the new lines:\n" << all.str();
+}
+
+TEST_F(PurchaseTest, TheHeadquartersIsFreeAndEveryPassCostsAPoint) {
+    // Nothing fits into 5 points: five passes, one point each.
+    Outcome o = Buy(0, 5, 1);
+    EXPECT_EQ(o.spent, 5);
+    EXPECT_TRUE(o.formations.empty());
+    // The headquarters is bought from the points allowed, then the spent points start again at 0.
+    ResetBattleState();
+    o = Buy(0, 600, 1);
+    ASSERT_FALSE(o.formations.empty());
+    EXPECT_EQ(o.formations.front(), 1);
+    int32_t cost = 0;
+    for (int u = 0; u < kUnitSlots; ++u)
+        if (gUnit[u].inUse == 1 && gUnit[u].side == 0) cost += gUnit[u].cost;
+    EXPECT_GT(cost, o.spent - 600 + int32_t(gSpent)) << "the headquarters' cost is not in the spent points";
+    EXPECT_LE(o.spent, 601);
+}
+
+TEST_F(PurchaseTest, ANationWithoutFilesRunsOnTheDefaultsAndEndsByItsPasses) {
+    gScenario.nation[0] = 66; // no OOB file, no pick lists
+    EXPECT_EQ(LookUpPickListId(66, 11), 1);
+    bool builtIn = true;
+    const PickList p = EffectivePickList(0, 66, builtIn);
+    EXPECT_FALSE(builtIn);
+    EXPECT_EQ(p.p, DefaultPickList().p);
+    const Outcome o = Buy(0, 300, 1);
+    EXPECT_TRUE(o.formations.empty());
+    EXPECT_EQ(o.spent, 300) << "every pass adds a point";
+    // At 2000 points the passes end at the 600th.
+    ResetBattleState();
+    gScenario.nation[0] = 66;
+    EXPECT_EQ(Buy(0, 2000, 1).spent, 600);
+}
+
+TEST_F(PurchaseTest, NationFortyUsesTheBuiltInListOnlyForItsSideOneInTwentyEleven) {
+    gScenario.nation[0] = gScenario.nation[1] = 40;
+    ASSERT_TRUE(sample_.Folder().Write("game data/picklists/P0400001.dat",
+                                       "7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n"));
+    gScenario.year = 111;
+    gScenario.month = 6;
+    bool builtIn = false;
+    PickList p = EffectivePickList(1, 40, builtIn);
+    EXPECT_TRUE(builtIn);
+    EXPECT_EQ(p.p, BuiltInPickList().p);
+    p = EffectivePickList(0, 40, builtIn);
+    EXPECT_FALSE(builtIn) << "side 0 reads its file";
+    EXPECT_EQ(p[1], 7);
+    // In June 2012 the file holds except p10..p16.
+    gScenario.year = 112;
+    p = EffectivePickList(1, 40, builtIn);
+    EXPECT_FALSE(builtIn);
+    EXPECT_EQ(p[9], 15);
+    const int32_t changed[7] = {520, 36, 1250, 50, 40, 1750, 40};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(p[10 + i], changed[i]) << 10 + i;
+    EXPECT_EQ(p[17], DefaultPickList()[17]) << "the file ended at p11: the rest are defaults";
+    gScenario.year = 114;
+    EXPECT_EQ(EffectivePickList(1, 40, builtIn)[10], 16);
+}
+
+// A list that names nothing but numbers out of the OOB's range buys nothing beyond the
+// headquarters, whichever step reaches them, tested or not.
+TEST_F(PurchaseTest, FormationNumbersOutsideTheTableBuyNothing) {
+    std::string list;
+    for (int n = 1; n <= 146; ++n)
+        list += n == 59 ? "0\n" : (n % 2 ? "1000\n" : "-7\n"); // no landing range: p58 alone
+    ASSERT_TRUE(sample_.Folder().Write("game data/picklists/P0120003.dat", list));
+    ASSERT_TRUE(sample_.Folder().Write("game data/picklists/PK012001.dat", "1 46 12 120 3\n"));
+    gBeach = 1;
+    bool builtIn = false;
+    ASSERT_EQ(EffectivePickList(0, 12, builtIn)[9], 1000);
+    const Outcome o = Buy(0, 20000, 3);
+    EXPECT_EQ(o.formations, std::vector<int>{1});
+}
+
+// Every bound the purchase asks the generator for, to see the landing range held to 0..999.
+std::vector<int32_t> gBounds;
+int32_t RecordBounds(RandomDraw kind, int32_t bound) {
+    if (kind == RandomDraw::Below) gBounds.push_back(bound);
+    return kind == RandomDraw::OneTo ? 1 : 0;
+}
+
+TEST_F(PurchaseTest, TheLandingRangeIsHeldToAThousandFormations) {
+    std::string list;
+    for (int n = 1; n <= 146; ++n)
+        list += n == 58 ? "5\n" : n == 59 ? "70000\n" : std::to_string(DefaultPickList()[n]) + "\n";
+    ASSERT_TRUE(sample_.Folder().Write("game data/picklists/P0120003.dat", list));
+    ASSERT_TRUE(sample_.Folder().Write("game data/picklists/PK012001.dat", "1 46 12 120 3\n"));
+    gBeach = 1;
+    gBounds.clear();
+    gRandomHook = RecordBounds;
+    gAllowed = 9000;
+    BuyForceFromPickLists(0, 12);
+    gRandomHook = nullptr;
+    EXPECT_NE(std::find(gBounds.begin(), gBounds.end(), 999), gBounds.end());
+    EXPECT_EQ(std::find(gBounds.begin(), gBounds.end(), 32767), gBounds.end());
+}
+
+TEST_F(PurchaseTest, DefendOnAWideRiverLaysFortyMinesEveryPass) {
+    gScenario.nation[1] = 66; // nothing to buy: the passes run out the points
+    gScenario.mission[1] = kMissionDefend;
+    gWideRiver = 1;
+    const Outcome o = Buy(1, 200, 1);
+    EXPECT_EQ(o.spent, 200);
+    EXPECT_GE(o.mines, 40 * 200) << "every pass, whatever the mine limit of 100";
+}
+
+// A hook that answers the small-map roll and nothing else: the first RandomBelow(99).
+int gSmallMapRoll = 0;
+int gDrawsSeen = 0;
+int32_t SmallMapHook(RandomDraw kind, int32_t bound) {
+    ++gDrawsSeen;
+    if (gDrawsSeen == 1 && kind == RandomDraw::Below && bound == 99) return gSmallMapRoll;
+    return kind == RandomDraw::OneTo ? 1 : 0;
+}
+
+TEST_F(PurchaseTest, ASmallMapLowersTheMineLimitOnItsRoll) {
+    for (int roll : {98, 50}) {
+        ResetBattleState();
+        gScenario.nation[1] = 66;
+        gScenario.mission[1] = kMissionDefend;
+        gMaxY = 50;
+        gSmallMapRoll = roll;
+        gDrawsSeen = 0;
+        gRandomHook = SmallMapHook;
+        gAllowed = 2000;
+        BuyForceFromPickLists(1, 66);
+        gRandomHook = nullptr;
+        EXPECT_EQ(gMineBuy, roll > 50 ? 80 : 120) << roll;
+    }
+}
+
+TEST_F(PurchaseTest, AnAssaultOverABeachOrAWideRiverStopsAtItsUnitLimit) {
+    for (int river : {0, 1}) {
+        ResetBattleState();
+        gBeach = uint8_t(1 - river);
+        gWideRiver = uint8_t(river);
+        const Outcome o = Buy(0, 65000, 4);
+        const int limit = river ? 400 : 350;
+        EXPECT_GE(o.units, limit) << river;
+        EXPECT_LE(o.units, limit + 60) << "one formation at most beyond it";
+    }
+}
+
+TEST_F(PurchaseTest, EverySampleListNamesFormationsAvailableThroughItsDates) {
+    for (int16_t nation : {12, 7, 11, 44, 4, 17}) {
+        const uint8_t* image = LoadOobFile(nation);
+        ASSERT_NE(image, nullptr) << nation;
+        for (int16_t enemy = 1; enemy <= 99; ++enemy) {
+            const uint16_t set = LookUpPickListSet(nation, enemy);
+            ASSERT_GE(set, 1) << nation;
+            std::ifstream in(sample_.Folder().Path() + "/" + PickListSetPath(nation, set));
+            int fm, fy, tm, ty, id, groups = 0;
+            while (in >> fm >> fy >> tm >> ty >> id) {
+                ++groups;
+                const PickList p = ReadPickList(nation, uint16_t(id));
+                for (int n = 1; n <= kPickListParams; ++n) {
+                    // Points, chances and counts are small or fixed; formation numbers are the rest.
+                    static const int kFormationParams[] = {
+                        2,  3,  9,  10, 11,  17,  18,  19,  20,  23,  24,  28,  29,  30,  31, 32,
+                        34, 35, 36, 38, 39,  41,  42,  44,  47,  55,  58,  60,  62,  65,  67, 73,
+                        82, 91, 95, 99, 101, 110, 112, 113, 116, 118, 119, 128, 134, 141, 143};
+                    if (std::find(std::begin(kFormationParams), std::end(kFormationParams), n) ==
+                        std::end(kFormationParams))
+                        continue;
+                    if (p[n] == 0) continue;
+                    ASSERT_GE(p[n], 1);
+                    ASSERT_LE(p[n], 999);
+                    const OobFormationEntry f = GetOobFormation(image, p[n]);
+                    EXPECT_NE(f.name[0], 0) << nation << " list " << id << " p" << n;
+                    EXPECT_LE(f.fromYear, fy) << nation << " list " << id << " p" << n;
+                    EXPECT_GE(f.toYear, ty) << nation << " list " << id << " p" << n;
+                }
+            }
+            EXPECT_EQ(groups, 4);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,84 @@
+// A sample game folder (orders of battle and pick lists) and a clean battle state for the computer
+// player's tests.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/mapobjects.h"
+#include "game/common/prefs.h"
+#include "game/common/records.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/forces/formations.h"
+#include "game/forces/oobfile.h"
+#include "game/forces/typetables.h"
+#include "game/map/mapgen.h"
+#include "game/shell/heap.h"
+#include "game/shell/random.h"
+#include "sampledata/generator.h"
+#include "testkit/testkit.h"
+
+namespace aitest {
+
+class SampleFolder {
+  public:
+    SampleFolder() {
+        sample::RunStep(folder_.Path(), "oobs");
+        sample::RunStep(folder_.Path(), "picklists");
+        ForgetOobCache();
+        CreateBlockHeap(8'000'000);
+    }
+    ~SampleFolder() {
+        DestroyBlockHeap();
+        ForgetOobCache();
+    }
+    const testkit::TempGameFolder& Folder() const { return folder_; }
+
+  private:
+    testkit::TempGameFolder folder_;
+};
+
+// Empty tables, both sides computer-played, a 100 by 80 summer map of June 1985, 12 against 11.
+inline void ResetBattleState() {
+    std::memset(gUnit, 0, sizeof gUnit);
+    std::memset(gForm, 0, sizeof gForm);
+    std::memset(gLeader, 0, sizeof gLeader);
+    std::memset(gLosList, 0, sizeof gLosList);
+    std::memset(gFormCon, 0, sizeof gFormCon);
+    ClearLeaderNamesUsed();
+    gUnitCount = 0;
+    ClearTypeTables();
+    for (MapObjectRecord& o : gLoc) {
+        std::memset(&o, 0, sizeof o);
+        o.x = o.y = -1;
+        o.shape0 = o.shape1 = kNoShape;
+    }
+    ClearScenario();
+    gScenario.month = 6;
+    gScenario.year = 85;
+    gScenario.season = kSeasonSummer;
+    gScenario.visibility = 30;
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 11;
+    gScenario.mission[0] = kMissionAssault;
+    gScenario.mission[1] = kMissionDefend;
+    gScenario.mapSide[0] = 0;
+    gScenario.mapSide[1] = 1;
+    gScenario.length = 20;
+    gPref = PreferencesRecord{};
+    gCompSide = 3;
+    gCurrentPlayer = 0;
+    gCamp = 0;
+    gBeach = gWideRiver = gLargeTowns = gFrozenRiver = 0;
+    gAirControl[0] = gAirControl[1] = 0;
+    gPickMark = 0;
+    gMineBuy = 0;
+    gSpent = 0;
+    gMaxX = 100;
+    gMaxY = 80;
+}
+
+} // namespace aitest

@@ -1,0 +1,112 @@
+#include "game/ai/targetchoice.h"
+
+#include <gtest/gtest.h>
+
+#include "game/combat/combatfixture.h"
+#include "game/common/saveglobals.h"
+
+namespace {
+
+constexpr uint8_t kInfantry = 1, kFieldGun = 9, kMediumTank = 13, kTruck = 27, kCrew = 54;
+constexpr int16_t kRifle = 1, kAtgm = 2;
+
+class TargetChoiceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetCombat();
+        std::memset(gLosList, 0, sizeof gLosList);
+        PutWeapon(kRifle, 1, 1, 40, 6);
+        PutWeapon(kAtgm, 13, 4, 70, 40);
+    }
+    // The firer sees the unit.
+    static void Sees(int16_t firer, int16_t unit) { gLosList[firer][unit] = 1; }
+};
+
+// Infantry without crewed weapons rates a gun crew close by at (10 - d) x 11; a gun rates foot
+// soldiers at 8 - d, 25 more when they carry an anti-tank missile.
+TEST_F(TargetChoiceTest, FootAndGunCrewsRateEachOtherByDistance) {
+    PutUnit(0, 0, kInfantry, 10, 10);
+    PutUnit(1, 1, kFieldGun, 13, 10);
+    Sees(0, 1);
+    EXPECT_EQ(ChooseDirectFireTarget(0, 10), 77);
+    EXPECT_EQ(+gUnit[0].fireOrder, 1);
+
+    PutUnit(2, 0, kFieldGun, 10, 20);
+    PutUnit(3, 1, kInfantry, 14, 20);
+    Sees(2, 3);
+    EXPECT_EQ(ChooseDirectFireTarget(2, 10), 4);
+    Arm(3, 0, kAtgm, 2);
+    EXPECT_EQ(ChooseDirectFireTarget(2, 10), 29);
+    EXPECT_EQ(+gUnit[2].fireOrder, 3);
+    gUnit[3].status = kStatusRouted;
+    EXPECT_EQ(ChooseDirectFireTarget(2, 10), -1) << "a routed foot target is not worth a gun";
+    EXPECT_EQ(+gUnit[2].fireOrder, kNoFireOrder);
+}
+
+TEST_F(TargetChoiceTest, BeyondTenHexesACrewIsWorthNothingAndTiesGoToTheLowestIndex) {
+    PutUnit(0, 0, kInfantry, 10, 10);
+    PutUnit(5, 1, kFieldGun, 22, 10);
+    Sees(0, 5);
+    EXPECT_EQ(ChooseDirectFireTarget(0, 10), -1);
+    EXPECT_EQ(+gUnit[0].fireOrder, kNoFireOrder);
+    PutUnit(3, 1, kFieldGun, 12, 11);
+    PutUnit(2, 1, kFieldGun, 12, 9);
+    Sees(0, 3);
+    Sees(0, 2);
+    EXPECT_EQ(ChooseDirectFireTarget(0, 10), 77); // both three hexes away
+    EXPECT_EQ(+gUnit[0].fireOrder, 2);
+}
+
+TEST_F(TargetChoiceTest, UnseenEdgeOffMapAndOwnUnitsAreNeverChosen) {
+    PutUnit(0, 0, kInfantry, 10, 10);
+    PutUnit(1, 1, kFieldGun, 12, 10); // not seen
+    PutUnit(2, 1, kFieldGun, 0, 11);  // on the outer column
+    PutUnit(3, 0, kFieldGun, 11, 10); // own side
+    PutUnit(4, 1, kFieldGun, 11, 12);
+    gUnit[4].offMap = 1; // off-map support
+    for (int16_t t = 2; t <= 4; ++t)
+        Sees(0, t);
+    EXPECT_EQ(ChooseDirectFireTarget(0, 10), -1);
+    // A firer on the outer row chooses nothing either.
+    PutUnit(6, 1, kFieldGun, 12, 2);
+    PutUnit(7, 0, kInfantry, 12, 0);
+    Sees(7, 6);
+    EXPECT_EQ(ChooseDirectFireTarget(7, 10), -1);
+}
+
+// Early passes: a crew beyond 2 hexes is ignored in every pass, an empty unarmed truck until pass 8,
+// and armour leaves soft targets beyond 5 hexes for pass 3 unless they carry anti-tank missiles.
+TEST_F(TargetChoiceTest, EarlyPassesLeaveCrewsEmptyTrucksAndFarSoftTargets) {
+    PutUnit(0, 0, kInfantry, 10, 10);
+    PutUnit(1, 1, kCrew, 13, 10);
+    Sees(0, 1);
+    EXPECT_EQ(ChooseDirectFireTarget(0, 49), -1);
+    PutUnit(2, 1, kTruck, 13, 12);
+    Sees(0, 2);
+    EXPECT_EQ(ChooseDirectFireTarget(0, 7), -1);
+    EXPECT_EQ(ChooseDirectFireTarget(0, 8), 0) << "a vehicle's score starts at 0 without a usable slot";
+    EXPECT_EQ(+gUnit[0].fireOrder, 2);
+
+    PutUnit(10, 0, kMediumTank, 30, 30);
+    PutUnit(11, 1, kInfantry, 36, 30);
+    Sees(10, 11);
+    EXPECT_EQ(ChooseDirectFireTarget(10, 2), -1);
+    EXPECT_EQ(ChooseDirectFireTarget(10, 3), 2) << "8 - 6 for a crewed firer at a foot target";
+    Arm(11, 0, kAtgm, 1);
+    EXPECT_EQ(ChooseDirectFireTarget(10, 0), 27);
+}
+
+TEST_F(TargetChoiceTest, AtgmWeaponsAreTheirThreeClasses) {
+    PutUnit(0, 0, kInfantry, 10, 10);
+    EXPECT_FALSE(HasAtgmWeapon(0));
+    for (uint8_t cls : {13, 20, 21}) {
+        PutWeapon(9, cls, 4, 70, 40);
+        Arm(0, 3, 9, 0);
+        EXPECT_TRUE(HasAtgmWeapon(0)) << int(cls);
+    }
+    PutWeapon(9, 12, 4, 70, 40);
+    EXPECT_FALSE(HasAtgmWeapon(0)) << "a SAM is no ATGM";
+    EXPECT_FALSE(HasAtgmWeapon(-1));
+}
+
+} // namespace
