@@ -215,10 +215,13 @@ void AirFlight::TurnToExit() {
 void AirFlight::EndAtBase() {
     UnitRecord& u = gUnit[unit];
     RemoveObject(unit);
-    if (u.status == kStatusRetreating)
+    // A retreating aircraft does not get home: it is lost with its crew.
+    if (u.status == kStatusRetreating) {
         u.status = kStatusDestroyed;
-    else if (u.status < kStatusDestroyed)
+        u.men = 0;
+    } else if (u.status < kStatusDestroyed) {
         u.finished = 1;
+    }
     u.targetX = 0;
     u.fireOrder = kOrderNone;
 }

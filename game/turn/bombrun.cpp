@@ -129,7 +129,10 @@ void FlyBombRun(int16_t bomber) {
         u.offMap = 1;
         u.finished = 1;
         if (u.damage == 0) u.damage = 1;
-        if (u.status == kStatusRetreating) u.status = kStatusDestroyed;
+        if (u.status == kStatusRetreating) {
+            u.status = kStatusDestroyed; // lost with its crew, as at the end of any air run
+            u.men = 0;
+        }
     }
     u.targetX = 0;
     u.fireOrder = kOrderNone;
