@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "game/ai/computerturn.h"
 #include "game/ai/fireplan.h"
 #include "game/ai/smoke.h"
 #include "game/ai/spotters.h"
@@ -106,6 +107,43 @@ TEST(FirePlanBattle, MissionsArePlannedAndLandInAComputerAgainstComputerBattle) 
         EXPECT_EQ(plan.offMap, "") << seed << ": no target beyond the inner map";
         std::printf("seed %u: %d missions planned (%d before the battle), %d landed\n", seed, plan.missions,
                     preBattle, plan.landed);
+    }
+}
+
+Planning gPlan;
+
+void ComputerOrders(int16_t side) {
+    gCompSide = 3;
+    if (gScenario.turn == 1 && side == 0) ResetComputerPlayerForBattle();
+    ComputerTurn(side);
+    gPlan.Note();
+}
+
+// The same with the computer turn itself giving every order.
+TEST(FirePlanBattle, TheComputerTurnPlansMissionsThatLand) {
+    battletest::HeadlessBattle battle;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        battletest::BattleSetup setup;
+        setup.seed = seed;
+        setup.unitsPerSide = 150;
+        setup.orders = ComputerOrders;
+        battle.Start(setup);
+        gCompSide = 3;
+        gPlan = Planning{};
+        PlanComputerBombardment(0);
+        PlanComputerBombardment(1);
+        gPlan.Note();
+        const int preBattle = gPlan.missions;
+        const std::string broken = battle.Run(8, [&](int16_t, int) {
+            gPlan.CountLanded();
+            return battletest::HeadlessBattle::BrokenInvariants();
+        });
+        EXPECT_EQ(broken, "") << seed;
+        EXPECT_GT(gPlan.missions, preBattle) << seed;
+        EXPECT_GT(gPlan.landed, 0) << seed;
+        EXPECT_EQ(gPlan.offMap, "") << seed;
+        std::printf("computer turn, seed %u: %d missions planned (%d before the battle), %d landed\n", seed,
+                    gPlan.missions, preBattle, gPlan.landed);
     }
 }
 
