@@ -7,6 +7,7 @@
 #include "game/battleui/markers.h"
 #include "game/battleui/rangemenu.h"
 #include "game/battleui/roster.h"
+#include "game/battleui/security.h"
 #include "game/battleui/targetscreen.h"
 #include "game/battleui/undo.h"
 #include "game/combat/fireorder.h"

@@ -4,6 +4,8 @@
 
 #include "game/battleui/bartext.h"
 #include "game/battleui/ordersmap.h"
+#include "game/battleui/passwords.h"
+#include "game/battleui/security.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/nations.h"
@@ -124,7 +126,9 @@ bool OrdersPhaseMenu(int16_t side) {
     gViewSide = uint8_t(side);
     MenuClearActive();
     UpdateMusic();
-    if ((gCompSide == 0 || gCompSide == 1) && gScenario.turn > 1) {
+    // Against the computer the menu is skipped after the first turn, but never for a side that
+    // has a password: its gate does not depend on who the selector says plays.
+    if ((gCompSide == 0 || gCompSide == 1) && gScenario.turn > 1 && !SideHasPassword(side)) {
         OrdersMapScreen(side);
         return true;
     }
@@ -132,12 +136,8 @@ bool OrdersPhaseMenu(int16_t side) {
     ClearHelpTexts();
     DrawTiledBackground(0);
     Draw(side, true);
-    if (gEmail.password[side][0] != 0) {
-        MenuClearActive();
-        bool ok = false;
-        for (int i = 0; i < 3 && !ok; ++i)
-            ok = AskPlayerPassword(side);
-        if (!ok) {
+    if (SideHasPassword(side)) {
+        if (!PassPasswordGate(side)) {
             DrawTiledBackground(0);
             ClearMouseButtons();
             MenuClearActive();
@@ -163,7 +163,7 @@ bool OrdersPhaseMenu(int16_t side) {
             if (IsEmailGame()) {
                 RestorePbemSecurityState(gPbemSlot);
                 UpdatePbemSecurityState(gPbemSlot, side, 1, 0, -1);
-                SavePbemTurn(side, 0);
+                SavePbemTurn(side, 0); // a failure is shown by the save itself
             }
             OrdersMapScreen(side);
             break;

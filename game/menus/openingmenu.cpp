@@ -35,6 +35,8 @@
 #include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
 #include "game/shell/text.h"
+#include "game/battleui/playercontrol.h"
+#include "game/battleui/security.h"
 #include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
 #include "game/setup/battleend.h"

@@ -11,6 +11,7 @@
 #include "game/battleui/deployphase.h"
 #include "game/battleui/markers.h"
 #include "game/battleui/phasemenu.h"
+#include "game/battleui/security.h"
 #include "game/battleui/startedges.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
@@ -262,6 +263,8 @@ bool SideOnePurchase() {
 
 // Whether the side gets the orders-phase menu this turn.
 bool GetsOrdersMenu(int side) {
+    // A side with a password always passes its gate, whoever the selector says plays it.
+    if (PlayerHasPassword(side)) return true;
     switch (gCompSide) {
     case 0:
         return side == 1;

@@ -28,39 +28,6 @@
 
 
 
-void PlayerControlScreen(int16_t mode) {
-    StandInLog("PlayerControlScreen", mode);
-}
-
-const char* gStandInPassword[2] = {nullptr, nullptr};
-
-void SecurityMenuScreen(int16_t side) {
-    StandInLog("SecurityMenuScreen", side);
-    if (side < 0 || side > 1) return;
-    // Like the screen left without a password; the organiser of a tournament (phase 222) gets one,
-    // so the opening menu's loop that waits for it ends.
-    if (gStandInPassword[side])
-        std::snprintf(gEmail.password[side], kPasswordLength, "%s", gStandInPassword[side]);
-    else if (gScenario.phase == 222)
-        std::snprintf(gEmail.password[side], kPasswordLength, "x");
-    else
-        gEmail.password[side][0] = 0;
-}
-
-bool SetPlayer2PasswordScreen(int16_t) {
-    return true;
-}
-
-void SavePbemTurn(int16_t side, int16_t forced) {
-    StandInLog("SavePbemTurn", side);
-    if (!forced && gEmail.password[1][0] == 0) return;
-    UpdatePbemSecurityState(gPbemSlot, side, 0, 0, 0);
-    BlockIdList ids;
-    std::memcpy(ids, gDefaultBlockIds, sizeof ids);
-    for (uint32_t id : {48u, 49u, 50u, 55u, 58u})
-        AddBlockId(id, ids);
-    WriteSaveFile(kSavePbemGame, int16_t(gPbemSlot), 0, ids);
-}
 void ReviewMapScreen() {
     StandInLog("ReviewMapScreen");
 }
@@ -103,18 +70,6 @@ int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
         }
         PresentFrame();
     }
-}
-
-void ShowPbemSecurityReport(int16_t waitForKey) {
-    StandInLog("ShowPbemSecurityReport", waitForKey);
-}
-
-
-bool gStandInPasswordAnswer = true;
-
-bool AskPlayerPassword(int16_t side) {
-    StandInLog("AskPlayerPassword", side);
-    return gStandInPasswordAnswer;
 }
 
 void ObjectiveEditorScreen() {
