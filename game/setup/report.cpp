@@ -19,6 +19,7 @@
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
 #include "game/battleui/roster.h"
+#include "game/battleui/reviewmap.h"
 #include "game/standins/battleui.h"
 
 void ResetUnitFireSettings() {

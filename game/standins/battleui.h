@@ -5,7 +5,6 @@
 #include <cstdint>
 
 // ---- the phase menus, deployment and the after-battle screens ----
-void ReviewMapScreen();
 
 // ---- sub-screens of the battle map that later work brings ----
 // The HQ menu: returns the formation in hand; may set gHqMenuPick.

@@ -28,9 +28,6 @@
 
 
 
-void ReviewMapScreen() {
-    StandInLog("ReviewMapScreen");
-}
 
 int16_t HqMenu(int16_t formation) {
     StandInLog("HqMenu", formation);
