@@ -84,7 +84,14 @@ TEST(ScreenFiles, EveryScreenFindsEveryFileItOpensInTheSampleFolder) {
     for (int i = 0; i < 3; ++i)
         ClickAt(78, 358);
     ClickAt(135, 70);      // tournament 0
-    ClickAt(78, 423);      // START: the PBEM save list follows
+    ClickAt(78, 423);      // START: player 1's security menu, his password, CONTINUE
+    ClickAt(275, 183);
+    for (char c : std::string("t1")) {
+        sc::Wait(30);
+        sc::TypeText(std::string(1, c));
+    }
+    Press(winsys::VK_RETURN);
+    ClickAt(275, 293); // the PBEM save list follows
     Press(winsys::VK_ESCAPE); // its EXIT; the battle writes its first file and returns
     ClickAt(210, 358);        // SCENARIOS
     ClickAt(135, 70);         // scenario 0 and its description

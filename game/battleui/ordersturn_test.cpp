@@ -19,6 +19,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
+#include "game/files/pbem.h"
 #include "game/files/recorder.h"
 #include "game/files/saveblock.h"
 #include "platform/winsys/files.h"
@@ -95,6 +96,17 @@ void ClickButton(int16_t id) {
 void ThenClickButton(int16_t id) {
     ThenWaitFor(id);
     Then([id] { ClickButton(id); });
+}
+
+// Typed at the password prompt that opens before any step runs.
+void TypePassword(const std::string& text) {
+    sc::Wait(200);
+    for (char c : text) {
+        sc::TypeText(std::string(1, c));
+        sc::Wait(20);
+    }
+    sc::Key(winsys::VK_RETURN);
+    sc::Wait(20);
 }
 
 void ClickHex(int16_t x, int16_t y, int button = 0) {
@@ -586,21 +598,28 @@ TEST_F(OrdersTurn, LargeScreenRosterAndFiringRange) {
 }
 
 TEST_F(OrdersTurn, EmailGameShowsStartTurnAlone) {
-    std::snprintf(gEmail.password[0], kPasswordLength, "abc");
+    SetPbemPassword(0, "abc");
+    gPbemSlot = 1;
+    gPBEMMode = 0;
+    gPbemBlock = {};
+    TypePassword("ABC"); // letter case does not count
     ThenWaitFor(2);
     SnapshotScreen("phasemenu_email_640", 0, false);
     Then([] {
         EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 3));
         EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 5));
         EXPECT_TRUE(Shown("PASSWORD: ***"));
-        EXPECT_NE(std::string::npos, gStandInCalls.find("AskPlayerPassword(0)"));
+        EXPECT_TRUE(Shown(" player enter your password"));
         ExpectGoldenFrame("phasemenu_email_640");
     });
     ThenClickButton(2);
     ThenWaitFor(26);
     Then([] {
-        // The PBEM game was saved before any order.
-        EXPECT_NE(std::string::npos, gStandInCalls.find("SavePbemTurn(0)"));
+        // The PBEM game was saved before any order, with one load counted.
+        char name[256];
+        ASSERT_TRUE(BuildSaveFileName(name, sizeof name, kSavePbemGame, 1, 0));
+        EXPECT_TRUE(std::filesystem::exists(winsys::ResolvePath(name))) << name;
+        EXPECT_EQ(1, gPbemBlock.loads[0]);
     });
     ThenClickButton(13);
     Then([] { sc::Char('k'); });
@@ -663,3 +682,29 @@ TEST_F(OrdersTurn, GetNewHqMovesAUnitIntoTheClickedFormation) {
 }
 
 } // namespace
+
+// Three wrong passwords end the side's phase before the map and before any save, also where the
+// computer-opponent shortcut would skip the menu: a side with a password is always asked.
+TEST_F(OrdersTurn, ThreeWrongPasswordsEndThePhaseWithoutSaving) {
+    SetPbemPassword(0, "abc");
+    gPBEMMode = 0;
+    for (uint16_t compSide : {uint16_t(2), uint16_t(1)}) {
+        SCOPED_TRACE(compSide);
+        gCompSide = compSide;
+        gScenario.turn = 3;
+        gPbemSlot = 2;
+        gPbemBlock = {};
+        gTexts.clear();
+        TypePassword("abd");
+        TypePassword("cba");
+        TypePassword("abcd");
+        RunPhase(0, false);
+        EXPECT_TRUE(Shown(" player wrong password"));
+        EXPECT_EQ(nullptr, MenuFindItem(&gScreenMenu, 26)) << "the orders map never opened";
+        char name[256];
+        ASSERT_TRUE(BuildSaveFileName(name, sizeof name, kSavePbemGame, 2, 0));
+        EXPECT_FALSE(std::filesystem::exists(winsys::ResolvePath(name)));
+        EXPECT_EQ(0, gPbemBlock.loads[0]);
+    }
+    gCompSide = 2;
+}

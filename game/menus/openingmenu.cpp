@@ -54,6 +54,8 @@ bool (*gMenuLoadScenario)(int16_t slot) = LoadScenarioSlot;
 bool (*gMenuLoadTournament)(int16_t slot) = LoadTournamentSlot;
 int16_t (*gMenuTurnSecurityCheck)(int32_t slot) = CheckPbemTurnSecurity;
 void (*gMenuPlayNewBattle)() = PlayNewBattle;
+void (*gMenuPlayerControl)(int16_t mode) = PlayerControlScreen;
+void (*gMenuSecurityMenu)(int16_t side) = SecurityMenuScreen;
 
 namespace {
 
@@ -284,7 +286,7 @@ void ResumeLoadedGame(int16_t slot, bool pbem) {
         if (side0Open && !gCompDeploy[0] && !gCompDeploy[1])
             gCompSide = 2;
         else if (side0Open && gEmail.password[1][0] == 0)
-            PlayerControlScreen(-1);
+            gMenuPlayerControl(-1);
         else
             gCompSide = 2;
         RebuildMapObjectsAfterLoad();
@@ -293,7 +295,7 @@ void ResumeLoadedGame(int16_t slot, bool pbem) {
     } else {
         gCompSide = 1;
         HelpLineBack();
-        if (!pbem || gCampNum != 5) PlayerControlScreen(-1);
+        if (!pbem || gCampNum != 5) gMenuPlayerControl(-1);
         RebuildMapObjectsAfterLoad();
         switch (gCampNum) {
         case 1:
@@ -330,7 +332,7 @@ void StartTournament(int16_t s) {
     RebuildMapObjectsAfterLoad();
     WithdrawReinforcements();
     do
-        SecurityMenuScreen(0);
+        gMenuSecurityMenu(0);
     while (gEmail.password[0][0] == 0);
     gPbemSlot = s;
     UpdatePbemSecurityState(s, 0, 0, 0, -1);
@@ -351,7 +353,7 @@ void StartSelectedSlot(const MenuState& m) {
         break;
     case kScenarios:
         if (gMenuLoadScenario(s)) {
-            PlayerControlScreen(-11);
+            gMenuPlayerControl(-11);
             gScenario.keepCore = 1;
             RebuildMapObjectsAfterLoad();
             WithdrawReinforcements();

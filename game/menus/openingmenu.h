@@ -41,6 +41,9 @@ extern bool (*gMenuLoadTournament)(int16_t slot);
 extern int16_t (*gMenuTurnSecurityCheck)(int32_t slot);
 // The single-battle driver the BATTLE button and the loaders start (PlayNewBattle).
 extern void (*gMenuPlayNewBattle)();
+// The player-control and security screens the loaders go through.
+extern void (*gMenuPlayerControl)(int16_t mode);
+extern void (*gMenuSecurityMenu)(int16_t side);
 
 // Runs until EXIT, after the closing quote.
 void OpeningMenu();

@@ -24,6 +24,8 @@
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
+#include "game/battleui/playercontrol.h"
+#include "game/battleui/security.h"
 #include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
 #include "game/standins/notices.h"
@@ -128,6 +130,12 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuLoadTournament = TestLoadTournament;
         gMenuTurnSecurityCheck = TestTurnCheck;
         gMenuPlayNewBattle = [] { StandInLog("PlayNewBattle"); };
+        gMenuPlayerControl = [](int16_t mode) { StandInLog("PlayerControlScreen", mode); };
+        // The organiser of a tournament (phase 222) sets a password, so the menu's wait for it ends.
+        gMenuSecurityMenu = [](int16_t side) {
+            StandInLog("SecurityMenuScreen", side);
+            SetPbemPassword(side, gScenario.phase == 222 ? "x" : "");
+        };
         gEmail = {};
         gPBEMMode = 0;
         VARUzad[3] = VARUzad[24] = -1;
@@ -147,6 +155,8 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuLoadTournament = LoadTournamentSlot;
         gMenuTurnSecurityCheck = CheckPbemTurnSecurity;
         gMenuPlayNewBattle = PlayNewBattle;
+        gMenuPlayerControl = PlayerControlScreen;
+        gMenuSecurityMenu = SecurityMenuScreen;
         ScreenFixture::TearDown();
     }
     // A button of the menu by its layout position, clicked once the screen is up.

@@ -161,11 +161,19 @@ TEST_F(SaveListsTest, EachSaveListSavesItsKindBesideItsComment) {
         ClickAt(333, c.rowY);
         if (!c.name[0]) Type("CROSSING"); // a scenario slot offers its empty comment
         Press(winsys::VK_RETURN);
+        if (std::string(c.what) == "tournaments") {
+            // The organiser sets player 2's initial password, then continues.
+            ClickAt(270, 178);
+            Type("p2init");
+            Press(winsys::VK_RETURN);
+            ClickAt(270, 288);
+        }
         EXPECT_TRUE(c.screen());
         EXPECT_TRUE(winsys::FileExists(winsys::ResolvePath(c.dat)));
         EXPECT_STREQ(folder.Read(c.cmt).c_str(), c.name[0] ? c.name : "CROSSING");
     }
     EXPECT_NE(folder.Read("Tournaments/KfTScn000.dat").compare(0, 15, "KFVTS_SAVE_V100"), 0) << "scrambled";
+    EXPECT_EQ(folder.Read("Tournaments/KfTScn000.dat").find("p2init"), std::string::npos);
 
     // The map comes back through the map load list.
     gMaxX = 77;

@@ -16,6 +16,8 @@ void VictoryLevels(uint32_t score0, uint32_t score1, int16_t& level0, int16_t& l
 // The loss category 0..9 of a unit class.
 int16_t LossCategory(uint8_t unitClass);
 void BattleReportScreen();
+// The review map its View Map opens (ReviewMapScreen), unless a test puts its own here.
+extern void (*gReportReviewMap)();
 // Every unit's fire range back to its first weapon's, every formation's rally point cleared, and
 // every op-fire filter cleared.
 void ResetUnitFireSettings();

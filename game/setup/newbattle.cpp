@@ -52,6 +52,8 @@ void (*gEntrenchSideCall)(int16_t side) = EntrenchSide;
 void (*gBattleSetupScreenCall)() = BattleSetupScreen;
 void (*gSetUpBattleLocationCall)() = SetUpBattleLocation;
 int16_t (*gComputeExtraTurnsCall)(int16_t location) = ComputeExtraTurns;
+void (*gSecurityMenuCall)(int16_t side) = SecurityMenuScreen;
+PbemSaveResult (*gSavePbemTurnCall)(int16_t side, int16_t force) = SavePbemTurn;
 void (*gComputerTurnCall)(int16_t side) = ComputerTurn;
 
 namespace {
@@ -223,7 +225,7 @@ bool NewBattle() {
 
     if (!IsTournamentGame()) {
         gScenario.phase = 6;
-        SecurityMenuScreen(0);
+        gSecurityMenuCall(0);
         if (PlayerHasPassword(0)) {
             SaveGameListScreen(true);
             return false;
@@ -257,7 +259,7 @@ bool SideOnePurchase() {
         }
     }
     gScenario.phase = 7;
-    SecurityMenuScreen(1);
+    gSecurityMenuCall(1);
     return !Ended();
 }
 
@@ -430,14 +432,14 @@ void PlayNewBattle() {
         if (s.phase == 0 && !NewBattle()) return;
         if (s.phase == 222) {
             s.phase = 6;
-            SavePbemTurn(0, 1);
+            gSavePbemTurnCall(0, 1);
             return;
         }
         if (s.phase == 6 && !SideOnePurchase()) return;
         if (s.phase == 7) {
             LineUpAtStartEdges();
             s.phase = 1;
-            if (PlayerHasPassword(1)) SavePbemTurn(1, 0);
+            if (PlayerHasPassword(1)) gSavePbemTurnCall(1, 0);
         }
         if (s.phase == 1) {
             s.turn = 0;
@@ -454,7 +456,7 @@ void PlayNewBattle() {
                 if (Ended()) return;
                 s.phase = 2;
                 if (PlayerHasPassword(0)) {
-                    SavePbemTurn(0, 0);
+                    gSavePbemTurnCall(0, 0);
                     return;
                 }
             }
@@ -465,7 +467,7 @@ void PlayNewBattle() {
             if (Ended()) return;
             s.phase = 3;
             EntrenchBothSides();
-            if (PlayerHasPassword(1)) SavePbemTurn(1, 0);
+            if (PlayerHasPassword(1)) gSavePbemTurnCall(1, 0);
         }
     }
     if (!keepTakeOver) gTakeOverRequested = 0;

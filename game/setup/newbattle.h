@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/battleui/security.h"
+
 #include "game/common/saveglobals.h"
 
 // Choices the battle setup screen leaves for the flow.
@@ -37,6 +39,9 @@ bool WritePbemTurnFile(int16_t side, int16_t quits);
 // the deploy phase menu and the digging in after deployment. The loop's tests put doubles here, so
 // they run without the screens.
 extern bool (*gOrdersPhaseMenuCall)(int16_t side);
+// The security menu and the PBEM turn save, for the same reason.
+extern void (*gSecurityMenuCall)(int16_t side);
+extern PbemSaveResult (*gSavePbemTurnCall)(int16_t side, int16_t force);
 extern void (*gEntrenchSideCall)(int16_t side);
 // The setup screen and the location steps before the map: the flow's tests stand them in.
 extern void (*gBattleSetupScreenCall)();

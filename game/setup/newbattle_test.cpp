@@ -106,8 +106,8 @@ TEST_F(NewBattleTest, AGameResumedDuringSideOnesDeploymentDigsInOnceAfterBothDep
 
 TEST_F(NewBattleTest, PbemThroughAlternatingTurnFiles) {
     gCompSide = 2;
-    gStandInPassword[0] = "one";
-    gStandInPassword[1] = "two";
+    gTestPassword[0] = "one";
+    gTestPassword[1] = "two";
     gOnStandIn = [](const std::string& name, int side) {
         if (name == "SetUpBattleLocation") gScenario.length = 2;
         if (name == "PurchaseScreen") Force(int16_t(side), int16_t(side * 10), 3);
@@ -188,8 +188,8 @@ TEST_F(NewBattleTest, ATournamentFromPhase222) {
     gCompSide = 2;
     gPbemBlock.turnState = 1;
     std::snprintf(gEmail.password[0], kPasswordLength, "org");
-    gStandInPassword[0] = nullptr;
-    gStandInPassword[1] = "two";
+    gTestPassword[0] = nullptr;
+    gTestPassword[1] = "two";
     gScenario.phase = 222;
     gScenario.keepCore = 1;
     gScenario.length = 10;

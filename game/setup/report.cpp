@@ -34,6 +34,8 @@ void ResetUnitFireSettings() {
     ClearAllOpFireFilters();
 }
 
+void (*gReportReviewMap)() = ReviewMapScreen;
+
 namespace {
 
 // The report's buttons are the text pagers' button of the same shape set.
@@ -163,7 +165,7 @@ void BattleReportScreen() {
             break;
         case kReportViewMap:
             if (IsPbemCampaign()) break;
-            ReviewMapScreen();
+            gReportReviewMap();
             redraw = true;
             break;
         default:

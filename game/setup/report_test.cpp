@@ -7,6 +7,7 @@
 
 #include "game/setup/battleend.h"
 #include "game/setup/nations.h"
+#include "game/battleui/reviewmap.h"
 #include "game/setup/setupfixture.h"
 #include "game/shell/text.h"
 
@@ -27,6 +28,7 @@ class BattleReportTest : public BattleFlow {
   protected:
     void SetUp() override {
         BattleFlow::SetUp();
+        gReportReviewMap = [] { StandInLog("ReviewMapScreen"); };
         gTexts.clear();
         gTextDrawHook = RecordText;
         ScenarioRecord& s = gScenario;
@@ -52,6 +54,7 @@ class BattleReportTest : public BattleFlow {
     void TearDown() override {
         gTextDrawHook = nullptr;
         gCampNum = 0;
+        gReportReviewMap = ReviewMapScreen;
         BattleFlow::TearDown();
     }
     void Look(std::function<void()> fn) {

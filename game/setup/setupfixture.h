@@ -18,6 +18,7 @@
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/forces/unitsfixture.h"
 #include "game/menus/savelists.h"
@@ -102,6 +103,22 @@ inline void DeployPhaseMenuDouble(int16_t side) {
 inline void PlaceAllUnitsAtStartEdgesDouble(int16_t side) {
     StandInLog("PlaceAllUnitsAtStartEdges", side);
 }
+// The password each side's security menu double sets (null or "" none); the organiser of a
+// tournament (phase 222) gets one, so the opening menu's loop that waits for it ends.
+inline const char* gTestPassword[2] = {nullptr, nullptr};
+inline void SecurityMenuDouble(int16_t side) {
+    StandInLog("SecurityMenuScreen", side);
+    if (side < 0 || side > 1) return;
+    if (gTestPassword[side])
+        SetPbemPassword(side, gTestPassword[side]);
+    else
+        SetPbemPassword(side, gScenario.phase == 222 ? "x" : "");
+}
+// The real save, logged.
+inline PbemSaveResult SavePbemTurnLogged(int16_t side, int16_t force) {
+    StandInLog("SavePbemTurn", side);
+    return SavePbemTurn(side, force);
+}
 
 inline std::vector<uint8_t> Boxes(int count, int w, int h, uint8_t colour) {
     std::vector<uint8_t> pixels(size_t(w * h), colour);
@@ -150,7 +167,9 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gTakeOverRequested = 0;
         FLAGCheatOn = 0;
         gPbemSlot = 0;
-        gStandInPassword[0] = gStandInPassword[1] = "";
+        gTestPassword[0] = gTestPassword[1] = "";
+        gSecurityMenuCall = SecurityMenuDouble;
+        gSavePbemTurnCall = SavePbemTurnLogged;
         gStandInOrdersAnswer = true;
         gOrdersPhaseMenuCall = OrdersPhaseMenuDouble;
         gEntrenchSideCall = EntrenchSideDouble;
@@ -172,7 +191,9 @@ class BattleFlow : public screenkit_test::ScreenFixture {
     void TearDown() override {
         gStandInHook = nullptr;
         gOnStandIn = nullptr;
-        gStandInPassword[0] = gStandInPassword[1] = nullptr;
+        gTestPassword[0] = gTestPassword[1] = nullptr;
+        gSecurityMenuCall = SecurityMenuScreen;
+        gSavePbemTurnCall = SavePbemTurn;
         gStandInNotices = true;
         FreeScreenShapes();
         gKfFont1 = gKfFont4 = nullptr;

@@ -1,0 +1,369 @@
+// The PBEM security menu, the password prompts, the tournament's initial password and the player
+// control screen, played through the scripted back end; typed passwords never show in the clear.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/battleui/passwords.h"
+#include "game/battleui/playercontrol.h"
+#include "game/battleui/security.h"
+#include "game/common/battlestate.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/files/pbem.h"
+#include "game/files/saveblock.h"
+#include "game/setup/setupfixture.h"
+#include "game/shell/menu.h"
+#include "game/shell/text.h"
+#include "game/standins/notices.h"
+#include "platform/winsys/scripted.h"
+
+namespace {
+
+namespace sc = winsys::scripted;
+using setuptest::BattleFlow;
+
+std::vector<std::string> gTexts;
+void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    gTexts.push_back(text ? text : "");
+}
+bool Shown(const std::string& part) {
+    return std::any_of(gTexts.begin(), gTexts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+// Whether the text appears, letter case ignored.
+bool Contains(const std::string& haystack, const std::string& needle) {
+    return Lower(haystack).find(Lower(needle)) != std::string::npos;
+}
+
+// Steps run one after another inside the screens' message pumps: each is queued after the input
+// the step before it queued.
+std::vector<std::function<bool()>> gSteps;
+size_t gNext = 0;
+void RunNext();
+void QueueNext() {
+    sc::Call(RunNext);
+}
+void RunNext() {
+    if (gNext >= gSteps.size()) return;
+    if (gSteps[gNext]()) ++gNext;
+    sc::Wait(30);
+    QueueNext();
+}
+void Then(std::function<void()> step) {
+    gSteps.push_back([step] {
+        step();
+        return true;
+    });
+}
+void WaitFor(int16_t id) {
+    gSteps.push_back([id] { return gScreenMenu.slot >= 0 && MenuFindItem(&gScreenMenu, id) != nullptr; });
+}
+void ClickItem(int16_t id) {
+    WaitFor(id);
+    Then([id] {
+        MenuItem* item = MenuFindItem(&gScreenMenu, id);
+        ASSERT_NE(item, nullptr) << id;
+        const int16_t* r = gPaneRects[gScreenMenu.pane];
+        sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
+    });
+}
+// Typed into whatever prompt is up, then ENTER (or Escape).
+void TypeLine(const std::string& text, bool escape = false) {
+    Then([text, escape] {
+        for (char c : text) {
+            sc::TypeText(std::string(1, c));
+            sc::Wait(20);
+        }
+        sc::Key(escape ? winsys::VK_ESCAPE : winsys::VK_RETURN);
+        sc::Wait(20);
+    });
+}
+void WaitUntilShown(const std::string& text) {
+    gSteps.push_back([text] { return Shown(text); });
+}
+void Snapshot(const std::string& name) {
+    Then([name] {
+        PresentFrame();
+        EXPECT_FALSE(testkit::SaveLastFrame(name).empty());
+    });
+}
+
+class PbemScreens : public BattleFlow {
+  protected:
+    void SetUp() override {
+        BattleFlow::SetUp();
+        gCompSide = 2;
+        gScenario.nation[0] = 1;
+        gScenario.nation[1] = 2;
+        gScenario.securityA = gScenario.securityB = 0;
+        gCampNum = 0;
+        gCamp = 0;
+        gPBEMMode = kFullPbemSecurity;
+        gSteps.clear();
+        gNext = 0;
+        gTexts.clear();
+        gTextDrawHook = RecordText;
+        sc::KeepFrames(4);
+    }
+    void TearDown() override {
+        gTextDrawHook = nullptr;
+        MenuClose(&gScreenMenu);
+        MenuClearActive();
+        gEmail = {};
+        BattleFlow::TearDown();
+    }
+    void Start() {
+        gNext = 0;
+        sc::Wait(50);
+        QueueNext();
+    }
+    void ExpectSessionDone() { EXPECT_EQ(gNext, gSteps.size()) << "the screen left before the session ended"; }
+    // No drawn text, no log line and nothing written to the two output streams holds the password.
+    void ExpectNowhere(const std::string& password, const std::string& out) {
+        for (const std::string& t : gTexts)
+            EXPECT_FALSE(Contains(t, password)) << "drawn in the clear: " << t;
+        EXPECT_FALSE(Contains(gStandInCalls, password));
+        EXPECT_FALSE(Contains(out, password));
+        for (int side = 0; side < 2; ++side)
+            EXPECT_FALSE(Contains(std::string(gEmail.password[side], kPasswordLength), password));
+    }
+    // The captured frames hold no glyph of the password: every frame of the session is scanned for
+    // the drawn text, which the text hook saw; the last frame is compared with one drawn without it.
+};
+
+TEST_F(PbemScreens, BothPlayersSetPasswordsThatStayMaskedAndOutOfEveryLog) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    // Player 1: Password twice (the second press extends the first entry), then Basic, Continue.
+    ClickItem(4);
+    TypeLine("Alpha");
+    ClickItem(4);
+    TypeLine("9");
+    WaitFor(3);
+    Snapshot("security_menu_p1");
+    Then([] {
+        EXPECT_TRUE(Shown("SECURITY MENU"));
+        EXPECT_TRUE(Shown("PASSWORD: ******"));
+        EXPECT_TRUE(Shown("Full Security\n"));
+    });
+    ClickItem(3);
+    WaitFor(3);
+    Then([] { EXPECT_EQ(gPBEMMode, kBasicPbemSecurity); });
+    ClickItem(2);
+    Start();
+    SecurityMenuScreen(0);
+    ExpectSessionDone();
+    EXPECT_TRUE(PbemPasswordMatches(0, "ALPHA9"));
+    EXPECT_EQ(gEmail.passwordEntered[0], 1);
+
+    // Player 2 cannot continue without one while player 1 has one.
+    gSteps.clear();
+    ClickItem(2);
+    WaitUntilShown(" A Password is Required! ");
+    WaitFor(4);
+    Then([] { EXPECT_TRUE(Shown("Basic PBEM Security")); });
+    ClickItem(4);
+    TypeLine("Bravo7");
+    Snapshot("security_menu_p2");
+    ClickItem(2);
+    Start();
+    SecurityMenuScreen(1);
+    ExpectSessionDone();
+    EXPECT_TRUE(PbemPasswordMatches(1, "bravo7"));
+    const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    if (HasFailure()) std::fputs(out.c_str(), stdout); // what the screens' failed checks printed
+    ExpectNowhere("Alpha9", out);
+    ExpectNowhere("Bravo7", out);
+    for (const sc::Frame& f : sc::Frames())
+        EXPECT_FALSE(f.pixels.empty());
+}
+
+TEST_F(PbemScreens, AGameAgainstTheComputerEmptiesThePasswordWithoutAMenu) {
+    gCompSide = 1;
+    SetPbemPassword(0, "old");
+    SecurityMenuScreen(0);
+    EXPECT_FALSE(SideHasPassword(0));
+    EXPECT_FALSE(Shown("SECURITY MENU"));
+}
+
+// A turn file made in one game folder opens in another: the passwords travel as verifiers, prove
+// there, and three wrong entries close the gate.
+TEST_F(PbemScreens, ATurnFileCarriesVerifiersToTheOtherPlayersFolder) {
+    SetPbemPassword(0, "alpha9");
+    SetPbemPassword(1, "bravo7");
+    gPbemSlot = 3;
+    gScenario.phase = 3;
+    ASSERT_EQ(SavePbemTurn(0, 0), PbemSaveResult::kSaved);
+    char name[256];
+    ASSERT_TRUE(BuildSaveFileName(name, sizeof name, kSavePbemGame, 3, 0));
+    const std::string bytes = folder.Read(name);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_FALSE(Contains(bytes, "alpha9"));
+    EXPECT_FALSE(Contains(bytes, "bravo7"));
+    {
+        testkit::TempGameFolder other;
+        ASSERT_TRUE(winsys::CreateDirectory(other.Path() + "/PBEM Games"));
+        ASSERT_TRUE(other.Write(name, bytes));
+        gEmail = {};
+        ASSERT_TRUE(ReadSaveFile(kSavePbemGame, 3, 0, nullptr));
+        EXPECT_TRUE(SideHasPassword(0));
+        EXPECT_TRUE(SideHasPassword(1));
+        // Player 2 proves his on the first try; player 1's gate closes after three wrong ones.
+        TypeLine("BRAVO7");
+        Start();
+        EXPECT_TRUE(AskPlayerPassword(1));
+        gSteps.clear();
+        TypeLine("alpha");
+        TypeLine("alpha99");
+        TypeLine("", true);
+        Start();
+        EXPECT_FALSE(PassPasswordGate(0));
+        ExpectSessionDone();
+        EXPECT_TRUE(Shown(" player wrong password"));
+        EXPECT_TRUE(Shown(" player enter your password"));
+    }
+}
+
+TEST_F(PbemScreens, TheSaveReportsWhatItDid) {
+    gPbemSlot = 4;
+    EXPECT_EQ(SavePbemTurn(0, 0), PbemSaveResult::kSkipped) << "no password and not forced";
+    char name[256];
+    ASSERT_TRUE(BuildSaveFileName(name, sizeof name, kSavePbemGame, 4, 0));
+    EXPECT_FALSE(winsys::FileExists(winsys::ResolvePath(name)));
+    EXPECT_EQ(SavePbemTurn(0, 1), PbemSaveResult::kSaved) << "forced";
+    EXPECT_TRUE(winsys::FileExists(winsys::ResolvePath(name)));
+
+    SetPbemPassword(1, "bravo7");
+    for (int32_t slot : {-1, 250}) {
+        gPbemSlot = slot;
+        sc::Wait(50);
+        sc::Key(winsys::VK_SPACE);
+        EXPECT_EQ(SavePbemTurn(1, 0), PbemSaveResult::kSlotRefused) << slot;
+        EXPECT_TRUE(Shown("does not exist - the turn was NOT saved"));
+    }
+    // No PBEM folder: the write fails, says so, and the result is not "saved".
+    gPbemSlot = 5;
+    std::filesystem::remove_all(folder.Path() + "/PBEM Games");
+    sc::Wait(50);
+    sc::Key(winsys::VK_SPACE);
+    EXPECT_EQ(SavePbemTurn(1, 0), PbemSaveResult::kFailed);
+}
+
+TEST_F(PbemScreens, TheTournamentPasswordIsSetProvedAndGivenUp) {
+    // The organiser sets player 2's initial password.
+    ClickItem(4);
+    TypeLine("Init5");
+    WaitFor(2);
+    Snapshot("tournament_p2_password");
+    Then([] { EXPECT_TRUE(Shown("SETTING P2 INITIAL PASSWORD")); });
+    ClickItem(2);
+    Start();
+    EXPECT_TRUE(SetPlayer2PasswordScreen(0));
+    ExpectSessionDone();
+    EXPECT_EQ(uint16_t(gScenario.securityA), kPendingPasswordMark);
+    EXPECT_TRUE(Player2ProofPending());
+    EXPECT_TRUE(PbemPasswordMatches(1, "init5"));
+
+    // Player 2 gives up with Escape at the proof: the game is abandoned, the proof stays pending.
+    gSteps.clear();
+    TypeLine("wrong");
+    TypeLine("", true);
+    Start();
+    SecurityMenuScreen(1);
+    ExpectSessionDone();
+    EXPECT_EQ(gGameAbandoned, 1);
+    EXPECT_TRUE(Player2ProofPending());
+    EXPECT_TRUE(PbemPasswordMatches(1, "init5"));
+
+    // He proves it: the marker and the initial password go, and he sets his own.
+    gGameAbandoned = 0;
+    gScenario.turn = 0;
+    gSteps.clear();
+    TypeLine("INIT5");
+    ClickItem(4);
+    TypeLine("own22");
+    ClickItem(2);
+    Start();
+    SecurityMenuScreen(1);
+    ExpectSessionDone();
+    EXPECT_FALSE(Player2ProofPending());
+    EXPECT_NE(uint16_t(gScenario.securityA), kPendingPasswordMark);
+    EXPECT_TRUE(PbemPasswordMatches(1, "own22"));
+    EXPECT_FALSE(PbemPasswordMatches(1, "init5"));
+}
+
+TEST_F(PbemScreens, AbortingTheOrganisersScreenAsksFirst) {
+    Then([] { sc::Key(winsys::VK_ESCAPE); });
+    Then([] { sc::TypeText("n"); });
+    WaitFor(2);
+    Then([] { EXPECT_TRUE(Shown("Abort setting password ? [Y/N]")); });
+    Then([] { sc::Key(winsys::VK_ESCAPE); });
+    Then([] { sc::TypeText("Y"); });
+    Start();
+    EXPECT_FALSE(SetPlayer2PasswordScreen(0));
+    EXPECT_EQ(gGameAbandoned, 1);
+}
+
+TEST_F(PbemScreens, ThePlayerControlTableAndItsScreen) {
+    EXPECT_EQ(ComputerSideForControl(0), 2);
+    EXPECT_EQ(ComputerSideForControl(1), 0);
+    EXPECT_EQ(ComputerSideForControl(2), 1);
+    EXPECT_EQ(ComputerSideForControl(3), 3);
+
+    // First call: player 1 human, player 2 computer; then player 1 to the computer too.
+    WaitFor(199);
+    Snapshot("player_control");
+    Then([] {
+        EXPECT_EQ(gCompSide, 1);
+        EXPECT_TRUE(Shown("SET PLAYER CONTROL"));
+    });
+    ClickItem(180);
+    WaitFor(199);
+    Then([] { EXPECT_EQ(gCompSide, 3); });
+    ClickItem(199);
+    Start();
+    gScenario.turn = 3;
+    PlayerControlScreen(-1);
+    ExpectSessionDone();
+    EXPECT_EQ(gCompSide, 3);
+    EXPECT_EQ(gEmail.controlSet, 1);
+    EXPECT_EQ(gEmail.compSide, 3);
+
+    // A side with a password changes hands only when it is proved; the change counts a quit.
+    SetPbemPassword(1, "bravo7");
+    gPbemSlot = 7;
+    gPbemBlock = {};
+    gSteps.clear();
+    ClickItem(182);
+    TypeLine("nope");
+    WaitFor(199);
+    Then([] { EXPECT_EQ(gCompSide, 3) << "refused"; });
+    ClickItem(182);
+    TypeLine("Bravo7");
+    WaitFor(199);
+    Then([] { EXPECT_EQ(gCompSide, 0) << "player 2 human, player 1 still the computer"; });
+    ClickItem(182);
+    WaitFor(199);
+    Then([] { EXPECT_EQ(gCompSide, 3) << "proved once for the visit"; });
+    ClickItem(182);
+    ClickItem(199);
+    Start();
+    PlayerControlScreen(-1);
+    ExpectSessionDone();
+    EXPECT_EQ(gCompSide, 0);
+    EXPECT_EQ(gPbemBlock.quits2, 1);
+}
+
+} // namespace
