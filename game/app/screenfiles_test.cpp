@@ -15,6 +15,7 @@
 #include "game/mapedit/genscreen.h"
 #include "game/mapedit/mapedit.h"
 #include "game/menus/savelists.h"
+#include "testkit/testkit.h"
 #include "game/shell/random.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
@@ -105,7 +106,9 @@ TEST(ScreenFiles, EveryScreenFindsEveryFileItOpensInTheSampleFolder) {
     ClickAt(470, 430);
     ClickAt(210, 391); // PREFERENCES
     Press(winsys::VK_ESCAPE);
-    ClickAt(78, 391);         // BATTLE: set-up and side 0's purchase, then the saved-games list
+    ClickAt(78, 391);         // BATTLE: set-up, side 0's purchase and security menu (CONTINUE),
+    ClickAt(275, 293);        // then the saved-games list
+    sc::Call([] { testkit::SaveLastFrame("security_menu_sample_640"); });
     Press(winsys::VK_ESCAPE); // its EXIT
     for (int x : {474, 342}) { // EDITOR, ENCYCLOPAEDIA: their notices
         ClickAt(x, 391);

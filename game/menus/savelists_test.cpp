@@ -50,7 +50,7 @@ class SaveListsTest : public ScreenFixture {
     void SetUp() override {
         ScreenFixture::SetUp();
         ASSERT_TRUE(folder.Write("game data/graphics/BIGLCD.SHP", Boxes(1, 640, 480, 2)));
-        ASSERT_TRUE(folder.Write("game data/graphics/BATTLE.SHP", Boxes(2, 10, 10, 11)));
+        ASSERT_TRUE(folder.Write("game data/graphics/BATTLE.SHP", Boxes(10, 90, 20, 11)));
         for (const char* dir : {"saved games", "scenarios", "PBEM Games", "Tournaments", "maps"})
             ASSERT_TRUE(winsys::CreateDirectory(folder.Path() + "/" + dir));
         gKfFont4 = font_;
