@@ -64,9 +64,13 @@ void DrawPage(const LeaderRecord& l) {
     }
     SetTextInk(11);
     gMinItemWidth = 200;
+    // The entries' rows start under the title, not at the pane's edge.
+    const int16_t margin = gTextLeftMargin;
+    gTextLeftMargin = 328;
     MenuOpen(&gScreenMenu, 328, 68, -1, "      EDIT LEADER DATA\n\n");
     for (const Entry& e : kEntries)
         MenuAddTextWithId(e.id, &gScreenMenu, "%s", e.label);
+    gTextLeftMargin = margin;
     gMinItemWidth = 0;
     MenuAddButton(&gScreenMenu, kExit, 75, 395, gScreenShapes, 253, "Exit");
     SetTextInk(10);

@@ -195,6 +195,8 @@ void DrawPage(const Visit& v) {
     y = line("Class ");
     PrintAt(170, y, "%s\n\n", kUnitClassNames[u.unitClass] ? kUnitClassNames[u.unitClass] : "");
 
+    const int16_t margin = gTextLeftMargin;
+    gTextLeftMargin = 380; // the entries' rows start under the title
     MenuOpen(&gScreenMenu, 380, 40, -1, "       EDIT UNIT DATA\n");
     MenuAddTextWithId(kName, &gScreenMenu, " Name\n");
     for (int k = 0; k < 4; ++k)
@@ -210,6 +212,7 @@ void DrawPage(const Visit& v) {
     MenuAddTextWithId(kMorale, &gScreenMenu, " Morale\n");
     MenuAddTextWithId(kCost, &gScreenMenu, " Cost\n\n");
     MenuAddTextWithId(kMisc, &gScreenMenu, "Miscellaneous");
+    gTextLeftMargin = margin;
     ShowPicture(u.picture, int16_t(ox + 115), int16_t(oy + 55));
     MenuAddButton(&gScreenMenu, kClone, 58, 395, gScreenShapes, 8, "Clone");
     MenuAddButton(&gScreenMenu, kUnitLeader, 190, 395, gScreenShapes, 8, "Unit Leader");
