@@ -16,6 +16,7 @@
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
 #include "game/forces/oobfile.h"
+#include "game/battleui/goldenframe_fixture.h"
 #include "game/setup/setupfixture.h"
 #include "game/shell/menu.h"
 #include "game/shell/text.h"
@@ -124,6 +125,7 @@ TEST_F(Editors, LeaderEditingWithCancelsAndRefusedRanks) {
     l.rally = 5;
     WaitFor(25);
     Snapshot("leader_editor");
+    Then([] { battleui_test::ExpectGoldenFrame("leader_editor"); });
     Then([] {
         EXPECT_TRUE(Shown("      EDIT LEADER DATA\n\n"));
         EXPECT_TRUE(Shown("Hassan"));
@@ -227,6 +229,7 @@ TEST_F(UnitEditor, PromptsKeepTheirRangesAndEscapeKeepsTheValue) {
     u.cost = 120;
     WaitFor(24);
     Snapshot("unit_data_editor");
+    Then([] { battleui_test::ExpectGoldenFrame("unit_data_editor"); });
     Then([] { EXPECT_TRUE(Shown("       EDIT UNIT DATA\n")); });
     ClickItem(12); // side hull: steel, HEAT, reactive
     Answer("300", false, 3);

@@ -19,6 +19,7 @@
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
+#include "game/battleui/goldenframe_fixture.h"
 #include "game/setup/setupfixture.h"
 #include "game/shell/menu.h"
 #include "game/shell/text.h"
@@ -153,6 +154,7 @@ TEST_F(PbemScreens, BothPlayersSetPasswordsThatStayMaskedAndOutOfEveryLog) {
     TypeLine("9");
     WaitFor(3);
     Snapshot("security_menu_p1");
+    Then([] { battleui_test::ExpectGoldenFrame("security_menu_p1"); });
     Then([] {
         EXPECT_TRUE(Shown("SECURITY MENU"));
         EXPECT_TRUE(Shown("PASSWORD: ******"));
@@ -267,6 +269,7 @@ TEST_F(PbemScreens, TheTournamentPasswordIsSetProvedAndGivenUp) {
     TypeLine("Init5");
     WaitFor(2);
     Snapshot("tournament_p2_password");
+    Then([] { battleui_test::ExpectGoldenFrame("tournament_p2_password"); });
     Then([] { EXPECT_TRUE(Shown("SETTING P2 INITIAL PASSWORD")); });
     ClickItem(2);
     Start();
@@ -325,6 +328,7 @@ TEST_F(PbemScreens, ThePlayerControlTableAndItsScreen) {
     // First call: player 1 human, player 2 computer; then player 1 to the computer too.
     WaitFor(199);
     Snapshot("player_control");
+    Then([] { battleui_test::ExpectGoldenFrame("player_control"); });
     Then([] {
         EXPECT_EQ(gCompSide, 1);
         EXPECT_TRUE(Shown("SET PLAYER CONTROL"));
