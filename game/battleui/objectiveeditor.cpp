@@ -75,6 +75,7 @@ void Layout(const Page& p) {
     DrawOverviewMap(gCurrentPlayer, false);
     DrawMapHeader();
     gCurrentPane = kMessageBarPane;
+    SetTextInk(10);
     PrintAt(160, 2, "Objective %d", p.k);
     PrintAt(160, 12, "MOVE CURSOR TO NEW OBJECTIVE");
     PrintAt(160, 22, "Objective Value: %d ", int(gScenario.vhValue[p.k]));

@@ -95,6 +95,7 @@ void Redraw(const Review& r) {
     gCurrentPane = kRightPanel;
     MenuOpen(&gScreenMenu, 4, 7, -1, "");
     UseFontIfLoaded(gKfFont4);
+    SetTextInk(10);
     PrintAt(25, 3, "REVIEW");
     for (const Button& b : kButtons) {
         MenuAddImageButton(&gScreenMenu, b.id, b.x, b.y, gScreenShapes, b.frame, int16_t(b.key));

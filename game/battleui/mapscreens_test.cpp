@@ -1,0 +1,261 @@
+// The victory objective editor and the review map, played on the map through the scripted back end.
+#include "game/map/mapfixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/app/app.h"
+#include "game/battleui/goldenframe_fixture.h"
+#include "game/battleui/objectiveeditor.h"
+#include "game/battleui/reviewmap.h"
+#include "game/common/appstate.h"
+#include "game/common/battlestate.h"
+#include "game/common/records.h"
+#include "game/common/scenario.h"
+#include "game/map/mapview.h"
+#include "game/map/overview.h"
+#include "game/map/mapdraw.h"
+#include "game/shell/datapaths.h"
+#include "game/shell/hexgeom.h"
+#include "game/shell/menu.h"
+#include "game/standins/notices.h"
+#include "platform/winsys/scripted.h"
+
+namespace {
+
+namespace sc = winsys::scripted;
+
+std::vector<std::string> gTexts;
+void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    gTexts.push_back(text ? text : "");
+}
+bool Shown(const std::string& part) {
+    for (const std::string& t : gTexts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::function<bool()>> gSteps;
+size_t gNext = 0;
+void RunNext() {
+    if (gNext >= gSteps.size()) return;
+    if (gSteps[gNext]()) ++gNext;
+    sc::Wait(30);
+    sc::Call(RunNext);
+}
+void Then(std::function<void()> step) {
+    gSteps.push_back([step] {
+        step();
+        return true;
+    });
+}
+void WaitFor(int16_t id) {
+    gSteps.push_back([id] { return gScreenMenu.slot >= 0 && MenuFindItem(&gScreenMenu, id) != nullptr; });
+}
+void ClickItem(int16_t id) {
+    WaitFor(id);
+    Then([id] {
+        MenuItem* item = MenuFindItem(&gScreenMenu, id);
+        ASSERT_NE(item, nullptr) << id;
+        const int16_t* r = gPaneRects[gScreenMenu.pane];
+        sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
+    });
+}
+void ClickHex(int16_t x, int16_t y, int button = 0) {
+    Then([x, y, button] {
+        int16_t px, py;
+        HexToPixelCentre(int16_t(x - gViewX), int16_t(y - gViewY), px, py);
+        sc::Click(gPaneRects[0][0] + px, gPaneRects[0][1] + py, button);
+    });
+}
+void Keys(const std::string& text) {
+    Then([text] {
+        for (char c : text) {
+            if (c == '\r')
+                sc::Key(winsys::VK_RETURN);
+            else
+                sc::TypeText(std::string(1, c));
+            sc::Wait(20);
+        }
+    });
+}
+void Snapshot(const std::string& name, bool golden) {
+    Then([name, golden] {
+        // The session runs without display pauses, which the map drawing waits on.
+        gDisplayDelays = 1;
+        DrawMapView(false, gCurrentPlayer);
+        DrawOverviewMap(gCurrentPlayer, false);
+        gDisplayDelays = 0;
+        PresentFrame();
+        EXPECT_FALSE(testkit::SaveLastFrame(name).empty());
+        if (golden) battleui_test::ExpectGoldenFrame(name);
+    });
+}
+
+class MapPages : public maptest::MapScreen {
+  protected:
+    static void SetUpTestSuite() {
+        MapScreen::SetUpTestSuite();
+        for (const char* step : {"folders", "interface", "mapbuttons", "texts"})
+            maptest::RunSampleStep(folder_->Path(), step);
+    }
+    void SetUp() override {
+        MapScreen::SetUp();
+        winsys::InstallWindowProc(MainWindowProc);
+        gMainWindow = window_;
+        sc::KeepFrames(2);
+        gKfFont4 = gKfFont1 = gFont1 = gFont2;
+        gMenuBut1Shapes = static_cast<uint8_t*>(LoadGraphicsFile("menubut1.shp"));
+        gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
+        gClickPending = 0;
+        gKeyCode = 0;
+        gDisplayDelays = 0;
+        gTexts.clear();
+        gTextDrawHook = RecordText;
+        gSteps.clear();
+        gNext = 0;
+        gStandInCalls.clear();
+        gStandInNotices = false;
+        SetMapZoom(1);
+        gDisplayDelays = 1;
+        DrawMapView(false, 0);
+        gDisplayDelays = 0;
+    }
+    void TearDown() override {
+        gTextDrawHook = nullptr;
+        MenuClose(&gScreenMenu);
+        MenuClearActive();
+        for (int s = 0; s < kMenuSlotCount; ++s)
+            MenuFreeSlot(int16_t(s));
+        gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
+        FreeScreenShapes();
+        MapScreen::TearDown();
+    }
+    void Start() {
+        gNext = 0;
+        sc::MouseMove(300, 200);
+        sc::Wait(50);
+        sc::Call(RunNext);
+    }
+    void ExpectSessionDone() { EXPECT_EQ(gNext, gSteps.size()) << "the page left before the session ended"; }
+};
+
+TEST_F(MapPages, TheObjectiveEditorStepsAndItsLimits) {
+    for (int k = 0; k < kVictoryHexes; ++k) {
+        gScenario.vhX[k] = uint8_t(3 + k % 5);
+        gScenario.vhY[k] = uint8_t(4 + k / 5);
+        gScenario.vhValue[k] = 50;
+        gScenario.vhOwner[k] = 2;
+    }
+    gScenario.vhValue[0] = 240;
+    WaitFor(10);
+    Snapshot("objective_editor", true);
+    Then([] {
+        EXPECT_TRUE(Shown("SET OBJ\n"));
+        EXPECT_TRUE(Shown("Objective Value: 240 "));
+    });
+    ClickItem(11);
+    ClickItem(11); // 245 stays
+    ClickItem(8);  // previous from 0: 20
+    WaitFor(10);
+    Then([] { EXPECT_TRUE(Shown("Objective 20")); });
+    ClickItem(7); // next from 20: 0
+    ClickItem(13); // neutral to player 1
+    WaitFor(10);
+    ClickHex(8, 9, 1); // a right click places it as a left one does
+    WaitFor(10);
+    Then([] {
+        EXPECT_EQ(gScenario.vhX[0], 8);
+        EXPECT_EQ(gScenario.vhY[0], 9);
+        EXPECT_EQ(gScenario.vhValue[0], 245);
+        EXPECT_EQ(gScenario.vhOwner[0], 0);
+    });
+    // Clear all: N keeps the hexes, 7 every value, 3 leaves the owners.
+    ClickItem(14);
+    Keys("n7\r3\r");
+    WaitFor(10);
+    ClickItem(12); // 7 cannot be lowered
+    WaitFor(10);
+    Then([] {
+        EXPECT_EQ(gScenario.vhX[0], 8);
+        for (int k = 0; k < kVictoryHexes; ++k)
+            EXPECT_EQ(gScenario.vhValue[k], 7) << k;
+        EXPECT_EQ(gScenario.vhOwner[0], 0);
+        EXPECT_EQ(gScenario.vhOwner[1], 2);
+    });
+    // Y clears every hex to 2,2; 251 leaves the values; 1 gives every hex to player 2.
+    ClickItem(14);
+    Keys("y251\r1\r");
+    WaitFor(10);
+    Keys("q");
+    Start();
+    ObjectiveEditorScreen();
+    ExpectSessionDone();
+    for (int k = 0; k < kVictoryHexes; ++k) {
+        EXPECT_EQ(gScenario.vhX[k], 2);
+        EXPECT_EQ(gScenario.vhY[k], 2);
+        EXPECT_EQ(gScenario.vhValue[k], 7);
+        EXPECT_EQ(gScenario.vhOwner[k], 1);
+    }
+    EXPECT_TRUE(Shown("Clear all Victory hexes (Y/N)?"));
+}
+
+TEST_F(MapPages, TheReviewMapStepsUnitsAndOpensTheirData) {
+    for (int16_t u = 0; u < 8; ++u) {
+        PlaceObject(u, -1, -1);
+        gUnit[u] = UnitRecord{};
+    }
+    gUnitCount = 0;
+    std::memset(gForm, 0, sizeof gForm);
+    // Side 0: unit 0 routed (skipped at the start), 1 and 5; side 1: unit 3.
+    maptest::PutUnit(0, 6, 6, 0, 1, 0);
+    maptest::PutUnit(1, 7, 6, 0, 1, 0);
+    maptest::PutUnit(3, 9, 8, 1, 1, 180);
+    maptest::PutUnit(5, 8, 7, 0, 1, 0);
+    gUnit[0].status = kStatusRouted;
+    for (int16_t u : {0, 1, 5}) {
+        gUnit[u].formation = 1;
+        gUnit[u].formationSlot = uint8_t(u == 5 ? 1 : u == 1 ? 2 : 0);
+    }
+    gUnit[3].formation = 2;
+    gForm[1].inUse = gForm[2].inUse = 1;
+    gForm[1].side = 0;
+    gForm[2].side = 1;
+    gLoc[3].hidden = 1;
+    WaitFor(21);
+    Snapshot("review_map", true);
+    Then([] {
+        EXPECT_TRUE(Shown("REVIEW"));
+        EXPECT_EQ(gLoc[3].hidden, 0) << "both sides' units shown";
+    });
+    // SPACE opens the current unit's data, so each step shows which unit is current.
+    auto current = [] {
+        WaitFor(21);
+        Keys(" ");
+    };
+    current();            // 5: the routed unit 0 is skipped for the next in formation order
+    ClickHex(8, 7, 1);    // a right click on the current unit's hex: its data
+    current();
+    ClickHex(8, 7, 0);    // a left click there does not
+    ClickItem(7);         // next by index, wrapping: 0
+    current();
+    ClickItem(7);         // 1
+    current();
+    ClickItem(11);        // previous in formation order (formation 1: 0, 5, 1): 5
+    current();
+    ClickItem(7);
+    ClickItem(7);
+    ClickItem(7);         // 0, 1, then side 1's unit 3
+    current();
+    Then([] { EXPECT_EQ(gCurrentPlayer, 1); });
+    WaitFor(21);
+    Keys("q");
+    Start();
+    ReviewMapScreen();
+    ExpectSessionDone();
+    EXPECT_EQ(gStandInCalls, "UnitDataScreen(5) UnitDataScreen(5) UnitDataScreen(5) UnitDataScreen(0) "
+                             "UnitDataScreen(1) UnitDataScreen(5) UnitDataScreen(3) ");
+}
+
+} // namespace
