@@ -110,6 +110,7 @@ class Editors : public BattleFlow {
     }
     void Start() {
         gNext = 0;
+        sc::MouseMove(630, 470); // over no button: the help line stays empty for the frames
         sc::Wait(50);
         sc::Call(RunNext);
     }

@@ -127,6 +127,7 @@ class PbemScreens : public BattleFlow {
     }
     void Start() {
         gNext = 0;
+        sc::MouseMove(630, 470); // over no button: the help line stays empty for the frames
         sc::Wait(50);
         QueueNext();
     }
@@ -190,6 +191,44 @@ TEST_F(PbemScreens, BothPlayersSetPasswordsThatStayMaskedAndOutOfEveryLog) {
     ExpectNowhere("Bravo7", out);
     for (const sc::Frame& f : sc::Frames())
         EXPECT_FALSE(f.pixels.empty());
+}
+
+TEST_F(PbemScreens, TheSecurityReportInFullAndBasicMode) {
+    ShowPbemSecurityReport(1);
+    EXPECT_FALSE(Shown("PBEM Security")) << "no password: no report";
+    SetPbemPassword(1, "bravo7");
+    gPbemBlock.loads[0] = 1;
+    gPbemBlock.failures1 = 2;
+    gPbemBlock.loads[1] = 3;
+    gPbemBlock.quits2 = 4;
+    sc::Wait(50);
+    sc::Key(winsys::VK_SPACE);
+    ShowPbemSecurityReport(1);
+    EXPECT_TRUE(Shown("Player 1 (Egypt): Loads: 001, Quits: 000 Fails: 002"));
+    EXPECT_TRUE(Shown("Player 2 (Poland): : Loads: 003, Quits: 004 Fails: 000"));
+    EXPECT_TRUE(Shown("Press any key to continue game..."));
+    gTexts.clear();
+    gPBEMMode = kBasicPbemSecurity;
+    ShowPbemSecurityReport(0);
+    EXPECT_TRUE(Shown("Basic PBEM Security Mode"));
+    EXPECT_FALSE(Shown("Loads:"));
+}
+
+TEST_F(PbemScreens, APbemCampaignKeepsBasicSecurity) {
+    gCampNum = 5;
+    ClickItem(4);
+    TypeLine("camp1");
+    WaitFor(3);
+    Then([] { EXPECT_TRUE(Shown("Basic Security\n")); });
+    ClickItem(3);
+    WaitFor(3);
+    Then([] { EXPECT_EQ(gPBEMMode, kBasicPbemSecurity); });
+    ClickItem(2);
+    Start();
+    SecurityMenuScreen(0);
+    ExpectSessionDone();
+    EXPECT_EQ(gPBEMMode, kBasicPbemSecurity);
+    gCampNum = 0;
 }
 
 TEST_F(PbemScreens, AGameAgainstTheComputerEmptiesThePasswordWithoutAMenu) {
