@@ -96,7 +96,8 @@ void LineUpAtStartEdges() {
 }
 
 void DeploySide(int16_t side) {
-    if (gCompDeploy[side])
+    // A side with a password deploys behind its gate, whatever the set-up chose.
+    if (gCompDeploy[side] && !PlayerHasPassword(side))
         ComputerDeploySide(side);
     else
         gDeployPhaseMenuCall(side);

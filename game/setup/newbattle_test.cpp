@@ -219,6 +219,23 @@ TEST_F(NewBattleTest, ATournamentFromPhase222) {
     EXPECT_EQ(CountUnits(0), 3);
 }
 
+TEST_F(NewBattleTest, ASideWithAPasswordDeploysBehindItsGate) {
+    gCompSide = 2;
+    gCompDeploy[0] = 1;
+    SetPbemPassword(0, "one");
+    SetPbemPassword(1, "two");
+    gScenario.phase = 2;
+    gScenario.length = 2;
+    gPbemSlot = 5;
+    Force(0, 0, 2);
+    Force(1, 10, 2);
+    gStandInOrdersAnswer = false; // the orders gate refuses: the loop stops there
+    PlayNewBattle();
+    EXPECT_EQ(gStandInCalls.substr(0, 19), "DeployPhaseMenu(0) ");
+    EXPECT_EQ(Count("ComputerDeploySide"), 0);
+    EXPECT_EQ(Count("ComputerTurn"), 0) << "a refused orders gate: no computer turn";
+}
+
 TEST_F(NewBattleTest, SideOnesPointsByMissionHeldWide) {
     struct Case {
         uint8_t mission0, mission1;
