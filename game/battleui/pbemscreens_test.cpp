@@ -409,4 +409,37 @@ TEST_F(PbemScreens, ThePlayerControlTableAndItsScreen) {
     EXPECT_EQ(gPbemBlock.quits2, 1);
 }
 
+// A two-player scenario just loaded: player 1's security menu, then the PBEM game list to send it.
+TEST_F(PbemScreens, ATwoPlayerScenarioStartsThePbemSetUp) {
+    gScenario.turn = 0;
+    gScenario.phase = 0;
+    ClickItem(182); // player 2 human too
+    ClickItem(199);
+    ClickItem(4);   // the security menu
+    TypeLine("p1pass");
+    ClickItem(2);
+    Then([] {
+        EXPECT_EQ(int(gScenario.phase), 222);
+        sc::Key(winsys::VK_ESCAPE); // the PBEM game list, left
+    });
+    Start();
+    PlayerControlScreen(-11);
+    ExpectSessionDone();
+    EXPECT_EQ(gCompSide, 2);
+    EXPECT_EQ(gPbemBlock.turnState, 1);
+    EXPECT_TRUE(PbemPasswordMatches(0, "p1pass"));
+    EXPECT_TRUE(Shown("PBEM GAME LIST"));
+
+    // Without a password the game goes on at the phase of player 1's turn.
+    gEmail = {};
+    gSteps.clear();
+    ClickItem(182);
+    ClickItem(199);
+    ClickItem(2);
+    Start();
+    PlayerControlScreen(-11);
+    ExpectSessionDone();
+    EXPECT_EQ(int(gScenario.phase), 3);
+}
+
 } // namespace
