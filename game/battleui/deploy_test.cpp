@@ -27,6 +27,7 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
+#include "game/files/pbem.h"
 #include "game/standins/battleui.h"
 #include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
@@ -219,7 +220,6 @@ class Deployment : public maptest::MapScreen {
         gNextStep = 0;
         gStandInCalls.clear();
         gStandInNotices = false;
-        gStandInPasswordAnswer = true;
         SetUpBattle();
         SetMapZoom(1);
         // Every zoomed terrain set is built (or read back from its file) here, and its progress
@@ -237,7 +237,6 @@ class Deployment : public maptest::MapScreen {
     void TearDown() override {
         gTextDrawHook = nullptr;
         gEditorMode = 0;
-        gStandInPasswordAnswer = true;
         MenuClose(&gScreenMenu);
         MenuClearActive();
         for (int s = 0; s < kMenuSlotCount; ++s)
@@ -519,9 +518,11 @@ TEST_F(Deployment, EditorLiftsTheLimitsAndOpensItsCommands) {
         sc::Char('d');
     });
     Then([] {
-        EXPECT_NE(std::string::npos, gStandInCalls.find("UnitDataEditor(0)"));
-        sc::Char('.');
+        EXPECT_TRUE(Shown("       EDIT UNIT DATA\n")) << "the unit data editor on the current unit";
+        sc::Key(winsys::VK_ESCAPE);
     });
+    ThenWaitFor(21);
+    Then([] { sc::Char('.'); });
     ThenType("0");
     Then([] {
         EXPECT_EQ(1, int(gScenario.length));
@@ -635,13 +636,21 @@ TEST_F(Deployment, EmailGameAsksThePasswordAndHasNoSave) {
 }
 
 TEST_F(Deployment, ThreeWrongPasswordsEndTheBattleForThisRun) {
-    std::snprintf(gEmail.password[1], kPasswordLength, "abc");
-    gStandInPasswordAnswer = false;
+    SetPbemPassword(1, "abc");
     const int32_t before = gPbemBlock.failures2;
+    sc::Wait(200);
+    for (const char* wrong : {"abd", "xyz", "ab"}) {
+        for (const char* c = wrong; *c; ++c) {
+            sc::TypeText(std::string(1, *c));
+            sc::Wait(20);
+        }
+        sc::Key(winsys::VK_RETURN);
+        sc::Wait(20);
+    }
     DeployPhaseMenu(1);
     size_t asked = 0;
-    for (size_t at = 0; (at = gStandInCalls.find("AskPlayerPassword(1)", at)) != std::string::npos; ++at)
-        ++asked;
+    for (const std::string& t : gTexts)
+        if (t.find(" player wrong password") != std::string::npos) ++asked;
     EXPECT_EQ(3u, asked);
     EXPECT_EQ(99, int(gScenario.turn));
     EXPECT_EQ(1, int(gGameAbandoned));

@@ -24,6 +24,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 #include "game/standins/ai.h"
+#include "game/battleui/passwords.h"
 #include "game/standins/battleui.h"
 #include "game/standins/setup.h"
 

@@ -19,7 +19,5 @@ void MarkUnitSightHexes(int16_t unit);
 int16_t SupportPlannerScreen(int16_t unit, int16_t mode);
 
 // ---- the editing pages and the build menu of the deployment screen ----
-void ObjectiveEditorScreen();
-void UnitDataEditor(int16_t unit);
 // Minefields, trenches, barbed wire and dragon's teeth paid from the side's build points.
 void BuildMenuScreen();

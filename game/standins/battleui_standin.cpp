@@ -69,12 +69,6 @@ int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
     }
 }
 
-void ObjectiveEditorScreen() {
-    StandInLog("ObjectiveEditorScreen");
-}
-void UnitDataEditor(int16_t unit) {
-    StandInLog("UnitDataEditor", unit);
-}
 void BuildMenuScreen() {
     StandInLog("BuildMenuScreen");
 }
