@@ -615,7 +615,14 @@ TEST_F(Deployment, MenuVariantsByGameMode) {
 
 TEST_F(Deployment, EmailGameAsksThePasswordAndHasNoSave) {
     gCampNum = 0;
-    std::snprintf(gEmail.password[0], kPasswordLength, "abc");
+    SetPbemPassword(0, "abc");
+    sc::Wait(200); // typed at the prompt before the menu
+    for (char c : std::string("ABC")) {
+        sc::TypeText(std::string(1, c));
+        sc::Wait(20);
+    }
+    sc::Key(winsys::VK_RETURN);
+    sc::Wait(20);
     ThenWaitFor(3);
     SnapshotScreen("deployphase_email_640", 0, false);
     Then([] {
