@@ -2,6 +2,7 @@
 
 #include "game/battleui/bartext.h"
 #include "game/battleui/facing.h"
+#include "game/battleui/planner.h"
 #include "game/battleui/undo.h"
 #include "game/combat/hitchance.h"
 #include "game/combat/fireorder.h"

@@ -5,6 +5,7 @@
 #include "game/battleui/loadmenu.h"
 #include "game/battleui/mapclicks.h"
 #include "game/battleui/markers.h"
+#include "game/battleui/planner.h"
 #include "game/battleui/rangemenu.h"
 #include "game/battleui/roster.h"
 #include "game/battleui/security.h"

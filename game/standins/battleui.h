@@ -14,9 +14,6 @@ void RallyPointScreen(int16_t& unit);
 void OpFireFilterScreen(int16_t unit);
 // Marks every hex the unit sees, in all directions.
 void MarkUnitSightHexes(int16_t unit);
-// The support planner; mode 0 is the hex picker of the fire orders: it stores the picked hex as the
-// unit's target hex and returns its distance from the unit, 2000 when the player left without one.
-int16_t SupportPlannerScreen(int16_t unit, int16_t mode);
 
 // ---- the editing pages and the build menu of the deployment screen ----
 // Minefields, trenches, barbed wire and dragon's teeth paid from the side's build points.

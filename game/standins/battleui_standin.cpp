@@ -46,29 +46,6 @@ void MarkUnitSightHexes(int16_t unit) {
     StandInLog("MarkUnitSightHexes", unit);
 }
 
-// The hex picker only: a left click on the map picks the hex, Escape leaves without one.
-int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
-    StandInLog("SupportPlannerScreen", mode);
-    if (mode != 0 || unit < 0 || unit >= gUnitCount || unit >= kUnitSlots) return 2000;
-    ClearMouseButtons();
-    gKeyCode = 0;
-    for (;;) {
-        ServeMessageQueue();
-        if (gKeyCode == kEscapeId || gKeyCode == 27) {
-            gKeyCode = 0;
-            return 2000;
-        }
-        gKeyCode = 0;
-        if (ScrollViewByKeysOrEdge()) DrawMapView(true, gCurrentPlayer);
-        if (HandleMapLeftClick()) {
-            gUnit[unit].targetX = uint8_t(gCursorX);
-            gUnit[unit].targetY = uint8_t(gCursorY);
-            return HexDistance(gLoc[unit].x, gLoc[unit].y, gCursorX, gCursorY);
-        }
-        PresentFrame();
-    }
-}
-
 void BuildMenuScreen() {
     StandInLog("BuildMenuScreen");
 }
