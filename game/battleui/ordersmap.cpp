@@ -2,10 +2,13 @@
 
 #include "game/battleui/bartext.h"
 #include "game/battleui/fireorders.h"
+#include "game/battleui/hqmenu.h"
 #include "game/battleui/loadmenu.h"
 #include "game/battleui/mapclicks.h"
 #include "game/battleui/markers.h"
+#include "game/battleui/opfilter.h"
 #include "game/battleui/planner.h"
+#include "game/battleui/rally.h"
 #include "game/battleui/rangemenu.h"
 #include "game/battleui/roster.h"
 #include "game/battleui/security.h"

@@ -1,6 +1,7 @@
 #include "game/battleui/rangemenu.h"
 
 #include "game/battleui/bartext.h"
+#include "game/battleui/opfilter.h"
 #include "game/combat/shots.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"

@@ -14,10 +14,10 @@ inline constexpr int16_t kMediumExplosion = 888; // size 30
 inline constexpr int16_t kCraterOnly = -1; // only digs or deepens the crater
 inline constexpr int16_t kRuinAtOnce = 99; // the crater becomes a ruin at once
 
-// Crater and ruin markers: the objects 6221..31999; the crater kind is kept in direction 1 and the
+// Crater and ruin markers: the objects 6221..31997 (the last two are the sub-screens' markers); the crater kind is kept in direction 1 and the
 // next stage in the owner field.
 inline constexpr int kCraterFirst = 6221;
-inline constexpr int kCraterLast = 31999;
+inline constexpr int kCraterLast = 31997;
 
 // DamageHexTerrain(x, y, blast size) and ApplyBlastToHex(x, y, code, withTerrain) are declared with
 // the upcalls: the movement step and the editor call them too.

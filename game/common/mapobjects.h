@@ -54,4 +54,8 @@ inline constexpr int kObjIdTagFirst = 4221;       // ID tag of unit n, kept on t
 inline constexpr int kObjMinefieldFirst = 5221;   // found minefields
 inline constexpr int kObjMinefieldCount = 1000;
 inline constexpr int kObjFreeFirst = 6221; // assigned to no kind
+// The two markers of the map sub-screens, one at a time each, at the top of the table so that they
+// never share a number with a unit's planned-fire marker.
+inline constexpr int kObjRallyMarker = 31998;
+inline constexpr int kObjOverwatchMarker = 31999;
 inline constexpr int kObjUnitCount = 1000;

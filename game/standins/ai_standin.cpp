@@ -17,3 +17,7 @@ void AssignTransportPassengers(int16_t, int16_t) {}
 int16_t NearestObstacleTowardObjective(int16_t) {
     return 999;
 }
+
+void WayPointScreen(int16_t formation) {
+    StandInLog("WayPointScreen", formation);
+}

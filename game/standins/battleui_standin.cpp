@@ -29,22 +29,9 @@
 
 
 
-int16_t HqMenu(int16_t formation) {
-    StandInLog("HqMenu", formation);
-    return formation;
-}
 
-void RallyPointScreen(int16_t& unit) {
-    StandInLog("RallyPointScreen", unit);
-}
 
-void OpFireFilterScreen(int16_t unit) {
-    StandInLog("OpFireFilterScreen", unit);
-}
 
-void MarkUnitSightHexes(int16_t unit) {
-    StandInLog("MarkUnitSightHexes", unit);
-}
 
 void BuildMenuScreen() {
     StandInLog("BuildMenuScreen");

@@ -11,3 +11,5 @@ bool UnitDataScreen(int16_t unit);
 void DrawUnitInfoPanel(int16_t unit);
 // Puts every crew of the unit's side that is linked both ways to its vehicle back into it.
 void RemountCrews(int16_t unit);
+// The unit's status word, with its reinforcement turn when asked.
+const char* UnitConditionText(int16_t unit, bool withReinforcement);

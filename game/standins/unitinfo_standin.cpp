@@ -1,6 +1,7 @@
 // Stands in for the unit data displays and the encyclopaedia until they land.
 #include "game/standins/unitinfo.h"
 
+#include "game/common/records.h"
 #include "game/common/upcalls.h"
 #include "game/standins/notices.h"
 
@@ -23,4 +24,10 @@ void DrawUnitInfoPanel(int16_t unit) {
 }
 void RemountCrews(int16_t unit) {
     StandInLog("RemountCrews", unit);
+}
+const char* UnitConditionText(int16_t unit, bool) {
+    static const char* const kWords[] = {"Ready", "Pinned", "Retreating", "Routed", "Abandoned", "Destroyed",
+                                         "Destroyed-Burning"};
+    if (unit < 0 || unit >= kUnitSlots || gUnit[unit].status > 6) return "";
+    return kWords[gUnit[unit].status];
 }
