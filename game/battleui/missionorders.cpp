@@ -84,12 +84,10 @@ void CancelSupportMission(PlannerVisit& v, int16_t unit) {
 uint8_t ShiftFirePenalty(int16_t spotter, int16_t x, int16_t y) {
     if (!Valid(spotter)) return 1;
     const bool observer = IsSpotterClass(gUnit[spotter].unitClass);
+    // The non-observer's extra step is counted once, seen or not: 1 to 4.
     int penalty = 1;
     if (!observer) ++penalty;
-    if (!CanSeeAtRange(SightRange(spotter, int16_t(-x), int16_t(-y)))) {
-        penalty += 2;
-        if (!observer) ++penalty;
-    }
+    if (!CanSeeAtRange(SightRange(spotter, int16_t(-x), int16_t(-y)))) penalty += 2;
     return uint8_t(penalty);
 }
 

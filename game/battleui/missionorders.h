@@ -39,7 +39,8 @@ void BeginPlannerVisit(PlannerVisit& v, int16_t spotter);
 bool GiveSupportMission(PlannerVisit& v, int16_t unit, uint16_t order);
 // Ends the unit's mission; a unit that has not fired at its target loses the target too.
 void CancelSupportMission(PlannerVisit& v, int16_t unit);
-// Extra delay of a shift to (x, y) spotted by the spotter: 1 to 4.
+// Extra delay of a shift to (x, y) spotted by the spotter: 1, one more for a spotter that is no
+// observer or HQ, two more when it cannot see the hex (1 to 4).
 uint8_t ShiftFirePenalty(int16_t spotter, int16_t x, int16_t y);
 // Moves the shifted unit's fire to (x, y) when it lies within 2 hexes of its target; ends shift
 // fire. False when the hex was too far (shift fire stays on).
