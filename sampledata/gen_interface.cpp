@@ -216,10 +216,31 @@ void WriteInterface(const sample::Context& ctx) {
                 frames.push_back(std::move(c));
         for (Canvas& c : ButtonStates(66, 14, 11))
             frames.push_back(std::move(c));
+        // Frames 25..39 three more wide accents; 40..44 the slim rows of the planner's unit lists
+        // and the HQ menu's command buttons.
+        for (uint8_t a : {240, 13, 14})
+            for (Canvas& c : ButtonStates(120, 24, a))
+                frames.push_back(std::move(c));
+        for (Canvas& c : ButtonStates(120, 13, 11))
+            frames.push_back(std::move(c));
         ctx.Write(g + "menubut1.shp", ShapeFile(frames));
     }
     ctx.Write(g + "menubut2.shp", ButtonSet(90, 20, {240, 13, 14, 99}));
-    ctx.Write(g + "menubut3.shp", ButtonSet(160, 24, {240, 13, 14, 99}));
+    // Small buttons: the planner's air zone arrows (frames 0..9 and 20..49, whose widths place the
+    // pairs at the overview map) and its shift and cluster buttons (10..19).
+    {
+        std::vector<Canvas> frames;
+        for (uint8_t a : {240, 13})
+            for (Canvas& c : ButtonStates(12, 14, a))
+                frames.push_back(std::move(c));
+        for (uint8_t a : {14, 99})
+            for (Canvas& c : ButtonStates(16, 13, a))
+                frames.push_back(std::move(c));
+        for (uint8_t a : {240, 13, 14, 99, 11, 12})
+            for (Canvas& c : ButtonStates(12, 14, a))
+                frames.push_back(std::move(c));
+        ctx.Write(g + "menubut3.shp", ShapeFile(frames));
+    }
     ctx.Write(g + "actmenu.shp", IconSet(40, 40, 6));
     ctx.Write(g + "pzbut.shp", IconSet(28, 60, 7));
     ctx.Write(g + "mbmuz.shp", IconSet(32, 20, 5));
