@@ -314,8 +314,10 @@ int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
         }
     }
     MarkFacingArcView(unit);
+    // The first pass handles no command: it places the markers and draws the map.
+    if (p.full) PlacePlannedFireMarkers();
+    SetMapZoom(gZoom);
     int16_t result = kPlannerLeft;
-    bool first = true;
     for (;;) {
         ServeMessageQueue();
         Delay(5);
@@ -327,14 +329,10 @@ int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
         }
         int id = MenuPoll(true);
         UpdateHelpLine(15, true);
-        if (first) {
-            id = 0;
-            first = false;
-        }
         if (id == kExitChosen) break;
         if (Valid(p.visit.shiftUnit) && ShiftBlocks(id)) id = -2;
         bool done = false;
-        if (id >= 2 || id == 0) {
+        if (id >= 2) {
             switch (id) {
             case 2: Zoom(1); break;
             case 3: Zoom(-1); break;
@@ -378,12 +376,11 @@ int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
             case 8001: p.firstRow = int16_t(p.firstRow + kMissionPageStep); break;
             default: break;
             }
-            if (id != 0 && id != 4) p.redraw = true;
+            if (id != 4) p.redraw = true;
             ListCommand(p, id);
             if (p.full) PlacePlannedFireMarkers();
             SetMapZoom(gZoom);
             DrawMapView(false, gCurrentPlayer);
-            if (id == 0) p.redraw = true;
         } else if (id == -1) {
             if (!redrawn && ScrollViewByKeysOrEdge()) DrawMapView(false, gCurrentPlayer);
             if (gKeyCode == 'r' || gKeyCode == 'R') {

@@ -28,6 +28,7 @@
 #include "game/files/opfire.h"
 #include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
+#include "game/shell/helpline.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
 #include "game/shell/menu.h"
@@ -194,6 +195,11 @@ class SupportScreens : public maptest::MapScreen {
         gStandInCalls.clear();
         gStandInNotices = false;
         gPref.PREF_DELAY = 0;
+        // The help line shows what lies under the mouse: every test starts from the same state.
+        gHelpShownId = gHelpShownUnit = -1;
+        gHelpMouseX = gHelpMouseY = -1;
+        gLastClickX = gLastClickY = -1;
+        gSelectedUnit = -1;
         SetUpForces();
         SetMapZoom(1);
         gDisplayDelays = 1;
@@ -388,8 +394,7 @@ TEST_F(SupportScreens, PreBattlePlannerTurnsAndTargetPoints) {
 
 TEST_F(SupportScreens, HexPickerReturnsTheDistanceOfASeenHex) {
     ASSERT_LT(SightRange(0, -11, -10), 99) << "the session needs a hex the observer sees";
-    ThenWaitFor(2);
-    Then([] { ClickHex(11, 10); });
+    Then([] { ClickHex(11, 10); }); // at once: the first pass takes the click
     Run([] { EXPECT_EQ(1, SupportPlannerScreen(0, kPlannerHexPicker)); });
     EXPECT_EQ(11, gUnit[0].targetX);
     gSteps.clear();
@@ -438,6 +443,9 @@ TEST_F(SupportScreens, RallyPointSetAndCopiedToTheCompany) {
         EXPECT_EQ(14, int(gLoc[kObjRallyMarker].x));
         EXPECT_EQ(-1, int(gLoc[kObjPlannedFireFirst].x)) << "unit 0's planned-fire marker is left alone";
     });
+    // Off the map and the buttons: the help line shows no hover details.
+    Then([] { sc::MouseMove(600, 300); });
+    ThenWaitFor(19);
     SnapshotScreen("rally_640", 0);
     Then([] {
         ExpectGoldenFrame("rally_640");
