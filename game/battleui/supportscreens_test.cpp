@@ -140,8 +140,14 @@ uint64_t Fnv(const std::vector<uint8_t>& bytes) {
 
 // Compares the last snapshot's hash with the stored one; VASK_UPDATE_EXPECTED=1 rewrites it.
 void ExpectGoldenFrame(const std::string& name) {
-    const std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path() / "testdata" / (name + ".hash");
+    // __FILE__ may be relative to the build folder (a compiler cache rewrites it): find the test
+    // data upward from the test program when the path as given does not lead there.
+    std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "testdata";
+    for (std::filesystem::path up = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+         !std::filesystem::exists(dir / "rally_640.hash") && up.has_parent_path() && up != up.parent_path();
+         up = up.parent_path())
+        dir = up / "game/battleui/testdata";
+    const std::filesystem::path file = dir / (name + ".hash");
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(gLastFrame)));
     const char* update = std::getenv("VASK_UPDATE_EXPECTED");
