@@ -431,6 +431,17 @@ TEST_F(SupportScreens, OpFireFilterEditsAppliesAndLeaves) {
     });
     ThenWaitFor(19);
     Then([] { EXPECT_TRUE(Shown("(FILTERED)")); });
+    // A standard filter comes without an overwatch hex and inactive; applying it activates it.
+    ThenClickButton(22);
+    ThenWaitFor(19);
+    Then([] { EXPECT_TRUE(Shown("(NOT Filtered)")); });
+    ThenClickButton(19);
+    Then([] {
+        const OpFireFilterRecord* f = OpFireFilterOf(0);
+        EXPECT_EQ(1, f->active);
+        EXPECT_EQ(int(kNoOverwatch), int(f->overwatchX));
+        EXPECT_EQ(0, int(f->overwatchRadius));
+    });
     ThenClickButton(12); // an edit left unapplied
     ThenClickButton(kExitChosen);
     Run([] { OpFireFilterScreen(0); });
