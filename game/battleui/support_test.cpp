@@ -25,6 +25,7 @@
 #include "game/shell/random.h"
 #include "game/turn/bombard.h"
 #include "game/turn/offmap.h"
+#include "game/turn/endturn_fixture.h"
 #include "game/turn/turnfixture.h"
 
 namespace {
@@ -376,9 +377,10 @@ TEST_F(SupportRules, TargetPointToggle) {
     EXPECT_EQ(1, gPri[0][0][1]) << "the side's points are marked for display";
 }
 
-// A bombardment planned on the planner lands on its hex in the off-map support pass: an
+// A bombardment planned on the planner lands on its hex at the end of the other side's turn: an
 // observer with GPS fire control and a laser range finder leaves no scatter.
 TEST_F(SupportRules, APlannedBombardmentLandsWherePlanned) {
+    endturntest::ResetEndTurnBattle(160, 40);
     gScenario.turn = 2;
     WeaponRecord& w = Weapon(6, 7, 200);
     w.warheadSize = 5;
@@ -403,7 +405,7 @@ TEST_F(SupportRules, APlannedBombardmentLandsWherePlanned) {
     b.missionTimer = 0; // the turns of waiting have passed
     SeedRandom(7);
     gLastImpactHex = {-1, -1};
-    ResolveOffMapSupport(0);
+    EndSideTurn(1);
     EXPECT_LT(b.ammo[0][kAmmoHE], 100) << "the battery fired";
     EXPECT_EQ(25, gLastImpactHex.x);
     EXPECT_EQ(18, gLastImpactHex.y);
