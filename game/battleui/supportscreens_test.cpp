@@ -348,6 +348,10 @@ TEST_F(SupportScreens, FullPlannerGivesAndShiftsAMission) {
     Then([] { EXPECT_EQ(int(kOrderSmokeMission), int(gUnit[2].fireOrder)); });
     // Shift the battery's fire one hex.
     ThenClickButton(6001);
+    // While shift fire is on the page switch does nothing.
+    ThenClickButton(77);
+    ThenWaitFor(6001);
+    Then([] { EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 2001)) << "still the BOMBARD page"; });
     Then([] { ClickHex(17, 12); });
     Then([] {
         EXPECT_EQ(17, gUnit[1].targetX);
