@@ -237,7 +237,7 @@ void DrawZoneButtons() {
     const int16_t* box = gPaneRects[7];
     const int16_t* panel = gPaneRects[1];
     const int16_t x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
-    const int16_t xm = int16_t((x0 + x1) / 2), ym = int16_t((y0 + y1) / 2);
+    const int16_t ym = int16_t((y0 + y1) / 2);
     struct Zone {
         int16_t k, x, y, entryFrame, exitFrame;
         bool right;
@@ -245,7 +245,6 @@ void DrawZoneButtons() {
     const Zone zones[] = {{1, x1, y0, 35, 45, true},          {2, x1, int16_t(ym - 7), 30, 20, true},
                           {3, x1, int16_t(y1 - 15), 40, 25, true}, {5, x0, int16_t(y1 - 15), 45, 35, false},
                           {6, x0, int16_t(ym - 7), 20, 30, false}, {7, x0, y0, 25, 40, false}};
-    (void)xm;
     const int16_t w0 = FrameWidth(gMenuBut3Shapes, 0), w5 = FrameWidth(gMenuBut3Shapes, 5);
     for (const Zone& z : zones) {
         const int16_t ex = int16_t((z.right ? z.x - w0 : z.x) - panel[0]);

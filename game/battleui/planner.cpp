@@ -207,7 +207,6 @@ void ListCommand(Planner& p, int id) {
         v.lastListUnit = u;
         p.redraw = true;
         UnitRecord& r = gUnit[u];
-        bool given = false;
         switch (id / 1000) {
         case 1:
             if (r.targetX > 0 && r.targetY > 0) {
@@ -235,13 +234,12 @@ void ListCommand(Planner& p, int id) {
                 gCursorY = r.targetY;
             }
             break;
-        case 7: given = GiveSupportMission(v, u, kOrderClusterMission); break;
-        case 2: given = GiveSupportMission(v, u, kOrderMission); break;
-        case 3: given = GiveSupportMission(v, u, kOrderSmokeMission); break;
+        case 7: GiveSupportMission(v, u, kOrderClusterMission); break;
+        case 2: GiveSupportMission(v, u, kOrderMission); break;
+        case 3: GiveSupportMission(v, u, kOrderSmokeMission); break;
         case 4: CancelSupportMission(v, u); break;
         default: break;
         }
-        (void)given;
     } else if (id >= 10000 && id <= 10007) {
         ChooseAirEntryZone(int16_t(id - 10000));
         p.redraw = true;
