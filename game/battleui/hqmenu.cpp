@@ -19,6 +19,7 @@
 #include "game/forces/oobfile.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
+#include "game/ai/waypoints.h"
 #include "game/forces/unitorder.h"
 #include "game/map/mapdraw.h"
 #include "game/shell/datapaths.h"
@@ -30,7 +31,6 @@
 #include "game/shell/palcycle.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/ai.h"
 #include "game/standins/unitinfo.h"
 
 namespace {

@@ -15,5 +15,3 @@ extern int16_t gDeployRowLast[2];
 void AssignTransportPassengers(int16_t carrier, int16_t side);
 // The distance to the nearest obstacle on the unit's way to its objective (999 none).
 int16_t NearestObstacleTowardObjective(int16_t unit);
-// The way-point map screen of a formation under computer control.
-void WayPointScreen(int16_t formation);

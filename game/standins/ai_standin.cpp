@@ -17,7 +17,3 @@ void AssignTransportPassengers(int16_t, int16_t) {}
 int16_t NearestObstacleTowardObjective(int16_t) {
     return 999;
 }
-
-void WayPointScreen(int16_t formation) {
-    StandInLog("WayPointScreen", formation);
-}
