@@ -52,6 +52,8 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
+#include "game/ai/followup.h"
+#include "game/ai/obstacles.h"
 #include "game/standins/ai.h"
 #include "game/turn/air.h"
 #include "game/turn/pathfind.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ai/autodeploy.h"
 #include "game/ai/smoke.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
@@ -394,7 +395,7 @@ void PlanComputerBombardment(int16_t side) {
             if (gBeach == 1) {
                 const int16_t narrow = R(Frac(gMaxX, 0.06));
                 column = home == 0 ? FracSum(narrow, gMaxX, 0.45, 0) : FracSum(-narrow, gMaxX, 0.55, 0);
-                const int16_t first = gDeployRowFirst[side], last = gDeployRowLast[side];
+                const int16_t first = gDeployRowTop[side], last = gDeployRowBottom[side];
                 row = first - 8 + R(last + 8 - first);
             } else {
                 const int16_t up = R(6), down = R(6);

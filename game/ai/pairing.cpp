@@ -16,6 +16,7 @@
 #include "game/forces/unitrules.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
+#include "game/ai/obstacles.h"
 #include "game/standins/ai.h"
 #include "game/turn/movestep.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/ai/autodeploy.h"
 #include "game/ai/fireplan.h"
 #include "game/ai/spotters.h"
 #include "game/combat/artydelay.h"
@@ -171,12 +172,12 @@ void AssignComputerFireOnHex(int16_t x, int16_t y, int16_t chance, int16_t event
 void PlanAttackSupportFire(int16_t spotter) {
     if (spotter < 0 || spotter >= kUnitSlots) return;
     const int16_t s = gLoc[spotter].owner == 1 ? 1 : 0;
-    if (gDeployRowFirst[s] == 0) gDeployRowFirst[s] = 5;
-    if (gDeployRowLast[s] == 0) gDeployRowLast[s] = int16_t(gMaxY - 5);
+    if (gDeployRowTop[s] == 0) gDeployRowTop[s] = 5;
+    if (gDeployRowBottom[s] == 0) gDeployRowBottom[s] = int16_t(gMaxY - 5);
     if (RandomOneTo(2) == 1 && gScenario.nation[s] == 44 && gBeach != 1) return;
     const int16_t turn = Turn();
     if (gScenario.keepCore != 0 || gScenario.mission[s] != kMissionAssault || turn > 9) return;
-    const int16_t first = gDeployRowFirst[s], last = gDeployRowLast[s];
+    const int16_t first = gDeployRowTop[s], last = gDeployRowBottom[s];
     const int16_t y =
         int16_t(std::clamp<int32_t>(first - 12 + RandomBelow(int16_t(last + 12 - first)), 5, gMaxY - 5));
     const bool narrow = gMaxX < 40;

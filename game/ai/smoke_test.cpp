@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ai/autodeploy.h"
 #include "game/combat/artydelay.h"
 #include "game/combat/combatfixture.h"
 #include "game/common/saveglobals.h"
@@ -246,8 +247,8 @@ TEST_F(ComputerSmokeTest, TheAttackSmokeLineAndTheNationThatSkipsItHalfTheTime) 
         PlanAttackSupportFire(0);
         EXPECT_EQ(r.Errors(), "");
     }
-    EXPECT_EQ(gDeployRowFirst[0], 5) << "an unset band is set on the way";
-    EXPECT_EQ(gDeployRowLast[0], 35);
+    EXPECT_EQ(gDeployRowTop[0], 5) << "an unset band is set on the way";
+    EXPECT_EQ(gDeployRowBottom[0], 35);
     // Row 5 - 12 + 20 = 13; column 0.45 x 40 + 1 + turn 2 = 21; smoke on a 5.
     {
         ScriptedRandom r({OneTo(2, 2), Below(42, 20), Below(4, 1), OneTo(10, 5), OneTo(3, 2), OneTo(2, 2)});
@@ -256,7 +257,7 @@ TEST_F(ComputerSmokeTest, TheAttackSmokeLineAndTheNationThatSkipsItHalfTheTime) 
     }
     EXPECT_EQ(+gUnit[0].targetX, 21);
     EXPECT_EQ(+gUnit[0].targetY, 13);
-    gDeployRowFirst[0] = gDeployRowLast[0] = 0;
+    gDeployRowTop[0] = gDeployRowBottom[0] = 0;
 }
 
 } // namespace

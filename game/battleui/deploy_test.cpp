@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/app/app.h"
+#include "game/ai/autodeploy.h"
 #include "game/battleui/deploymap.h"
 #include "game/battleui/deployphase.h"
 #include "game/common/appstate.h"
@@ -616,6 +617,7 @@ TEST_F(Deployment, MenuVariantsByGameMode) {
 TEST_F(Deployment, EmailGameAsksThePasswordAndHasNoSave) {
     gCampNum = 0;
     SetPbemPassword(0, "abc");
+    gDeployRowBottom[0] = 0;
     sc::Wait(200); // typed at the prompt before the menu
     for (char c : std::string("ABC")) {
         sc::TypeText(std::string(1, c));
@@ -634,7 +636,7 @@ TEST_F(Deployment, EmailGameAsksThePasswordAndHasNoSave) {
     ThenClickButton(2); // AUTO DEPLOY, then the map to correct it
     ThenWaitFor(21);
     Then([] {
-        EXPECT_NE(std::string::npos, gStandInCalls.find("ComputerDeploySide(0)"));
+        EXPECT_GT(gDeployRowBottom[0], 0) << "the automatic deployment chose side 0's rows";
         sc::Char('q');
     });
     ThenClickButton(6);

@@ -50,6 +50,7 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
+#include "game/ai/autodeploy.h"
 #include "game/standins/ai.h"
 #include "game/battleui/objectiveeditor.h"
 #include "game/battleui/playercontrol.h"

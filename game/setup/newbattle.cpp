@@ -38,6 +38,7 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
+#include "game/ai/autodeploy.h"
 #include "game/standins/ai.h"
 #include "game/standins/battleui.h"
 #include "game/standins/setup.h"
@@ -66,6 +67,7 @@ const bool gComputerTurnScreensInstalled = [] {
 } // namespace
 void (*gDeployPhaseMenuCall)(int16_t side) = DeployPhaseMenu;
 void (*gPlaceAllUnitsAtStartEdgesCall)(int16_t side) = PlaceAllUnitsAtStartEdges;
+void (*gComputerDeploySideCall)(int16_t side) = ComputerDeploySide;
 
 namespace {
 
@@ -98,7 +100,7 @@ void LineUpAtStartEdges() {
 void DeploySide(int16_t side) {
     // A side with a password deploys behind its gate, whatever the set-up chose.
     if (gCompDeploy[side] && !PlayerHasPassword(side))
-        ComputerDeploySide(side);
+        gComputerDeploySideCall(side);
     else
         gDeployPhaseMenuCall(side);
 }

@@ -51,3 +51,4 @@ extern int16_t (*gComputeExtraTurnsCall)(int16_t location);
 extern void (*gComputerTurnCall)(int16_t side);
 extern void (*gDeployPhaseMenuCall)(int16_t side);
 extern void (*gPlaceAllUnitsAtStartEdgesCall)(int16_t side);
+extern void (*gComputerDeploySideCall)(int16_t side);

@@ -119,6 +119,9 @@ inline PbemSaveResult SavePbemTurnLogged(int16_t side, int16_t force) {
     StandInLog("SavePbemTurn", side);
     return SavePbemTurn(side, force);
 }
+inline void ComputerDeploySideDouble(int16_t side) {
+    StandInLog("ComputerDeploySide", side);
+}
 
 inline std::vector<uint8_t> Boxes(int count, int w, int h, uint8_t colour) {
     std::vector<uint8_t> pixels(size_t(w * h), colour);
@@ -179,6 +182,7 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gComputerTurnCall = ComputerTurnDouble;
         gDeployPhaseMenuCall = DeployPhaseMenuDouble;
         gPlaceAllUnitsAtStartEdgesCall = PlaceAllUnitsAtStartEdgesDouble;
+        gComputerDeploySideCall = ComputerDeploySideDouble;
         gStandInPurchaseAnswer = true;
         gStandInNotices = false;
         gStandInCalls.clear();

@@ -183,7 +183,7 @@ class HeadlessBattle {
         return h;
     }
 
-  private:
+  protected:
     void ResetState() {
         std::memset(gUnit, 0, sizeof gUnit);
         std::memset(gForm, 0, sizeof gForm);
