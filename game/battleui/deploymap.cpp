@@ -51,6 +51,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 #include "game/ai/autodeploy.h"
+#include "game/ai/landingcraft.h"
 #include "game/standins/ai.h"
 #include "game/battleui/objectiveeditor.h"
 #include "game/battleui/playercontrol.h"

@@ -1,5 +1,7 @@
 #include "game/battleui/startedges.h"
 
+#include "game/ai/landingcraft.h"
+
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"

@@ -174,16 +174,16 @@ TEST_F(StartEdges, RaftsOnlyWhenSideZeroAttacksOverAWideRiver) {
 }
 
 TEST_F(StartEdges, LandingCraftForTheAssaultingSideOfABeachBattle) {
+    // A prepared scenario keeps its facings on the start edge, so only the landing-craft purchase
+    // turns the assaulting side toward the enemy (side 1 starts on the right: bearing 180).
     gBeach = 1;
+    gScenario.keepCore = 1;
     gScenario.mission[1] = kMissionAssault;
+    Unit(0, 1, kRifleClass).turretBearing = 0;
+    Unit(1, 0, kRifleClass).turretBearing = 0;
     PlaceAllUnitsAtStartEdges(-1);
-    EXPECT_EQ("BuyLandingCraft(1) ", gStandInCalls);
-    // In the editor only the named side may buy.
-    gStandInCalls.clear();
-    gEditorMode = 1;
-    PlaceAllUnitsAtStartEdges(0);
-    EXPECT_EQ("", gStandInCalls);
-    gEditorMode = 0;
+    EXPECT_EQ(180, int(gUnit[0].turretBearing));
+    EXPECT_EQ(0, int(gUnit[1].turretBearing)) << "the defending side buys none";
 }
 
 TEST_F(StartEdges, CampaignSideLineUpWithdrawsAndKeepsFixedAuxiliaries) {

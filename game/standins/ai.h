@@ -3,6 +3,3 @@
 
 #include <cstdint>
 
-// Free landing craft for the side's units that can neither swim nor fly, boarded formation by
-// formation.
-void BuyLandingCraft(int16_t side);

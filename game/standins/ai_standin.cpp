@@ -4,7 +4,3 @@
 
 #include "game/standins/notices.h"
 
-
-void BuyLandingCraft(int16_t side) {
-    StandInLog("BuyLandingCraft", side);
-}
