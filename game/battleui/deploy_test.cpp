@@ -29,7 +29,6 @@
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
 #include "game/files/pbem.h"
-#include "game/standins/battleui.h"
 #include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
 

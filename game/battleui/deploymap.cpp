@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/battleui/bartext.h"
+#include "game/battleui/buildmenu.h"
 #include "game/battleui/deployplace.h"
 #include "game/battleui/facing.h"
 #include "game/battleui/hqmenu.h"
@@ -57,7 +58,6 @@
 #include "game/battleui/playercontrol.h"
 #include "game/battleui/security.h"
 #include "game/battleui/unitdataeditor.h"
-#include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
 #include "game/standins/setup.h"
 #include "game/standins/unitinfo.h"

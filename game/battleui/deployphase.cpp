@@ -26,7 +26,6 @@
 #include "game/ai/autodeploy.h"
 #include "game/standins/ai.h"
 #include "game/battleui/passwords.h"
-#include "game/standins/battleui.h"
 #include "game/standins/setup.h"
 
 namespace {

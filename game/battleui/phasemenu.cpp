@@ -27,7 +27,6 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/sound.h"
 #include "game/shell/text.h"
-#include "game/standins/battleui.h"
 #include "platform/winsys/winsys.h"
 
 namespace {

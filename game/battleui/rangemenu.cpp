@@ -20,7 +20,6 @@
 #include "game/shell/menu.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/battleui.h"
 #include "platform/winsys/winsys.h"
 
 int16_t LongestUsableRange(int16_t unit) {

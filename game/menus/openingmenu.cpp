@@ -37,7 +37,6 @@
 #include "game/shell/text.h"
 #include "game/battleui/playercontrol.h"
 #include "game/battleui/security.h"
-#include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
 #include "game/setup/battleend.h"
 #include "game/setup/newbattle.h"

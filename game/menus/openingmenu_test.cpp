@@ -26,7 +26,6 @@
 #include "game/shell/sound.h"
 #include "game/battleui/playercontrol.h"
 #include "game/battleui/security.h"
-#include "game/standins/battleui.h"
 #include "game/standins/campaign.h"
 #include "game/standins/notices.h"
 #include "game/setup/newbattle.h"

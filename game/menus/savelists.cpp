@@ -36,7 +36,6 @@
 #include "game/shell/text.h"
 #include "game/shell/writefail.h"
 #include "game/battleui/passwords.h"
-#include "game/standins/battleui.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 

@@ -40,7 +40,6 @@
 #include "game/shell/settings.h"
 #include "game/ai/autodeploy.h"
 #include "game/standins/ai.h"
-#include "game/standins/battleui.h"
 #include "game/standins/setup.h"
 
 uint8_t gStopFlag = 0;

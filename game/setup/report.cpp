@@ -20,7 +20,6 @@
 #include "game/shell/text.h"
 #include "game/battleui/roster.h"
 #include "game/battleui/reviewmap.h"
-#include "game/standins/battleui.h"
 
 void ResetUnitFireSettings() {
     for (int u = 0; u < kUnitSlots; ++u) {

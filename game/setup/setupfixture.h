@@ -27,7 +27,6 @@
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
-#include "game/standins/battleui.h"
 #include "game/standins/notices.h"
 #include "game/standins/setup.h"
 #include "platform/gfx/shape.h"
