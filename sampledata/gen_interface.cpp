@@ -242,7 +242,7 @@ void WriteInterface(const sample::Context& ctx) {
         ctx.Write(g + "menubut3.shp", ShapeFile(frames));
     }
     ctx.Write(g + "actmenu.shp", IconSet(40, 40, 6));
-    ctx.Write(g + "pzbut.shp", IconSet(28, 60, 7));
+    ctx.Write(g + "pzbut.shp", IconSet(28, 180, 7)); // the build page uses frames up to 172
     ctx.Write(g + "mbmuz.shp", IconSet(32, 20, 5));
     ctx.Write(g + "mouse.shp", Pointers());
     ctx.Write(g + "Background.shp", BackgroundTile());
