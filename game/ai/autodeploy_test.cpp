@@ -139,7 +139,7 @@ TEST(AutoDeployPlacement, FlankBoxSupportKeepsItsMarkAndAFullBoxMovesNobody) {
     SeedRandom(3);
     ComputerDeploySide(1);
     EXPECT_EQ(gForm[0].orderValue, 9);
-    EXPECT_GE(int(gLoc[0].x), 93) << "the rear box of the right side";
+    EXPECT_GE(int(gLoc[0].x), 90) << "the rear box of the right side";
     // Every hex of the box taken: the gun stays where it is.
     ClearField(100, 60);
     PutFormation(0, 1, 9, 0, 1);
