@@ -23,6 +23,7 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
+#include "game/ai/autodeploy.h"
 #include "game/standins/ai.h"
 #include "game/battleui/passwords.h"
 #include "game/standins/setup.h"
