@@ -17,8 +17,6 @@
 
 using namespace deployrules;
 
-int16_t gDeployRowTop[2], gDeployRowBottom[2];
-
 namespace {
 
 int16_t r(int n) {
