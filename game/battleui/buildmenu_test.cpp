@@ -29,7 +29,6 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
-#include "game/standins/battleui.h"
 #include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
 
@@ -174,7 +173,6 @@ class BuildMenu : public maptest::MapScreen {
         gNextStep = 0;
         gStandInCalls.clear();
         gStandInNotices = false;
-        gStandInPasswordAnswer = true;
         SetUpBattle();
         SetMapZoom(1);
         // Every zoomed terrain set is built (or read back from its file) here, and its progress
@@ -192,7 +190,6 @@ class BuildMenu : public maptest::MapScreen {
     void TearDown() override {
         gTextDrawHook = nullptr;
         gEditorMode = 0;
-        gStandInPasswordAnswer = true;
         MenuClose(&gScreenMenu);
         MenuClearActive();
         for (int s = 0; s < kMenuSlotCount; ++s)
