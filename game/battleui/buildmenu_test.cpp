@@ -2,6 +2,7 @@
 // deployment map on a 160-column map, the scenario editor's use of it and the purchase map view,
 // with frames of the screens.
 #include "game/map/mapfixture.h"
+#include "game/battleui/screenscript_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -35,66 +36,6 @@
 namespace {
 
 namespace sc = winsys::scripted;
-
-std::vector<std::string> gTexts;
-
-void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
-    gTexts.push_back(text ? text : "");
-}
-
-bool Shown(const std::string& part) {
-    for (const std::string& t : gTexts)
-        if (t.find(part) != std::string::npos) return true;
-    return false;
-}
-
-std::vector<std::function<bool()>> gSteps;
-size_t gNextStep = 0;
-int gRetries = 0;
-int gSession = 0;
-
-void RunNextStep();
-void QueueNextStep() {
-    const int session = gSession;
-    sc::Call([session] {
-        if (session == gSession) RunNextStep();
-    });
-}
-
-void RunNextStep() {
-    if (gNextStep >= gSteps.size()) return;
-    if (gSteps[gNextStep]()) {
-        ++gNextStep;
-        gRetries = 0;
-    } else {
-        ASSERT_LT(++gRetries, 10000) << "step " << gNextStep << " never became ready";
-    }
-    sc::Wait(30);
-    QueueNextStep();
-}
-
-void Then(std::function<void()> step) {
-    gSteps.push_back([step] {
-        step();
-        return true;
-    });
-}
-
-void ThenWaitFor(int16_t id) {
-    gSteps.push_back([id] { return gScreenMenu.slot >= 0 && MenuFindItem(&gScreenMenu, id) != nullptr; });
-}
-
-void ClickButton(int16_t id) {
-    MenuItem* item = MenuFindItem(&gScreenMenu, id);
-    ASSERT_NE(item, nullptr) << id;
-    const int16_t* r = gPaneRects[gScreenMenu.pane];
-    sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
-}
-
-void ThenClickButton(int16_t id) {
-    ThenWaitFor(id);
-    Then([id] { ClickButton(id); });
-}
 
 std::vector<uint8_t> gLastFrame;
 void SnapshotScreen(const std::string& name, int16_t side, bool map = true) {
