@@ -59,7 +59,7 @@
 #include "game/battleui/security.h"
 #include "game/battleui/unitdataeditor.h"
 #include "game/standins/campaign.h"
-#include "game/standins/setup.h"
+#include "game/setup/changeunit.h"
 #include "game/standins/unitinfo.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/radius.h"

@@ -39,6 +39,7 @@
 #include "game/battleui/security.h"
 #include "game/standins/campaign.h"
 #include "game/setup/battleend.h"
+#include "game/setup/editorsetup.h"
 #include "game/setup/newbattle.h"
 #include "game/setup/rebuild.h"
 #include "game/standins/setup.h"

@@ -109,6 +109,7 @@ class OpeningMenuTest : public ScreenFixture {
         ASSERT_TRUE(folder.Write("game data/graphics/trvopen.shp", Boxes(5, 126, 30, 6)));
         ASSERT_TRUE(folder.Write("game data/graphics/BIGLCD2.SHP", Boxes(1, 640, 480, 1)));
         ASSERT_TRUE(folder.Write("game data/graphics/pref.shp", Boxes(26, 24, 24, 3)));
+        ASSERT_TRUE(folder.Write("game data/graphics/battle.shp", Boxes(300, 90, 20, 4))); // the editor
         ASSERT_TRUE(folder.Write("scenarios/kfscn000.cmt", std::string("RIVER CROSSING")));
         ASSERT_TRUE(folder.Write("scenarios/kfscn000.txt", std::string("HOLD THE BRIDGE UNTIL DUSK.")));
         ASSERT_TRUE(folder.Write("scenarios/kfscn001.txt", Lines(50)));
@@ -359,7 +360,7 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
     };
     const Case cases[] = {
         {"battle", {{58, 381}}, false, "PlayNewBattle "},
-        {"editor", {{454, 381}}, false, "ScenarioEditorSetupScreen "},
+        {"editor", {{454, 381}, {440, 420}}, false, ""},
         {"encyclopaedia", {{322, 381}}, false, "EncyclopaediaScreen "},
         {"scenario start",
          {{58, 413}},

@@ -32,6 +32,8 @@
 #include "game/setup/battleloc.h"
 #include "game/setup/mapsides.h"
 #include "game/setup/setupscreen.h"
+#include "game/setup/purchase.h"
+#include "game/setup/unitlist.h"
 #include "game/shell/helpline.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
@@ -48,6 +50,8 @@ uint8_t gPurchaseMode = 1;
 uint8_t gLight = 5;
 
 bool (*gOrdersPhaseMenuCall)(int16_t side) = OrdersPhaseMenu;
+bool (*gPurchaseScreenCall)(int16_t side) = PurchaseScreen;
+int16_t (*gPrintUnitListCall)(uint8_t, int16_t, uint8_t, uint8_t, int16_t) = UnitListPanel;
 void (*gEntrenchSideCall)(int16_t side) = EntrenchSide;
 void (*gBattleSetupScreenCall)() = BattleSetupScreen;
 void (*gSetUpBattleLocationCall)() = SetUpBattleLocation;
@@ -113,7 +117,7 @@ void EntrenchBothSides() {
 bool HumanPurchase(int16_t side) {
     BuyForceHeadquarters(side);
     gMineBuy = 0;
-    if (!PurchaseScreen(side)) {
+    if (!gPurchaseScreenCall(side)) {
         gScenario.turn = 100;
         return false;
     }
@@ -125,7 +129,7 @@ void ComputerPurchase(int16_t side) {
     gMineBuy = 0;
     AutoPurchaseForce(side);
     gMineBuy2[side] = gMineBuy;
-    UnitListPanel(1, FirstUnitOfSide(side), 0, 0, -1);
+    gPrintUnitListCall(1, FirstUnitOfSide(side), 0, 0, -1);
 }
 
 void ClearLossTotals() {
@@ -213,7 +217,7 @@ bool NewBattle() {
     const bool humanBuys = gPurchaseMode == 2 || (gPurchaseMode == 1 && !gCompBuy[0]);
     if (humanBuys) {
         BuyForceHeadquarters(0);
-        if (!PurchaseScreen(0)) {
+        if (!gPurchaseScreenCall(0)) {
             gScenario.turn = 100;
             return false;
         }

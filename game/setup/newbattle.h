@@ -42,6 +42,11 @@ extern bool (*gOrdersPhaseMenuCall)(int16_t side);
 // The security menu and the PBEM turn save, for the same reason.
 extern void (*gSecurityMenuCall)(int16_t side);
 extern PbemSaveResult (*gSavePbemTurnCall)(int16_t side, int16_t force);
+// The human purchase screen; the flow's tests put a double here.
+extern bool (*gPurchaseScreenCall)(int16_t side);
+// The unit list shown after a computer purchase; the flow's tests put a double here.
+extern int16_t (*gPrintUnitListCall)(uint8_t drawBackground, int16_t firstUnit, uint8_t selectable, uint8_t paging,
+                                     int16_t selectedUnit);
 extern void (*gEntrenchSideCall)(int16_t side);
 // The setup screen and the location steps before the map: the flow's tests stand them in.
 extern void (*gBattleSetupScreenCall)();

@@ -77,6 +77,16 @@ inline bool OrdersPhaseMenuDouble(int16_t side) {
     StandInLog("OrdersPhaseMenu", side);
     return gStandInOrdersAnswer;
 }
+// The purchase screen's double: logged, answering as the test says.
+inline bool gStandInPurchaseAnswer = true;
+inline bool PurchaseScreenDouble(int16_t side) {
+    StandInLog("PurchaseScreen", side);
+    return gStandInPurchaseAnswer;
+}
+inline int16_t PrintUnitListDouble(uint8_t, int16_t, uint8_t, uint8_t, int16_t) {
+    StandInLog("UnitListPanel");
+    return -1;
+}
 inline void EntrenchSideDouble(int16_t side) {
     StandInLog("EntrenchSide", side);
 }
@@ -182,6 +192,8 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gDeployPhaseMenuCall = DeployPhaseMenuDouble;
         gPlaceAllUnitsAtStartEdgesCall = PlaceAllUnitsAtStartEdgesDouble;
         gComputerDeploySideCall = ComputerDeploySideDouble;
+        gPurchaseScreenCall = PurchaseScreenDouble;
+        gPrintUnitListCall = PrintUnitListDouble;
         gStandInPurchaseAnswer = true;
         gStandInNotices = false;
         gStandInCalls.clear();

@@ -14,3 +14,7 @@ void ShowAuxiliaryMessage(int16_t code);
 void ClearOrphanTrenchFlags();
 // Cycles a user-campaign unit's auxiliary status 0, 1 (auxiliary), 2 (fixed, its hex kept) and back.
 void CycleAuxiliaryStatus(int16_t unit);
+// The campaign rebuild screen is open (its deletions refund to the points allowed).
+extern uint8_t gRebuildActive;
+// The running user campaign keeps a fixed core force.
+extern uint8_t gUserCampaignFixedCore;

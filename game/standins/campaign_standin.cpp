@@ -40,3 +40,6 @@ void ShowAuxiliaryMessage(int16_t code) {
 void CycleAuxiliaryStatus(int16_t unit) {
     StandInLog("CycleAuxiliaryStatus", unit);
 }
+
+uint8_t gRebuildActive = 0;
+uint8_t gUserCampaignFixedCore = 0;

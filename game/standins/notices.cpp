@@ -32,7 +32,6 @@ const char* PlayerWords(const char* name) {
         const char* words;
     } kWords[] = {
         {"PlayNewBattle", "Battles cannot be played yet"},
-        {"ScenarioEditorSetupScreen", "The scenario editor is not available yet"},
         {"EncyclopaediaScreen", "The encyclopaedia is not available yet"},
         {"UserCampaignEditorScreen", "The campaign editor is not available yet"},
         {"RunGeneratedCampaign", "Generated campaigns cannot be played yet"},

@@ -13,3 +13,5 @@ void DrawUnitInfoPanel(int16_t unit);
 void RemountCrews(int16_t unit);
 // The unit's status word, with its reinforcement turn when asked.
 const char* UnitConditionText(int16_t unit, bool withReinforcement);
+// The full unit data sheet of an OOB unit entry of the nation.
+void ShowUnitDataSheet(int16_t entry, int16_t nation);

@@ -31,3 +31,6 @@ const char* UnitConditionText(int16_t unit, bool) {
     if (unit < 0 || unit >= kUnitSlots || gUnit[unit].status > 6) return "";
     return kWords[gUnit[unit].status];
 }
+void ShowUnitDataSheet(int16_t entry, int16_t) {
+    StandInLog("ShowUnitDataSheet", entry);
+}

@@ -1,0 +1,171 @@
+#include "game/setup/editorsetup.h"
+#include "game/battleui/deploymap.h"
+#include "game/setup/mapsides.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/common/mapobjects.h"
+#include "game/common/records.h"
+#include "game/files/saveblock.h"
+#include "game/forces/formations.h"
+#include "game/menus/savelists.h"
+#include "game/setup/newbattle.h"
+#include "game/setup/purchasefixture.h"
+
+namespace {
+
+using namespace setuptest;
+
+class EditorTest : public PurchaseFlow {
+  protected:
+    void SetUp() override {
+        PurchaseFlow::SetUp();
+        ASSERT_TRUE(folder.Write("game data/VASKGAME.INI",
+                                 std::string("[game]\nKFVPlayer0=12\nKFVPlayer1=12\nKFVScenarioMonth=6\n"
+                                             "KFVScenarioYear=80\n")));
+        gEditorMode = 1;
+        gEditorDeployCall = [](int16_t side) { StandInLog("DeploymentMapScreen", side); };
+    }
+    void TearDown() override {
+        gEditorMode = 0;
+        gEditorDeployCall = DeploymentMapScreen;
+        PurchaseFlow::TearDown();
+    }
+    // BUY for the player, then one rifle platoon and DONE.
+    void BuyRifles(int player) {
+        ClickAt(player == 0 ? 233 : 332, 350);
+        ClickAt(230, 169); // INFANTRY: APC Platoon, Rifle Platoon, Rifle Company
+        ClickAt(52, 55 + 14 * 1);
+        ClickAt(33, 36);  // BUY
+        ClickAt(130, 36); // EXIT
+        ClickAt(336, 245); // DONE
+    }
+    void Exit() { ClickAt(440, 420); }
+    // A player's pace: one key a pass.
+    static void Type(const std::string& text) {
+        for (char c : text) {
+            sc::TypeText(std::string(1, c));
+            sc::Wait(20);
+        }
+    }
+};
+
+TEST_F(EditorTest, ExitWritesSlot999EvenWhenNothingChanged) {
+    Look([] {
+        EXPECT_TRUE(Drawn(gScenario.mapSide[0] == 0 ? "PLAYER 1 (LEFT)" : "PLAYER 1 (RIGHT)"));
+        EXPECT_TRUE(Drawn("MEETING ENGAGEMENT"));
+        EXPECT_EQ(Label(1601), "Summer");
+        EXPECT_EQ(Label(1902), "Free");
+        EXPECT_EQ(Label(1903), "Swap");
+        EXPECT_EQ(Label(9999), "<none>");
+        EXPECT_FALSE(testkit::SaveLastFrame("editor_setup").empty());
+        ExpectGolden("editor_setup", sc::Frames().back());
+    });
+    sc::Wait(30);
+    sc::Key(winsys::VK_ESCAPE); // does nothing
+    Exit();
+    ScenarioEditorSetupScreen();
+    EXPECT_TRUE(!folder.Read("scenarios/kfscn999.dat").empty());
+    EXPECT_EQ(folder.Read("scenarios/kfscn999.cmt").substr(0, 18), "AUTOSAVED SCENARIO");
+    EXPECT_EQ(gMaxY, 200);
+    EXPECT_EQ(gMapSidesLocked, 0);
+    EXPECT_EQ(gScenario.keepCore, 0);
+}
+
+TEST_F(EditorTest, TerrainCyclesSidesSwapAndLockAndDatesWrap) {
+    ClickAt(52, 340); // Summer -> Desert
+    Look([] { EXPECT_EQ(Label(1600), "Desert"); });
+    ClickAt(52, 340); // -> Winter
+    Look([] { EXPECT_EQ(Label(1602), "Winter"); });
+    ClickAt(52, 340); // -> Summer
+    sc::Call([] {
+        gScenario.mapSide[0] = 0;
+        gScenario.mapSide[1] = 1;
+    });
+    ClickAt(52, 420); // Swap: locks
+    Look([] {
+        EXPECT_EQ(gScenario.mapSide[0], 1);
+        EXPECT_EQ(gScenario.mapSide[1], 0);
+        EXPECT_TRUE(Drawn("PLAYER 1 (RIGHT)"));
+        EXPECT_EQ(Label(1902), "Locked");
+        EXPECT_EQ(Label(1906), "Tourney");
+    });
+    ClickAt(52, 385); // Locked -> Free
+    Look([] { EXPECT_EQ(Label(1903), "Swap"); });
+    sc::Call([] { gScenario.year = 120; });
+    ClickAt(563, 302); // Next Year at 2020
+    Look([] { EXPECT_EQ(gScenario.year, 46); });
+    sc::Call([] { gScenario.year = 50; });
+    ClickAt(551, 314); // Previous Decade at 1950
+    Look([] { EXPECT_EQ(gScenario.year, 120); });
+    sc::Call([] { gScenario.visibility = 89; });
+    ClickAt(324, 312);
+    ClickAt(324, 312);
+    Look([] { EXPECT_EQ(gScenario.visibility, 90); });
+    Exit();
+    ScenarioEditorSetupScreen();
+    EXPECT_EQ(gScenario.season, kSeasonSummer);
+}
+
+TEST_F(EditorTest, DeployWithoutUnitsIsRefused) {
+    ClickAt(233, 385);
+    ClickAt(332, 420);
+    Exit();
+    ScenarioEditorSetupScreen();
+    EXPECT_EQ(gStandInCalls.find("DeploymentMapScreen"), std::string::npos);
+    EXPECT_EQ(gStandInCalls.find("ComputerDeploySide"), std::string::npos);
+}
+
+TEST_F(EditorTest, AScenarioBuiltByScriptIsSavedAndPlayed) {
+    BuyRifles(0);
+    BuyRifles(1);
+    ClickAt(233, 420); // AUTO player 1
+    ClickAt(332, 420); // AUTO player 2
+    ClickAt(440, 350); // NAME
+    sc::Wait(30);
+    Type("HILL 203");
+    sc::Key(winsys::VK_RETURN);
+    ClickAt(52, 385); // lock the map sides
+    Look([] {
+        EXPECT_EQ(std::string(gScenario.locationName), "HILL 203");
+        EXPECT_EQ(CountUnits(0), 4);
+        EXPECT_EQ(CountUnits(1), 4);
+        EXPECT_EQ(gMapSidesLocked, 1);
+    });
+    ClickAt(132, 420); // Save
+    ClickAt(333, 70 + 14 * 2);
+    Type("HILL");
+    sc::Key(winsys::VK_RETURN);
+    ClickAt(52, 420); // Tourney
+    SaveInRow(4);
+    Exit();
+    ScenarioEditorSetupScreen();
+    EXPECT_NE(gStandInCalls.find("ComputerDeploySide(0) DeploymentMapScreen(0)"), std::string::npos) << gStandInCalls;
+    EXPECT_NE(gStandInCalls.find("ComputerDeploySide(1) DeploymentMapScreen(1)"), std::string::npos);
+    EXPECT_TRUE(!folder.Read("scenarios/kfscn002.dat").empty());
+    EXPECT_TRUE(!folder.Read("scenarios/kfscn999.dat").empty());
+    EXPECT_FALSE(folder.Read("Tournaments/KfTScn004.dat").empty());
+    EXPECT_EQ(folder.Read("scenarios/kfscn002.cmt").substr(0, 4), "HILL");
+
+    // Loaded from the scenario list as the opening menu does, and played by the computer.
+    gEditorMode = 0;
+    ForgetTheGame();
+    ASSERT_TRUE(LoadScenarioSlot(999));
+    EXPECT_EQ(std::string(gScenario.locationName), "HILL 203");
+    EXPECT_EQ(gScenario.phase, 3);
+    EXPECT_EQ(gScenario.keepCore, 1);
+    EXPECT_EQ(CountUnits(0), 4);
+    EXPECT_EQ(CountUnits(1), 4);
+    gCompSide = 3;
+    gCompBuy[0] = gCompBuy[1] = 1;
+    gCompDeploy[0] = gCompDeploy[1] = 1;
+    gStandInCalls.clear();
+    ContinueReport();
+    PlayNewBattle();
+    EXPECT_NE(gStandInCalls.find("PlanComputerBombardment(1) ComputerTurn(0)"), std::string::npos) << gStandInCalls;
+    EXPECT_EQ(gStandInCalls.find("BuyForceFromPickLists"), std::string::npos) << "the forces come with the scenario";
+}
+
+} // namespace
