@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include "game/setup/newbattle.h"
+#include "game/setup/purchase.h"
 #include "game/ai/computerturn.h"
 #include "game/app/app.h"
 #include "game/common/battlestate.h"
@@ -106,6 +108,7 @@ class BattleRunTest : public ::testing::Test {
     }
     void TearDown() override {
         gStandInHook = nullptr;
+        gPurchaseScreenCall = PurchaseScreen;
         fs::current_path(old_);
         fs::remove_all(dir_);
         sc::Reset();
@@ -124,6 +127,11 @@ class BattleRunTest : public ::testing::Test {
         gTag = tag;
         gMapShown = false;
         gStandInHook = OnStandIn;
+        // The human purchase as a player who buys three formations and ends with DONE.
+        gPurchaseScreenCall = [](int16_t side) {
+            OnStandIn("PurchaseScreen", side);
+            return true;
+        };
 
         // The player's steps, one after another: each step's clicks are queued before the next step.
         using Step = std::function<void()>;

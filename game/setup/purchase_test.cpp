@@ -177,11 +177,9 @@ TEST_F(FormationBuyTest, AlternativesChangeEveryPlannedUnitOfTheClassAndTheCost)
 }
 
 TEST_F(FormationBuyTest, NothingAvailableShowsTheBoxAndReturns) {
-    gScenario.year = 50; // before every type but the old tank
-    gScenario.month = 6;
-    BuildAvailableUnitTable(0);
+    // The old tanks ended in 1960; the battle is in 1980.
     gTexts.clear();
-    FormationPurchaseScreen(0, kTankPlt);
+    FormationPurchaseScreen(0, kOldTanks);
     EXPECT_TRUE(Drawn("No units are available for this formation at this date!"));
 }
 
