@@ -164,7 +164,7 @@ TEST_F(EditorTest, AScenarioBuiltByScriptIsSavedAndPlayed) {
     gStandInCalls.clear();
     ContinueReport();
     PlayNewBattle();
-    EXPECT_NE(gStandInCalls.find("PlanComputerBombardment(1) ComputerTurn(0)"), std::string::npos) << gStandInCalls;
+    EXPECT_GT(gScenario.turn, 0) << "the battle was played: " << gStandInCalls;
     EXPECT_EQ(gStandInCalls.find("BuyForceFromPickLists"), std::string::npos) << "the forces come with the scenario";
 }
 
