@@ -47,7 +47,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
-#include "game/standins/ai.h"
+#include "game/ai/autodeploy.h"
 #include "game/battleui/missionorders.h"
 #include "game/standins/setup.h"
 

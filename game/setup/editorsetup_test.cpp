@@ -140,6 +140,11 @@ TEST_F(EditorTest, AScenarioBuiltByScriptIsSavedAndPlayed) {
     sc::Key(winsys::VK_RETURN);
     ClickAt(52, 420); // Tourney
     SaveInRow(4);
+    // The organiser sets player 2's initial password, then continues.
+    ClickAt(270, 178);
+    Type("p2init");
+    sc::Key(winsys::VK_RETURN);
+    ClickAt(270, 288);
     Exit();
     ScenarioEditorSetupScreen();
     EXPECT_NE(gStandInCalls.find("ComputerDeploySide(0) DeploymentMapScreen(0)"), std::string::npos) << gStandInCalls;
