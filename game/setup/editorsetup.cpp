@@ -291,7 +291,7 @@ void Deploy(int16_t side, bool automatic) {
         SetUnitIconShapes(gUnit[u].side, u);
         UpdateUnitIcon(u);
     }
-    if (automatic) ComputerDeploySide(side);
+    if (automatic) gComputerDeploySideCall(side);
     gEditorDeployCall(side);
     DrawTiledBackground(0);
 }
@@ -547,13 +547,23 @@ void Act(EditorState& s, int id) {
         SaveScenarioListScreen();
         DrawTiledBackground(0);
         break;
-    case kTourney:
+    case kTourney: {
         if (!gMapSidesLocked) break;
+        // Player 2's initial password and its marker belong to the tournament file only: left in
+        // memory they would make the editor's own scenario saves (and EXIT's) refuse as a PBEM game.
+        const EmailRecord email = gEmail;
+        const uint16_t secA = gScenario.securityA, secB = gScenario.securityB;
+        const auto compSide = gCompSide;
         PrepareForSave();
         SaveTournamentListScreen();
+        gEmail = email;
+        gScenario.securityA = secA;
+        gScenario.securityB = secB;
+        gCompSide = compSide;
         SetObjectsHidden(0);
         DrawTiledBackground(0);
         break;
+    }
     case kLockToggle:
         gMapSidesLocked = uint8_t(1 - gMapSidesLocked);
         break;

@@ -152,6 +152,7 @@ TEST_F(EditorTest, AScenarioBuiltByScriptIsSavedAndPlayed) {
     EXPECT_TRUE(!folder.Read("scenarios/kfscn002.dat").empty());
     EXPECT_TRUE(!folder.Read("scenarios/kfscn999.dat").empty());
     EXPECT_FALSE(folder.Read("Tournaments/KfTScn004.dat").empty());
+    EXPECT_EQ(gEmail.password[1][0], 0) << "player 2's password went with the tournament file only";
     EXPECT_EQ(folder.Read("scenarios/kfscn002.cmt").substr(0, 4), "HILL");
 
     // Loaded from the scenario list as the opening menu does, and played by the computer.
