@@ -26,7 +26,6 @@
 #include "game/shell/arith.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
-#include "game/standins/ai.h"
 #include "game/turn/engineers.h"
 #include "game/turn/movecost.h"
 #include "game/turn/movestep.h"

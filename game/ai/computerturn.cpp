@@ -54,7 +54,6 @@
 #include "game/shell/text.h"
 #include "game/ai/followup.h"
 #include "game/ai/obstacles.h"
-#include "game/standins/ai.h"
 #include "game/turn/air.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/reinforcements.h"

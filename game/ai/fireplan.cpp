@@ -18,7 +18,6 @@
 #include "game/shell/layout.h"
 #include "game/shell/random.h"
 #include "game/ai/objectives.h"
-#include "game/standins/ai.h"
 #include "game/turn/air.h"
 #include "game/turn/offmap.h"
 #include "game/turn/pathfind.h"

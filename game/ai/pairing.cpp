@@ -17,7 +17,6 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 #include "game/ai/obstacles.h"
-#include "game/standins/ai.h"
 #include "game/turn/movestep.h"
 
 namespace {

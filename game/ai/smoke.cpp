@@ -24,7 +24,6 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/ai.h"
 #include "game/turn/offmap.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include "game/combat/artydelay.h"
 #include "game/combat/combatfixture.h"
 #include "game/common/saveglobals.h"
-#include "game/standins/ai.h"
 #include "testkit/scripted_random.h"
 
 namespace {

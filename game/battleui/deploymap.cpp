@@ -53,7 +53,6 @@
 #include "game/shell/text.h"
 #include "game/ai/autodeploy.h"
 #include "game/ai/landingcraft.h"
-#include "game/standins/ai.h"
 #include "game/battleui/objectiveeditor.h"
 #include "game/battleui/playercontrol.h"
 #include "game/battleui/security.h"

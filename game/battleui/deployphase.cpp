@@ -24,9 +24,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 #include "game/ai/autodeploy.h"
-#include "game/standins/ai.h"
 #include "game/battleui/passwords.h"
-#include "game/standins/setup.h"
 
 namespace {
 

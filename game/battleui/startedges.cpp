@@ -17,7 +17,6 @@
 #include "game/setup/mapsides.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
-#include "game/standins/ai.h"
 
 namespace {
 

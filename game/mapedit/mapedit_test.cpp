@@ -19,7 +19,6 @@
 #include "game/menus/savelists.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
-#include "game/standins/setup.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
 

@@ -42,7 +42,6 @@
 #include "game/setup/editorsetup.h"
 #include "game/setup/newbattle.h"
 #include "game/setup/rebuild.h"
-#include "game/standins/setup.h"
 #include "game/standins/unitinfo.h"
 #include "game/turn/reinforcements.h"
 #include "platform/gfx/gfx.h"

@@ -29,7 +29,6 @@
 #include "game/standins/campaign.h"
 #include "game/standins/notices.h"
 #include "game/setup/newbattle.h"
-#include "game/standins/setup.h"
 #include "game/standins/unitinfo.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"

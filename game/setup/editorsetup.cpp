@@ -49,7 +49,6 @@
 #include "game/shell/text.h"
 #include "game/ai/autodeploy.h"
 #include "game/battleui/missionorders.h"
-#include "game/standins/setup.h"
 
 void (*gEditorDeployCall)(int16_t side) = DeploymentMapScreen;
 

@@ -41,8 +41,6 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/ai/autodeploy.h"
-#include "game/standins/ai.h"
-#include "game/standins/setup.h"
 
 uint8_t gStopFlag = 0;
 uint8_t gCustomMap = 0;

@@ -33,7 +33,6 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
-#include "game/standins/setup.h"
 #include "game/standins/unitinfo.h"
 
 uint8_t gExpandCore = 0;

@@ -28,7 +28,6 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/standins/notices.h"
-#include "game/standins/setup.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
 

@@ -1,2 +1,0 @@
-// Stands in for battle setup and force purchase until it lands.
-#include "game/standins/setup.h"
