@@ -156,16 +156,16 @@ Canvas SetupPicture() {
             c.Set(x, y, uint8_t(80 + (y * 6 / 480) + ((x + y) % 17 == 0 ? 1 : 0)));
     c.Bevel(4, 0, 636, 476, 3, false, 3);
     c.Bevel(62, 2, 576, 22, 1, true);   // help line
-    c.Bevel(40, 28, 596, 272, 5, true); // flag grid
+    c.Bevel(40, 28, 596, 267, 5, true); // flag grid
     // Rivets along the grid panel.
     for (int x = 48; x < 592; x += 34) {
         c.Disc(x, 31, 1, 9);
-        c.Disc(x, 268, 1, 9);
+        c.Disc(x, 264, 1, 9);
     }
     c.Bevel(222, 246, 414, 302, 4, true); // mission caption and picture
     c.Bevel(222, 296, 414, 468, 4, true); // players, visibility and switches
-    c.Bevel(18, 272, 222, 468, 4, true);  // map size, map type and water
-    c.Bevel(418, 272, 622, 468, 4, true); // date and commands
+    c.Bevel(18, 267, 222, 468, 4, true);  // map labels from y 270, map size, map type and water
+    c.Bevel(418, 267, 622, 468, 4, true); // date and commands
     // Grooves between the switch rows.
     for (int y : {385, 423})
         c.Rect(228, y - 8, 408, y - 7, 2);

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -132,7 +133,24 @@ struct FontSpec {
     const char* source;
     bool shadow;
     bool wideSpace = false; // a space as wide as an average letter, so runs of spaces line texts up
+    bool condensed = false; // narrow letters for the small default font (see Condense)
 };
+
+// Narrows a glyph's columns (left to right, one row mask each) by dropping inner columns that repeat
+// a neighbour, nearest the middle first, down to `target` columns: the repeated stroke of an o or
+// an n goes, the shape stays. The default font's texts stand at fixed points a small face fits.
+void Condense(std::vector<uint64_t>& columns, size_t target) {
+    while (columns.size() > target) {
+        const double middle = double(columns.size() - 1) / 2;
+        size_t best = 0;
+        for (size_t i = 1; i + 1 < columns.size(); ++i)
+            if ((columns[i] == columns[i - 1] || columns[i] == columns[i + 1]) &&
+                (best == 0 || std::abs(double(i) - middle) < std::abs(double(best) - middle)))
+                best = i;
+        if (best == 0) return;
+        columns.erase(columns.begin() + long(best));
+    }
+}
 
 std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
     const ConsoleFont cf = ReadConsoleFont(spec.source);
@@ -157,18 +175,36 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
                     baseline = y + 1;
                     break;
                 }
-        int from = minCol, width = maxCol - minCol + 2; // one column of spacing
-        if (maxCol < 0) from = 0, width = cf.width / 2; // space and blanks
-        if (maxCol < 0 && spec.wideSpace) width = cf.width;
-        if (code >= '0' && code <= '9') from = 0, width = cf.width;
+        const bool digit = code >= '0' && code <= '9';
+        std::vector<uint64_t> columns; // row masks of the glyph's ink columns
+        if (maxCol >= 0 && !digit) {
+            for (int x = minCol; x <= maxCol; ++x) {
+                uint64_t mask = 0;
+                for (int y = 0; y < cf.height; ++y)
+                    if (ink(g, x, y)) mask |= uint64_t(1) << y;
+                columns.push_back(mask);
+            }
+            if (spec.condensed) Condense(columns, code >= 'a' && code <= 'z' ? 3 : 4);
+        } else if (digit) {
+            // Digits keep the full cell so that columns of numbers line up.
+            for (int x = 0; x < cf.width; ++x) {
+                uint64_t mask = 0;
+                for (int y = 0; y < cf.height; ++y)
+                    if (ink(g, x, y)) mask |= uint64_t(1) << y;
+                columns.push_back(mask);
+            }
+        }
+        int width = int(columns.size()) + (digit ? 0 : 1); // one column of spacing
+        if (maxCol < 0) width = cf.width / 2;               // space and blanks
+        if (maxCol < 0 && spec.wideSpace) width = spec.condensed ? cf.width - 1 : cf.width;
         const int extra = spec.shadow ? 1 : 0;
         gfx::FontGlyph& out = glyphs[size_t(code)];
         out.width = width + extra;
         out.height = cf.height + extra;
         out.pixels.assign(size_t(out.width * out.height), 0);
         for (int y = 0; y < cf.height; ++y)
-            for (int x = 0; x < width && from + x < cf.width; ++x)
-                if (ink(g, from + x, y)) {
+            for (int x = 0; x < int(columns.size()); ++x)
+                if ((columns[size_t(x)] >> y) & 1) {
                     out.pixels[size_t(y * out.width + x)] = kInk; // ink wins over an earlier shadow
                     if (spec.shadow) {
                         uint8_t& s = out.pixels[size_t((y + 1) * out.width + x + 1)];
@@ -181,11 +217,13 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
 
 void WriteFonts(const sample::Context& ctx) {
     static const FontSpec kFonts[] = {
-        {"font1.dat", "Lat15-Terminus14", false},         // lists, data and setup screens
+        // Lists, data and setup screens: their labels stand 10 pixels above the controls they name.
+        {"font1.dat", "Lat15-Terminus12x6", false},
         {"font2.dat", "Lat15-Terminus12x6", false},       // map labels: small
-        // The default font: list rows stand 10 pixels apart and the version line is lined up with
-        // spaces, so it is a small face whose blank top and bottom rows may overlap, with full-cell spaces.
-        {"kffont4.dat", "Lat15-Terminus12x6", false, true},
+        // The default font: list rows stand 10 pixels apart, the version line is lined up with spaces
+        // and labels with their values at fixed points, so it is a small condensed face whose blank
+        // top and bottom rows may overlap, with spaces a broad letter wide.
+        {"kffont4.dat", "Lat15-Terminus12x6", false, true, true},
         {"kffont6.dat", "Lat15-Terminus14", false},       // unit data screens
         {"kffont1.dat", "Lat15-TerminusBold16", false},   // setup, data and menu screens
         {"kffont7.dat", "Lat15-Terminus20x10", false},    // closing quote text
