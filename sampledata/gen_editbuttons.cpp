@@ -22,7 +22,7 @@ using sample::kClear;
 
 constexpr int kWidth = 30;
 constexpr int kHeight = 28;
-constexpr int kFrameCount = 1076;
+constexpr int kFrameCount = 1081; // the map screens' whole set
 
 enum Glyph { kPlain, kPlus, kMinus, kCross, kLine, kBump, kHouse, kText, kArrow, kDisc };
 

@@ -1,4 +1,4 @@
-// The map screens' button set "newbut.shp": 1000 frames of 28 by 26 buttons, five states per
+// The map screens' button set "newbut.shp": 1081 frames of 28 by 26 buttons, five states per
 // button (plain, under the mouse, pressed, selected, inert). The buttons the map screens use get a
 // pictogram of their command; the rest a plain face with a mark of their number.
 #include <cstdint>
@@ -10,11 +10,14 @@
 namespace {
 
 constexpr int kW = 28, kH = 26;
+constexpr int kFrameCount = 1081; // up to the deployment map's side button, frames 1076..1080
 
 struct Face {
-    std::vector<uint8_t> px = std::vector<uint8_t>(size_t(kW * kH), 0);
+    int w = kW, h = kH;
+    std::vector<uint8_t> px;
+    Face(int width = kW, int height = kH) : w(width), h(height), px(size_t(width * height), 0) {}
     void Set(int x, int y, uint8_t c) {
-        if (x >= 0 && x < kW && y >= 0 && y < kH) px[size_t(y * kW + x)] = c;
+        if (x >= 0 && x < w && y >= 0 && y < h) px[size_t(y * w + x)] = c;
     }
     void Rect(int x0, int y0, int x1, int y1, uint8_t c) {
         for (int y = y0; y < y1; ++y)
@@ -27,12 +30,15 @@ struct Face {
 const char* GlyphBits(char c) {
     switch (c) {
     case 'A': return ".#.#.#####.##.#";
+    case 'B': return "##.#.###.#.###.";
     case 'C': return ".###..#..#...##";
     case 'D': return "##.#.##.##.###.";
     case 'E': return "####..##.#..###";
     case 'F': return "####..##.#..#..";
     case 'G': return ".###..#.##.#.##";
     case 'H': return "#.##.#####.##.#";
+    case 'I': return "###.#..#..#.###";
+    case 'J': return "..#..#..##.#.#.";
     case 'K': return "#.##.###.#.##.#";
     case 'L': return "#..#..#..#..###";
     case 'M': return "#.########.##.#";
@@ -46,6 +52,7 @@ const char* GlyphBits(char c) {
     case 'U': return "#.##.##.##.####";
     case 'V': return "#.##.##.##.#.#.";
     case 'W': return "#.##.########.#";
+    case 'X': return "#.##.#.#.#.##.#";
     case 'Y': return "#.##.#.#..#..#.";
     case 'Z': return "###..#.#.#..###";
     case '<': return "..#.#.#...#...#";
@@ -59,12 +66,13 @@ void DrawLabel(Face& f, const char* text, uint8_t ink) {
     int n = 0;
     while (text[n])
         ++n;
-    int x = (kW - (n * 8 - 2)) / 2;
+    int x = (f.w - (n * 8 - 2)) / 2;
+    const int top = (f.h - 10) / 2;
     for (int i = 0; i < n; ++i, x += 8) {
         const char* bits = GlyphBits(text[i]);
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 3; ++c)
-                if (bits[r * 3 + c] == '#') f.Rect(x + c * 2, 8 + r * 2, x + c * 2 + 2, 10 + r * 2, ink);
+                if (bits[r * 3 + c] == '#') f.Rect(x + c * 2, top + r * 2, x + c * 2 + 2, top + 2 + r * 2, ink);
     }
 }
 
@@ -78,7 +86,19 @@ constexpr NamedButton kNamed[] = {
     {157, "RLY"}, {159, "TGT"}, {160, "AF"}, {161, "SMK"}, {175, "CLR"}, {165, "ROS"}, {166, "UND"},
     {168, "HQ"}, {172, "ENC"}, {167, "END"}, {180, "RPL"}, {181, "RPL"}, {182, "RPL"}, {40, "N>"},
     {42, "<P"}, {47, "TGT"}, {91, "CTR"}, {94, "ALL"},
+    // The deployment map's commands.
+    {123, "FRM"}, {41, "F>"}, {55, "ROS"}, {46, "ART"}, {44, "LD"}, {56, "HQ>"}, {92, "OBJ"}, {93, "TYP"},
+    {108, "RNF"}, {136, "AUX"}, {109, "LEN"}, {215, "SID"}, {57, "VH"}, {59, "ENT"}, {90, "BLD"},
+    {58, "VIS"}, {127, "ENC"}, {110, "HEX"}, {111, "HEX"}, {49, "RNG"},
+    // The HQ menu's small way-points and control switches of each formation row.
+    {102, "W"}, {103, "H"}, {104, "C"},
 };
+
+// The HQ menu's rows stand 20 pixels apart with the control switch 22 pixels right of the
+// way-points button: their faces are smaller than the map panels' buttons.
+bool IsSmallButton(int button) {
+    return button >= 102 && button <= 104;
+}
 
 // Pictograms in ink 10 on the face: plus, minus, a door, a disc, a sight and a triangle.
 void DrawPictogram(Face& f, int button) {
@@ -120,6 +140,7 @@ void DrawPictogram(Face& f, int button) {
         f.Rect(11, 7, 17, 21, 0);
         f.Rect(15, 13, 17, 15, ink);
         break;
+    case 87: // 435: save (deployment)
     case 89: // 445: save
         f.Rect(7, 5, 21, 21, ink);
         f.Rect(10, 5, 18, 10, 0);
@@ -141,22 +162,23 @@ void DrawPictogram(Face& f, int button) {
 Face Button(int frame) {
     const int button = frame / 5, state = frame % 5;
     static constexpr uint8_t kBody[5] = {4, 6, 2, 13, 3};
-    Face f;
-    f.Rect(0, 0, kW, kH, kBody[state]);
+    Face f = IsSmallButton(button) ? Face(21, 19) : Face();
+    const int w = f.w, h = f.h;
+    f.Rect(0, 0, w, h, kBody[state]);
     const uint8_t light = state == 2 ? 1 : 8, dark = state == 2 ? 8 : 1;
-    f.Rect(0, 0, kW, 2, light);
-    f.Rect(0, 0, 2, kH, light);
-    f.Rect(0, kH - 2, kW, kH, dark);
-    f.Rect(kW - 2, 0, kW, kH, dark);
+    f.Rect(0, 0, w, 2, light);
+    f.Rect(0, 0, 2, h, light);
+    f.Rect(0, h - 2, w, h, dark);
+    f.Rect(w - 2, 0, w, h, dark);
     DrawPictogram(f, button);
     return f;
 }
 
 void WriteMapButtons(const sample::Context& ctx) {
     std::vector<gfx::ShapeFileImage> images;
-    for (int frame = 0; frame < 1000; ++frame) {
+    for (int frame = 0; frame < kFrameCount; ++frame) {
         Face f = Button(frame);
-        images.push_back({gfx::EncodeShapeImage(f.px.data(), kW, kH, size_t(kW)), -1});
+        images.push_back({gfx::EncodeShapeImage(f.px.data(), f.w, f.h, size_t(f.w)), -1});
     }
     ctx.Write("game data/graphics/newbut.shp", gfx::WriteShapeFile(images));
 }
