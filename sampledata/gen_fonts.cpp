@@ -134,7 +134,18 @@ struct FontSpec {
     bool shadow;
     bool wideSpace = false; // a space as wide as an average letter, so runs of spaces line texts up
     bool condensed = false; // narrow letters for the small default font (see Condense)
+    bool shortRows = false; // an 8-row face from the 12-row source (see KeptRows)
 };
+
+// The source rows a font keeps. A short font leaves out the 12-row face's two blank top rows, one
+// row above the small letters and one in their middle: capitals 6 rows high, so that list rows 7
+// pixels apart and labels 10 pixels above their controls stay clear of each other.
+std::vector<int> KeptRows(const FontSpec& spec, int height) {
+    std::vector<int> rows;
+    for (int y = 0; y < height; ++y)
+        if (!spec.shortRows || (y != 0 && y != 1 && y != 3 && y != 7)) rows.push_back(y);
+    return rows;
+}
 
 // Narrows a glyph's columns (left to right, one row mask each) by dropping inner columns that repeat
 // a neighbour, nearest the middle first, down to `target` columns: the repeated stroke of an o or
@@ -158,8 +169,11 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
     auto ink = [&](const std::vector<uint8_t>& g, int x, int y) {
         return (g[size_t(y * rowBytes + x / 8)] >> (7 - x % 8)) & 1;
     };
+    if (spec.shortRows && cf.height != 12) throw std::runtime_error(std::string(spec.source) + ": not 12 rows");
+    const std::vector<int> rows = KeptRows(spec, cf.height);
+    const int height = int(rows.size());
     std::vector<gfx::FontGlyph> glyphs(256);
-    int baseline = cf.height;
+    int baseline = height;
     for (int code = 32; code < 127; ++code) {
         auto it = cf.unicode.find(uint32_t(code));
         const size_t index = it != cf.unicode.end() ? it->second : size_t(code);
@@ -172,27 +186,26 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
         if (code == 'H')
             for (int y = cf.height - 1; y >= 0; --y)
                 if (ink(g, cf.width / 2 - 1, y) || ink(g, 1, y)) {
-                    baseline = y + 1;
+                    baseline = int(std::count_if(rows.begin(), rows.end(), [y](int r) { return r <= y; }));
                     break;
                 }
         const bool digit = code >= '0' && code <= '9';
-        std::vector<uint64_t> columns; // row masks of the glyph's ink columns
+        // Masks of the kept rows, one per ink column.
+        auto column = [&](int x) {
+            uint64_t mask = 0;
+            for (int r = 0; r < height; ++r)
+                if (ink(g, x, rows[size_t(r)])) mask |= uint64_t(1) << r;
+            return mask;
+        };
+        std::vector<uint64_t> columns;
         if (maxCol >= 0 && !digit) {
-            for (int x = minCol; x <= maxCol; ++x) {
-                uint64_t mask = 0;
-                for (int y = 0; y < cf.height; ++y)
-                    if (ink(g, x, y)) mask |= uint64_t(1) << y;
-                columns.push_back(mask);
-            }
+            for (int x = minCol; x <= maxCol; ++x)
+                columns.push_back(column(x));
             if (spec.condensed) Condense(columns, code >= 'a' && code <= 'z' ? 3 : 4);
         } else if (digit) {
             // Digits keep the full cell so that columns of numbers line up.
-            for (int x = 0; x < cf.width; ++x) {
-                uint64_t mask = 0;
-                for (int y = 0; y < cf.height; ++y)
-                    if (ink(g, x, y)) mask |= uint64_t(1) << y;
-                columns.push_back(mask);
-            }
+            for (int x = 0; x < cf.width; ++x)
+                columns.push_back(column(x));
         }
         int width = int(columns.size()) + (digit ? 0 : 1); // one column of spacing
         if (maxCol < 0) width = cf.width / 2;               // space and blanks
@@ -200,9 +213,9 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
         const int extra = spec.shadow ? 1 : 0;
         gfx::FontGlyph& out = glyphs[size_t(code)];
         out.width = width + extra;
-        out.height = cf.height + extra;
+        out.height = height + extra;
         out.pixels.assign(size_t(out.width * out.height), 0);
-        for (int y = 0; y < cf.height; ++y)
+        for (int y = 0; y < height; ++y)
             for (int x = 0; x < int(columns.size()); ++x)
                 if ((columns[size_t(x)] >> y) & 1) {
                     out.pixels[size_t(y * out.width + x)] = kInk; // ink wins over an earlier shadow
@@ -212,18 +225,19 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
                     }
                 }
     }
-    return gfx::WriteFont(glyphs, cf.height + (spec.shadow ? 1 : 0), kKeyValue, baseline);
+    return gfx::WriteFont(glyphs, height + (spec.shadow ? 1 : 0), kKeyValue, baseline);
 }
 
 void WriteFonts(const sample::Context& ctx) {
     static const FontSpec kFonts[] = {
-        // Lists, data and setup screens: their labels stand 10 pixels above the controls they name.
-        {"font1.dat", "Lat15-Terminus12x6", false},
+        // Lists, data and setup screens: labels stand 10 pixels above the controls they name and
+        // the unit lists' rows 7 pixels apart.
+        {"font1.dat", "Lat15-Terminus12x6", false, false, false, true},
         {"font2.dat", "Lat15-Terminus12x6", false},       // map labels: small
-        // The default font: list rows stand 10 pixels apart, the version line is lined up with spaces
-        // and labels with their values at fixed points, so it is a small condensed face whose blank
-        // top and bottom rows may overlap, with spaces a broad letter wide.
-        {"kffont4.dat", "Lat15-Terminus12x6", false, true, true},
+        // The default font: list rows stand 7 or 10 pixels apart, the version line is lined up with
+        // spaces and labels with their values at fixed points, so it is a short, condensed face with
+        // spaces a broad letter wide.
+        {"kffont4.dat", "Lat15-Terminus12x6", false, true, true, true},
         {"kffont6.dat", "Lat15-Terminus14", false},       // unit data screens
         {"kffont1.dat", "Lat15-TerminusBold16", false},   // setup, data and menu screens
         {"kffont7.dat", "Lat15-Terminus20x10", false},    // closing quote text
