@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,39 +80,62 @@ void WriteUnitPictures(const sample::Context& ctx) {
     if (lbm.empty() || !gfx::IlbmPalette(lbm.data(), lbm.size(), palette))
         for (int i = 0; i < 768; ++i)
             palette[i] = uint8_t(i / 3);
-    std::set<int> written;
+    // Picture numbers are shared between the nations' orders of battle: each picture shows the
+    // class category most of its units have (the first such unit's class tints it).
+    struct Votes {
+        std::map<int, std::pair<int, uint8_t>> byCategory; // category -> count, first class
+    };
+    std::map<int, Votes> pictures;
+    std::vector<std::pair<int, std::vector<uint8_t>>> images;
     for (int nation = 0; nation < 100; ++nation) {
         char rel[64];
         std::snprintf(rel, sizeof rel, "game data/oobs/obat%.3d.obf", nation);
         const std::string path = ctx.root + "/" + rel;
         if (!std::filesystem::exists(path)) continue;
-        const std::vector<uint8_t> image = ReadAll(path);
+        std::vector<uint8_t> image = ReadAll(path);
         if (image.size() < kOobFileSize) continue;
         const uint8_t* img = image.data();
         for (int e = 1; e < kOobUnitEntries; ++e) {
             if (!IsOobEntryUsed(img, kOobUnitName, e)) continue;
             const int picture = OobWord(img, kOobPictureId, e);
-            if (picture <= 0 || written.count(picture)) continue;
-            char name[64];
-            std::snprintf(name, sizeof name, "game data/pictures/pm%5.5d.lbm", picture);
-            written.insert(picture);
-            // The interface step's pictures stay as they are.
-            if (std::filesystem::exists(ctx.root + "/" + name)) continue;
-            ctx.Write(name, UnitPicture(OobByte(img, kOobUnitClass, e), palette));
+            if (picture <= 0) continue;
+            const uint8_t cls = OobByte(img, kOobUnitClass, e);
+            auto& vote = pictures[picture].byCategory[classCategory[cls]];
+            if (vote.first++ == 0) vote.second = cls;
         }
+        images.emplace_back(nation, std::move(image));
+    }
+    for (const auto& [picture, votes] : pictures) {
+        std::pair<int, uint8_t> best{0, 0};
+        for (const auto& [category, vote] : votes.byCategory)
+            if (vote.first > best.first) best = vote;
+        char name[64];
+        std::snprintf(name, sizeof name, "game data/pictures/pm%5.5d.lbm", picture);
+        // A number the interface step drew as decoration shows its units' class from here on:
+        // the purchase screens show it as the unit's picture.
+        ctx.Write(name, UnitPicture(best.second, palette));
+    }
+    for (const auto& [nation, image] : images) {
+        const uint8_t* img = image.data();
         for (int f = 1; f < kOobFormationEntries; ++f) {
             if (!IsOobEntryUsed(img, kOobFormationName, f)) continue;
             const OobFormationEntry form = GetOobFormation(img, f);
-            std::string text = Name(form.name) + "\n\n";
+            // The pagers' markup: a star ends a line, an underscore is a space that never breaks.
+            auto unbroken = [](std::string t) {
+                for (char& c : t)
+                    if (c == ' ') c = '_';
+                return t;
+            };
+            std::string text = Name(form.name) + "**";
             text += "A " + std::string(form.formType < 6 ? kTypeNames[form.formType] : "formation") + " in service from " +
-                    std::to_string(1900 + form.fromYear) + " to " + std::to_string(1900 + form.toYear) + ".\n\n";
-            text += "It is made up of:\n";
+                    std::to_string(1900 + form.fromYear) + " to " + std::to_string(1900 + form.toYear) + ".**";
+            text += "It is made up of:*";
             for (int k = 0; k < kOobFormationMembers; ++k) {
                 const uint16_t m = form.members[k];
                 if (m >= 1 && m < kOobUnitEntries)
-                    text += "  " + Name(OobName(img, kOobUnitName, m)) + "\n";
+                    text += "__" + unbroken(Name(OobName(img, kOobUnitName, m))) + "*";
                 else if (m >= kOobSubFormation && m < kOobSubFormation + kOobFormationEntries)
-                    text += "  " + Name(OobName(img, kOobFormationName, m - kOobSubFormation)) + "\n";
+                    text += "__" + unbroken(Name(OobName(img, kOobFormationName, m - kOobSubFormation))) + "*";
             }
             char file[64];
             std::snprintf(file, sizeof file, "game data/text/ft%-.3d%-.3d.txt", nation, f);
