@@ -58,6 +58,8 @@ const char* GlyphBits(char c) {
     case '<': return "..#.#.#...#...#";
     case '>': return "#...#...#.#.#..";
     case '?': return "##...#.#.....#.";
+    case '+': return "....#.###.#....";
+    case '-': return "......###......";
     default: return "...............";
     }
 }
@@ -92,6 +94,11 @@ constexpr NamedButton kNamed[] = {
     {58, "VIS"}, {127, "ENC"}, {110, "HEX"}, {111, "HEX"}, {49, "RNG"},
     // The HQ menu's small way-points and control switches of each formation row.
     {102, "W"}, {103, "H"}, {104, "C"},
+    // The victory objective editor's value and control buttons.
+    {128, "V+"}, {129, "V-"}, {130, "OWN"},
+    // The purchase screens' map view: new default map, the location's map, map number, V hexes
+    // only, a custom map.
+    {52, "NEW"}, {145, "MAP"}, {144, "ID"}, {146, "VHX"}, {206, "CUS"},
 };
 
 // The HQ menu's rows stand 20 pixels apart with the control switch 22 pixels right of the
@@ -159,8 +166,14 @@ void DrawPictogram(Face& f, int button) {
     }
 }
 
+// Buttons whose five frames start off the multiples of five: the purchase map view's custom map
+// (1031) and the deployment map's side switch (1076).
+constexpr int kOffGridBases[] = {1031, 1076};
+
 Face Button(int frame) {
-    const int button = frame / 5, state = frame % 5;
+    int button = frame / 5, state = frame % 5;
+    for (int base : kOffGridBases)
+        if (frame >= base && frame < base + 5) button = base / 5, state = frame - base;
     static constexpr uint8_t kBody[5] = {4, 6, 2, 13, 3};
     Face f = IsSmallButton(button) ? Face(21, 19) : Face();
     const int w = f.w, h = f.h;
