@@ -13,15 +13,20 @@
 #include "game/menus/savelists.h"
 #include "game/setup/newbattle.h"
 #include "game/setup/purchasefixture.h"
+#include "sampledata/generator.h"
 
 namespace {
 
 using namespace setuptest;
 
+// The editor set-up on the sample screen shapes (its saved frame shows the real console), with the
+// kit's test palette and font.
 class EditorTest : public PurchaseFlow {
   protected:
     void SetUp() override {
         PurchaseFlow::SetUp();
+        std::filesystem::remove(folder.Path() + "/game data/graphics/BATTLE.SHP");
+        ASSERT_TRUE(sample::RunStep(folder.Path(), "battle_graphics"));
         ASSERT_TRUE(folder.Write("game data/VASKGAME.INI",
                                  std::string("[game]\nKFVPlayer0=12\nKFVPlayer1=12\nKFVScenarioMonth=6\n"
                                              "KFVScenarioYear=80\n")));
