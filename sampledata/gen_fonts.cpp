@@ -1,7 +1,8 @@
 // The seven fonts of the game, converted at build time from the console fonts of the Debian
 // package console-setup-linux (Terminus Font, SIL Open Font License 1.1) into our font format
 // (platform/gfx/font.h). Letters are made proportional by trimming their empty columns; digits
-// keep the full cell so that columns of numbers line up. The title font carries a drop shadow in
+// keep the full cell so that columns of numbers line up. The two small fonts are also made short
+// and the default one narrow, for the texts that stand at fixed, close places. The title font carries a drop shadow in
 // glyph value 1, which the text colour maps show in colour 0.
 #include <zlib.h>
 
