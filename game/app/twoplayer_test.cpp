@@ -1,0 +1,475 @@
+// Two humans play one battle from the opening menu of the sample game folder, through the real
+// screens on the scripted back end: at one machine, handing over through saved games, and by PBEM
+// turn files carried between two game folders, each side behind its password. A scripted player
+// looks at the screen in front of him and answers it as a person would; the frames of the key
+// screens are saved for looking at.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/app/app.h"
+#include "game/app/gamefolder_fixture.h"
+#include "game/common/battlestate.h"
+#include "game/common/mapviewvars.h"
+#include "game/common/records.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/files/pbem.h"
+#include "game/menus/openingmenu.h"
+#include "game/menus/savelists.h"
+#include "game/shell/layout.h"
+#include "game/shell/menu.h"
+#include "platform/winsys/scripted.h"
+#include "platform/winsys/winsys.h"
+#include "testkit/testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sc = winsys::scripted;
+
+// ---- what is on the screen ----
+
+const MenuItem* Item(int16_t id) {
+    return MenuIsActive(&gScreenMenu) ? MenuFindItem(&gScreenMenu, id) : nullptr;
+}
+const MenuItem* Labelled(const char* label) {
+    if (!MenuIsActive(&gScreenMenu)) return nullptr;
+    for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
+        if (std::strcmp(i->label, label) == 0) return i;
+    return nullptr;
+}
+bool IdLabelled(int16_t id, const char* label) {
+    const MenuItem* i = Item(id);
+    return i && std::strcmp(i->label, label) == 0;
+}
+// An item of a screen whose menu is built but not taking clicks: a password prompt stands before it.
+bool BuiltBehindPrompt(const char* label) {
+    if (MenuIsActive(&gScreenMenu)) return false;
+    for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
+        if (std::strcmp(i->label, label) == 0) return true;
+    return false;
+}
+void Click(const MenuItem* item) {
+    if (!item) return;
+    const int16_t* r = gPaneRects[gScreenMenu.pane];
+    sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
+}
+// A line typed as a person types it, key after key, and Enter.
+void Type(const std::string& text) {
+    for (char c : text) {
+        sc::TypeText(std::string(1, c));
+        sc::Wait(40);
+    }
+    sc::Key(winsys::VK_RETURN);
+}
+
+// ---- the scripted player ----
+
+// What one sitting at the machine does, and what it saw.
+struct Sitting {
+    std::string tag;                // frame names
+    std::deque<std::string> menu;   // opening menu steps: "BATTLE", "LOAD <comment>", "EXIT"
+    std::string password[2];        // typed at each side's security menu and password prompts
+    int wrongPasswords = 0;         // typed wrong at the next prompts before the right one
+    int saveSlot = 1;               // the row chosen on the save lists
+    std::string saveName;           // the name typed there
+    int saveAndLeaveSide = -1;      // this side's next orders-phase menu: SAVE GAME, then EXIT GAME
+    int battleLength = 0;           // put into the scenario at the first chance (shortens the battle)
+
+    // Seen.
+    std::vector<std::string> screens;         // each screen once per visit, in order
+    std::vector<std::pair<int, int>> saves;   // phase and turn at each save from a save list
+    std::vector<std::pair<int, int>> loads;   // phase and turn of each game loaded
+    std::vector<std::string> wrongAnswers;    // prompts that refused a password
+    int bought[2] = {0, 0};                   // formations bought per side
+    bool reported = false;
+    int reportTurn = 0;
+    bool exited = false;
+
+    // Per visit.
+    bool buying = false, autoDeployed = false, savedHere = false;
+    int polls = 0, cycles = 0, frames = 0;
+};
+
+Sitting* gSitting = nullptr;
+
+void Frame(const std::string& name) {
+    EXPECT_FALSE(testkit::SaveLastFrame("twoplayer_" + gSitting->tag + "_" + name).empty());
+}
+
+void Seen(const std::string& screen) {
+    Sitting& s = *gSitting;
+    if (s.screens.empty() || s.screens.back() != screen) s.screens.push_back(screen);
+}
+
+void Poll();
+void Next(uint32_t wait) {
+    sc::Wait(wait);
+    sc::Call(Poll);
+}
+
+void OnOpeningMenu(Sitting& s) {
+    Seen("menu");
+    if (s.menu.empty()) {
+        ADD_FAILURE() << s.tag << ": back at the opening menu with nothing left to do";
+        s.menu.push_back("EXIT");
+    }
+    const std::string step = s.menu.front();
+    if (step == "EXIT") {
+        Frame("menu_exit");
+        s.menu.pop_front();
+        s.exited = true;
+        Click(Labelled("EXIT"));
+        return; // the game ends: no more polls
+    }
+    if (step == "BATTLE") {
+        s.menu.pop_front();
+        Click(Labelled("BATTLE"));
+        Next(300);
+        return;
+    }
+    // LOAD: the row that shows the comment, on whichever list holds it.
+    const std::string comment = step.substr(5);
+    for (int16_t r = 0; r < 25; ++r) {
+        if (!IdLabelled(int16_t(kMenuFirstRow + r), comment.c_str())) continue;
+        Click(Item(int16_t(kMenuFirstRow + r)));
+        sc::Wait(100);
+        sc::Call([] { Frame("load_list_" + std::to_string(gSitting->frames++)); });
+        Click(Item(kMenuStart));
+        s.menu.pop_front();
+        s.cycles = 0;
+        Next(500);
+        return;
+    }
+    // The first button steps through the saved games, PBEM games and tournaments.
+    if (++s.cycles > 6) {
+        ADD_FAILURE() << s.tag << ": no list shows \"" << comment << "\"";
+        s.menu.assign({"EXIT"});
+    } else {
+        for (int16_t id : {kMenuSavedGames, kMenuPbemGames, kMenuTournaments})
+            if (const MenuItem* i = Item(id)) Click(i);
+    }
+    Next(200);
+}
+
+void OnSetupScreen() {
+    Seen("setup");
+    // Both players human, both buying and deploying their own forces.
+    for (int16_t id : {182, 382, 482}) {
+        Click(Item(id));
+        sc::Wait(60);
+    }
+    sc::Call([] {
+        EXPECT_EQ(gCompSide, 2);
+        EXPECT_EQ(gCompBuy[0] + gCompBuy[1], 0);
+        EXPECT_EQ(gCompDeploy[0] + gCompDeploy[1], 0);
+        Frame("setup");
+    });
+    Click(Item(199)); // CONTINUE
+    Next(4000); // the battle summary stands for three seconds
+}
+
+// Side 0 buys while the phase is still 0; side 1 at phase 6.
+int BuyingSide() {
+    return gScenario.phase == 0 ? 0 : 1;
+}
+
+void OnPurchase(Sitting& s) {
+    Seen("purchase");
+    if (s.bought[BuyingSide()] == 0) {
+        // The first formation of the list, then back here.
+        s.buying = true;
+        Click(Item(2));
+        Next(200);
+        return;
+    }
+    Frame("purchase_" + std::to_string(BuyingSide()));
+    Click(Labelled("DONE"));
+    Next(300);
+}
+
+void OnFormationBuy(Sitting& s) {
+    Seen("formation");
+    if (s.buying) {
+        s.buying = false;
+        ++s.bought[BuyingSide()];
+        Click(Labelled("BUY"));
+        sc::Wait(100);
+    }
+    Click(Labelled("EXIT")); // the formation screen's own, back to the purchase screen
+    Next(300);
+}
+
+void OnSecurityMenu(Sitting& s) {
+    Seen("security");
+    const int side = gScenario.phase == 6 ? 0 : 1;
+    if (side == 0 && s.battleLength > 0) {
+        gScenario.length = uint8_t(s.battleLength);
+        s.battleLength = 0;
+    }
+    const std::string& password = s.password[side];
+    if (!password.empty() && std::strcmp(gEmail.password[side], password.c_str()) != 0) {
+        Click(Labelled("Password"));
+        sc::Wait(100);
+        Type(password);
+        Next(300);
+        return;
+    }
+    Frame("security_" + std::to_string(side));
+    Click(Labelled("Continue"));
+    Next(300);
+}
+
+void OnSaveList(Sitting& s) {
+    Seen("savelist");
+    Frame("savelist_" + std::to_string(s.frames++));
+    const int16_t row = int16_t(2 + s.saveSlot);
+    const bool named = IdLabelled(row, s.saveName.c_str());
+    s.saves.push_back({gScenario.phase, gScenario.turn});
+    Click(Item(row));
+    sc::Wait(100);
+    if (!named) {
+        // The offered name is the generated one: the player types his own over it.
+        for (int k = 0; k < 40; ++k) {
+            sc::Key(winsys::VK_BACK);
+            sc::Wait(40);
+        }
+        Type(s.saveName);
+    } else {
+        sc::Key(winsys::VK_RETURN);
+    }
+    Next(500);
+}
+
+void OnDeployMenu(Sitting& s) {
+    Seen("deploy");
+    if (!s.autoDeployed) {
+        s.autoDeployed = true;
+        Click(Labelled("AUTO DEPLOY"));
+        Next(500);
+        return;
+    }
+    Frame("deploy_" + std::to_string(gViewSide));
+    s.autoDeployed = false;
+    Click(Labelled("QUIT DEPLOY"));
+    Next(500);
+}
+
+void OnDeployMap() {
+    Seen("deploymap");
+    Frame("deploymap_" + std::to_string(gViewSide));
+    sc::Key('Q'); // quit the deployment map
+    Next(300);
+}
+
+void OnOrdersMenu(Sitting& s) {
+    Seen("orders");
+    if (s.battleLength > 0) {
+        gScenario.length = uint8_t(s.battleLength);
+        s.battleLength = 0;
+    }
+    if (s.saveAndLeaveSide == gViewSide) {
+        if (!s.savedHere) {
+            s.savedHere = true;
+            Click(Labelled("SAVE GAME"));
+            Next(300);
+            return;
+        }
+        s.saveAndLeaveSide = -1;
+        s.savedHere = false;
+        Frame("orders_exit");
+        Click(Labelled("EXIT GAME"));
+        sc::Wait(100);
+        sc::Key('Y');
+        Next(500);
+        return;
+    }
+    Frame("orders_" + std::to_string(gViewSide) + "_turn" + std::to_string(gScenario.turn));
+    Click(Labelled("START TURN"));
+    Next(500);
+}
+
+void OnOrdersMap() {
+    Seen("ordersmap");
+    Frame("ordersmap_" + std::to_string(gViewSide) + "_turn" + std::to_string(gScenario.turn));
+    sc::Key('Q'); // end the turn
+    sc::Wait(100);
+    sc::Key('Y');
+    Next(1000);
+}
+
+void OnPasswordPrompt(Sitting& s) {
+    Seen("prompt");
+    const int side = gViewSide & 1;
+    Frame("prompt_" + std::to_string(side) + "_" + std::to_string(s.frames++));
+    if (s.password[side].empty()) ADD_FAILURE() << s.tag << ": asked for side " << side << "'s password";
+    if (s.wrongPasswords > 0) {
+        --s.wrongPasswords;
+        Type("wrong");
+        sc::Wait(1000); // the refusal stands two seconds
+        sc::Call([] {
+            gSitting->wrongAnswers.push_back(gSitting->screens.back());
+            Frame("prompt_refused");
+        });
+        Next(2000);
+        return;
+    }
+    Type(s.password[side]);
+    Next(500);
+}
+
+void OnReport(Sitting& s) {
+    Seen("report");
+    if (!s.reported) {
+        Frame("report");
+        s.reportTurn = gScenario.turn;
+    }
+    s.reported = true;
+    const MenuItem* c = Item(9999);
+    Click(c ? c : Labelled("View Map"));
+    Next(300);
+}
+
+void Poll() {
+    Sitting& s = *gSitting;
+    if (++s.polls > 4000) {
+        ADD_FAILURE() << s.tag << ": the sitting never ended; screens: " << ::testing::PrintToString(s.screens);
+        sc::CloseWindow();
+        return;
+    }
+    if (Labelled("View Map")) return OnReport(s);
+    if (IdLabelled(kMenuStart, "START") && Labelled("BATTLE")) return OnOpeningMenu(s);
+    if (Labelled("CONTINUE") && Item(182)) return OnSetupScreen();
+    if (Labelled("BUY") && Labelled("EXIT")) return OnFormationBuy(s);
+    if (Labelled("DONE") && Labelled("ARMOUR")) return OnPurchase(s);
+    if (Labelled("Password") && Labelled("Continue")) return OnSecurityMenu(s);
+    if (IdLabelled(101, "NEXT") && IdLabelled(kEscapeId, "EXIT")) return OnSaveList(s);
+    if (Labelled("QUIT DEPLOY")) return OnDeployMenu(s);
+    if (Item(21) && Item(810)) return OnDeployMap();
+    if (Labelled("START TURN")) return OnOrdersMenu(s);
+    if (Item(26) && Item(219)) return OnOrdersMap();
+    if (BuiltBehindPrompt("START TURN") || BuiltBehindPrompt("QUIT DEPLOY")) return OnPasswordPrompt(s);
+    for (const char* b : {"Go On", "Go on", "Continue"})
+        if (const MenuItem* i = Labelled(b)) {
+            Seen(b);
+            Click(i);
+            return Next(300);
+        }
+    if (s.polls % 50 == 0) Frame("unknown_" + std::to_string(s.polls));
+    Next(200);
+}
+
+// ---- the machine ----
+
+struct SecurityCheck {
+    int16_t code;
+    uint8_t phase, turn;
+    PbemBlock block;
+};
+std::vector<SecurityCheck> gChecks;
+
+// The phase and turn of every game the opening menu loads.
+bool RecordedLoad(int16_t slot, bool pbem) {
+    const bool ok = LoadSavedGameSlot(slot, pbem);
+    EXPECT_TRUE(ok) << "slot " << slot;
+    if (gSitting) gSitting->loads.push_back({gScenario.phase, gScenario.turn});
+    return ok;
+}
+
+int16_t RecordedCheck(int32_t slot) {
+    const int16_t code = CheckPbemTurnSecurity(slot);
+    gChecks.push_back({code, gScenario.phase, gScenario.turn, gPbemBlock});
+    return code;
+}
+
+class TwoPlayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("twoplayer_test_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        ASSERT_TRUE(testkit::WriteSampleGameFolder(root_ / "a"));
+        old_ = fs::current_path();
+        gChecks.clear();
+        gMenuTurnSecurityCheck = RecordedCheck;
+        gMenuLoadSavedGame = RecordedLoad;
+    }
+    void TearDown() override {
+        gMenuTurnSecurityCheck = CheckPbemTurnSecurity;
+        gMenuLoadSavedGame = LoadSavedGameSlot;
+        gSitting = nullptr;
+        fs::current_path(old_);
+        fs::remove_all(root_);
+        sc::Reset();
+    }
+    // One run of the program in the folder, from its start to EXIT on the opening menu. Nothing of
+    // the last run is kept in memory, as after a new start of the program.
+    void Sit(const fs::path& folder, Sitting& s) {
+        ClearScenario();
+        std::memset(gUnit, 0, sizeof gUnit);
+        gUnitCount = 0;
+        gEmail = {};
+        gPbemBlock = {};
+        fs::current_path(folder);
+        winsys::SelectBackend(winsys::Backend::Scripted);
+        sc::Reset();
+        sc::SetMetrics(1920, 1050, 4, 1920, 1080);
+        sc::SetWatchdog(60000);
+        sc::KeepFrames(1);
+        gSitting = &s;
+        Next(100);
+        EXPECT_EQ(WinMain(), 0) << s.tag;
+        EXPECT_EQ(GameExitCode(), 0) << s.tag;
+        EXPECT_TRUE(s.exited) << s.tag << ": " << ::testing::PrintToString(s.screens);
+        EXPECT_TRUE(s.menu.empty()) << s.tag;
+        fs::current_path(old_);
+    }
+    fs::path root_, old_;
+};
+
+// Set-up and side 0's purchase, a save; side 1's purchase and deployment, a save; side 0's
+// deployment and turn, then side 1 saves from his orders-phase menu and leaves. A new start of the
+// program loads that save and plays on to the battle report.
+TEST_F(TwoPlayerTest, AtOneMachineThroughSavedGames) {
+    const fs::path folder = root_ / "a";
+    Sitting first;
+    first.tag = "hotseat";
+    first.menu = {"BATTLE", "LOAD hot seat", "LOAD hot seat", "EXIT"};
+    first.saveName = "hot seat";
+    first.saveAndLeaveSide = 1;
+    Sit(folder, first);
+    const std::vector<std::string> expected = {
+        "menu",     "setup",  "purchase", "formation", "purchase", "security", "savelist", // side 0 buys
+        "menu",     "purchase", "formation", "purchase", "deploy", "deploymap", "deploy", "savelist", // side 1
+        "menu",     "deploy", "deploymap", "deploy", "orders", "ordersmap", // side 0 deploys and moves
+        "orders",   "savelist", "orders", "menu"}; // side 1 saves and leaves
+    EXPECT_EQ(first.screens, expected);
+    EXPECT_EQ(first.saves, (std::vector<std::pair<int, int>>{{6, 0}, {7, 0}, {4, 1}}));
+    EXPECT_EQ(first.bought[0], 1);
+    EXPECT_EQ(first.bought[1], 1);
+    EXPECT_EQ(first.loads, (std::vector<std::pair<int, int>>{{6, 0}, {7, 0}}));
+    EXPECT_FALSE(first.reported) << "an abandoned game is not scored";
+    EXPECT_TRUE(fs::exists(folder / "saved games" / "KfSv001.dat"));
+    EXPECT_TRUE(gChecks.empty()) << "saved games have no turn security";
+
+    Sitting second;
+    second.tag = "hotseat_resumed";
+    second.menu = {"LOAD hot seat", "EXIT"};
+    second.saveName = "hot seat";
+    second.battleLength = 1;
+    Sit(folder, second);
+    EXPECT_EQ(second.loads, (std::vector<std::pair<int, int>>{{4, 1}}));
+    ASSERT_GE(second.screens.size(), 4u);
+    EXPECT_EQ(second.screens[1], "orders") << "the load resumes side 1's orders";
+    EXPECT_TRUE(second.reported) << ::testing::PrintToString(second.screens);
+    EXPECT_EQ(second.screens.back(), "menu");
+    EXPECT_GE(second.reportTurn, 2) << "side 1 finished turn 1 and the battle went on";
+}
+
+} // namespace
