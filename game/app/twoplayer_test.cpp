@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,7 @@ struct Sitting {
     bool exited = false;
 
     // Per visit.
-    bool buying = false, autoDeployed = false, savedHere = false;
+    bool buying = false, autoDeployed = false, savedHere = false, passwordTyped = false;
     int polls = 0, cycles = 0, frames = 0;
 };
 
@@ -215,7 +216,8 @@ void OnSecurityMenu(Sitting& s) {
         s.battleLength = 0;
     }
     const std::string& password = s.password[side];
-    if (!password.empty() && std::strcmp(gEmail.password[side], password.c_str()) != 0) {
+    if (!password.empty() && !s.passwordTyped) {
+        s.passwordTyped = true;
         Click(Labelled("Password"));
         sc::Wait(100);
         Type(password);
@@ -223,6 +225,7 @@ void OnSecurityMenu(Sitting& s) {
         return;
     }
     Frame("security_" + std::to_string(side));
+    s.passwordTyped = false;
     Click(Labelled("Continue"));
     Next(300);
 }
@@ -299,7 +302,8 @@ void OnOrdersMenu(Sitting& s) {
 void OnOrdersMap() {
     Seen("ordersmap");
     Frame("ordersmap_" + std::to_string(gViewSide) + "_turn" + std::to_string(gScenario.turn));
-    sc::Key('Q'); // end the turn
+    sc::Wait(2500); // the PBEM security report stands two seconds when the map opens
+    sc::Key('Q');   // end the turn
     sc::Wait(100);
     sc::Key('Y');
     Next(1000);
@@ -339,7 +343,7 @@ void OnReport(Sitting& s) {
 
 void Poll() {
     Sitting& s = *gSitting;
-    if (++s.polls > 4000) {
+    if (++s.polls > 1500) {
         ADD_FAILURE() << s.tag << ": the sitting never ended; screens: " << ::testing::PrintToString(s.screens);
         sc::CloseWindow();
         return;
@@ -362,7 +366,7 @@ void Poll() {
             Click(i);
             return Next(300);
         }
-    if (s.polls % 50 == 0) Frame("unknown_" + std::to_string(s.polls));
+    if (s.polls % 100 == 0) Frame("unknown_" + std::to_string(s.polls));
     Next(200);
 }
 
@@ -470,6 +474,116 @@ TEST_F(TwoPlayerTest, AtOneMachineThroughSavedGames) {
     EXPECT_TRUE(second.reported) << ::testing::PrintToString(second.screens);
     EXPECT_EQ(second.screens.back(), "menu");
     EXPECT_GE(second.reportTurn, 2) << "side 1 finished turn 1 and the battle went on";
+}
+
+} // namespace
+
+namespace {
+
+// What the security check found in each PBEM file loaded: code, phase and turn, the counters and
+// the folders of the PBEM block.
+struct CheckSeen {
+    int code, phase, turn;
+    int loads1, loads2, quits1, quits2, failures1, failures2;
+    std::string folder1, folder2;
+    bool operator==(const CheckSeen&) const = default;
+};
+void PrintTo(const CheckSeen& c, std::ostream* os) {
+    *os << "{code " << c.code << ", phase " << c.phase << ", turn " << c.turn << ", loads " << c.loads1 << "/"
+        << c.loads2 << ", quits " << c.quits1 << "/" << c.quits2 << ", fails " << c.failures1 << "/" << c.failures2
+        << ", " << c.folder1 << ", " << c.folder2 << "}";
+}
+
+// Player A starts the battle in his folder and sends the PBEM file; player B plays his set-up and
+// turns in his own folder; the files go back and forth until the battle is over and both have seen
+// the battle report.
+TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
+    const fs::path a = root_ / "a", b = root_ / "b";
+    fs::copy(a, b, fs::copy_options::recursive);
+    // The player sends the turn file and its comment by mail; the other puts them in his folder.
+    auto send = [](const fs::path& from, const fs::path& to) {
+        for (const char* f : {"PBEM Games/KfEml002.dat", "PBEM Games/KfEml002.cmt"})
+            fs::copy_file(from / f, to / f, fs::copy_options::overwrite_existing);
+    };
+    auto playerA = [](const std::string& tag) {
+        Sitting s;
+        s.tag = "pbem_" + tag;
+        s.menu = {"LOAD duel", "EXIT"};
+        s.password[0] = "alpha";
+        s.saveSlot = 2;
+        s.saveName = "duel";
+        return s;
+    };
+    auto playerB = [&](const std::string& tag) {
+        Sitting s = playerA(tag);
+        s.password[0].clear();
+        s.password[1] = "bravo";
+        return s;
+    };
+
+    Sitting a1 = playerA("a1");
+    a1.menu = {"BATTLE", "EXIT"};
+    a1.battleLength = 2;
+    Sit(a, a1);
+    EXPECT_EQ(a1.screens, (std::vector<std::string>{"menu", "setup", "purchase", "formation", "purchase",
+                                                    "security", "savelist", "menu"}));
+    EXPECT_EQ(a1.saves, (std::vector<std::pair<int, int>>{{6, 0}}));
+    ASSERT_TRUE(fs::exists(a / "PBEM Games/KfEml002.dat"));
+    send(a, b);
+
+    Sitting b1 = playerB("b1");
+    b1.wrongPasswords = 1;
+    Sit(b, b1);
+    EXPECT_EQ(b1.screens, (std::vector<std::string>{"menu", "purchase", "formation", "purchase", "security",
+                                                    "prompt", "deploy", "deploymap", "deploy", "menu"}));
+    EXPECT_EQ(b1.wrongAnswers, std::vector<std::string>{"prompt"}) << "the wrong password was refused";
+    EXPECT_EQ(b1.bought[1], 1);
+    send(b, a);
+
+    Sitting a2 = playerA("a2");
+    Sit(a, a2);
+    EXPECT_EQ(a2.screens, (std::vector<std::string>{"menu", "prompt", "deploy", "deploymap", "deploy", "prompt",
+                                                    "orders", "ordersmap", "menu"}));
+    send(a, b);
+
+    Sitting b2 = playerB("b2");
+    Sit(b, b2);
+    EXPECT_EQ(b2.screens, (std::vector<std::string>{"menu", "prompt", "orders", "ordersmap", "menu"}));
+    send(b, a);
+
+    Sitting a3 = playerA("a3");
+    Sit(a, a3);
+    EXPECT_EQ(a3.screens, (std::vector<std::string>{"menu", "prompt", "orders", "ordersmap", "menu"}));
+    send(a, b);
+
+    Sitting b3 = playerB("b3");
+    Sit(b, b3);
+    EXPECT_TRUE(b3.reported) << "player B's last turn ends the battle: " << ::testing::PrintToString(b3.screens);
+    EXPECT_EQ(b3.screens.back(), "menu");
+    send(b, a);
+
+    Sitting a4 = playerA("a4");
+    Sit(a, a4);
+    EXPECT_TRUE(a4.reported) << "the file of the ended battle shows its report: "
+                             << ::testing::PrintToString(a4.screens);
+    EXPECT_EQ(a4.screens.back(), "menu");
+
+    // Every file passed the turn security of the folder it arrived in, and its PBEM block carried
+    // the counters and both players' folders across.
+    std::vector<CheckSeen> seen;
+    for (const SecurityCheck& c : gChecks)
+        seen.push_back({c.code, c.phase, c.turn, c.block.loads[0], c.block.loads[1], c.block.quits1, c.block.quits2,
+                        c.block.failures1, c.block.failures2, c.block.folder1, c.block.folder2});
+    const std::string fa = a.string(), fb = b.string();
+    const std::vector<CheckSeen> expected = {
+        {0, 6, 0, 0, 0, 0, 0, 0, 0, fa, ""}, // B's set-up
+        {0, 2, 0, 0, 0, 0, 0, 0, 0, fa, fb}, // A's deployment and turn 1
+        {0, 4, 1, 1, 0, 1, 0, 0, 0, fa, fb}, // B's turn 1
+        {0, 3, 2, 1, 1, 1, 1, 0, 0, fa, fb}, // A's turn 2
+        {0, 4, 2, 2, 1, 2, 1, 0, 0, fa, fb}, // B's turn 2, the last
+        {0, 8, 99, 2, 2, 2, 2, 0, 0, fa, fb}, // the report
+    };
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace
