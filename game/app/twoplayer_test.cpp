@@ -8,6 +8,8 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,11 +19,14 @@
 #include "game/app/app.h"
 #include "game/app/gamefolder_fixture.h"
 #include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/map/mapview.h"
 #include "game/menus/openingmenu.h"
 #include "game/menus/savelists.h"
 #include "game/shell/layout.h"
@@ -83,6 +88,7 @@ struct Sitting {
     std::string saveName;           // the name typed there
     int saveAndLeaveSide = -1;      // this side's next orders-phase menu: SAVE GAME, then EXIT GAME
     int battleLength = 0;           // put into the scenario at the first chance (shortens the battle)
+    int moveSide = -1;              // this side's next orders map: the current unit is moved first
 
     // Seen.
     std::vector<std::string> screens;         // each screen once per visit, in order
@@ -92,6 +98,9 @@ struct Sitting {
     int bought[2] = {0, 0};                   // formations bought per side
     bool reported = false;
     int reportTurn = 0;
+    int16_t movedUnit = -1;                   // the unit ordered to move, from where to where
+    std::pair<int, int> movedFrom, movedTo;
+    bool moveSeen = false;
     bool exited = false;
 
     // Per visit.
@@ -299,8 +308,40 @@ void OnOrdersMenu(Sitting& s) {
     Next(500);
 }
 
-void OnOrdersMap() {
+// A move order for the current unit: a click on a free hex in view two rows away (or one).
+bool OrderAMove(Sitting& s) {
+    const int16_t u = gOrdersUnit;
+    if (u < 0 || u >= kUnitSlots || gUnit[u].inUse != 1) return false;
+    const int16_t x = gLoc[u].x, y = gLoc[u].y;
+    static const int16_t kSteps[][2] = {{0, 2}, {0, -2}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {0, 1}, {0, -1}};
+    for (const auto& d : kSteps) {
+        const int16_t tx = int16_t(x + d[0]), ty = int16_t(y + d[1]);
+        if (tx < 0 || ty < 0 || tx >= gMaxX || ty >= gMaxY) continue;
+        int16_t px, py, hx = -1, hy = -1, pct = 0;
+        HexToPixelCentre(int16_t(tx - gViewX), int16_t(ty - gViewY), px, py);
+        const int sx = gPaneRects[0][0] + px, sy = gPaneRects[0][1] + py;
+        if (!PixelToHex(0, sx, sy, hx, hy, pct) || hx != tx || hy != ty) continue;
+        s.movedUnit = u;
+        s.movedFrom = {x, y};
+        sc::Wait(2500); // the PBEM security report stands two seconds when the map opens
+        sc::Click(sx, sy);
+        return true;
+    }
+    return false;
+}
+
+void OnOrdersMap(Sitting& s) {
     Seen("ordersmap");
+    if (s.moveSide == gViewSide && s.movedUnit < 0) {
+        EXPECT_TRUE(OrderAMove(s)) << "no hex in view to move to";
+        s.moveSide = -1;
+        Next(1500);
+        return;
+    }
+    if (s.movedUnit >= 0 && !s.moveSeen) {
+        s.moveSeen = true;
+        s.movedTo = {gLoc[s.movedUnit].x, gLoc[s.movedUnit].y};
+    }
     Frame("ordersmap_" + std::to_string(gViewSide) + "_turn" + std::to_string(gScenario.turn));
     sc::Wait(2500); // the PBEM security report stands two seconds when the map opens
     sc::Key('Q');   // end the turn
@@ -358,7 +399,7 @@ void Poll() {
     if (Labelled("QUIT DEPLOY")) return OnDeployMenu(s);
     if (Item(21) && Item(810)) return OnDeployMap();
     if (Labelled("START TURN")) return OnOrdersMenu(s);
-    if (Item(26) && Item(219)) return OnOrdersMap();
+    if (Item(26) && Item(219)) return OnOrdersMap(s);
     if (BuiltBehindPrompt("START TURN") || BuiltBehindPrompt("QUIT DEPLOY")) return OnPasswordPrompt(s);
     for (const char* b : {"Go On", "Go on", "Continue"})
         if (const MenuItem* i = Labelled(b)) {
@@ -447,6 +488,7 @@ TEST_F(TwoPlayerTest, AtOneMachineThroughSavedGames) {
     first.menu = {"BATTLE", "LOAD hot seat", "LOAD hot seat", "EXIT"};
     first.saveName = "hot seat";
     first.saveAndLeaveSide = 1;
+    first.moveSide = 0;
     Sit(folder, first);
     const std::vector<std::string> expected = {
         "menu",     "setup",  "purchase", "formation", "purchase", "security", "savelist", // side 0 buys
@@ -458,6 +500,9 @@ TEST_F(TwoPlayerTest, AtOneMachineThroughSavedGames) {
     EXPECT_EQ(first.bought[0], 1);
     EXPECT_EQ(first.bought[1], 1);
     EXPECT_EQ(first.loads, (std::vector<std::pair<int, int>>{{6, 0}, {7, 0}}));
+    ASSERT_GE(first.movedUnit, 0);
+    EXPECT_TRUE(first.moveSeen);
+    EXPECT_NE(first.movedTo, first.movedFrom) << "side 0's unit moved on its order";
     EXPECT_FALSE(first.reported) << "an abandoned game is not scored";
     EXPECT_TRUE(fs::exists(folder / "saved games" / "KfSv001.dat"));
     EXPECT_TRUE(gChecks.empty()) << "saved games have no turn security";
@@ -551,6 +596,19 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
     EXPECT_EQ(b2.screens, (std::vector<std::string>{"menu", "prompt", "orders", "ordersmap", "menu"}));
     send(b, a);
 
+    // Three wrong passwords: the turn is refused, nothing is saved, and the file plays on later.
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string sent = bytes(a / "PBEM Games/KfEml002.dat");
+    Sitting refused = playerA("a3_refused");
+    refused.wrongPasswords = 3;
+    Sit(a, refused);
+    EXPECT_EQ(refused.screens, (std::vector<std::string>{"menu", "prompt", "menu"}));
+    EXPECT_EQ(refused.wrongAnswers.size(), 3u);
+    EXPECT_EQ(bytes(a / "PBEM Games/KfEml002.dat"), sent) << "a refused turn saves nothing";
+
     Sitting a3 = playerA("a3");
     Sit(a, a3);
     EXPECT_EQ(a3.screens, (std::vector<std::string>{"menu", "prompt", "orders", "ordersmap", "menu"}));
@@ -579,6 +637,7 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
         {0, 6, 0, 0, 0, 0, 0, 0, 0, fa, ""}, // B's set-up
         {0, 2, 0, 0, 0, 0, 0, 0, 0, fa, fb}, // A's deployment and turn 1
         {0, 4, 1, 1, 0, 1, 0, 0, 0, fa, fb}, // B's turn 1
+        {0, 3, 2, 1, 1, 1, 1, 0, 0, fa, fb}, // A's turn 2, refused
         {0, 3, 2, 1, 1, 1, 1, 0, 0, fa, fb}, // A's turn 2
         {0, 4, 2, 2, 1, 2, 1, 0, 0, fa, fb}, // B's turn 2, the last
         {0, 8, 99, 2, 2, 2, 2, 0, 0, fa, fb}, // the report
