@@ -26,6 +26,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/files/saveblock.h"
 #include "game/map/mapview.h"
 #include "game/menus/openingmenu.h"
 #include "game/menus/savelists.h"
@@ -504,7 +505,12 @@ TEST_F(TwoPlayerTest, AtOneMachineThroughSavedGames) {
     EXPECT_TRUE(first.moveSeen);
     EXPECT_NE(first.movedTo, first.movedFrom) << "side 0's unit moved on its order";
     EXPECT_FALSE(first.reported) << "an abandoned game is not scored";
-    EXPECT_TRUE(fs::exists(folder / "saved games" / "KfSv001.dat"));
+    {
+        std::ifstream in(folder / "saved games" / "KfSv001.dat", std::ios::binary);
+        char head[sizeof kSaveTag] = {};
+        in.read(head, sizeof head - 1);
+        EXPECT_STREQ(head, kSaveTag) << "a saved game without passwords is written plain";
+    }
     EXPECT_TRUE(gChecks.empty()) << "saved games have no turn security";
 
     Sitting second;
@@ -550,6 +556,14 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
         for (const char* f : {"PBEM Games/KfEml002.dat", "PBEM Games/KfEml002.cmt"})
             fs::copy_file(from / f, to / f, fs::copy_options::overwrite_existing);
     };
+    auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // A secured PBEM file lies scrambled on disk: no plain save tag at its start.
+    auto scrambled = [&](const fs::path& folder) {
+        return bytes(folder / "PBEM Games/KfEml002.dat").compare(0, std::strlen(kSaveTag), kSaveTag) != 0;
+    };
     auto playerA = [](const std::string& tag) {
         Sitting s;
         s.tag = "pbem_" + tag;
@@ -574,6 +588,7 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
                                                     "security", "savelist", "menu"}));
     EXPECT_EQ(a1.saves, (std::vector<std::pair<int, int>>{{6, 0}}));
     ASSERT_TRUE(fs::exists(a / "PBEM Games/KfEml002.dat"));
+    EXPECT_TRUE(scrambled(a));
     send(a, b);
 
     Sitting b1 = playerB("b1");
@@ -597,10 +612,6 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
     send(b, a);
 
     // Three wrong passwords: the turn is refused, nothing is saved, and the file plays on later.
-    auto bytes = [](const fs::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
     const std::string sent = bytes(a / "PBEM Games/KfEml002.dat");
     Sitting refused = playerA("a3_refused");
     refused.wrongPasswords = 3;
@@ -625,6 +636,8 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
     EXPECT_TRUE(a4.reported) << "the file of the ended battle shows its report: "
                              << ::testing::PrintToString(a4.screens);
     EXPECT_EQ(a4.screens.back(), "menu");
+    EXPECT_TRUE(scrambled(a)) << "a load leaves the file scrambled";
+    EXPECT_TRUE(scrambled(b));
 
     // Every file passed the turn security of the folder it arrived in, and its PBEM block carried
     // the counters and both players' folders across.
