@@ -99,13 +99,14 @@ struct Sitting {
     int bought[2] = {0, 0};                   // formations bought per side
     bool reported = false;
     int reportTurn = 0;
+    int securityMessages = 0;                 // messages of the turn security on loading
     int16_t movedUnit = -1;                   // the unit ordered to move, from where to where
     std::pair<int, int> movedFrom, movedTo;
     bool moveSeen = false;
     bool exited = false;
 
     // Per visit.
-    bool buying = false, autoDeployed = false, savedHere = false, passwordTyped = false;
+    bool buying = false, autoDeployed = false, savedHere = false, passwordTyped = false, starting = false;
     int polls = 0, cycles = 0, frames = 0;
 };
 
@@ -128,6 +129,15 @@ void Next(uint32_t wait) {
 
 void OnOpeningMenu(Sitting& s) {
     Seen("menu");
+    if (s.starting) {
+        // START did not leave the menu: a message of the turn security waits for a key.
+        s.starting = false;
+        ++s.securityMessages;
+        Frame("security_message");
+        sc::Key(winsys::VK_SPACE);
+        Next(500);
+        return;
+    }
     if (s.menu.empty()) {
         ADD_FAILURE() << s.tag << ": back at the opening menu with nothing left to do";
         s.menu.push_back("EXIT");
@@ -154,6 +164,7 @@ void OnOpeningMenu(Sitting& s) {
         sc::Wait(100);
         sc::Call([] { Frame("load_list_" + std::to_string(gSitting->frames++)); });
         Click(Item(kMenuStart));
+        s.starting = true;
         s.menu.pop_front();
         s.cycles = 0;
         Next(500);
@@ -390,8 +401,9 @@ void Poll() {
         sc::CloseWindow();
         return;
     }
-    if (Labelled("View Map")) return OnReport(s);
     if (IdLabelled(kMenuStart, "START") && Labelled("BATTLE")) return OnOpeningMenu(s);
+    s.starting = false;
+    if (Labelled("View Map")) return OnReport(s);
     if (Labelled("CONTINUE") && Item(182)) return OnSetupScreen();
     if (Labelled("BUY") && Labelled("EXIT")) return OnFormationBuy(s);
     if (Labelled("DONE") && Labelled("ARMOUR")) return OnPurchase(s);
@@ -606,9 +618,19 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
                                                     "orders", "ordersmap", "menu"}));
     send(a, b);
 
+    const std::string beforeB2 = bytes(b / "PBEM Games/KfEml002.dat");
     Sitting b2 = playerB("b2");
     Sit(b, b2);
     EXPECT_EQ(b2.screens, (std::vector<std::string>{"menu", "prompt", "orders", "ordersmap", "menu"}));
+    EXPECT_EQ(b2.securityMessages, 0);
+
+    // Player B puts back the copy he kept from before his turn and plays it again: his folder's
+    // store counts a failure, silently, and the file he sends tells player A.
+    std::ofstream(b / "PBEM Games/KfEml002.dat", std::ios::binary) << beforeB2;
+    Sitting replay = playerB("b2_replay");
+    Sit(b, replay);
+    EXPECT_EQ(replay.screens, (std::vector<std::string>{"menu", "prompt", "orders", "ordersmap", "menu"}));
+    EXPECT_EQ(replay.securityMessages, 0);
     send(b, a);
 
     // Three wrong passwords: the turn is refused, nothing is saved, and the file plays on later.
@@ -617,12 +639,14 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
     refused.wrongPasswords = 3;
     Sit(a, refused);
     EXPECT_EQ(refused.screens, (std::vector<std::string>{"menu", "prompt", "menu"}));
+    EXPECT_EQ(refused.securityMessages, 1) << "\"Security - Has opponent reloaded?\"";
     EXPECT_EQ(refused.wrongAnswers.size(), 3u);
     EXPECT_EQ(bytes(a / "PBEM Games/KfEml002.dat"), sent) << "a refused turn saves nothing";
 
     Sitting a3 = playerA("a3");
     Sit(a, a3);
     EXPECT_EQ(a3.screens, (std::vector<std::string>{"menu", "prompt", "orders", "ordersmap", "menu"}));
+    EXPECT_EQ(a3.securityMessages, 1);
     send(a, b);
 
     Sitting b3 = playerB("b3");
@@ -650,10 +674,13 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
         {0, 6, 0, 0, 0, 0, 0, 0, 0, fa, ""}, // B's set-up
         {0, 2, 0, 0, 0, 0, 0, 0, 0, fa, fb}, // A's deployment and turn 1
         {0, 4, 1, 1, 0, 1, 0, 0, 0, fa, fb}, // B's turn 1
-        {0, 3, 2, 1, 1, 1, 1, 0, 0, fa, fb}, // A's turn 2, refused
-        {0, 3, 2, 1, 1, 1, 1, 0, 0, fa, fb}, // A's turn 2
-        {0, 4, 2, 2, 1, 2, 1, 0, 0, fa, fb}, // B's turn 2, the last
-        {0, 8, 99, 2, 2, 2, 2, 0, 0, fa, fb}, // the report
+        // The old copy: B's store knew one load and one quit more; the failure is counted and the
+        // store's counters go on in the file.
+        {1, 4, 1, 1, 1, 1, 1, 0, 1, fa, fb},
+        {10, 3, 2, 1, 2, 1, 2, 0, 1, fa, fb}, // A's turn 2, refused: "Has opponent reloaded?"
+        {10, 3, 2, 1, 2, 1, 2, 0, 1, fa, fb}, // A's turn 2
+        {0, 4, 2, 2, 2, 2, 2, 0, 1, fa, fb},  // B's turn 2, the last
+        {0, 8, 99, 2, 3, 2, 3, 0, 1, fa, fb}, // the report
     };
     EXPECT_EQ(seen, expected);
 }
