@@ -68,12 +68,15 @@ void Click(const MenuItem* item) {
     const int16_t* r = gPaneRects[gScreenMenu.pane];
     sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
 }
-// A line typed as a person types it, key after key, and Enter.
-void Type(const std::string& text) {
+// A line typed as a person types it, key after key, and Enter; the frame before Enter is saved
+// under the name given.
+void Frame(const std::string& name);
+void Type(const std::string& text, const std::string& frame = "") {
     for (char c : text) {
         sc::TypeText(std::string(1, c));
         sc::Wait(40);
     }
+    if (!frame.empty()) sc::Call([frame] { Frame(frame); });
     sc::Key(winsys::VK_RETURN);
 }
 
@@ -81,26 +84,26 @@ void Type(const std::string& text) {
 
 // What one sitting at the machine does, and what it saw.
 struct Sitting {
-    std::string tag;                // frame names
-    std::deque<std::string> menu;   // opening menu steps: "BATTLE", "LOAD <comment>", "EXIT"
-    std::string password[2];        // typed at each side's security menu and password prompts
-    int wrongPasswords = 0;         // typed wrong at the next prompts before the right one
-    int saveSlot = 1;               // the row chosen on the save lists
-    std::string saveName;           // the name typed there
-    int saveAndLeaveSide = -1;      // this side's next orders-phase menu: SAVE GAME, then EXIT GAME
-    int battleLength = 0;           // put into the scenario at the first chance (shortens the battle)
-    int moveSide = -1;              // this side's next orders map: the current unit is moved first
+    std::string tag;              // frame names
+    std::deque<std::string> menu; // opening menu steps: "BATTLE", "LOAD <comment>", "EXIT"
+    std::string password[2];      // typed at each side's security menu and password prompts
+    int wrongPasswords = 0;       // typed wrong at the next prompts before the right one
+    int saveSlot = 1;             // the row chosen on the save lists
+    std::string saveName;         // the name typed there
+    int saveAndLeaveSide = -1;    // this side's next orders-phase menu: SAVE GAME, then EXIT GAME
+    int battleLength = 0;         // put into the scenario at the first chance (shortens the battle)
+    int moveSide = -1;            // this side's next orders map: the current unit is moved first
 
     // Seen.
-    std::vector<std::string> screens;         // each screen once per visit, in order
-    std::vector<std::pair<int, int>> saves;   // phase and turn at each save from a save list
-    std::vector<std::pair<int, int>> loads;   // phase and turn of each game loaded
-    std::vector<std::string> wrongAnswers;    // prompts that refused a password
-    int bought[2] = {0, 0};                   // formations bought per side
+    std::vector<std::string> screens;       // each screen once per visit, in order
+    std::vector<std::pair<int, int>> saves; // phase and turn at each save from a save list
+    std::vector<std::pair<int, int>> loads; // phase and turn of each game loaded
+    int prompts = 0;                        // password prompts answered
+    int bought[2] = {0, 0};                 // formations bought per side
     bool reported = false;
     int reportTurn = 0;
-    int securityMessages = 0;                 // messages of the turn security on loading
-    int16_t movedUnit = -1;                   // the unit ordered to move, from where to where
+    int securityMessages = 0; // messages of the turn security on loading
+    int16_t movedUnit = -1;   // the unit ordered to move, from where to where
     std::pair<int, int> movedFrom, movedTo;
     bool moveSeen = false;
     bool exited = false;
@@ -195,7 +198,7 @@ void OnSetupScreen() {
         Frame("setup");
     });
     Click(Item(199)); // CONTINUE
-    Next(4000); // the battle summary stands for three seconds
+    Next(4000);       // the battle summary stands for three seconds
 }
 
 // Side 0 buys while the phase is still 0; side 1 at phase 6.
@@ -265,7 +268,7 @@ void OnSaveList(Sitting& s) {
             sc::Key(winsys::VK_BACK);
             sc::Wait(40);
         }
-        Type(s.saveName);
+        Type(s.saveName, "savelist_name");
     } else {
         sc::Key(winsys::VK_RETURN);
     }
@@ -335,7 +338,7 @@ bool OrderAMove(Sitting& s) {
         if (!PixelToHex(0, sx, sy, hx, hy, pct) || hx != tx || hy != ty) continue;
         s.movedUnit = u;
         s.movedFrom = {x, y};
-        sc::Wait(2500); // the PBEM security report stands two seconds when the map opens
+        sc::Wait(2500); // a PBEM game's map opens with its security report for two seconds
         sc::Click(sx, sy);
         return true;
     }
@@ -364,6 +367,7 @@ void OnOrdersMap(Sitting& s) {
 
 void OnPasswordPrompt(Sitting& s) {
     Seen("prompt");
+    ++s.prompts;
     const int side = gViewSide & 1;
     Frame("prompt_" + std::to_string(side) + "_" + std::to_string(s.frames++));
     if (s.password[side].empty()) ADD_FAILURE() << s.tag << ": asked for side " << side << "'s password";
@@ -371,10 +375,7 @@ void OnPasswordPrompt(Sitting& s) {
         --s.wrongPasswords;
         Type("wrong");
         sc::Wait(1000); // the refusal stands two seconds
-        sc::Call([] {
-            gSitting->wrongAnswers.push_back(gSitting->screens.back());
-            Frame("prompt_refused");
-        });
+        sc::Call([] { Frame("prompt_refused"); });
         Next(2000);
         return;
     }
@@ -397,7 +398,8 @@ void OnReport(Sitting& s) {
 void Poll() {
     Sitting& s = *gSitting;
     if (++s.polls > 1500) {
-        ADD_FAILURE() << s.tag << ": the sitting never ended; screens: " << ::testing::PrintToString(s.screens);
+        ADD_FAILURE() << s.tag
+                      << ": the sitting never ended; screens: " << ::testing::PrintToString(s.screens);
         sc::CloseWindow();
         return;
     }
@@ -504,10 +506,11 @@ TEST_F(TwoPlayerTest, AtOneMachineThroughSavedGames) {
     first.moveSide = 0;
     Sit(folder, first);
     const std::vector<std::string> expected = {
-        "menu",     "setup",  "purchase", "formation", "purchase", "security", "savelist", // side 0 buys
-        "menu",     "purchase", "formation", "purchase", "deploy", "deploymap", "deploy", "savelist", // side 1
-        "menu",     "deploy", "deploymap", "deploy", "orders", "ordersmap", // side 0 deploys and moves
-        "orders",   "savelist", "orders", "menu"}; // side 1 saves and leaves
+        "menu",     "setup",    "purchase",  "formation", "purchase", "security",  "savelist", // side 0 buys
+        "menu",     "purchase", "formation", "purchase",  "deploy",   "deploymap", "deploy",
+        "savelist",                                                                // side 1
+        "menu",     "deploy",   "deploymap", "deploy",    "orders",   "ordersmap", // side 0 deploys and moves
+        "orders",   "savelist", "orders",    "menu"};                              // side 1 saves and leaves
     EXPECT_EQ(first.screens, expected);
     EXPECT_EQ(first.saves, (std::vector<std::pair<int, int>>{{6, 0}, {7, 0}, {4, 1}}));
     EXPECT_EQ(first.bought[0], 1);
@@ -553,8 +556,8 @@ struct CheckSeen {
 };
 void PrintTo(const CheckSeen& c, std::ostream* os) {
     *os << "{code " << c.code << ", phase " << c.phase << ", turn " << c.turn << ", loads " << c.loads1 << "/"
-        << c.loads2 << ", quits " << c.quits1 << "/" << c.quits2 << ", fails " << c.failures1 << "/" << c.failures2
-        << ", " << c.folder1 << ", " << c.folder2 << "}";
+        << c.loads2 << ", quits " << c.quits1 << "/" << c.quits2 << ", fails " << c.failures1 << "/"
+        << c.failures2 << ", " << c.folder1 << ", " << c.folder2 << "}";
 }
 
 // Player A starts the battle in his folder and sends the PBEM file; player B plays his set-up and
@@ -608,14 +611,14 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
     Sit(b, b1);
     EXPECT_EQ(b1.screens, (std::vector<std::string>{"menu", "purchase", "formation", "purchase", "security",
                                                     "prompt", "deploy", "deploymap", "deploy", "menu"}));
-    EXPECT_EQ(b1.wrongAnswers, std::vector<std::string>{"prompt"}) << "the wrong password was refused";
+    EXPECT_EQ(b1.prompts, 2) << "the wrong password was refused and asked again";
     EXPECT_EQ(b1.bought[1], 1);
     send(b, a);
 
     Sitting a2 = playerA("a2");
     Sit(a, a2);
-    EXPECT_EQ(a2.screens, (std::vector<std::string>{"menu", "prompt", "deploy", "deploymap", "deploy", "prompt",
-                                                    "orders", "ordersmap", "menu"}));
+    EXPECT_EQ(a2.screens, (std::vector<std::string>{"menu", "prompt", "deploy", "deploymap", "deploy",
+                                                    "prompt", "orders", "ordersmap", "menu"}));
     send(a, b);
 
     const std::string beforeB2 = bytes(b / "PBEM Games/KfEml002.dat");
@@ -640,7 +643,7 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
     Sit(a, refused);
     EXPECT_EQ(refused.screens, (std::vector<std::string>{"menu", "prompt", "menu"}));
     EXPECT_EQ(refused.securityMessages, 1) << "\"Security - Has opponent reloaded?\"";
-    EXPECT_EQ(refused.wrongAnswers.size(), 3u);
+    EXPECT_EQ(refused.prompts, 3);
     EXPECT_EQ(bytes(a / "PBEM Games/KfEml002.dat"), sent) << "a refused turn saves nothing";
 
     Sitting a3 = playerA("a3");
@@ -651,7 +654,8 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
 
     Sitting b3 = playerB("b3");
     Sit(b, b3);
-    EXPECT_TRUE(b3.reported) << "player B's last turn ends the battle: " << ::testing::PrintToString(b3.screens);
+    EXPECT_TRUE(b3.reported) << "player B's last turn ends the battle: "
+                             << ::testing::PrintToString(b3.screens);
     EXPECT_EQ(b3.screens.back(), "menu");
     send(b, a);
 
@@ -667,8 +671,9 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
     // the counters and both players' folders across.
     std::vector<CheckSeen> seen;
     for (const SecurityCheck& c : gChecks)
-        seen.push_back({c.code, c.phase, c.turn, c.block.loads[0], c.block.loads[1], c.block.quits1, c.block.quits2,
-                        c.block.failures1, c.block.failures2, c.block.folder1, c.block.folder2});
+        seen.push_back({c.code, c.phase, c.turn, c.block.loads[0], c.block.loads[1], c.block.quits1,
+                        c.block.quits2, c.block.failures1, c.block.failures2, c.block.folder1,
+                        c.block.folder2});
     const std::string fa = a.string(), fb = b.string();
     const std::vector<CheckSeen> expected = {
         {0, 6, 0, 0, 0, 0, 0, 0, 0, fa, ""}, // B's set-up
