@@ -106,6 +106,7 @@ struct Sitting {
     int16_t movedUnit = -1;   // the unit ordered to move, from where to where
     std::pair<int, int> movedFrom, movedTo;
     bool moveSeen = false;
+    std::vector<std::pair<int, int>> side1Saved, side1Loaded; // side 1 deployed, and after the load
     bool exited = false;
 
     // Per visit.
@@ -254,8 +255,17 @@ void OnSecurityMenu(Sitting& s) {
     Next(300);
 }
 
+// Where the side's units stand, unit by unit.
+std::vector<std::pair<int, int>> Positions(int side) {
+    std::vector<std::pair<int, int>> at;
+    for (int u = 0; u < gUnitCount && u < kUnitSlots; ++u)
+        if (gUnit[u].inUse == 1 && gUnit[u].side == side) at.push_back({int(gLoc[u].x), int(gLoc[u].y)});
+    return at;
+}
+
 void OnSaveList(Sitting& s) {
     Seen("savelist");
+    if (gScenario.phase == 7) s.side1Saved = Positions(1);
     Frame("savelist_" + std::to_string(s.frames++));
     const int16_t row = int16_t(2 + s.saveSlot);
     const bool named = IdLabelled(row, s.saveName.c_str());
@@ -277,6 +287,7 @@ void OnSaveList(Sitting& s) {
 
 void OnDeployMenu(Sitting& s) {
     Seen("deploy");
+    if (gViewSide == 0 && s.side1Loaded.empty()) s.side1Loaded = Positions(1);
     if (!s.autoDeployed) {
         s.autoDeployed = true;
         Click(Labelled("AUTO DEPLOY"));
@@ -355,7 +366,7 @@ void OnOrdersMap(Sitting& s) {
     }
     if (s.movedUnit >= 0 && !s.moveSeen) {
         s.moveSeen = true;
-        s.movedTo = {gLoc[s.movedUnit].x, gLoc[s.movedUnit].y};
+        s.movedTo = {int(gLoc[s.movedUnit].x), int(gLoc[s.movedUnit].y)};
     }
     Frame("ordersmap_" + std::to_string(gViewSide) + "_turn" + std::to_string(gScenario.turn));
     sc::Wait(2500); // the PBEM security report stands two seconds when the map opens
@@ -516,6 +527,8 @@ TEST_F(TwoPlayerTest, AtOneMachineThroughSavedGames) {
     EXPECT_EQ(first.bought[0], 1);
     EXPECT_EQ(first.bought[1], 1);
     EXPECT_EQ(first.loads, (std::vector<std::pair<int, int>>{{6, 0}, {7, 0}}));
+    EXPECT_FALSE(first.side1Saved.empty());
+    EXPECT_EQ(first.side1Loaded, first.side1Saved) << "side 1's deployment is kept through the save";
     ASSERT_GE(first.movedUnit, 0);
     EXPECT_TRUE(first.moveSeen);
     EXPECT_NE(first.movedTo, first.movedFrom) << "side 0's unit moved on its order";
