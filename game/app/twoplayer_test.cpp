@@ -84,15 +84,16 @@ void Type(const std::string& text, const std::string& frame = "") {
 
 // What one sitting at the machine does, and what it saw.
 struct Sitting {
-    std::string tag;              // frame names
-    std::deque<std::string> menu; // opening menu steps: "BATTLE", "LOAD <comment>", "EXIT"
-    std::string password[2];      // typed at each side's security menu and password prompts
-    int wrongPasswords = 0;       // typed wrong at the next prompts before the right one
-    int saveSlot = 1;             // the row chosen on the save lists
-    std::string saveName;         // the name typed there
-    int saveAndLeaveSide = -1;    // this side's next orders-phase menu: SAVE GAME, then EXIT GAME
-    int battleLength = 0;         // put into the scenario at the first chance (shortens the battle)
-    int moveSide = -1;            // this side's next orders map: the current unit is moved first
+    std::string tag;                 // frame names
+    std::deque<std::string> menu;    // opening menu steps: "BATTLE", "LOAD <comment>", "EXIT"
+    std::string password[2];         // typed at each side's security menu and password prompts
+    int wrongPasswords = 0;          // typed wrong at the next prompts before the right one
+    int saveSlot = 1;                // the row chosen on the save lists
+    std::string saveName;            // the name typed there
+    int saveAndLeaveSide = -1;       // this side's next orders-phase menu: SAVE GAME, then EXIT GAME
+    int battleLength = 0;            // put into the scenario at the first chance (shortens the battle)
+    int moveSide = -1;               // this side's next orders map: the current unit is moved first
+    int saveAndLeaveDeploySide = -1; // this side's deploy phase menu, once deployed: SAVE GAME, EXIT GAME
 
     // Seen.
     std::vector<std::string> screens;       // each screen once per visit, in order
@@ -291,6 +292,23 @@ void OnDeployMenu(Sitting& s) {
     if (!s.autoDeployed) {
         s.autoDeployed = true;
         Click(Labelled("AUTO DEPLOY"));
+        Next(500);
+        return;
+    }
+    if (s.saveAndLeaveDeploySide == gViewSide) {
+        if (!s.savedHere) {
+            s.savedHere = true;
+            Click(Labelled("SAVE GAME"));
+            Next(300);
+            return;
+        }
+        s.saveAndLeaveDeploySide = -1;
+        s.savedHere = false;
+        s.autoDeployed = false;
+        Frame("deploy_exit");
+        Click(Labelled("EXIT GAME"));
+        sc::Wait(100);
+        sc::Key('Y');
         Next(500);
         return;
     }
@@ -701,6 +719,33 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
         {0, 8, 99, 2, 3, 2, 3, 0, 1, fa, fb}, // the report
     };
     EXPECT_EQ(seen, expected);
+}
+
+// Side 1 saves during his deployment and leaves; the load resumes his deployment, and side 0's
+// follows in the same sitting, before the battle is played to its report.
+TEST_F(TwoPlayerTest, AtOneMachineASaveDuringDeploymentResumesIt) {
+    const fs::path folder = root_ / "a";
+    Sitting s;
+    s.tag = "hotseat_deploy";
+    s.menu = {"BATTLE", "LOAD deploying", "LOAD deploying", "EXIT"};
+    s.saveName = "deploying";
+    s.saveAndLeaveDeploySide = 1;
+    s.battleLength = 1;
+    Sit(folder, s);
+    EXPECT_EQ(s.saves, (std::vector<std::pair<int, int>>{{6, 0}, {10, 0}}));
+    EXPECT_EQ(s.loads, (std::vector<std::pair<int, int>>{{6, 0}, {10, 0}}));
+    const std::vector<std::string>
+        start = {"menu",      "setup",     "purchase",  "formation", "purchase",
+                 "security",  "savelist", // side 0 buys
+                 "menu",      "purchase",  "formation", "purchase",  "deploy",
+                 "deploymap", "deploy",    "savelist",  "deploy",
+                 "menu",                              // side 1 saves while deploying and leaves
+                 "deploy",    "deploymap", "deploy",  // side 1's deployment resumed
+                 "deploymap", "deploy",    "orders"}; // then side 0's, and the battle
+    ASSERT_GT(s.screens.size(), start.size());
+    EXPECT_EQ(std::vector<std::string>(s.screens.begin(), s.screens.begin() + long(start.size())), start);
+    EXPECT_TRUE(s.reported) << ::testing::PrintToString(s.screens);
+    EXPECT_EQ(s.screens.back(), "menu");
 }
 
 } // namespace
