@@ -534,12 +534,13 @@ TEST_F(TwoPlayerTest, AtOneMachineThroughSavedGames) {
     first.saveAndLeaveSide = 1;
     first.moveSide = 0;
     Sit(folder, first);
-    const std::vector<std::string> expected = {
-        "menu",     "setup",    "purchase",  "formation", "purchase", "security",  "savelist", // side 0 buys
-        "menu",     "purchase", "formation", "purchase",  "deploy",   "deploymap", "deploy",
-        "savelist",                                                                // side 1
-        "menu",     "deploy",   "deploymap", "deploy",    "orders",   "ordersmap", // side 0 deploys and moves
-        "orders",   "savelist", "orders",    "menu"};                              // side 1 saves and leaves
+    // Side 0 buys and saves; side 1 buys, deploys and saves; side 0 deploys and moves; side 1
+    // saves from his orders-phase menu and leaves.
+    const std::vector<std::string> expected = {"menu",      "setup",    "purchase",  "formation", "purchase",
+                                               "security",  "savelist", "menu",      "purchase",  "formation",
+                                               "purchase",  "deploy",   "deploymap", "deploy",    "savelist",
+                                               "menu",      "deploy",   "deploymap", "deploy",    "orders",
+                                               "ordersmap", "orders",   "savelist",  "orders",    "menu"};
     EXPECT_EQ(first.screens, expected);
     EXPECT_EQ(first.saves, (std::vector<std::pair<int, int>>{{6, 0}, {7, 0}, {4, 1}}));
     EXPECT_EQ(first.bought[0], 1);
@@ -734,14 +735,12 @@ TEST_F(TwoPlayerTest, AtOneMachineASaveDuringDeploymentResumesIt) {
     Sit(folder, s);
     EXPECT_EQ(s.saves, (std::vector<std::pair<int, int>>{{6, 0}, {10, 0}}));
     EXPECT_EQ(s.loads, (std::vector<std::pair<int, int>>{{6, 0}, {10, 0}}));
-    const std::vector<std::string>
-        start = {"menu",      "setup",     "purchase",  "formation", "purchase",
-                 "security",  "savelist", // side 0 buys
-                 "menu",      "purchase",  "formation", "purchase",  "deploy",
-                 "deploymap", "deploy",    "savelist",  "deploy",
-                 "menu",                              // side 1 saves while deploying and leaves
-                 "deploy",    "deploymap", "deploy",  // side 1's deployment resumed
-                 "deploymap", "deploy",    "orders"}; // then side 0's, and the battle
+    // Side 0 buys and saves; side 1 buys, deploys, saves while deploying and leaves; the load
+    // resumes side 1's deployment, then side 0 deploys and the battle begins.
+    const std::vector<std::string> start = {
+        "menu",     "setup",     "purchase",  "formation", "purchase",  "security", "savelist", "menu",
+        "purchase", "formation", "purchase",  "deploy",    "deploymap", "deploy",   "savelist", "deploy",
+        "menu",     "deploy",    "deploymap", "deploy",    "deploymap", "deploy",   "orders"};
     ASSERT_GT(s.screens.size(), start.size());
     EXPECT_EQ(std::vector<std::string>(s.screens.begin(), s.screens.begin() + long(start.size())), start);
     EXPECT_TRUE(s.reported) << ::testing::PrintToString(s.screens);
