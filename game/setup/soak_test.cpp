@@ -5,6 +5,8 @@
 // map up to the full 160 by 200.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/setup/soak_fixture.h"
 
 namespace {
@@ -33,6 +35,10 @@ TEST_P(SoakTest, ComputerBattleKeepsItsInvariantsAndReplaysFromItsSeed) {
     EXPECT_EQ(first, second) << c.Text() << ": the same seed ended in another state";
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SoakTest, ::testing::Range(1u, 51u));
+// Named by the seed, so that a test stopped by its time limit still tells which battle hung.
+INSTANTIATE_TEST_SUITE_P(Battle, SoakTest, ::testing::Range(1u, 51u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
 
 } // namespace
