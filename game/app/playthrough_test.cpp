@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,7 +156,8 @@ struct Road {
     int16_t inHand = -1;
     int16_t placeX = -1, placeY = -1;
     // The orders map, per human turn.
-    int turnsGiven = 0;
+    int turnsGiven = 0;     // turns with a move ordered
+    bool movingTurn = false;
     int lastTurn = -1;
     int step = 0;
     int tries = 0;
@@ -240,8 +242,9 @@ bool PickShot(int16_t& shooter, int16_t& target) {
     return false;
 }
 
-// One human turn on the orders map, a step per poll: select a unit, move it one hex, then fire at
-// a seen enemy when there is one, then end the turn (or, after the third, the game).
+// One human turn on the orders map, a step per poll: in the first three turns select a unit and
+// move it, in every turn fire at a seen enemy when there is one, then end the turn (or, after the
+// third, the game when the script is told to).
 void PlayOrdersTurn() {
     Road& r = gRoad;
     if (gScenario.turn != r.lastTurn) {
@@ -254,9 +257,10 @@ void PlayOrdersTurn() {
         if (!r.enemyPlaces.empty() && places != r.enemyPlaces) ++r.computerMoved;
         r.enemyPlaces = places;
         r.tries = 0;
-        // Orders for three turns; after them the script only ends its turns.
-        r.step = r.turnsGiven < 3 ? 0 : 9;
-        if (r.turnsGiven < 3) {
+        // Moves for three turns; after them the script only fires when it sees a target.
+        r.movingTurn = r.turnsGiven < 3;
+        r.step = r.movingTurn ? 0 : 4;
+        if (r.movingTurn) {
             EXPECT_FALSE(
                 testkit::SaveLastFrame("playthrough_orders_turn" + std::to_string(gScenario.turn) + "_" + r.tag).empty());
         }
@@ -346,13 +350,19 @@ void PlayOrdersTurn() {
         r.step = 7;
         break;
     case 7:
-        if (ShotsOf(r.shooter) > r.shotsBefore || gUnit[r.shooter].fireOrder == uint16_t(r.target)) ++r.fired;
+        if (ShotsOf(r.shooter) > r.shotsBefore || gUnit[r.shooter].fireOrder == uint16_t(r.target)) {
+            if (r.fired++ == 0) {
+                EXPECT_FALSE(testkit::SaveLastFrame("playthrough_orders_fire_" + r.tag).empty());
+            }
+        }
         r.step = 8;
         break;
     case 8:
-        EXPECT_FALSE(
-            testkit::SaveLastFrame("playthrough_orders_given" + std::to_string(gScenario.turn) + "_" + r.tag).empty());
-        ++r.turnsGiven;
+        if (r.movingTurn) {
+            EXPECT_FALSE(testkit::SaveLastFrame("playthrough_orders_given" + std::to_string(gScenario.turn) + "_" + r.tag)
+                             .empty());
+            ++r.turnsGiven;
+        }
         // The end of the turn, or after the third the end of the game, each confirmed with y.
         r.step = 9;
         r.tries = 0;
@@ -554,6 +564,17 @@ void Poll() {
     Next(wait);
 }
 
+// The names of the stand-ins called during a run.
+std::set<std::string> gStandInNames;
+void NoteStandIn(const char* name, int) {
+    gStandInNames.insert(name);
+}
+bool IsUnitInfoStandIn(const std::string& name) {
+    static const std::set<std::string> kUnitInfo = {"EncyclopaediaScreen", "UnitDataScreen", "DrawUnitInfoPanel",
+                                                    "RemountCrews", "ShowUnitDataSheet"};
+    return kUnitInfo.count(name) > 0;
+}
+
 class Playthrough : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -579,12 +600,23 @@ class Playthrough : public ::testing::Test {
     }
     // Runs the game with the script until it exits; true when it came back to the opening menu.
     void Run() {
+        gStandInHook = NoteStandIn;
+        gStandInNames.clear();
         gPoll = Poll;
         computerTurnsBefore_ = gComputerTurnCalls;
         Next(100);
         EXPECT_EQ(WinMain(), 0);
         EXPECT_EQ(GameExitCode(), 0);
         gPoll = nullptr;
+        gStandInHook = nullptr;
+        std::string names;
+        for (const std::string& n : gStandInNames)
+            names += n + " ";
+        std::printf("%s: stand-ins called: %s\n", gRoad.tag.c_str(), names.c_str());
+        // Only the subsystems not built yet may be stood in on the road: the unit data displays
+        // and the encyclopaedia.
+        for (const std::string& n : gStandInNames)
+            EXPECT_TRUE(IsUnitInfoStandIn(n)) << n << " is still stood in on the battle's road";
     }
     fs::path dir_, old_;
     int32_t computerTurnsBefore_ = 0;
