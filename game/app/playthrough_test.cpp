@@ -139,6 +139,7 @@ struct Road {
     bool human = false;         // player 1 is played by the script
     bool endFromOrdersMap = false; // the human ends the game after three turns of orders
     int menuPolls = 0;
+    int outcomePolls = 0; // passes that saw the outcome text after the report
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     bool battleClicked = false, setupSeen = false, summarySaved = false, purchaseSeen = false,
          formationSeen = false, deployPhaseSeen = false, deployMapSeen = false, ordersPhaseSeen = false,
@@ -548,16 +549,23 @@ void Poll() {
                 if (gUnit[u].inUse == 1 && gUnit[u].side < 2) ++r.unitsAtReport[gUnit[u].side];
             r.mapHeight = gMaxY;
             r.computerTurnsAtReport = gComputerTurnCalls;
+        } else if (!r.battleOver) {
+            // A pass later, when the report has been presented.
             EXPECT_FALSE(testkit::SaveLastFrame("playthrough_report_" + r.tag).empty());
+            r.battleOver = true;
+            Click(Labelled("Continue"));
         }
-        r.battleOver = true;
-        Click(Labelled("Continue"));
         wait = 30;
     } else if (r.reportSeen) {
         // The outcome text after the report, or the way back to the menu.
         for (const char* b : {"Go On", "Go on", "Continue"})
             if (const MenuItem* i = Labelled(b)) {
-                Click(i);
+                if (r.outcomePolls++ == 1) {
+                    EXPECT_FALSE(testkit::SaveLastFrame("playthrough_outcome_" + r.tag).empty());
+                    Click(i);
+                } else if (r.outcomePolls > 1) {
+                    Click(i);
+                }
                 break;
             }
     }
