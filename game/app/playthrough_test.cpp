@@ -413,7 +413,7 @@ void Poll() {
                 r.prefClicks.push_back(kMapWidthDown);
             for (int i = 0; i < 4; ++i)
                 r.prefClicks.push_back(kMapHeightDown);
-            for (int i = 0; i < 28; ++i)
+            for (int i = 0; i < 34; ++i)
                 r.prefClicks.push_back(kPointsDown);
             r.prefClicks.push_back(kAnimationSwitch);
             r.prefClicks.push_back(-1);
