@@ -13,6 +13,7 @@
 #include "game/ai/spotters.h"
 #include "game/ai/targetchoice.h"
 #include "game/turn/battle_fixture.h"
+#include "bench/battle_snapshot.h"
 #include "game/turn/offmap.h"
 
 namespace {
@@ -65,17 +66,9 @@ void BM_PurchaseFromPickLists(benchmark::State& state) {
 }
 BENCHMARK(BM_PurchaseFromPickLists)->Arg(6000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-std::vector<std::pair<void*, size_t>> BattleTables() {
-    std::vector<std::pair<void*, size_t>> parts;
-    auto add = [&parts](auto& table) { parts.emplace_back(static_cast<void*>(&table), sizeof table); };
-    add(gUnit);
-    add(gUnitCount);
-    add(gLoc);
-    add(gForm);
-    add(gScenario);
-    add(gLosList);
-    add(gFormCon);
-    return parts;
+// The tables fire planning reads and writes.
+benchkit::Snapshot PlanningTables() {
+    return benchkit::Snapshot(gUnit, gUnitCount, gLoc, gForm, gScenario, gLosList, gFormCon);
 }
 
 bool IsSpotter(int16_t u) {
@@ -119,18 +112,13 @@ void BM_FirePlanningPerTurn500Against500(benchmark::State& state) {
     gScenario.turn = 4;
     gCompSide = 3;
     std::memset(gFormCon, 1, sizeof gFormCon);
-    std::vector<uint8_t> saved;
-    for (auto [p, n] : BattleTables())
-        saved.insert(saved.end(), static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + n);
+    benchkit::Snapshot saved = PlanningTables();
+    saved.Take();
     const uint64_t seed = RandomState();
     int missions = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        size_t at = 0;
-        for (auto [p, n] : BattleTables()) {
-            std::memcpy(p, saved.data() + at, n);
-            at += n;
-        }
+        saved.Restore();
         SetRandomState(seed);
         state.ResumeTiming();
         missions = PlanSideFire(0);
@@ -152,16 +140,11 @@ void BM_PreBattlePlanBothSides(benchmark::State& state) {
     battle.Start(setup);
     gCompSide = 3;
     std::memset(gFormCon, 1, sizeof gFormCon);
-    std::vector<uint8_t> saved;
-    for (auto [p, n] : BattleTables())
-        saved.insert(saved.end(), static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + n);
+    benchkit::Snapshot saved = PlanningTables();
+    saved.Take();
     for (auto _ : state) {
         state.PauseTiming();
-        size_t at = 0;
-        for (auto [p, n] : BattleTables()) {
-            std::memcpy(p, saved.data() + at, n);
-            at += n;
-        }
+        saved.Restore();
         SeedRandom(3);
         state.ResumeTiming();
         PlanComputerBombardment(0);

@@ -3,51 +3,17 @@
 // the sighting refresh. Every iteration starts from the same saved battle.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
-#include "game/turn/battle_fixture.h"
+#include "bench/battle_snapshot.h"
 
 namespace {
 
-// The tables the pass reads and writes, copied out and back.
-std::vector<std::pair<void*, size_t>> BattleTables() {
-    std::vector<std::pair<void*, size_t>> parts;
-    auto add = [&parts](auto& table) { parts.emplace_back(static_cast<void*>(&table), sizeof table); };
-    add(gUnit);
-    add(gUnitCount);
-    add(gLoc);
-    add(gForm);
-    add(gLeader);
-    add(gBlock);
-    add(gSmoke);
-    add(gMine);
-    add(gMineDetect);
-    add(gDragon);
-    add(gWire);
-    add(gScenario);
-    add(gUnitExp);
-    add(gLeadExp);
-    add(gLosList);
-    add(gSideBroken);
-    add(gUnitTypeTable);
-    add(gWeaponTable);
-    return parts;
-}
-
-std::vector<uint8_t> Save() {
-    std::vector<uint8_t> out;
-    for (auto [p, n] : BattleTables())
-        out.insert(out.end(), static_cast<uint8_t*>(p), static_cast<uint8_t*>(p) + n);
-    return out;
-}
-
-void Restore(const std::vector<uint8_t>& saved) {
-    size_t at = 0;
-    for (auto [p, n] : BattleTables()) {
-        std::memcpy(p, saved.data() + at, n);
-        at += n;
-    }
+// The tables the pass reads and writes.
+benchkit::Snapshot EndTurnTables() {
+    return benchkit::Snapshot(gUnit, gUnitCount, gLoc, gForm, gLeader, gBlock, gSmoke, gMine, gMineDetect,
+                              gDragon, gWire, gScenario, gUnitExp, gLeadExp, gLosList, gSideBroken,
+                              gUnitTypeTable, gWeaponTable);
 }
 
 void BM_EndSideTurnOf1000Units(benchmark::State& state) {
@@ -59,11 +25,12 @@ void BM_EndSideTurnOf1000Units(benchmark::State& state) {
     battle.Start(setup);
     battle.Run(3, [](int16_t, int) { return std::string(); });
     gScenario.turn = 4;
-    const std::vector<uint8_t> saved = Save();
+    benchkit::Snapshot saved = EndTurnTables();
+    saved.Take();
     const uint64_t seed = RandomState();
     for (auto _ : state) {
         state.PauseTiming();
-        Restore(saved);
+        saved.Restore();
         SetRandomState(seed);
         state.ResumeTiming();
         EndSideTurn(0);

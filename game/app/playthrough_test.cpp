@@ -19,6 +19,7 @@
 #include "game/ai/computerturn.h"
 #include "game/app/app.h"
 #include "game/app/gamefolder_fixture.h"
+#include "game/app/menuitems_fixture.h"
 #include "game/battleui/deploymap.h"
 #include "game/battleui/deployplace.h"
 #include "game/common/battlestate.h"
@@ -49,25 +50,9 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace sc = winsys::scripted;
-
-// The active screen menu's item of the id, or null.
-const MenuItem* Item(int16_t id) {
-    if (gScreenMenu.slot < 0 || !MenuIsActive(&gScreenMenu)) return nullptr;
-    return MenuFindItem(&gScreenMenu, id);
-}
-
-const MenuItem* Labelled(const char* label) {
-    if (gScreenMenu.slot < 0 || !MenuIsActive(&gScreenMenu)) return nullptr;
-    for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
-        if (std::strcmp(i->label, label) == 0) return i;
-    return nullptr;
-}
-
-void Click(const MenuItem* item) {
-    if (!item) return;
-    const int16_t* r = gPaneRects[gScreenMenu.pane];
-    sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
-}
+using menuitems::Click;
+using menuitems::Item;
+using menuitems::Labelled;
 
 // Clicks the map hex, which must be in view on the map pane.
 bool ClickHex(int16_t x, int16_t y, int button = 0) {

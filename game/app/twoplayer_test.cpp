@@ -18,6 +18,7 @@
 
 #include "game/app/app.h"
 #include "game/app/gamefolder_fixture.h"
+#include "game/app/menuitems_fixture.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
@@ -40,18 +41,12 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace sc = winsys::scripted;
+using menuitems::Click;
+using menuitems::Item;
+using menuitems::Labelled;
 
 // ---- what is on the screen ----
 
-const MenuItem* Item(int16_t id) {
-    return MenuIsActive(&gScreenMenu) ? MenuFindItem(&gScreenMenu, id) : nullptr;
-}
-const MenuItem* Labelled(const char* label) {
-    if (!MenuIsActive(&gScreenMenu)) return nullptr;
-    for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
-        if (std::strcmp(i->label, label) == 0) return i;
-    return nullptr;
-}
 bool IdLabelled(int16_t id, const char* label) {
     const MenuItem* i = Item(id);
     return i && std::strcmp(i->label, label) == 0;
@@ -62,11 +57,6 @@ bool BuiltBehindPrompt(const char* label) {
     for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
         if (std::strcmp(i->label, label) == 0) return true;
     return false;
-}
-void Click(const MenuItem* item) {
-    if (!item) return;
-    const int16_t* r = gPaneRects[gScreenMenu.pane];
-    sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
 }
 // A line typed as a person types it, key after key, and Enter; the frame before Enter is saved
 // under the name given.
