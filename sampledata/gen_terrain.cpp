@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/common/resources.h"
 #include "game/map/terrain.h"
+#include "game/map/viewstate.h"
 #include "platform/gfx/shape.h"
 #include "sampledata/generator.h"
 
@@ -426,6 +428,45 @@ void WriteTerrain(const sample::Context& ctx) {
     }
 }
 
+// A frame scaled as the game scales a full-size tile for a zoom level (nearest pixel from the
+// top-left corner, the extent clamped to the zoom's tile area), so a prebuilt set is the one the
+// game would build.
+std::vector<uint8_t> ScaledRecord(const Tile& t, int32_t factor, int area) {
+    const int sw = std::clamp(int((int64_t(kW) * factor) >> 16), 0, area);
+    const int sh = std::clamp(int((int64_t(kH) * factor) >> 16), 0, area);
+    const int w = std::max(sw, 1), h = std::max(sh, 1);
+    std::vector<uint8_t> px(size_t(w) * size_t(h), gfx::kShapeTransparent);
+    for (int y = 0; y < sh; ++y) {
+        const int sy = std::min(kH - 1, int((int64_t(y) << 16) / factor));
+        for (int x = 0; x < sw; ++x)
+            px[size_t(y * w + x)] = t[size_t(sy * kW + std::min(kW - 1, int((int64_t(x) << 16) / factor)))];
+    }
+    return gfx::EncodeShapeImage(px.data(), w, h, size_t(w));
+}
+
+// The other zoom levels' sets, "terNNzK.shp": without them the game builds each set the first
+// time the map shows it at that zoom, showing every scaled tile in a box at the top-left corner.
+void WriteZoomedTerrain(const sample::Context& ctx) {
+    const std::array<Sheet, kSheets> sheets = Sheets();
+    for (int sheet = 0; sheet < kSheets; ++sheet) {
+        const Sheet& sh = sheets[size_t(sheet)];
+        if (sh.frames == 0 || sh.style.look == Look::None) continue;
+        std::vector<Tile> tiles(size_t(sh.frames));
+        for (int f = 0; f < sh.frames; ++f)
+            tiles[size_t(f)] = DrawFrame(sh, sheet, f);
+        for (int z = 0; z < kZoomLevels; ++z) {
+            if (z == kFullSizeZoom) continue;
+            std::vector<std::vector<uint8_t>> records(tiles.size());
+            for (size_t f = 0; f < tiles.size(); ++f)
+                records[f] = ScaledRecord(tiles[f], gZoomTable[z].scale, kZoomTileSize[z]);
+            char name[64];
+            std::snprintf(name, sizeof name, "game data/graphics/ter%2.2dz%d.shp", sheet, z);
+            ctx.Write(name, gfx::WriteZoomedShapeFile(records));
+        }
+    }
+}
+
 } // namespace
 
 SAMPLE_STEP(terrain, 30, WriteTerrain);
+SAMPLE_STEP(zoomterrain, 31, WriteZoomedTerrain);
