@@ -171,7 +171,7 @@ void DrawSelectedRow(const MenuState& m, bool on) {
     if (m.selected < 0) return;
     MenuSetItemState(&gScreenMenu, m.selected, on ? kItemPressed : 0);
     MenuSetItemSelected(&gScreenMenu, m.selected, on ? 1 : 0);
-    MenuSetItemDrawHook(&gScreenMenu, m.selected, on ? UseSelectedRowColours : nullptr);
+    MenuSetItemDrawHook(&gScreenMenu, m.selected, on ? UseSelectedRowColours : UseUpperPaletteListColours);
     MenuRedrawItem(&gScreenMenu, m.selected, 0);
 }
 

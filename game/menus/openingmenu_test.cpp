@@ -40,9 +40,19 @@ using namespace screenkit_test;
 namespace sc = winsys::scripted;
 
 std::vector<std::string> gTexts; // every text drawn since the last look
+std::vector<uint8_t> gTextInks;  // the ink of each of them
 
-void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t* map, const char* text) {
     gTexts.push_back(text ? text : "");
+    gTextInks.push_back(map ? map[9] : 0);
+}
+
+// The inks a text was drawn in since the last look, in drawing order.
+std::vector<uint8_t> InksOf(const std::string& text) {
+    std::vector<uint8_t> inks;
+    for (size_t i = 0; i < gTexts.size(); ++i)
+        if (gTexts[i] == text) inks.push_back(gTextInks[i]);
+    return inks;
 }
 
 bool Drawn(const std::string& text) {
@@ -139,6 +149,7 @@ class OpeningMenuTest : public ScreenFixture {
         gPBEMMode = 0;
         VARUzad[3] = VARUzad[24] = -1;
         gTexts.clear();
+        gTextInks.clear();
         gTextDrawHook = RecordText;
         GetCentringOffset(ox, oy);
     }
@@ -177,6 +188,7 @@ class OpeningMenuTest : public ScreenFixture {
         sc::Call([fn] {
             fn();
             gTexts.clear();
+            gTextInks.clear();
         });
     }
     void Exit() { Press(454, 413); }
@@ -265,6 +277,31 @@ TEST_F(OpeningMenuTest, ListButtonsSwitchListsAndCycleTheFirstLabel) {
     Exit();
     OpeningMenu();
     EXPECT_EQ(looked, 6);
+}
+
+// A battle's screens leave other inks in the colour maps; the list rows show in the list's own
+// inks (240) on every display, and a row keeps them when its selection moves on.
+TEST_F(OpeningMenuTest, ListRowsKeepTheListInksWhateverTheScreensBeforeLeft) {
+    UseSharedInkTextColours();
+    Look([] {
+        const std::vector<uint8_t> inks = InksOf("-- Empty Scenario --");
+        ASSERT_FALSE(inks.empty());
+        for (uint8_t ink : inks)
+            EXPECT_EQ(ink, 240);
+    });
+    Press(58, 348); // the saved games: choosing a row there does not rebuild the screen
+    PressRow(2);
+    PressRow(3);
+    Look([] {
+        const std::vector<uint8_t> inks = InksOf("-- Empty Save Game --");
+        ASSERT_FALSE(inks.empty());
+        EXPECT_EQ(inks.back(), 13) << "the row chosen shows pressed";
+        const auto left = std::find_if(inks.rbegin(), inks.rend(), [](uint8_t i) { return i != 13; });
+        ASSERT_NE(left, inks.rend());
+        EXPECT_EQ(*left, 240) << "the row left is drawn in the list's inks again";
+    });
+    Exit();
+    OpeningMenu();
 }
 
 TEST_F(OpeningMenuTest, ListPagesAndDescriptionPages) {

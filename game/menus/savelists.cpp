@@ -680,9 +680,16 @@ void DrawLoadListPage(int16_t list, int16_t first) {
             break;
         }
         PrintAt(90, int16_t(66 + 10 * r), "%3.3d", int(slot));
-        if (!text.empty())
-            MenuAddTextAt(int16_t(500 + r), 125, int16_t(66 + 10 * r), &gScreenMenu, "%s", text.c_str());
+        // A row is drawn in the list's inks whatever scheme the screens before left in the colour
+        // maps, and keeps them when it is drawn again.
+        UseUpperPaletteListColours();
+        if (!text.empty() &&
+            MenuAddTextAt(int16_t(500 + r), 125, int16_t(66 + 10 * r), &gScreenMenu, "%s", text.c_str()))
+            MenuSetItemDrawHook(&gScreenMenu, int16_t(500 + r), UseUpperPaletteListColours);
+        SetTextInk(ink);
     }
+    ResetTextColours();
+    SetTextInk(ink);
     SetPointer(0, kPointerArrow);
     if (first > 0) {
         MenuAddTextAt(600, 175, 330, &gScreenMenu, "PREVIOUS");
