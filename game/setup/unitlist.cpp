@@ -101,8 +101,9 @@ int16_t UnitListPanel(uint8_t drawBackground, int16_t firstUnit, uint8_t selecta
     gTextLeftMargin = 468;
     UseFontIfLoaded(gFont1);
     SetTextInk(13);
-    const ItemStyle savedStyle = gItemStyle;
-    UseUpperPaletteTextColours();
+    // The rows are 7 pixels apart: plain items drawn in the upper-palette inks, so no frame of a row
+    // covers the row above.
+    gItemStyle = {1, 0, 0, 0, 0, 0, UseUpperPaletteTextColours};
 
     const bool deletion = selectedUnit < 0;
     const int32_t hqFormation = ForceHqFormation(side);
@@ -166,7 +167,7 @@ int16_t UnitListPanel(uint8_t drawBackground, int16_t firstUnit, uint8_t selecta
         }
     }
     ResetTextColours();
-    gItemStyle = savedStyle;
+    gItemStyle = {};
     UseFontIfLoaded(gKfFont4);
     SetTextInk(10);
     return last;

@@ -6,6 +6,8 @@
 #include "game/files/pbem.h"
 #include "game/forces/formations.h"
 #include "game/forces/unitorder.h"
+#include "game/shell/menu.h"
+#include "game/shell/text.h"
 #include "game/standins/campaign.h"
 
 namespace {
@@ -223,6 +225,14 @@ TEST_F(UnitListTest, PanelRowsAndPaging) {
     // A full page offers Next, no Previous; the next page repeats the last row and offers Previous.
     EXPECT_NE(Label(kUnitListNext), "<none>");
     EXPECT_EQ(Label(kUnitListPrevious), "<none>");
+    // Rows 7 pixels apart are plain items in the upper-palette inks: a framed one would cover the
+    // row above. The override ends with the panel.
+    const MenuItem* row = MenuFindItem(&gScreenMenu, int16_t(kUnitRowId + second));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->framed, 0);
+    EXPECT_EQ(row->drawHook, &UseUpperPaletteTextColours);
+    EXPECT_EQ(row->y1 - row->y0, FontLineHeight(gFont1));
+    EXPECT_EQ(gItemStyle.enabled, 0);
     MenuClose(&gScreenMenu);
     MenuOpen(&gScreenMenu, 4, 80, -1, "\n");
     int16_t page = last;
