@@ -13,7 +13,7 @@
 namespace sample {
 
 // Inks of the game palette that do not cycle.
-inline constexpr uint8_t kFlagBlack = 80, kFlagRed = 14, kFlagWhite = 13, kFlagNavy = 11, kFlagGold = 40,
+inline constexpr uint8_t kFlagBlack = 80, kFlagRed = 95, kFlagWhite = 13, kFlagNavy = 94, kFlagGold = 40,
                          kFlagGreen = 20;
 
 // A star of five points (drawn as two crossed strokes and a centre) at (cx, cy), radius r.
@@ -100,7 +100,7 @@ inline void PaintFlag(Canvas& c, int x0, int y0, int w, int h, int nation, int v
             FlagStar(c, x0 + w * (0.3 + 0.2 * k), y0 + h / 2.0, std::max(1.0, h * 0.09), kFlagGreen);
         break;
     default: {
-        static const uint8_t kInks[] = {14, 10, 22, 13, 21, 0, 107, 50, 80, 36};
+        static const uint8_t kInks[] = {kFlagRed, 10, 22, 13, 21, 0, 107, 50, 80, 36};
         for (int s = 0; s < 3; ++s)
             band(s, 3, kInks[(nation * (s + 3) + s) % 10], nation % 2 == 1);
         break;

@@ -1,7 +1,8 @@
 // The game palette: "game data/pictures/interface/palette.lbm", an ILBM picture whose CMAP is
 // the 256-colour palette of every screen (components 0..255). The layout by index:
 //   0          black
-//   1..9       grey ramp for bevelled boxes, dark to light (faces 6 and 4, edges 8/3/9/4)
+//   1..9       grey ramp for bevelled boxes, dark to light (faces 6 and 4, edges 8/3/9/4), dark
+//              enough that every text ink reads on a face, a panel and the black message bar
 //   10..15     text inks: 10 plain text, 11 menu item, 12 the dark ground of input lines and
 //              prompts (cream 10 and white 13 read on it), 13 pressed item, 14 item under the
 //              mouse, 15 inert item
@@ -11,7 +12,8 @@
 //   32..47     earth: dirt, mud, ploughed land, rough ground (40 a warm ink)
 //   48..63     sand, desert, dry grass, crops
 //   64..79     stone, roads, buildings, then snow and ice at the top
-//   80..95     dark tones: 83 is the shadow colour every shadow is drawn in
+//   80..95     dark tones: 83 is the shadow colour every shadow is drawn in; 94 and 95 the
+//              flags' navy and red
 //   96..103    the first side's unit colours (99 a light ink)
 //   104..111   the second side's unit colours
 //   112..116   cycling: shallow water ripples
@@ -48,13 +50,15 @@ void Ramp(std::array<Rgb, 256>& pal, int first, int count, Rgb a, Rgb b) {
 
 std::array<Rgb, 256> BuildPalette() {
     std::array<Rgb, 256> pal{};
-    Ramp(pal, 1, 9, {40, 40, 44}, {216, 216, 220});
+    // Dark faces and panels: every text ink of the game is a light one, and the message bar,
+    // the help line and the panels share the inks, so the bar's black and the faces both carry them.
+    Ramp(pal, 1, 9, {16, 16, 20}, {160, 160, 166});
     pal[10] = {244, 240, 220}; // plain text
-    pal[11] = {16, 20, 48};    // menu item, dark on the grey face
+    pal[11] = {190, 215, 255}; // menu item: pale blue, on the faces and on black alike
     pal[12] = {40, 44, 56};
     pal[13] = {255, 255, 255};                          // pressed item on the darker face
-    pal[14] = {168, 16, 8};                             // under the mouse
-    pal[15] = {92, 92, 96};                             // inert
+    pal[14] = {255, 176, 72};                           // under the mouse
+    pal[15] = {150, 150, 156};                          // inert
     Ramp(pal, 16, 8, {28, 60, 20}, {92, 148, 56});      // grass and woods
     Ramp(pal, 24, 8, {70, 96, 30}, {150, 170, 80});     // fields
     pal[24] = {112, 106, 64};                           // overview plain ground, any season
@@ -63,10 +67,12 @@ std::array<Rgb, 256> BuildPalette() {
     Ramp(pal, 32, 8, {56, 40, 24}, {136, 100, 60});     // dirt and mud
     Ramp(pal, 40, 8, {200, 140, 60}, {120, 84, 52});    // rough ground; 40 a warm ink
     Ramp(pal, 48, 16, {150, 120, 70}, {236, 220, 160}); // sand to pale crops
-    Ramp(pal, 64, 10, {60, 60, 64}, {170, 168, 160});   // stone and roads
+    Ramp(pal, 64, 10, {110, 108, 110}, {200, 196, 186}); // stone and roads; 67 a grey ink on the panels
     Ramp(pal, 74, 6, {200, 208, 216}, {252, 252, 255}); // snow and ice
     Ramp(pal, 80, 16, {12, 14, 10}, {64, 60, 48});      // dark tones
     pal[83] = {24, 28, 20};                             // the shadow colour
+    pal[94] = {20, 32, 96};                             // flag navy
+    pal[95] = {184, 24, 16};                            // flag red
     Ramp(pal, 96, 8, {44, 52, 28}, {140, 150, 96});     // first side: olive
     pal[99] = {200, 208, 150};                          // a light ink among them
     Ramp(pal, 104, 8, {60, 64, 80}, {170, 176, 196});   // second side: field grey-blue
