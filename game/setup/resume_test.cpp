@@ -52,15 +52,7 @@ class ResumeTest : public SoakBattle {
         saved_ = false;
         loadDone_ = false;
         if (!save) return PlayBattle(c);
-        choice_ = c;
-        Forget();
-        invariants_.Start();
-        sideTurns_ = 0;
-        reported_ = 0;
-        gScenario.phase = 0;
-        gScenario.turn = 0;
-        StartReportPoll();
-        SeedRandom(c.seed ^ 0x5EEDu);
+        BeginBattle(c);
         PlayUntilSaved();
         EXPECT_TRUE(saved_) << c.Text() << ": the battle ended before its turn " << kSaveTurn;
         EXPECT_EQ(gScenario.phase, 3);

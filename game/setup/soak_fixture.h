@@ -412,6 +412,14 @@ class SoakBattle : public setuptest::BattleFlow {
 
     // The whole battle from BATTLE on the opening menu to the report's Continue; the final hash.
     uint64_t PlayBattle(const BattleChoice& c) {
+        BeginBattle(c);
+        PlayUntilReport();
+        return FinalStateHash();
+    }
+
+    // A fresh game at BATTLE on the opening menu, its generator seeded from the choice as the menu
+    // seeds it from the clock.
+    void BeginBattle(const BattleChoice& c) {
         choice_ = c;
         Forget();
         invariants_.Start();
@@ -420,10 +428,7 @@ class SoakBattle : public setuptest::BattleFlow {
         gScenario.phase = 0;
         gScenario.turn = 0;
         StartReportPoll();
-        // The opening menu's generator, seeded from the clock at its start.
         SeedRandom(c.seed ^ 0x5EEDu);
-        PlayUntilReport();
-        return FinalStateHash();
     }
     // A player who looks at the screen now and then and presses Continue on the battle report. It
     // gives up after so many looks, so that a screen waiting for ever meets the watchdog.
