@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/map/mapfixture.h"
-#include "game/battleui/screenscript_fixture.h"
+#include "game/battleui/mapshot_fixture.h"
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -36,47 +36,6 @@ namespace {
 
 namespace sc = winsys::scripted;
 
-std::vector<uint8_t> gLastFrame;
-void SnapshotScreen(const std::string& name, int16_t side, bool map = true) {
-    Then([name, side, map] {
-        gDisplayDelays = 1;
-        if (map) DrawMapView(false, side);
-        if (map) DrawOverviewMap(side, false);
-        gDisplayDelays = 0;
-        PresentFrame();
-        EXPECT_FALSE(testkit::SaveLastFrame(name).empty());
-        gLastFrame.clear();
-        const sc::Frame* f = sc::LastFrame();
-        if (f) gLastFrame = f->pixels;
-    });
-}
-
-uint64_t Fnv(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
-}
-
-// Compares the last snapshot's hash with the stored one; VASK_UPDATE_EXPECTED=1 rewrites it.
-void ExpectGoldenFrame(const std::string& name) {
-    const std::filesystem::path file = testkit::SourcePath("game/battleui/testdata/" + name + ".hash");
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(gLastFrame)));
-    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << hash << "\n";
-        return;
-    }
-    std::ifstream in(file);
-    std::string stored;
-    in >> stored;
-    EXPECT_EQ(stored, hash) << name
-                            << ": the frame changed; look at it and rerun with VASK_UPDATE_EXPECTED=1 "
-                            << "if the change is meant";
-}
-
 class DeployMapScreen : public maptest::MapScreen {
   protected:
     static void SetUpTestSuite() {
@@ -98,18 +57,7 @@ class DeployMapScreen : public maptest::MapScreen {
             gPzButShapes = static_cast<uint8_t*>(LoadGraphicsFile("pzbut.shp"));
             ASSERT_NE(gPzButShapes, nullptr);
         }
-        ResetTextColours();
-        gStateColourMaps[0] = gTextColourMaps[1];
-        gStateColourMaps[1] = gTextColourMaps[2];
-        gStateColourMaps[2] = gTextColourMaps[4];
-        gStateColourMaps[3] = gTextColourMaps[5];
-        gStateColourMaps[4] = gTextColourMaps[3];
-        gItemAfterDrawHook = ResetTextColours;
-        gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
-        gClickPending = 0;
-        gClickedItemId = gHoverItemId = -1;
-        gKeyCode = 0;
-        gDisplayDelays = 0;
+        ResetScreenKitState();
         gTexts.clear();
         gTextDrawHook = RecordText;
         gSteps.clear();

@@ -38,17 +38,6 @@ namespace {
 
 namespace sc = winsys::scripted;
 
-void ClickHex(int16_t x, int16_t y, int button = 0) {
-    int16_t px, py;
-    HexToPixelCentre(int16_t(x - gViewX), int16_t(y - gViewY), px, py);
-    const int sx = gPaneRects[0][0] + px, sy = gPaneRects[0][1] + py;
-    int16_t hx = -1, hy = -1, pct = 0;
-    ASSERT_TRUE(PixelToHex(0, sx, sy, hx, hy, pct)) << x << "," << y << " is not in view";
-    ASSERT_EQ(x, hx);
-    ASSERT_EQ(y, hy);
-    sc::Click(sx, sy, button);
-}
-
 // Brings the hex into view, then clicks it at the next step.
 void ThenClickHex(int16_t x, int16_t y, int button = 0) {
     Then([x, y] {

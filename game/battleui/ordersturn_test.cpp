@@ -1,7 +1,7 @@
 // A hot-seat turn for each side through the phase menu and the orders map, driven as a player would
 // through the scripted back end, with frames of the screens.
 #include "game/map/mapfixture.h"
-#include "game/battleui/screenscript_fixture.h"
+#include "game/battleui/mapshot_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -47,59 +47,6 @@ void TypePassword(const std::string& text) {
     sc::Wait(20);
 }
 
-void ClickHex(int16_t x, int16_t y, int button = 0) {
-    int16_t px, py;
-    HexToPixelCentre(int16_t(x - gViewX), int16_t(y - gViewY), px, py);
-    const int sx = gPaneRects[0][0] + px, sy = gPaneRects[0][1] + py;
-    int16_t hx = -1, hy = -1, pct = 0;
-    ASSERT_TRUE(PixelToHex(0, sx, sy, hx, hy, pct)) << x << "," << y << " is not in view";
-    ASSERT_EQ(x, hx);
-    ASSERT_EQ(y, hy);
-    sc::Click(sx, sy, button);
-}
-
-// The whole screen with the map drawn (the session runs without display pauses, which the map
-// drawing waits on).
-std::vector<uint8_t> gLastFrame;
-void SnapshotScreen(const std::string& name, int16_t side, bool map = true) {
-    Then([name, side, map] {
-        gDisplayDelays = 1;
-        if (map) DrawMapView(false, side);
-        if (map) DrawOverviewMap(side, false);
-        gDisplayDelays = 0;
-        PresentFrame();
-        EXPECT_FALSE(testkit::SaveLastFrame(name).empty());
-        gLastFrame.clear();
-        const sc::Frame* f = sc::LastFrame();
-        if (f) gLastFrame = f->pixels;
-    });
-}
-
-uint64_t Fnv(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
-}
-
-// Compares the last snapshot's hash with the stored one; VASK_UPDATE_EXPECTED=1 rewrites it.
-void ExpectGoldenFrame(const std::string& name) {
-    const std::filesystem::path file = testkit::SourcePath("game/battleui/testdata/" + name + ".hash");
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(gLastFrame)));
-    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << hash << "\n";
-        return;
-    }
-    std::ifstream in(file);
-    std::string stored;
-    in >> stored;
-    EXPECT_EQ(stored, hash) << name << ": the frame changed; look at it and rerun with VASK_UPDATE_EXPECTED=1 "
-                            << "if the change is meant";
-}
-
 int gShotsBefore = 0;
 int gMovesBefore = 0;
 int gStopX = 0;
@@ -126,18 +73,7 @@ class OrdersTurn : public maptest::MapScreen {
         sc::KeepFrames(2);
         gKfFont4 = gKfFont1 = gFont1 = gFont2;
         LoadGraphicsShapes();
-        ResetTextColours();
-        gStateColourMaps[0] = gTextColourMaps[1];
-        gStateColourMaps[1] = gTextColourMaps[2];
-        gStateColourMaps[2] = gTextColourMaps[4];
-        gStateColourMaps[3] = gTextColourMaps[5];
-        gStateColourMaps[4] = gTextColourMaps[3];
-        gItemAfterDrawHook = ResetTextColours;
-        gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
-        gClickPending = 0;
-        gClickedItemId = gHoverItemId = -1;
-        gKeyCode = 0;
-        gDisplayDelays = 0;
+        ResetScreenKitState();
         gTexts.clear();
         gTextDrawHook = RecordText;
         gSteps.clear();

@@ -1,7 +1,7 @@
 // The support planner, the op-fire filter, the HQ menu, the company structure and the rally point
 // screens driven as a player would through the scripted back end, with frames of each.
 #include "game/map/mapfixture.h"
-#include "game/battleui/screenscript_fixture.h"
+#include "game/battleui/mapshot_fixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,66 +41,6 @@ namespace {
 
 namespace sc = winsys::scripted;
 
-void ClickHex(int16_t x, int16_t y, int button = 0) {
-    int16_t px, py;
-    HexToPixelCentre(int16_t(x - gViewX), int16_t(y - gViewY), px, py);
-    const int sx = gPaneRects[0][0] + px, sy = gPaneRects[0][1] + py;
-    int16_t hx = -1, hy = -1, pct = 0;
-    ASSERT_TRUE(PixelToHex(0, sx, sy, hx, hy, pct)) << x << "," << y << " is not in view";
-    ASSERT_EQ(x, hx);
-    ASSERT_EQ(y, hy);
-    sc::Click(sx, sy, button);
-}
-
-// The whole screen with the map drawn (the session runs without display pauses, which the map
-// drawing waits on).
-std::vector<uint8_t> gLastFrame;
-void SnapshotScreen(const std::string& name, int16_t side, bool map = true) {
-    Then([name, side, map] {
-        gDisplayDelays = 1;
-        if (map) DrawMapView(false, side);
-        if (map) DrawOverviewMap(side, false);
-        gDisplayDelays = 0;
-        PresentFrame();
-        EXPECT_FALSE(testkit::SaveLastFrame(name).empty());
-        gLastFrame.clear();
-        const sc::Frame* f = sc::LastFrame();
-        if (f) gLastFrame = f->pixels;
-    });
-}
-
-uint64_t Fnv(const std::vector<uint8_t>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
-}
-
-// Compares the last snapshot's hash with the stored one; VASK_UPDATE_EXPECTED=1 rewrites it.
-void ExpectGoldenFrame(const std::string& name) {
-    // __FILE__ may be relative to the build folder (a compiler cache rewrites it): find the test
-    // data upward from the test program when the path as given does not lead there.
-    std::filesystem::path dir = std::filesystem::path(__FILE__).parent_path() / "testdata";
-    for (std::filesystem::path up = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-         !std::filesystem::exists(dir / "rally_640.hash") && up.has_parent_path() && up != up.parent_path();
-         up = up.parent_path())
-        dir = up / "game/battleui/testdata";
-    const std::filesystem::path file = dir / (name + ".hash");
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(gLastFrame)));
-    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << hash << "\n";
-        return;
-    }
-    std::ifstream in(file);
-    std::string stored;
-    in >> stored;
-    EXPECT_EQ(stored, hash) << name << ": the frame changed; look at it and rerun with VASK_UPDATE_EXPECTED=1 "
-                            << "if the change is meant";
-}
-
 
 class SupportScreens : public maptest::MapScreen {
   protected:
@@ -120,18 +60,7 @@ class SupportScreens : public maptest::MapScreen {
         gMenuBut3Shapes = static_cast<uint8_t*>(LoadGraphicsFile("menubut3.shp"));
         ASSERT_NE(gMenuBut1Shapes, nullptr);
         ASSERT_NE(gMenuBut3Shapes, nullptr);
-        ResetTextColours();
-        gStateColourMaps[0] = gTextColourMaps[1];
-        gStateColourMaps[1] = gTextColourMaps[2];
-        gStateColourMaps[2] = gTextColourMaps[4];
-        gStateColourMaps[3] = gTextColourMaps[5];
-        gStateColourMaps[4] = gTextColourMaps[3];
-        gItemAfterDrawHook = ResetTextColours;
-        gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
-        gClickPending = 0;
-        gClickedItemId = gHoverItemId = -1;
-        gKeyCode = 0;
-        gDisplayDelays = 0;
+        ResetScreenKitState();
         gTexts.clear();
         gTextDrawHook = RecordText;
         gSteps.clear();
