@@ -62,22 +62,8 @@ void Draw(int16_t side, bool first) {
     MenuAddButton(&gScreenMenu, 11, 240, 414, gMenuBut1Shapes, 40, "Mission");
     MenuSetItemDrawHook(&gScreenMenu, 11, UseSharedInkTextColours);
     button(7, 336, "EXIT GAME");
-    const auto& table = PhasePictureTable();
-    const int16_t k = int16_t(RandomBelow(kPhasePictureRows));
-    int16_t k2 = k;
-    while (k2 == k)
-        k2 = int16_t(RandomBelow(kPhasePictureRows));
-    for (int i = 0; i < 3; ++i) {
-        ShowPicture(table[size_t(k)][size_t(i)], int16_t(50 + ox), int16_t(95 + 100 * i + oy));
-        ShowPicture(table[size_t(k2)][size_t(i)], int16_t(430 + ox), int16_t(95 + 100 * i + oy));
-    }
-    if (!first && gEmail.password[side][0] != 0) {
-        char masked[kPasswordLength + 1] = {};
-        for (int i = 0; i < kPasswordLength - 1 && gEmail.password[side][i]; ++i)
-            masked[i] = '*';
-        gCurrentPane = kWholeScreenPane;
-        PrintAt(270, 400, "PASSWORD: %s", masked);
-    }
+    DrawPhasePictureColumns(ox, oy);
+    if (!first) PrintPhaseMenuPassword(side);
     ClearMouseButtons();
     SetHelpText(2, "Your units will be deployed by the computer\n");
     SetHelpText(3, "Go to Map - Deploy Your Units\n");

@@ -150,17 +150,9 @@ struct InitialPasswordVisit {
 };
 
 void DrawPictureColumns() {
-    const auto& table = PhasePictureTable();
     int32_t ox = 0, oy = 0;
     GetCentringOffset(ox, oy);
-    const int16_t r = int16_t(RandomBelow(kPhasePictureRows));
-    int16_t r2 = r;
-    while (r2 == r)
-        r2 = int16_t(RandomBelow(kPhasePictureRows));
-    for (int i = 0; i < 3; ++i) {
-        ShowPicture(table[size_t(r)][size_t(i)], int16_t(50 + ox), int16_t(95 + 100 * i + oy));
-        ShowPicture(table[size_t(r2)][size_t(i)], int16_t(430 + ox), int16_t(95 + 100 * i + oy));
-    }
+    DrawPhasePictureColumns(ox, oy);
 }
 
 void DrawInitialPasswordScreen(const InitialPasswordVisit& v) {

@@ -50,6 +50,26 @@ const std::array<std::array<int16_t, 3>, kPhasePictureRows>& PhasePictureTable()
     return kTable;
 }
 
+void DrawPhasePictureColumns(int32_t ox, int32_t oy) {
+    const int16_t k = int16_t(RandomBelow(kPhasePictureRows));
+    int16_t k2 = k;
+    while (k2 == k)
+        k2 = int16_t(RandomBelow(kPhasePictureRows));
+    for (int i = 0; i < 3; ++i) {
+        ShowPicture(kTable[size_t(k)][size_t(i)], int16_t(50 + ox), int16_t(95 + 100 * i + oy));
+        ShowPicture(kTable[size_t(k2)][size_t(i)], int16_t(430 + ox), int16_t(95 + 100 * i + oy));
+    }
+}
+
+void PrintPhaseMenuPassword(int16_t side) {
+    if (side < 0 || side > 1 || gEmail.password[side][0] == 0) return;
+    char masked[kPasswordLength + 1] = {};
+    for (int i = 0; i < kPasswordLength - 1 && gEmail.password[side][i]; ++i)
+        masked[i] = '*';
+    gCurrentPane = kWholeScreenPane;
+    PrintAt(270, 400, "PASSWORD: %s", masked);
+}
+
 namespace {
 
 bool IsEmailGame() {
@@ -87,21 +107,8 @@ void Draw(int16_t side, bool first) {
         button(4, 228, "QUIT ORDERS");
         button(5, 336, "EXIT GAME");
     }
-    const int16_t k = int16_t(RandomBelow(kPhasePictureRows));
-    int16_t k2 = k;
-    while (k2 == k)
-        k2 = int16_t(RandomBelow(kPhasePictureRows));
-    for (int i = 0; i < 3; ++i) {
-        ShowPicture(kTable[k][i], int16_t(50 + ox), int16_t(95 + 100 * i + oy));
-        ShowPicture(kTable[k2][i], int16_t(430 + ox), int16_t(95 + 100 * i + oy));
-    }
-    if (!first && side >= 0 && side < 2 && gEmail.password[side][0] != 0) {
-        char masked[kPasswordLength + 1] = {};
-        for (int i = 0; i < kPasswordLength - 1 && gEmail.password[side][i]; ++i)
-            masked[i] = '*';
-        gCurrentPane = kWholeScreenPane;
-        PrintAt(270, 400, "PASSWORD: %s", masked);
-    }
+    DrawPhasePictureColumns(ox, oy);
+    if (!first) PrintPhaseMenuPassword(side);
     RefreshScreen();
     SetHelpText(2, "Go to Map - Give Orders to Units\n");
     SetHelpText(3, "Save the Game in Progress\n");

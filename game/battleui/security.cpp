@@ -60,15 +60,7 @@ void DrawSecurityMenu(int16_t side, size_t typedLength) {
         }
     }
     DrawPasswordBox(typedLength);
-    const auto& table = PhasePictureTable();
-    const int16_t r = int16_t(RandomBelow(kPhasePictureRows));
-    int16_t r2 = r;
-    while (r2 == r)
-        r2 = int16_t(RandomBelow(kPhasePictureRows));
-    for (int i = 0; i < 3; ++i) {
-        ShowPicture(table[size_t(r)][size_t(i)], int16_t(50 + ox), int16_t(95 + 100 * i + oy));
-        ShowPicture(table[size_t(r2)][size_t(i)], int16_t(430 + ox), int16_t(95 + 100 * i + oy));
-    }
+    DrawPhasePictureColumns(ox, oy);
     if (side == 1)
         SetHelpText(2, "Go to the Deployment Menu\n");
     else
