@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battleui/screenscript_fixture.h"
 #include "game/battleui/leadereditor.h"
 #include "game/battleui/objectiveeditor.h"
 #include "game/battleui/reviewmap.h"
@@ -27,42 +28,7 @@ namespace {
 namespace sc = winsys::scripted;
 using setuptest::BattleFlow;
 
-std::vector<std::string> gTexts;
-void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
-    gTexts.push_back(text ? text : "");
-}
-bool Shown(const std::string& part) {
-    for (const std::string& t : gTexts)
-        if (t.find(part) != std::string::npos) return true;
-    return false;
-}
 
-std::vector<std::function<bool()>> gSteps;
-size_t gNext = 0;
-void RunNext() {
-    if (gNext >= gSteps.size()) return;
-    if (gSteps[gNext]()) ++gNext;
-    sc::Wait(30);
-    sc::Call(RunNext);
-}
-void Then(std::function<void()> step) {
-    gSteps.push_back([step] {
-        step();
-        return true;
-    });
-}
-void WaitFor(int16_t id) {
-    gSteps.push_back([id] { return gScreenMenu.slot >= 0 && MenuFindItem(&gScreenMenu, id) != nullptr; });
-}
-void ClickItem(int16_t id) {
-    WaitFor(id);
-    Then([id] {
-        MenuItem* item = MenuFindItem(&gScreenMenu, id);
-        ASSERT_NE(item, nullptr) << id;
-        const int16_t* r = gPaneRects[gScreenMenu.pane];
-        sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
-    });
-}
 // Typed at the prompt that is up (Backspace first clears a prefilled value), then ENTER or Escape.
 void Answer(const std::string& text, bool escape = false, int clear = 0) {
     Then([text, escape, clear] {
@@ -96,7 +62,7 @@ class Editors : public BattleFlow {
     void SetUp() override {
         BattleFlow::SetUp();
         gSteps.clear();
-        gNext = 0;
+        gNextStep = 0;
         gTexts.clear();
         gTextDrawHook = RecordText;
         gScenario.nation[0] = 1;
@@ -109,12 +75,12 @@ class Editors : public BattleFlow {
         BattleFlow::TearDown();
     }
     void Start() {
-        gNext = 0;
+        gNextStep = 0;
         sc::MouseMove(630, 470); // over no button: the help line stays empty for the frames
         sc::Wait(50);
-        sc::Call(RunNext);
+        QueueNextStep();
     }
-    void ExpectSessionDone() { EXPECT_EQ(gNext, gSteps.size()) << "the page left before the session ended"; }
+    void ExpectSessionDone() { EXPECT_EQ(gNextStep, gSteps.size()) << "the page left before the session ended"; }
 };
 
 TEST_F(Editors, LeaderEditingWithCancelsAndRefusedRanks) {
@@ -124,26 +90,26 @@ TEST_F(Editors, LeaderEditingWithCancelsAndRefusedRanks) {
     l.nation = 1;
     l.rank = 2;
     l.rally = 5;
-    WaitFor(25);
+    ThenWaitFor(25);
     Snapshot("leader_editor");
     Then([] { battleui_test::ExpectGoldenFrame("leader_editor"); });
     Then([] {
         EXPECT_TRUE(Shown("      EDIT LEADER DATA\n\n"));
         EXPECT_TRUE(Shown("Hassan"));
     });
-    ClickItem(4);
+    ThenClickButton(4);
     Answer("300"); // the low eight bits
-    ClickItem(5);
+    ThenClickButton(5);
     Answer("-1");
-    ClickItem(6);
+    ThenClickButton(6);
     Answer("7", true); // Escape keeps the value
-    ClickItem(3);
+    ThenClickButton(3);
     Answer("11"); // no such rank: refused
-    ClickItem(3);
+    ThenClickButton(3);
     Answer("5");
-    ClickItem(2);
+    ThenClickButton(2);
     Answer("Abdel-Rahman Mostafa"); // 20 characters, 15 kept
-    ClickItem(2);
+    ThenClickButton(2);
     Answer("x", true);
     Leave();
     Start();
@@ -228,25 +194,25 @@ TEST_F(UnitEditor, PromptsKeepTheirRangesAndEscapeKeepsTheValue) {
     u.armour[1][2] = 10;
     u.armour[1][0] = 3;
     u.cost = 120;
-    WaitFor(24);
+    ThenWaitFor(24);
     Snapshot("unit_data_editor");
     Then([] { battleui_test::ExpectGoldenFrame("unit_data_editor"); });
     Then([] { EXPECT_TRUE(Shown("       EDIT UNIT DATA\n")); });
-    ClickItem(12); // side hull: steel, HEAT, reactive
+    ThenClickButton(12); // side hull: steel, HEAT, reactive
     Answer("300", false, 3);
     Answer("25", false, 3);
     Answer("35", false, 3);
-    ClickItem(11); // front hull: Escape at every prompt keeps it
+    ThenClickButton(11); // front hull: Escape at every prompt keeps it
     Answer("", true);
     Answer("", true);
     Answer("", true);
-    ClickItem(20);
+    ThenClickButton(20);
     Answer("1200", false, 4);
-    ClickItem(18);
+    ThenClickButton(18);
     Answer("5", true);
-    ClickItem(9);
+    ThenClickButton(9);
     Answer("7", false, 3);
-    ClickItem(3); // weapon 1: the list from 100, a refused entry, then entry 3 with its ammunition
+    ThenClickButton(3); // weapon 1: the list from 100, a refused entry, then entry 3 with its ammunition
     Answer("-2");
     Answer("700");
     Answer("3");
@@ -256,9 +222,9 @@ TEST_F(UnitEditor, PromptsKeepTheirRangesAndEscapeKeepsTheValue) {
     Answer("2", false, 3);
     Answer("", true);
     Answer("", true);
-    ClickItem(4); // weapon 2: Escape keeps the empty slot as it was
+    ThenClickButton(4); // weapon 2: Escape keeps the empty slot as it was
     Answer("", true);
-    ClickItem(2);
+    ThenClickButton(2);
     Answer("", true);
     Leave();
     Start();
@@ -326,7 +292,7 @@ TEST_F(UnitEditor, AFullWeaponTableLeavesTheSlotEmptyAndSaysSo) {
     }
     gUnit[0].weapon[0] = 1;
     gUnit[0].weaponActive[0] = 1;
-    ClickItem(3);
+    ThenClickButton(3);
     Answer("3");
     Leave();
     Start();

@@ -1,4 +1,5 @@
 // The victory objective editor and the review map, played on the map through the scripted back end.
+#include "game/battleui/screenscript_fixture.h"
 #include "game/map/mapfixture.h"
 
 #include <functional>
@@ -26,42 +27,7 @@ namespace {
 
 namespace sc = winsys::scripted;
 
-std::vector<std::string> gTexts;
-void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
-    gTexts.push_back(text ? text : "");
-}
-bool Shown(const std::string& part) {
-    for (const std::string& t : gTexts)
-        if (t.find(part) != std::string::npos) return true;
-    return false;
-}
 
-std::vector<std::function<bool()>> gSteps;
-size_t gNext = 0;
-void RunNext() {
-    if (gNext >= gSteps.size()) return;
-    if (gSteps[gNext]()) ++gNext;
-    sc::Wait(30);
-    sc::Call(RunNext);
-}
-void Then(std::function<void()> step) {
-    gSteps.push_back([step] {
-        step();
-        return true;
-    });
-}
-void WaitFor(int16_t id) {
-    gSteps.push_back([id] { return gScreenMenu.slot >= 0 && MenuFindItem(&gScreenMenu, id) != nullptr; });
-}
-void ClickItem(int16_t id) {
-    WaitFor(id);
-    Then([id] {
-        MenuItem* item = MenuFindItem(&gScreenMenu, id);
-        ASSERT_NE(item, nullptr) << id;
-        const int16_t* r = gPaneRects[gScreenMenu.pane];
-        sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
-    });
-}
 void ClickHex(int16_t x, int16_t y, int button = 0) {
     Then([x, y, button] {
         int16_t px, py;
@@ -114,7 +80,7 @@ class MapPages : public maptest::MapScreen {
         gTexts.clear();
         gTextDrawHook = RecordText;
         gSteps.clear();
-        gNext = 0;
+        gNextStep = 0;
         gStandInCalls.clear();
         gStandInNotices = false;
         SetMapZoom(1);
@@ -133,12 +99,12 @@ class MapPages : public maptest::MapScreen {
         MapScreen::TearDown();
     }
     void Start() {
-        gNext = 0;
+        gNextStep = 0;
         sc::MouseMove(300, 200);
         sc::Wait(50);
-        sc::Call(RunNext);
+        QueueNextStep();
     }
-    void ExpectSessionDone() { EXPECT_EQ(gNext, gSteps.size()) << "the page left before the session ended"; }
+    void ExpectSessionDone() { EXPECT_EQ(gNextStep, gSteps.size()) << "the page left before the session ended"; }
 };
 
 TEST_F(MapPages, TheObjectiveEditorStepsAndItsLimits) {
@@ -149,22 +115,22 @@ TEST_F(MapPages, TheObjectiveEditorStepsAndItsLimits) {
         gScenario.vhOwner[k] = 2;
     }
     gScenario.vhValue[0] = 240;
-    WaitFor(10);
+    ThenWaitFor(10);
     Snapshot("objective_editor", true);
     Then([] {
         EXPECT_TRUE(Shown("SET OBJ\n"));
         EXPECT_TRUE(Shown("Objective Value: 240 "));
     });
-    ClickItem(11);
-    ClickItem(11); // 245 stays
-    ClickItem(8);  // previous from 0: 20
-    WaitFor(10);
+    ThenClickButton(11);
+    ThenClickButton(11); // 245 stays
+    ThenClickButton(8);  // previous from 0: 20
+    ThenWaitFor(10);
     Then([] { EXPECT_TRUE(Shown("Objective 20")); });
-    ClickItem(7); // next from 20: 0
-    ClickItem(13); // neutral to player 1
-    WaitFor(10);
+    ThenClickButton(7); // next from 20: 0
+    ThenClickButton(13); // neutral to player 1
+    ThenWaitFor(10);
     ClickHex(8, 9, 1); // a right click places it as a left one does
-    WaitFor(10);
+    ThenWaitFor(10);
     Then([] {
         EXPECT_EQ(gScenario.vhX[0], 8);
         EXPECT_EQ(gScenario.vhY[0], 9);
@@ -172,11 +138,11 @@ TEST_F(MapPages, TheObjectiveEditorStepsAndItsLimits) {
         EXPECT_EQ(gScenario.vhOwner[0], 0);
     });
     // Clear all: N keeps the hexes, 7 every value, 3 leaves the owners.
-    ClickItem(14);
+    ThenClickButton(14);
     Keys("n7\r3\r");
-    WaitFor(10);
-    ClickItem(12); // 7 cannot be lowered
-    WaitFor(10);
+    ThenWaitFor(10);
+    ThenClickButton(12); // 7 cannot be lowered
+    ThenWaitFor(10);
     Then([] {
         EXPECT_EQ(gScenario.vhX[0], 8);
         for (int k = 0; k < kVictoryHexes; ++k)
@@ -185,9 +151,9 @@ TEST_F(MapPages, TheObjectiveEditorStepsAndItsLimits) {
         EXPECT_EQ(gScenario.vhOwner[1], 2);
     });
     // Y clears every hex to 2,2; 251 leaves the values; 1 gives every hex to player 2.
-    ClickItem(14);
+    ThenClickButton(14);
     Keys("y251\r1\r");
-    WaitFor(10);
+    ThenWaitFor(10);
     Keys("q");
     Start();
     ObjectiveEditorScreen();
@@ -223,7 +189,7 @@ TEST_F(MapPages, TheReviewMapStepsUnitsAndOpensTheirData) {
     gForm[1].side = 0;
     gForm[2].side = 1;
     gLoc[3].hidden = 1;
-    WaitFor(21);
+    ThenWaitFor(21);
     Snapshot("review_map", true);
     Then([] {
         EXPECT_TRUE(Shown("REVIEW"));
@@ -231,25 +197,25 @@ TEST_F(MapPages, TheReviewMapStepsUnitsAndOpensTheirData) {
     });
     // SPACE opens the current unit's data, so each step shows which unit is current.
     auto current = [] {
-        WaitFor(21);
+        ThenWaitFor(21);
         Keys(" ");
     };
     current();            // 5: the routed unit 0 is skipped for the next in formation order
     ClickHex(8, 7, 1);    // a right click on the current unit's hex: its data
     current();
     ClickHex(8, 7, 0);    // a left click there does not
-    ClickItem(7);         // next by index, wrapping: 0
+    ThenClickButton(7);         // next by index, wrapping: 0
     current();
-    ClickItem(7);         // 1
+    ThenClickButton(7);         // 1
     current();
-    ClickItem(11);        // previous in formation order (formation 1: 0, 5, 1): 5
+    ThenClickButton(11);        // previous in formation order (formation 1: 0, 5, 1): 5
     current();
-    ClickItem(7);
-    ClickItem(7);
-    ClickItem(7);         // 0, 1, then side 1's unit 3
+    ThenClickButton(7);
+    ThenClickButton(7);
+    ThenClickButton(7);         // 0, 1, then side 1's unit 3
     current();
     Then([] { EXPECT_EQ(gCurrentPlayer, 1); });
-    WaitFor(21);
+    ThenWaitFor(21);
     Keys("q");
     Start();
     ReviewMapScreen();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battleui/screenscript_fixture.h"
 #include "game/battleui/passwords.h"
 #include "game/battleui/playercontrol.h"
 #include "game/battleui/security.h"
@@ -31,13 +32,6 @@ namespace {
 namespace sc = winsys::scripted;
 using setuptest::BattleFlow;
 
-std::vector<std::string> gTexts;
-void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
-    gTexts.push_back(text ? text : "");
-}
-bool Shown(const std::string& part) {
-    return std::any_of(gTexts.begin(), gTexts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
-}
 std::string Lower(std::string s) {
     for (char& c : s)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -48,38 +42,6 @@ bool Contains(const std::string& haystack, const std::string& needle) {
     return Lower(haystack).find(Lower(needle)) != std::string::npos;
 }
 
-// Steps run one after another inside the screens' message pumps: each is queued after the input
-// the step before it queued.
-std::vector<std::function<bool()>> gSteps;
-size_t gNext = 0;
-void RunNext();
-void QueueNext() {
-    sc::Call(RunNext);
-}
-void RunNext() {
-    if (gNext >= gSteps.size()) return;
-    if (gSteps[gNext]()) ++gNext;
-    sc::Wait(30);
-    QueueNext();
-}
-void Then(std::function<void()> step) {
-    gSteps.push_back([step] {
-        step();
-        return true;
-    });
-}
-void WaitFor(int16_t id) {
-    gSteps.push_back([id] { return gScreenMenu.slot >= 0 && MenuFindItem(&gScreenMenu, id) != nullptr; });
-}
-void ClickItem(int16_t id) {
-    WaitFor(id);
-    Then([id] {
-        MenuItem* item = MenuFindItem(&gScreenMenu, id);
-        ASSERT_NE(item, nullptr) << id;
-        const int16_t* r = gPaneRects[gScreenMenu.pane];
-        sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
-    });
-}
 // Typed into whatever prompt is up, then ENTER (or Escape).
 void TypeLine(const std::string& text, bool escape = false) {
     Then([text, escape] {
@@ -113,7 +75,7 @@ class PbemScreens : public BattleFlow {
         gCamp = 0;
         gPBEMMode = kFullPbemSecurity;
         gSteps.clear();
-        gNext = 0;
+        gNextStep = 0;
         gTexts.clear();
         gTextDrawHook = RecordText;
         sc::KeepFrames(4);
@@ -126,12 +88,12 @@ class PbemScreens : public BattleFlow {
         BattleFlow::TearDown();
     }
     void Start() {
-        gNext = 0;
+        gNextStep = 0;
         sc::MouseMove(630, 470); // over no button: the help line stays empty for the frames
         sc::Wait(50);
-        QueueNext();
+        QueueNextStep();
     }
-    void ExpectSessionDone() { EXPECT_EQ(gNext, gSteps.size()) << "the screen left before the session ended"; }
+    void ExpectSessionDone() { EXPECT_EQ(gNextStep, gSteps.size()) << "the screen left before the session ended"; }
     // No drawn text, no log line and nothing written to the two output streams holds the password.
     void ExpectNowhere(const std::string& password, const std::string& out) {
         for (const std::string& t : gTexts)
@@ -149,11 +111,11 @@ TEST_F(PbemScreens, BothPlayersSetPasswordsThatStayMaskedAndOutOfEveryLog) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     // Player 1: Password twice (the second press extends the first entry), then Basic, Continue.
-    ClickItem(4);
+    ThenClickButton(4);
     TypeLine("Alpha");
-    ClickItem(4);
+    ThenClickButton(4);
     TypeLine("9");
-    WaitFor(3);
+    ThenWaitFor(3);
     Snapshot("security_menu_p1");
     Then([] { battleui_test::ExpectGoldenFrame("security_menu_p1"); });
     Then([] {
@@ -161,10 +123,10 @@ TEST_F(PbemScreens, BothPlayersSetPasswordsThatStayMaskedAndOutOfEveryLog) {
         EXPECT_TRUE(Shown("PASSWORD: ******"));
         EXPECT_TRUE(Shown("Full Security\n"));
     });
-    ClickItem(3);
-    WaitFor(3);
+    ThenClickButton(3);
+    ThenWaitFor(3);
     Then([] { EXPECT_EQ(gPBEMMode, kBasicPbemSecurity); });
-    ClickItem(2);
+    ThenClickButton(2);
     Start();
     SecurityMenuScreen(0);
     ExpectSessionDone();
@@ -173,14 +135,14 @@ TEST_F(PbemScreens, BothPlayersSetPasswordsThatStayMaskedAndOutOfEveryLog) {
 
     // Player 2 cannot continue without one while player 1 has one.
     gSteps.clear();
-    ClickItem(2);
+    ThenClickButton(2);
     WaitUntilShown(" A Password is Required! ");
-    WaitFor(4);
+    ThenWaitFor(4);
     Then([] { EXPECT_TRUE(Shown("Basic PBEM Security")); });
-    ClickItem(4);
+    ThenClickButton(4);
     TypeLine("Bravo7");
     Snapshot("security_menu_p2");
-    ClickItem(2);
+    ThenClickButton(2);
     Start();
     SecurityMenuScreen(1);
     ExpectSessionDone();
@@ -216,14 +178,14 @@ TEST_F(PbemScreens, TheSecurityReportInFullAndBasicMode) {
 
 TEST_F(PbemScreens, APbemCampaignKeepsBasicSecurity) {
     gCampNum = 5;
-    ClickItem(4);
+    ThenClickButton(4);
     TypeLine("camp1");
-    WaitFor(3);
+    ThenWaitFor(3);
     Then([] { EXPECT_TRUE(Shown("Basic Security\n")); });
-    ClickItem(3);
-    WaitFor(3);
+    ThenClickButton(3);
+    ThenWaitFor(3);
     Then([] { EXPECT_EQ(gPBEMMode, kBasicPbemSecurity); });
-    ClickItem(2);
+    ThenClickButton(2);
     Start();
     SecurityMenuScreen(0);
     ExpectSessionDone();
@@ -304,13 +266,13 @@ TEST_F(PbemScreens, TheSaveReportsWhatItDid) {
 
 TEST_F(PbemScreens, TheTournamentPasswordIsSetProvedAndGivenUp) {
     // The organiser sets player 2's initial password.
-    ClickItem(4);
+    ThenClickButton(4);
     TypeLine("Init5");
-    WaitFor(2);
+    ThenWaitFor(2);
     Snapshot("tournament_p2_password");
     Then([] { battleui_test::ExpectGoldenFrame("tournament_p2_password"); });
     Then([] { EXPECT_TRUE(Shown("SETTING P2 INITIAL PASSWORD")); });
-    ClickItem(2);
+    ThenClickButton(2);
     Start();
     EXPECT_TRUE(SetPlayer2PasswordScreen(0));
     ExpectSessionDone();
@@ -334,9 +296,9 @@ TEST_F(PbemScreens, TheTournamentPasswordIsSetProvedAndGivenUp) {
     gScenario.turn = 0;
     gSteps.clear();
     TypeLine("INIT5");
-    ClickItem(4);
+    ThenClickButton(4);
     TypeLine("own22");
-    ClickItem(2);
+    ThenClickButton(2);
     Start();
     SecurityMenuScreen(1);
     ExpectSessionDone();
@@ -349,7 +311,7 @@ TEST_F(PbemScreens, TheTournamentPasswordIsSetProvedAndGivenUp) {
 TEST_F(PbemScreens, AbortingTheOrganisersScreenAsksFirst) {
     Then([] { sc::Key(winsys::VK_ESCAPE); });
     Then([] { sc::TypeText("n"); });
-    WaitFor(2);
+    ThenWaitFor(2);
     Then([] { EXPECT_TRUE(Shown("Abort setting password ? [Y/N]")); });
     Then([] { sc::Key(winsys::VK_ESCAPE); });
     Then([] { sc::TypeText("Y"); });
@@ -365,17 +327,17 @@ TEST_F(PbemScreens, ThePlayerControlTableAndItsScreen) {
     EXPECT_EQ(ComputerSideForControl(3), 3);
 
     // First call: player 1 human, player 2 computer; then player 1 to the computer too.
-    WaitFor(199);
+    ThenWaitFor(199);
     Snapshot("player_control");
     Then([] { battleui_test::ExpectGoldenFrame("player_control"); });
     Then([] {
         EXPECT_EQ(gCompSide, 1);
         EXPECT_TRUE(Shown("SET PLAYER CONTROL"));
     });
-    ClickItem(180);
-    WaitFor(199);
+    ThenClickButton(180);
+    ThenWaitFor(199);
     Then([] { EXPECT_EQ(gCompSide, 3); });
-    ClickItem(199);
+    ThenClickButton(199);
     Start();
     gScenario.turn = 3;
     PlayerControlScreen(-1);
@@ -389,19 +351,19 @@ TEST_F(PbemScreens, ThePlayerControlTableAndItsScreen) {
     gPbemSlot = 7;
     gPbemBlock = {};
     gSteps.clear();
-    ClickItem(182);
+    ThenClickButton(182);
     TypeLine("nope");
-    WaitFor(199);
+    ThenWaitFor(199);
     Then([] { EXPECT_EQ(gCompSide, 3) << "refused"; });
-    ClickItem(182);
+    ThenClickButton(182);
     TypeLine("Bravo7");
-    WaitFor(199);
+    ThenWaitFor(199);
     Then([] { EXPECT_EQ(gCompSide, 0) << "player 2 human, player 1 still the computer"; });
-    ClickItem(182);
-    WaitFor(199);
+    ThenClickButton(182);
+    ThenWaitFor(199);
     Then([] { EXPECT_EQ(gCompSide, 3) << "proved once for the visit"; });
-    ClickItem(182);
-    ClickItem(199);
+    ThenClickButton(182);
+    ThenClickButton(199);
     Start();
     PlayerControlScreen(-1);
     ExpectSessionDone();
@@ -413,11 +375,11 @@ TEST_F(PbemScreens, ThePlayerControlTableAndItsScreen) {
 TEST_F(PbemScreens, ATwoPlayerScenarioStartsThePbemSetUp) {
     gScenario.turn = 0;
     gScenario.phase = 0;
-    ClickItem(182); // player 2 human too
-    ClickItem(199);
-    ClickItem(4);   // the security menu
+    ThenClickButton(182); // player 2 human too
+    ThenClickButton(199);
+    ThenClickButton(4);   // the security menu
     TypeLine("p1pass");
-    ClickItem(2);
+    ThenClickButton(2);
     Then([] {
         EXPECT_EQ(int(gScenario.phase), 222);
         sc::Key(winsys::VK_ESCAPE); // the PBEM game list, left
@@ -433,9 +395,9 @@ TEST_F(PbemScreens, ATwoPlayerScenarioStartsThePbemSetUp) {
     // Without a password the game goes on at the phase of player 1's turn.
     gEmail = {};
     gSteps.clear();
-    ClickItem(182);
-    ClickItem(199);
-    ClickItem(2);
+    ThenClickButton(182);
+    ThenClickButton(199);
+    ThenClickButton(2);
     Start();
     PlayerControlScreen(-11);
     ExpectSessionDone();
