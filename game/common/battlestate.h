@@ -96,5 +96,5 @@ extern uint8_t gSideBroken[2];
 extern uint8_t gSideColour[2];
 
 // ---- campaigns ----
-extern int16_t gCamp;           // campaign mode of the running game; 1 in a campaign
+extern int16_t gCamp;           // purchase stage: 0 none, 1 campaign core, 2 campaign support
 extern uint16_t gSpecialBattle; // campaign special-battle state, 0 none

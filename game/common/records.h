@@ -109,9 +109,9 @@ struct UnitRecord {
     int16_t carriedBy; // carrier, -1 none
     uint8_t inUse;
     uint8_t dugIn;
-    uint8_t reverseMark; // read by the reverse move, never set by any rule
-    uint8_t finished;    // done for this turn ("off the map now" for some callers; not offMap below)
-    uint8_t campaignCore;
+    uint8_t reverseMark;  // read by the reverse move, never set by any rule
+    uint8_t finished;     // done for this turn ("off the map now" for some callers; not offMap below)
+    uint8_t campaignCore; // 1 = a campaign core unit, carried from battle to battle
     uint8_t side;
     uint8_t rateOfFire;
     uint8_t stabiliser;
@@ -160,7 +160,7 @@ struct UnitRecord {
     uint16_t heldOffMap;
     uint16_t savedShape0;
     uint16_t savedShape1;
-    uint8_t unloadFlag;
+    uint8_t unloadFlag; // scratch mark: 13 while a hit unloads; the rebuild screen's old-core mark 1
     uint8_t dischargersHeld;
     uint8_t aiGoalTurn;
     uint16_t winterIcon; // 0 = use icon
@@ -179,7 +179,7 @@ struct FormationRecord {
     uint16_t hqUnit;      // 65535 none
     uint16_t side;
     uint16_t designator;
-    uint8_t campaignMode;
+    uint8_t campaignMode; // the purchase stage (gCamp) the formation was bought at
     uint8_t reactionTurn; // 99 after purchase
     uint8_t reserved22;
     uint8_t inUse;

@@ -25,6 +25,7 @@ struct ScenarioRecord {
     uint8_t month;     // 1..12
     uint8_t year;      // years after 1900 (46..120)
     uint8_t season;    // kSeason...
+    // 1 once the set-up is done; in a campaign, 1 once its opening force is bought.
     uint8_t setupDone;
     uint8_t phase;     // the side to move, or a set-up / end stage
     uint8_t nation[2]; // per side: its OOB file
@@ -36,14 +37,15 @@ struct ScenarioRecord {
     uint8_t vhY[kVictoryHexes];
     uint8_t vhValue[kVictoryHexes];
     uint8_t vhOwner[kVictoryHexes];
-    uint8_t mapSide[2]; // per side: start edge, 0 left, 1 right
-    uint8_t visibility; // hexes
-    uint8_t windDirection;
+    uint8_t mapSide[2];    // per side: start edge, 0 left, 1 right
+    uint8_t visibility;    // hexes
+    uint8_t windDirection; // smoke drift 0..5, rolled for each campaign battle
     uint16_t securityA;
     uint16_t securityB;
-    int16_t lastResult[2]; // -2 .. 2
-    uint16_t campaignBattle;
-    uint16_t battlesFought;
+    int16_t lastResult[2];   // -2 .. 2
+    uint16_t campaignBattle; // the battle in play of the user campaign record
+    uint16_t battlesFought;  // campaign battles completed; 0 during the first
+    // The campaign's tally of results per side.
     uint16_t decisiveDefeats[2];
     uint16_t marginalDefeats[2];
     uint16_t draws[2];
@@ -57,13 +59,16 @@ struct ScenarioRecord {
     uint8_t reservedFA;
     uint8_t linkByteC;
     uint8_t reservedFC;
-    // Seven campaign words (battles planned, start month and year, end month and year, date step
-    // and its carry); eight would run into campaignByteA.
-    uint16_t campaignParams[7];
-    uint8_t campaignByteA;
-    uint8_t reserved10c;
-    uint8_t campaignByteB;
-    uint8_t reserved10e[5];
+    // A generated campaign's plan: its battles and dates, and the date's advance per battle in
+    // hundredths of a month with the part not yet turned into a month.
+    int16_t battlesPlanned;
+    int16_t startMonth;
+    int16_t startYear; // years after 1900
+    int16_t endMonth;
+    int16_t endYear;
+    int16_t dateStep;
+    int16_t dateStepCarry;      // 0..99 between battles
+    int16_t campaignNations[4]; // the player's, then the three the opponents are drawn from (low byte)
     int16_t totalMenLost[2];
     uint32_t totalLosses[2][10];
     uint32_t battleMenLost[2];
@@ -74,14 +79,14 @@ struct ScenarioRecord {
     uint8_t scrambled;
     uint8_t reserved1cc[2];
     uint16_t locationExtra;
-    uint16_t userCampaign;
-    uint8_t specialBattleByte;
+    uint16_t userCampaign;     // the user campaign file in play
+    uint8_t specialBattleByte; // the special battle under way, kept with the game state
     uint16_t userCampaignA;
     uint16_t userCampaignB;
     uint8_t keepCore; // a prepared scenario, tournament or user-campaign battle is in play
     uint8_t startFlag;
     uint16_t mapBattleNumber;
-    uint8_t campaignFlag;
+    int8_t campaignFlag; // campaign difficulty -3 easiest .. 3 hardest
     uint8_t reserved1dc[118];
 };
 #pragma pack(pop)
@@ -123,10 +128,14 @@ VASK_AT(reservedA7, 0xa7);
 VASK_AT(linkByteA, 0xf7);
 VASK_AT(linkByteB, 0xf9);
 VASK_AT(linkByteC, 0xfb);
-VASK_AT(campaignParams, 0xfd);
-VASK_AT(campaignByteA, 0x10b);
-VASK_AT(campaignByteB, 0x10d);
-VASK_AT(reserved10e, 0x10e);
+VASK_AT(battlesPlanned, 0xfd);
+VASK_AT(startMonth, 0xff);
+VASK_AT(startYear, 0x101);
+VASK_AT(endMonth, 0x103);
+VASK_AT(endYear, 0x105);
+VASK_AT(dateStep, 0x107);
+VASK_AT(dateStepCarry, 0x109);
+VASK_AT(campaignNations, 0x10b);
 VASK_AT(totalMenLost, 0x113);
 VASK_AT(totalLosses, 0x117);
 VASK_AT(battleMenLost, 0x167);
