@@ -334,7 +334,7 @@ class MapScreen : public ::testing::Test {
     // VASK_UPDATE_EXPECTED=1 in the environment the stored hash is rewritten instead.
     static void ExpectGolden(const std::string& name, const std::vector<uint8_t>& pixels) {
         const std::filesystem::path file =
-            std::filesystem::path(__FILE__).parent_path() / "testdata" / (name + ".hash");
+            std::filesystem::path(testkit::SourcePath("game/map/testdata")) / (name + ".hash");
         char hash[32];
         std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(pixels)));
         const char* update = std::getenv("VASK_UPDATE_EXPECTED");

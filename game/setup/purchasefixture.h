@@ -207,7 +207,7 @@ class PurchaseFlow : public BattleFlow {
     // Compares the frame's hash with the one kept in testdata; VASK_UPDATE_EXPECTED=1 rewrites it.
     static void ExpectGolden(const std::string& name, const sc::Frame& frame) {
         const std::filesystem::path file =
-            std::filesystem::path(__FILE__).parent_path() / "testdata" / (name + ".hash");
+            std::filesystem::path(testkit::SourcePath("game/setup/testdata")) / (name + ".hash");
         uint64_t h = 1469598103934665603ull;
         for (uint8_t p : frame.pixels)
             h = (h ^ p) * 1099511628211ull;
