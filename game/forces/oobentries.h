@@ -1,7 +1,6 @@
 // One OOB entry at a time: the columns of a weapon, unit or formation entry gathered into a plain
-// record, and packed back into an image at the same offsets. The writer of OOB files, the data
-// editor, the cost calculator and the sample data build images through these; the game itself
-// reads the columns directly.
+// record, and packed back into an image at the same offsets. The game's tests and the sample data
+// build images through these; the game itself reads the columns directly.
 #pragma once
 
 #include <cstdint>
@@ -91,9 +90,3 @@ OobUnitEntry GetOobUnit(const uint8_t* image, int entry);
 OobFormationEntry GetOobFormation(const uint8_t* image, int entry);
 // The 80-byte comment, 0-padded.
 void SetOobComment(uint8_t* image, const char* text);
-// Puts an edited image into the form the data editor saves (entries 1..999, weapons 1..249; entry 0
-// and every column the editor does not model are left alone): names trimmed of blanks and 0-padded;
-// years at most 120 and months at most 12, a 0 year or first month written as 1 and a 0 last
-// formation month as 12; an unnamed class-0 unit entry or unnamed formation of the file's own nation
-// handed back to nation 0 with its dates cleared.
-void PrepareOobImageForSave(uint8_t* image, int16_t nation);

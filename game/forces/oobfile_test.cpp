@@ -72,44 +72,6 @@ TEST(OobEntries, ColumnsLandAtTheirOffsets) {
     EXPECT_FALSE(PutOobFormation(img.data(), -1, f));
 }
 
-TEST(OobEntries, SavedFormTrimsNamesAndBoundsDates) {
-    auto img = BlankOobImage();
-    for (uint32_t i = 0; i < kOobFileSize; ++i)
-        img[i] = 0;
-    SetOobName(img.data(), kOobUnitName, 3, "  Tank  ");
-    SetOobByte(img.data(), kOobUnitClass, 3, 59);
-    SetOobByte(img.data(), kOobUnitNation, 3, 12);
-    SetOobByte(img.data(), kOobFirstYear, 3, 0);
-    SetOobByte(img.data(), kOobLastYear, 3, 130);
-    SetOobByte(img.data(), kOobLastMonth, 3, 13);
-    // An unnamed, classless entry of the file's own nation goes back to nation 0.
-    SetOobByte(img.data(), kOobUnitNation, 4, 12);
-    SetOobByte(img.data(), kOobFirstYear, 4, 70);
-    SetOobByte(img.data(), kOobUnitNation, 5, 7); // another nation's blank entry keeps its nation
-    SetOobByte(img.data(), kOobCountry, 6, 12);
-    SetOobByte(img.data(), kOobToYear, 6, 99);
-    SetOobByte(img.data(), kOobUnitNation, 0, 12); // entry 0 is never touched
-    const std::vector<uint8_t> before = img;
-
-    PrepareOobImageForSave(img.data(), 12);
-    EXPECT_STREQ(GetOobUnit(img.data(), 3).name, "Tank");
-    struct Case {
-        uint32_t column;
-        int entry;
-        int value;
-    } cases[] = {
-        {kOobFirstYear, 3, 1},  {kOobLastYear, 3, 120}, {kOobFirstMonth, 3, 1}, {kOobLastMonth, 3, 12},
-        {kOobUnitNation, 4, 0}, {kOobFirstYear, 4, 1},  {kOobUnitNation, 5, 7}, {kOobCountry, 6, 0},
-        {kOobToYear, 6, 1},     {kOobFromMonth, 6, 1},  {kOobToMonth, 6, 12},   {kOobUnitNation, 0, 12},
-        {kOobFirstYear, 0, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(OobByte(img.data(), c.column, c.entry), c.value) << c.column << "/" << c.entry;
-    // Nothing outside the modelled columns moves.
-    for (uint32_t i = kOobUnitReserved; i < kOobFormationName; ++i)
-        ASSERT_EQ(img[i], before[i]) << i;
-}
-
 TEST(OobFile, WriteAndReadKeepEveryByte) {
     TempGameFolder folder;
     auto img = BlankOobImage();
@@ -194,7 +156,8 @@ TEST(OobFile, TheCommentIsWrittenZeroPaddedAfterItsText) {
     EXPECT_EQ(std::memcmp(written.data(), "Nation 7", 8), 0);
     for (int i = 8; i < kOobCommentLength; ++i)
         EXPECT_EQ(written[size_t(i)], 0) << i;
-    EXPECT_TRUE(std::equal(written.begin() + kOobCommentLength, written.end(), img.begin() + kOobCommentLength));
+    EXPECT_TRUE(
+        std::equal(written.begin() + kOobCommentLength, written.end(), img.begin() + kOobCommentLength));
 }
 
 TEST(OobFile, IndexesAtTheTableEdgesAreAccepted) {

@@ -10,12 +10,6 @@
 uint8_t gOobImage[kOobFileSize];
 int16_t gOobNation = -1;
 
-void SetOobName(uint8_t* image, uint32_t column, int entry, const char* name) {
-    uint8_t* at = image + column + uint32_t(entry) * kOobNameLength;
-    std::memset(at, 0, kOobNameLength);
-    if (name) std::memcpy(at, name, std::min<size_t>(std::strlen(name), kOobNameLength));
-}
-
 bool IsOobImageValid(const uint8_t* image) {
     for (int e = 0; e < kOobUnitEntries; ++e)
         for (int s = 0; s < 4; ++s)

@@ -34,33 +34,16 @@ int PlanesPerRow(const IlbmInfo& info) {
     return info.chunky ? 1 : info.planes + (info.masking == 1 ? 1 : 0);
 }
 
-// Unpacks the body into exactly out.size() bytes; false when the body ends first.
+// Unpacks the body into exactly out.size() bytes; false when the body ends first. A last run
+// that passes the end is cut to fit.
 bool Unpack(const IlbmInfo& info, std::vector<uint8_t>& out) {
     if (info.compression == 0) {
         if (info.bodySize < out.size()) return false;
         std::memcpy(out.data(), info.body, out.size());
         return true;
     }
-    size_t in = 0, at = 0;
-    while (at < out.size()) {
-        if (in >= info.bodySize) return false;
-        const int n = int8_t(info.body[in++]);
-        if (n >= 0) {
-            const size_t count = size_t(n) + 1;
-            if (count > info.bodySize - in) return false;
-            const size_t take = std::min(count, out.size() - at);
-            std::memcpy(out.data() + at, info.body + in, take);
-            in += count;
-            at += take;
-        } else if (n != -128) {
-            if (in >= info.bodySize) return false;
-            const uint8_t v = info.body[in++];
-            const size_t take = std::min(size_t(1 - n), out.size() - at);
-            std::memset(out.data() + at, v, take);
-            at += take;
-        }
-    }
-    return true;
+    const ByteRun1Result r = UnpackByteRun1(info.body, info.bodySize, out.data(), out.size(), false);
+    return r == ByteRun1Result::Full || r == ByteRun1Result::Overflow;
 }
 
 } // namespace
@@ -138,17 +121,11 @@ bool DecodeIlbm(const uint8_t* file, size_t size, std::vector<uint8_t>& pixels, 
             std::memcpy(dst, line, size_t(width));
             continue;
         }
-        for (int x = 0; x < width; ++x) {
-            const size_t byte = size_t(x) >> 3;
-            const int bit = 7 - (x & 7);
-            uint8_t v = 0;
-            for (int p = 0; p < info.planes; ++p)
-                v |= uint8_t(((line[size_t(p) * rowBytes + byte] >> bit) & 1) << p);
-            dst[x] = v;
-            if (info.masking == 1)
+        PlanarToChunky(line, width, rowBytes * 8, info.planes, dst);
+        if (info.masking == 1)
+            for (int x = 0; x < width; ++x)
                 mask[size_t(y) * size_t(width) + size_t(x)] =
-                    (line[size_t(info.planes) * rowBytes + byte] >> bit) & 1;
-        }
+                    (line[size_t(info.planes) * rowBytes + (size_t(x) >> 3)] >> (7 - (x & 7))) & 1;
     }
     return true;
 }
@@ -230,6 +207,131 @@ std::vector<uint8_t> WriteIlbm(const uint8_t* pixels, int width, int height, siz
     for (int i = 0; i < 4; ++i)
         out[4 + size_t(i)] = uint8_t(formSize >> (24 - 8 * i));
     return out;
+}
+
+ByteRun1Result UnpackByteRun1(const uint8_t* src, size_t size, uint8_t* dst, size_t capacity,
+                              bool minus128Repeats, size_t* written) {
+    size_t s = 0, d = 0;
+    ByteRun1Result result = ByteRun1Result::Full;
+    while (d < capacity) {
+        if (size - s < 2) {
+            result = ByteRun1Result::SourceEnded;
+            break;
+        }
+        const int c = int8_t(src[s]);
+        if (c == -128 && !minus128Repeats) {
+            ++s;
+            continue;
+        }
+        if (c < 0) {
+            const size_t count = size_t(1 - c);
+            const size_t take = std::min(count, capacity - d);
+            std::memset(dst + d, src[s + 1], take);
+            d += take;
+            s += 2;
+            if (take < count) {
+                result = ByteRun1Result::Overflow;
+                break;
+            }
+        } else {
+            const size_t count = size_t(c) + 1;
+            if (count > size - s - 1) {
+                result = ByteRun1Result::Truncated;
+                break;
+            }
+            const size_t take = std::min(count, capacity - d);
+            std::memcpy(dst + d, src + s + 1, take);
+            d += take;
+            s += count + 1;
+            if (take < count) {
+                result = ByteRun1Result::Overflow;
+                break;
+            }
+        }
+    }
+    if (written) *written = d;
+    return result;
+}
+
+void PlanarToChunky(const uint8_t* row, int width, size_t planeBits, int planes, uint8_t* out) {
+    for (int x = 0; x < width; ++x) {
+        uint8_t v = 0;
+        for (int p = 0; p < planes; ++p) {
+            const size_t bit = size_t(p) * planeBits + size_t(x);
+            v |= uint8_t(((row[bit >> 3] >> (7 - (bit & 7))) & 1) << p);
+        }
+        out[x] = v;
+    }
+}
+
+namespace {
+
+// Low 16 bits of a big-endian chunk size: the strict reader counts sizes that way.
+size_t Low16(const uint8_t* p) {
+    return size_t(p[2]) << 8 | p[3];
+}
+
+} // namespace
+
+StrictIlbmError DecodeIlbmStrict(const uint8_t* file, size_t size, StrictIlbm& out) {
+    if (!file || size < 12) return StrictIlbmError::ReadError;
+    if (std::memcmp(file, "FORM", 4) != 0) return StrictIlbmError::InvalidFile;
+    const bool planar = std::memcmp(file + 8, "ILBM", 4) == 0;
+    if (size < 40) return StrictIlbmError::ReadError;
+    const uint8_t* bmhd = file + 20;
+    if (std::memcmp(file + 12, "BMHD", 4) != 0) return StrictIlbmError::InvalidFile;
+    if (bmhd[8] != 8) return StrictIlbmError::NotEightPlanes;
+    const int width = Be16(bmhd), height = Be16(bmhd + 2), compression = bmhd[10];
+    size_t at = 40;
+    if (size - at < 8) return StrictIlbmError::ReadError;
+    if (std::memcmp(file + at, "CMAP", 4) != 0) return StrictIlbmError::InvalidFile;
+    const size_t cmapSize = Low16(file + at + 4);
+    at += 8;
+    if (size - at < cmapSize) return StrictIlbmError::ReadError;
+    const uint8_t* cmap = file + at;
+    at += cmapSize;
+    // An odd colour map is followed by its pad byte, as every IFF chunk is.
+    if (at & 1) ++at;
+    const uint8_t* body = nullptr;
+    size_t bodySize = 0;
+    for (bool first = true;; first = false) {
+        if (at >= size && !first) break;
+        if (at > size || size - at < 8) return StrictIlbmError::ReadError;
+        const size_t len = Low16(file + at + 4);
+        if (std::memcmp(file + at, "BODY", 4) == 0) {
+            body = file + at + 8;
+            bodySize = std::min(len, size - at - 8);
+            break;
+        }
+        at += 8 + len;
+        if (at & 1) ++at;
+    }
+    if (compression > 1) return StrictIlbmError::UnsupportedCompression;
+    if (width == 0 || height == 0) return StrictIlbmError::InvalidFile;
+    if (size_t(width) * size_t(height) > kStrictIlbmMaxPixels) return StrictIlbmError::TooLarge;
+
+    const size_t rowSize = (size_t(width) + 3) & ~size_t(3);
+    std::vector<uint8_t> raw(rowSize * size_t(height), 0);
+    if (body && compression == 0) {
+        std::memcpy(raw.data(), body, std::min(bodySize, raw.size()));
+    } else if (body) {
+        const ByteRun1Result r = UnpackByteRun1(body, bodySize, raw.data(), raw.size(), true);
+        if (r == ByteRun1Result::Overflow || r == ByteRun1Result::Truncated)
+            std::fill(raw.begin(), raw.end(), 255);
+    }
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(size_t(width) * size_t(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = raw.data() + size_t(y) * size_t(width);
+        uint8_t* dst = out.pixels.data() + size_t(y) * size_t(width);
+        if (planar)
+            PlanarToChunky(row, width, size_t(width), 8, dst);
+        else
+            std::memcpy(dst, row, size_t(width));
+    }
+    out.cmap.assign(cmap, cmap + cmapSize);
+    return StrictIlbmError::None;
 }
 
 // ---- the library's picture calls ----

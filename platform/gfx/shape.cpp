@@ -86,16 +86,11 @@ bool ParseShapeRecord(const uint8_t* record, size_t size, ShapeFrame& out) {
     const uint8_t* codes = record + sizeof h;
     const size_t avail = size - sizeof h;
     size_t at = 0;
-    for (int r = 0; r < f.rows; ++r) {
-        for (;;) {
-            if (at >= avail) return false;
-            const uint8_t b = codes[at++];
-            if (b == 0) break;
-            const size_t operand = (b == 1 || (b & 1) == 0) ? 1 : size_t(b - 1) / 2;
-            if (operand > avail - at) return false;
-            at += operand;
-        }
-    }
+    ShapeCode c;
+    for (int r = 0; r < f.rows; ++r)
+        do {
+            if (!ReadShapeCode(codes, avail, at, c) || c.cut) return false;
+        } while (c.kind != ShapeCode::EndOfRow);
     f.codes = codes;
     f.codeBytes = at;
     out = f;
@@ -168,17 +163,27 @@ bool DecodeShapeFrame(const uint8_t* file, size_t size, int frame, std::vector<u
     return true;
 }
 
+bool ShapePaletteBlock(const uint8_t* file, size_t size, size_t offset, const uint8_t*& entries,
+                       uint32_t& count, uint32_t& present) {
+    if (!file || offset > size || size - offset < 4) return false;
+    count = U32(file + offset);
+    entries = file + offset + 4;
+    present = uint32_t(std::min<size_t>(count, (size - offset - 4) / 4));
+    return true;
+}
+
 bool ShapeFramePalette(const uint8_t* file, size_t size, int frame, uint8_t palette768[768]) {
     ShapeForm form;
     uint32_t image = 0, palette = 0;
     if (!palette768 || !TableEntry(file, size, frame, form, image, palette) || palette == 0) return false;
-    uint32_t count = 0;
-    if (palette < kTableStart || palette > size || size - palette < 4) return false;
-    count = U32(file + palette);
-    if (count > (size - palette - 4) / 4) return false;
+    const uint8_t* entries = nullptr;
+    uint32_t count = 0, present = 0;
+    if (palette < kTableStart || !ShapePaletteBlock(file, size, palette, entries, count, present) ||
+        present < count)
+        return false;
     std::memset(palette768, 0, 768);
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* e = file + palette + 4 + size_t(i) * 4;
+        const uint8_t* e = entries + size_t(i) * 4;
         std::memcpy(palette768 + e[0] * 3, e + 1, 3);
     }
     return true;

@@ -74,31 +74,103 @@ bool DecodeShapeFrame(const uint8_t* file, size_t size, int frame, std::vector<u
 // the image has none or the chunk does not fit the file.
 bool ShapeFramePalette(const uint8_t* file, size_t size, int frame, uint8_t palette768[768]);
 
+// One code of the coded rows, as ReadShapeCode finds it.
+struct ShapeCode {
+    enum Kind : uint8_t { EndOfRow, Skip, Repeat, Literal };
+    Kind kind = EndOfRow;
+    int count = 0;                   // pixels the code covers (for Skip, transparent ones)
+    const uint8_t* pixels = nullptr; // Repeat: the one value; Literal: count values
+    bool cut = false;                // the codes end inside the operand: count is what is there
+};
+
+// Reads the code at codes[at] and moves at past it and its operand; false when no byte is left. Every
+// reader of coded rows goes through here, so no operand is ever taken from beyond the codes: a skip
+// or repeat cut short comes back with count 0, a literal with the values that are there.
+inline bool ReadShapeCode(const uint8_t* codes, size_t size, size_t& at, ShapeCode& c) {
+    if (at >= size) return false;
+    const uint8_t b = codes[at++];
+    c.cut = false;
+    c.pixels = nullptr;
+    c.count = 0;
+    if (b == 0) {
+        c.kind = ShapeCode::EndOfRow;
+        return true;
+    }
+    if (b == 1 || (b & 1) == 0) {
+        c.kind = b == 1 ? ShapeCode::Skip : ShapeCode::Repeat;
+        if (at >= size) {
+            c.cut = true;
+            return true;
+        }
+        c.count = b == 1 ? codes[at] : b / 2;
+        if (b != 1) c.pixels = codes + at;
+        ++at;
+        return true;
+    }
+    c.kind = ShapeCode::Literal;
+    const size_t n = size_t(b - 1) / 2, have = n < size - at ? n : size - at;
+    c.count = int(have);
+    c.cut = have < n;
+    c.pixels = codes + at;
+    at += have;
+    return true;
+}
+
 // Walks the runs of a checked frame: run(row, column, count, pixels, repeat), where pixels points
 // at count literal values, or at the one repeated value when repeat is set. Transparent runs are
 // skipped; values of 255 inside runs are the callee's to skip.
 template <class Run> void ForEachShapeRun(const ShapeFrame& f, Run&& run) {
-    const uint8_t* p = f.codes;
+    size_t at = 0;
+    ShapeCode c;
     for (int r = 0; r < f.rows; ++r) {
         long long col = f.firstColumn;
-        for (;;) {
-            const uint8_t b = *p++;
-            if (b == 0) break;
-            if (b == 1) {
-                col += *p++;
-            } else if ((b & 1) == 0) {
-                run(f.firstRow + r, col, b / 2, p, true);
-                ++p;
-                col += b / 2;
-            } else {
-                const int n = (b - 1) / 2;
-                run(f.firstRow + r, col, n, p, false);
-                p += n;
-                col += n;
-            }
+        while (ReadShapeCode(f.codes, f.codeBytes, at, c) && c.kind != ShapeCode::EndOfRow) {
+            if (c.kind != ShapeCode::Skip)
+                run(f.firstRow + r, col, c.count, c.pixels, c.kind == ShapeCode::Repeat);
+            col += c.count;
         }
     }
 }
+
+// Decodes coded rows that no check has passed, the way the editors read damaged files: frame rows
+// firstRow..lastRow, the first starting at firstColumn and every later one at restartColumn (after
+// its end-of-row code). put(row, column, value, transparent) is called for each pixel in columns
+// 0..columns-1, skipped ones with transparent set and value 255; pixels beyond are dropped. Decoding
+// stops where the codes end (a literal cut short gives what is there); with lastByteIsCode false the
+// last byte of the codes is never read as a code. Callers bound lastRow to what they can store.
+template <class Put>
+void DecodeShapeCodes(const uint8_t* codes, size_t size, long long firstRow, long long lastRow,
+                      long long firstColumn, long long restartColumn, long long columns, bool lastByteIsCode,
+                      Put&& put) {
+    size_t at = 0;
+    ShapeCode c;
+    long long row = firstRow, col = firstColumn;
+    while (row <= lastRow) {
+        if (!lastByteIsCode && at + 1 >= size) return;
+        if (!ReadShapeCode(codes, size, at, c)) return;
+        if (c.kind == ShapeCode::EndOfRow) {
+            ++row;
+            col = restartColumn;
+            continue;
+        }
+        for (int i = 0; i < c.count && col + i < columns; ++i) {
+            if (col + i < 0) continue;
+            if (c.kind == ShapeCode::Skip)
+                put(row, col + i, kShapeTransparent, true);
+            else
+                put(row, col + i, c.kind == ShapeCode::Repeat ? c.pixels[0] : c.pixels[i], false);
+        }
+        col += c.count;
+        if (c.cut) return;
+    }
+}
+
+// The palette block at offset of a file: u32 count, then count entries {index, red, green, blue}
+// (components as stored, 0..63 in the game's files). entries points at the first entry; present is
+// how many whole entries the file holds (fewer than count when the file ends inside the block).
+// False when not even the count lies inside the file.
+bool ShapePaletteBlock(const uint8_t* file, size_t size, size_t offset, const uint8_t*& entries,
+                       uint32_t& count, uint32_t& present);
 
 // ---- encoding and writing ----
 

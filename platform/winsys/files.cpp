@@ -76,6 +76,20 @@ std::string Join(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
+// Each component matched case-blind in turn from dir ("" the current directory, "/" the root).
+std::string ResolveComponents(std::string dir, const std::vector<std::string>& parts) {
+    bool matching = true;
+    for (const std::string& c : parts) {
+        std::string found = c;
+        if (c == "..")
+            matching = matching && Exists(Join(dir, c));
+        else if (matching && !MatchComponent(dir, c, found))
+            matching = false, found = c;
+        dir = Join(dir, found);
+    }
+    return dir.empty() ? "." : dir;
+}
+
 } // namespace
 
 std::string GetCurrentDirectory() {
@@ -105,16 +119,26 @@ std::string ResolvePath(const std::string& path) {
         if (underCwd || parts.empty() || MatchComponent("/", parts[0], found)) dir = std::string(1, '/');
     }
 
-    bool matching = true;
-    for (const std::string& c : parts) {
-        std::string found = c;
-        if (c == "..")
-            matching = matching && Exists(Join(dir, c));
-        else if (matching && !MatchComponent(dir, c, found))
-            matching = false, found = c;
-        dir = Join(dir, found);
-    }
-    return dir.empty() ? "." : dir;
+    return ResolveComponents(dir, parts);
+}
+
+std::string PathIn(const std::string& folder, const std::string& relative) {
+    std::string p = folder + "/" + relative;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    // An absolute folder stays absolute whether or not it exists yet; a relative one is taken from
+    // the current directory, as any relative path is.
+    std::string dir;
+    if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\')) dir = std::string(1, '/');
+    return ResolveComponents(dir, Split(p));
+}
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return GetCurrentDirectory();
+    std::string folder = exe.parent_path().string();
+    return folder.empty() ? std::string(1, '/') : folder;
 }
 
 bool PathIsInside(const std::string& path, const std::string& folder) {

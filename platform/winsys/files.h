@@ -20,6 +20,13 @@ std::string GetCurrentDirectory();
 // not exist keep their given case, so a new file inside an existing folder takes that folder's case.
 std::string ResolvePath(const std::string& path);
 
+// A path given relative to a folder ("\game data\oobs", "Pm00012.lbm"), joined to it and resolved
+// as ResolvePath does, without the current directory playing any part: the companion programs
+// address the game folder and the folders a user picks this way and never change folder.
+std::string PathIn(const std::string& folder, const std::string& relative);
+// The folder that holds the running program's file, without a trailing separator.
+std::string ProgramFolder();
+
 // True when the path, resolved, lies inside the folder (no "..", no symbolic way out).
 bool PathIsInside(const std::string& path, const std::string& folder);
 
