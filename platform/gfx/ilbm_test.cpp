@@ -114,3 +114,43 @@ TEST(Ilbm, MalformedFilesAreRefused) {
     DestroyPane(pane);
     DestroyWindow(win);
 }
+
+TEST(ByteRun1, MinusOneTwentyEightAndRunsPastTheEndByEachRule) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> src;
+        bool minus128Repeats;
+        size_t capacity;
+        ByteRun1Result result;
+        std::vector<uint8_t> out; // the destination afterwards (it starts as zeros)
+    };
+    const uint8_t m128 = 0x80, m2 = 0xFE; // -128, -2
+    const std::vector<Case> cases = {
+        {"-128 is skipped by the IFF rule", {m128, 0, 9}, false, 1, ByteRun1Result::Full, {9}},
+        {"-128 repeats 129 times by the browser's rule",
+         {m128, 4},
+         true,
+         129,
+         ByteRun1Result::Full,
+         std::vector<uint8_t>(129, 4)},
+        {"a run past the end writes what fits", {m2, 6}, false, 2, ByteRun1Result::Overflow, {6, 6}},
+        {"a literal past the end writes what fits", {2, 1, 2, 3}, false, 2, ByteRun1Result::Overflow, {1, 2}},
+        {"a literal past the source writes nothing",
+         {0, 5, 3, 1},
+         false,
+         4,
+         ByteRun1Result::Truncated,
+         {5, 0, 0, 0}},
+        {"the source ends first", {m2, 7}, false, 5, ByteRun1Result::SourceEnded, {7, 7, 7, 0, 0}},
+        {"a last byte alone is no code", {0, 3, 0}, true, 3, ByteRun1Result::SourceEnded, {3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> out(c.capacity, 0);
+        size_t written = 99;
+        EXPECT_EQ(
+            UnpackByteRun1(c.src.data(), c.src.size(), out.data(), out.size(), c.minus128Repeats, &written),
+            c.result)
+            << c.what;
+        EXPECT_EQ(out, c.out) << c.what;
+    }
+}

@@ -1,0 +1,275 @@
+#include "tools/oobeditor/oobfile.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+#include "tools/oobeditor/oobeditor_fixture.h"
+
+namespace oobeditor {
+namespace {
+
+class OobEditorFile : public OobEditorFixture, public testing::Test {};
+
+// The areas the editor never reads: slot 0 of every column is added by the caller.
+struct Area {
+    uint32_t from, to; // [from, to)
+};
+constexpr Area kUnreadAreas[] = {
+    {4080, 4330}, {7080, 10080}, {63080, 69080}, {105080, 131080}, {175080, 191080},
+};
+
+bool IsSlotZero(uint32_t at) {
+    for (const OobColumn& c : kOobColumns)
+        if (c.entries > 1 && at >= c.start && at < c.start + c.width) return true;
+    return false;
+}
+
+bool IsUnread(uint32_t at) {
+    for (const Area& a : kUnreadAreas)
+        if (at >= a.from && at < a.to) return true;
+    return IsSlotZero(at);
+}
+
+std::vector<uint8_t> RandomBytes(uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> img(kOobFileSize);
+    for (auto& b : img)
+        b = uint8_t(rng());
+    return img;
+}
+
+// Random bytes where the editor reads values it keeps as they are: names of 0 to 15 characters
+// without blanks at their ends and zero-padded, dates inside their limits, no size for the
+// off-map artillery classes and no nameless class-0 unit or nameless formation of the nation.
+std::vector<uint8_t> KeptImage(uint32_t seed, uint8_t nation) {
+    std::vector<uint8_t> img = RandomBytes(seed);
+    std::mt19937 rng(seed + 1);
+    auto name = [&](uint32_t column, int slot) {
+        uint8_t* at = img.data() + column + 15u * uint32_t(slot);
+        const int n = int(rng() % 16);
+        for (int i = 0; i < 15; ++i)
+            at[i] = i < n ? uint8_t(0x21 + rng() % 0xDE) : 0;
+    };
+    auto in = [&](uint32_t column, int slot, int lo, int hi) {
+        img[column + slot] = uint8_t(lo + rng() % (hi - lo + 1));
+    };
+    const int len = int(rng() % 81);
+    for (int i = 0; i < 80; ++i)
+        img[i] = i < len ? uint8_t(1 + rng() % 255) : 0;
+    for (int s = 1; s < 250; ++s)
+        name(kOobWeaponName, s);
+    for (int s = 1; s < 1000; ++s) {
+        name(kOobUnitName, s);
+        in(kOobFirstYear, s, 1, 120);
+        in(kOobLastYear, s, 1, 120);
+        in(kOobFirstMonth, s, 1, 12);
+        in(kOobLastMonth, s, 1, 12);
+        const uint8_t c = img[kOobUnitClass + s];
+        if (c == 10 || c == 31 || c == 155 || c == 156 || c == 210 || c == 211) img[kOobUnitSize + s] = 0;
+        if (img[kOobUnitName + 15 * s] == 0 && c == 0 && img[kOobUnitNation + s] == nation)
+            img[kOobUnitNation + s] = uint8_t(nation + 1);
+        name(kOobFormationName, s);
+        in(kOobFromYear, s, 1, 120);
+        in(kOobToYear, s, 1, 120);
+        in(kOobFromMonth, s, 1, 12);
+        in(kOobToMonth, s, 1, 12);
+        if (img[kOobFormationName + 15 * s] == 0 && img[kOobCountry + s] == nation)
+            img[kOobCountry + s] = uint8_t(nation + 1);
+    }
+    return img;
+}
+
+TEST_F(OobEditorFile, AFileOfKeptValuesAndRandomUnreadAreasRewritesByteForByte) {
+    const std::vector<uint8_t> img = KeptImage(17, 4);
+    PutFile("obat004.obf", img);
+    loadedNation = 4;
+    ASSERT_EQ(LoadNation(4), 0);
+    EXPECT_TRUE(fileLoaded);
+    ASSERT_EQ(SaveNation(4, oobFolder), 0);
+    EXPECT_TRUE(File("obat004.obf") == img);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(OobEditorFile, WhateverTheFileHoldsTheAreasTheEditorDoesNotReadSurvive) {
+    const std::vector<uint8_t> img = RandomBytes(5);
+    PutFile("obat009.obf", img);
+    loadedNation = 9;
+    ASSERT_EQ(LoadNation(9), 0);
+    ASSERT_EQ(SaveNation(9, oobFolder), 0);
+    const std::vector<uint8_t> saved = File("obat009.obf");
+    ASSERT_EQ(saved.size(), kOobFileSize);
+    int unread = 0, differing = 0;
+    for (uint32_t i = 0; i < kOobFileSize; ++i)
+        if (IsUnread(i)) {
+            ++unread;
+            differing += saved[i] != img[i];
+        }
+    EXPECT_GT(unread, 51250);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(OobEditorFile, NamesAreTrimmedAndPadded) {
+    std::vector<uint8_t> img(kOobFileSize, 0);
+    SetOobName(img.data(), kOobUnitName, 1, "ABCDEFGHIJKLMNO");
+    SetOobName(img.data(), kOobUnitName, 2, "  Tank  ");
+    SetOobName(img.data(), kOobWeaponName, 1, "  MG  ");
+    SetOobName(img.data(), kOobFormationName, 1, "  HQ  ");
+    PutFile("obat001.obf", img);
+    loadedNation = 1;
+    ASSERT_EQ(LoadNation(1), 0);
+    EXPECT_EQ(gTables.units[1].name, "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(gTables.units[2].name, "Tank");
+    EXPECT_EQ(gTables.weapons[1].name, "  MG  ");
+    EXPECT_EQ(gTables.formations[1].name, "HQ");
+    gTables.units[3].name = "Jagdpanzer";
+    ASSERT_EQ(SaveNation(1, oobFolder), 0);
+    const std::vector<uint8_t> out = File("obat001.obf");
+    auto field = [&](uint32_t column, int slot) {
+        return std::string(out.begin() + column + 15 * slot, out.begin() + column + 15 * slot + 15);
+    };
+    EXPECT_EQ(field(kOobUnitName, 1), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(field(kOobUnitName, 2), std::string("Tank") + std::string(11, '\0'));
+    EXPECT_EQ(field(kOobUnitName, 3), std::string("Jagdpanzer") + std::string(5, '\0'));
+    EXPECT_EQ(field(kOobWeaponName, 1), std::string("MG") + std::string(13, '\0'));
+    EXPECT_EQ(field(kOobFormationName, 1), std::string("HQ") + std::string(13, '\0'));
+    EXPECT_EQ(gTables.weapons[1].name, "  MG  "); // the entry stays as read
+}
+
+TEST_F(OobEditorFile, NamelessEntriesOfTheLoadedNationLoseTheirNationAndDates) {
+    std::vector<uint8_t> img(kOobFileSize, 0);
+    auto unit = [&](int s, uint8_t nation, uint8_t cls) {
+        img[kOobUnitNation + s] = nation;
+        img[kOobUnitClass + s] = cls;
+        img[kOobFirstYear + s] = 60;
+        img[kOobLastYear + s] = 80;
+        img[kOobFirstMonth + s] = 3;
+        img[kOobLastMonth + s] = 9;
+    };
+    unit(1, 5, 0); // of the loaded nation: cleared
+    unit(2, 6, 0); // of another nation: kept
+    unit(3, 5, 7); // of a class: kept
+    img[kOobCountry + 4] = 5;
+    img[kOobFromYear + 4] = 70;
+    img[kOobToMonth + 4] = 6;
+    PutFile("obat005.obf", img);
+    loadedNation = 5;
+    ASSERT_EQ(LoadNation(5), 0);
+    const OobUnit& u1 = gTables.units[1];
+    EXPECT_EQ(std::vector<int>({u1.nation, u1.firstYear, u1.lastYear, u1.firstMonth, u1.lastMonth}),
+              std::vector<int>({0, 0, 0, 0, 0}));
+    EXPECT_EQ(gTables.units[2].nation, 6);
+    EXPECT_EQ(gTables.units[2].firstYear, 60);
+    EXPECT_EQ(gTables.units[3].lastMonth, 9);
+    EXPECT_EQ(gTables.formations[4].nation, 0);
+    EXPECT_EQ(gTables.formations[4].fromYear, 0);
+    ASSERT_EQ(SaveNation(5, oobFolder), 0);
+    const std::vector<uint8_t> out = File("obat005.obf");
+    EXPECT_EQ(std::vector<int>({out[kOobUnitNation + 1], out[kOobFirstYear + 1], out[kOobLastYear + 1],
+                                out[kOobFirstMonth + 1], out[kOobLastMonth + 1]}),
+              std::vector<int>({0, 1, 1, 1, 1}));
+    EXPECT_EQ(std::vector<int>({out[kOobCountry + 4], out[kOobFromYear + 4], out[kOobToYear + 4],
+                                out[kOobFromMonth + 4], out[kOobToMonth + 4]}),
+              std::vector<int>({0, 1, 1, 1, 12}));
+}
+
+TEST_F(OobEditorFile, SavingClampsTheWrittenDatesAndZeroesOffMapArtillerySize) {
+    loadedNation = 2;
+    OobUnit& a = gTables.units[1];
+    a.name = "Battery";
+    a.unitClass = 31;
+    a.size = 3;
+    a.firstYear = 0;
+    a.lastYear = 121;
+    a.firstMonth = 0;
+    a.lastMonth = 0;
+    OobUnit& b = gTables.units[2];
+    b.name = "Tank";
+    b.unitClass = 12;
+    b.size = 3;
+    b.lastYear = 255;
+    b.lastMonth = 13;
+    OobFormation& f = gTables.formations[1];
+    f.name = "Coy";
+    f.fromMonth = 13;
+    f.untilMonth = 0;
+    f.untilYear = 200;
+    OobFormation& g = gTables.formations[2];
+    g.name = "Pl";
+    g.untilMonth = 13;
+    g.member[0] = 1005;
+    ASSERT_EQ(SaveNation(2, oobFolder), 0);
+    const std::vector<uint8_t> out = File("obat002.obf");
+    ASSERT_EQ(out.size(), kOobFileSize);
+    struct Case {
+        uint32_t at;
+        int value;
+    } cases[] = {
+        {kOobUnitSize + 1, 0},    {kOobFirstYear + 1, 1},   {kOobLastYear + 1, 120}, {kOobFirstMonth + 1, 1},
+        {kOobLastMonth + 1, 1},   {kOobUnitSize + 2, 3},    {kOobLastYear + 2, 120}, {kOobLastMonth + 2, 12},
+        {kOobFromMonth + 1, 12},  {kOobToMonth + 1, 12},    {kOobToYear + 1, 120},   {kOobToMonth + 2, 12},
+        {kOobMembers + 40, 0xED}, {kOobMembers + 41, 0x03},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(out[c.at], c.value) << c.at;
+    // The size rule changes the entry; the clamps only the bytes.
+    EXPECT_EQ(a.size, 0);
+    EXPECT_EQ(a.lastYear, 121);
+    EXPECT_EQ(a.lastMonth, 0);
+    EXPECT_EQ(f.untilMonth, 0);
+    EXPECT_EQ(g.untilMonth, 13);
+}
+
+TEST_F(OobEditorFile, SaveAsCutsTheNameToTwelveCharactersAndStaysInItsFolder) {
+    loadedNation = 3;
+    ASSERT_EQ(SaveNationAs("abcdefghijkl_ignored", oobFolder), 0);
+    EXPECT_EQ(File("abcdefghijkl").size(), kOobFileSize);
+    EXPECT_EQ(SaveNationAs("../escape.obf", oobFolder), 1);
+    EXPECT_EQ(SaveNationAs("", oobFolder), 1);
+    EXPECT_EQ(folder.Read("game data/escape.obf"), "");
+    EXPECT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(loadedNation, 3);
+}
+
+TEST_F(OobEditorFile, AFileOfAnotherSizeOrNoFileIsRefusedAndTheTablesStay) {
+    gTables.units[1].name = "Kept";
+    for (size_t size : {size_t(kOobFileSize) - 1, size_t(kOobFileSize) + 1, size_t(0)}) {
+        PutFile("obat006.obf", std::vector<uint8_t>(size, 0x41));
+        EXPECT_EQ(LoadNation(6), 1) << size;
+    }
+    EXPECT_EQ(LoadNation(3), 1);
+    EXPECT_EQ(gTables.units[1].name, "Kept");
+    EXPECT_FALSE(fileLoaded);
+    const std::vector<std::string> log = boxes.Log();
+    ASSERT_EQ(log.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(log[size_t(i)],
+                  "File Load Error: obat006.obf is not an OOB file: an OOB file holds 191080 bytes");
+    EXPECT_EQ(log[3], "File Load Error: Unable to find obat003.obf");
+}
+
+TEST_F(OobEditorFile, AFailedSaveIsReportedAndTheOldFileStays) {
+    // A folder in the file's place: the new file cannot be renamed over it.
+    folder.Write("game data/oobs/obat008.obf/inside", std::string("x"));
+    loadedNation = 8;
+    EXPECT_EQ(SaveNation(8, oobFolder), 1);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "File Save Error");
+    EXPECT_NE(boxes.Shown()[0].text.find("obat008.obf"), std::string::npos);
+    EXPECT_EQ(folder.Read("game data/oobs/obat008.obf/inside"), "x");
+    EXPECT_EQ(SaveNation(8, folder.Path() + "/no such folder"), 1);
+}
+
+TEST_F(OobEditorFile, FileNamesHaveThreeDigitsAndAreFoundInAnyCase) {
+    EXPECT_EQ(NationFileName(1), "obat001.obf");
+    EXPECT_EQ(NationFileName(42), "obat042.obf");
+    EXPECT_EQ(NationFileName(100), "obat100.obf");
+    folder.Write("Other Set/OOBS/OBAT012.OBF", std::vector<uint8_t>(kOobFileSize, 0));
+    oobFolder = folder.Path() + "/other set/oobs";
+    EXPECT_TRUE(NationFileExists(12));
+    EXPECT_FALSE(NationFileExists(13));
+    loadedNation = 12;
+    EXPECT_EQ(LoadNation(12), 0);
+}
+
+} // namespace
+} // namespace oobeditor
