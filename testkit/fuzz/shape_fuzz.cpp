@@ -1,10 +1,14 @@
 // Feeds arbitrary bytes to the shape file readers and every drawing call that takes a file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shape.h"
+
+// Keeps the reads from being optimised away.
+unsigned sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static gfx::Window* win = gfx::CreateWindow(64, 48);
@@ -34,5 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     gfx::ShapeFrame rec;
     gfx::ParseShapeRecord(file.data(), file.size(), rec);
+    // The editors' reading of rows no check has passed, and of palette blocks, over the same codes.
+    if (size >= 4) {
+        std::vector<uint8_t> canvas(40 * 30, 255);
+        const long long first = data[0] % 40, last = first + data[1], column = int8_t(data[2]);
+        gfx::DecodeShapeCodes(file.data() + 4, file.size() - 4, first, std::min<long long>(last, 29), column,
+                              column + data[3] % 50, 40, data[3] & 1,
+                              [&](long long row, long long col, uint8_t v, bool) {
+                                  if (row >= 0 && row < 30 && col >= 0 && col < 40)
+                                      canvas[size_t(row * 40 + col)] = v;
+                                  else
+                                      __builtin_trap();
+                              });
+        const uint8_t* entries = nullptr;
+        uint32_t count = 0, present = 0;
+        if (gfx::ShapePaletteBlock(file.data(), file.size(), data[1], entries, count, present) && present)
+            sink += entries[4 * (present - 1) + 3];
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sampledata/generator.h"
 #include "testkit/testkit.h"
 #include "tools/oobeditor/oobfile.h"
 
@@ -106,6 +107,24 @@ TEST(FormationMembers, AnyMemberSlotOfAnyFormationCounts) {
     EXPECT_FALSE(IsFormationMember(6));
     gTables.formations[0].member[0] = 6; // slot 0 is no formation
     EXPECT_FALSE(IsFormationMember(6));
+}
+
+} // namespace
+} // namespace oobeditor
+
+namespace oobeditor {
+namespace {
+
+TEST_F(Names, TheSampleFolderNamesEveryNationAndClass) {
+    ASSERT_TRUE(sample::RunStep(folder.Path(), "oobsmith"));
+    readinifile(OobEditorIniPath(folder.Path() + "/nowhere", folder.Path()));
+    EXPECT_EQ(NationName(12), "U.S.Army");
+    EXPECT_EQ(NationName(57), "Bosnia-Herzegovina");
+    EXPECT_EQ(UnitClassName(1), "Infantry");
+    for (int c = 0; c < 256; ++c)
+        EXPECT_NE(UnitClassName(c), "*NO INI FILE!*") << c;
+    EXPECT_EQ(transparentColour, 240);
+    EXPECT_EQ(hintPauseMs, 500);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "sampledata/generator.h"
 #include "tools/oobeditor/oobeditor_fixture.h"
 
 namespace oobeditor {
@@ -269,6 +270,45 @@ TEST_F(OobEditorFile, FileNamesHaveThreeDigitsAndAreFoundInAnyCase) {
     EXPECT_FALSE(NationFileExists(13));
     loadedNation = 12;
     EXPECT_EQ(LoadNation(12), 0);
+}
+
+} // namespace
+} // namespace oobeditor
+
+namespace oobeditor {
+namespace {
+
+// The game's own writer leaves the dates of unused slots 0; the editor writes them as 1 (12 for a
+// formation's until-month) and changes nothing else.
+TEST_F(OobEditorFile, TheSampleFilesKeepEveryByteButTheDatesOfUnusedSlots) {
+    ASSERT_TRUE(sample::RunStep(folder.Path(), "oobs"));
+    struct DateColumn {
+        uint32_t column, nameColumn;
+    } dates[] = {{kOobFirstYear, kOobUnitName},      {kOobLastYear, kOobUnitName},
+                 {kOobFirstMonth, kOobUnitName},     {kOobLastMonth, kOobUnitName},
+                 {kOobFromYear, kOobFormationName},  {kOobToYear, kOobFormationName},
+                 {kOobFromMonth, kOobFormationName}, {kOobToMonth, kOobFormationName}};
+    for (int nation : {4, 7, 12}) {
+        const std::vector<uint8_t> file = File(NationFileName(nation));
+        ASSERT_EQ(file.size(), kOobFileSize) << nation;
+        loadedNation = uint16_t(nation);
+        ASSERT_EQ(LoadNation(nation), 0) << nation;
+        ASSERT_EQ(SaveNation(nation, folder.Path()), 0) << nation;
+        const std::string saved = folder.Read(NationFileName(nation));
+        ASSERT_EQ(saved.size(), kOobFileSize);
+        int changed = 0;
+        for (uint32_t i = 0; i < kOobFileSize; ++i) {
+            if (uint8_t(saved[i]) == file[i]) continue;
+            ++changed;
+            bool unusedDate = false;
+            for (const DateColumn& d : dates)
+                if (i > d.column && i < d.column + 1000)
+                    unusedDate = file[d.nameColumn + 15 * (i - d.column)] == 0 && file[i] == 0 &&
+                                 uint8_t(saved[i]) == (d.column == kOobToMonth ? 12 : 1);
+            ASSERT_TRUE(unusedDate) << "nation " << nation << " byte " << i;
+        }
+        EXPECT_GT(changed, 0);
+    }
 }
 
 } // namespace
