@@ -18,7 +18,7 @@
 #include "game/shell/palcycle.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/statusline.h"
 
 namespace {
 

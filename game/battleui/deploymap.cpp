@@ -60,6 +60,8 @@
 #include "game/standins/campaign.h"
 #include "game/setup/changeunit.h"
 #include "game/standins/unitinfo.h"
+#include "game/unitinfo/remount.h"
+#include "game/unitinfo/statusline.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/radius.h"
 #include "game/turn/reinforcements.h"

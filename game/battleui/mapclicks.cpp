@@ -35,6 +35,7 @@
 #include "game/turn/radius.h"
 #include "game/turn/retreat.h"
 #include "game/standins/unitinfo.h"
+#include "game/unitinfo/statusline.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "game/shell/menu.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/statusline.h"
 
 namespace {
 

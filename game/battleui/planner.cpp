@@ -34,6 +34,7 @@
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
 #include "game/standins/unitinfo.h"
+#include "game/unitinfo/statusline.h"
 
 uint8_t gPlannerActive = 0;
 uint8_t gPointerFollowsSight = 1;

@@ -248,7 +248,8 @@ TEST_F(Formations, UnitMessagesAreFormattedIntoTheMessageBar) {
     SetTextDrawHook(CaptureText);
     ShowUnitMessage(0, "%.15s is out of ammunition (%d)", "Rifle Squad of the Guard", 3);
     SetTextDrawHook(nullptr);
-    ASSERT_EQ(gPrinted.size(), 1u);
+    // The message, then the unit's status line drawn again.
+    ASSERT_GT(gPrinted.size(), 1u);
     EXPECT_EQ(gPrinted[0], "Rifle Squad of  is out of ammunition (3)");
 }
 

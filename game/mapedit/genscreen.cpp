@@ -26,7 +26,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/statusline.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/winsys.h"
 

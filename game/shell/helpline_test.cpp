@@ -200,9 +200,10 @@ TEST_F(MapHelpTest, AHiddenEnemyIsNotShownAndItsHexIsDescribedInstead) {
     ASSERT_TRUE(PointOver(5, 5, 0, 100, px, py));
     std::vector<std::string> texts = HoverAt(px, py);
     EXPECT_EQ(gHelpShownUnit, -1);
-    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], "Hex 5,5  ");
     EXPECT_EQ(texts[1], "Height 30  ");
+    EXPECT_EQ(texts[2], "Clear  ") << "the hex's terrain";
     gLoc[3].hidden = 0; // once seen it is shown, without its formation letters
     ASSERT_TRUE(PointOver(5, 5, 0, 100, px, py));
     texts = HoverAt(px + 1, py);
