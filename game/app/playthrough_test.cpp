@@ -144,6 +144,7 @@ struct Road {
     // The orders map, per human turn.
     int turnsGiven = 0;     // turns with a move ordered
     bool movingTurn = false;
+    bool lookFirst = false; // a turn without moves begins with a click on a unit
     int lastTurn = -1;
     int step = 0;
     int tries = 0;
@@ -159,6 +160,8 @@ struct Road {
     int mapWidth = 0, mapHeight = 0;
     int unitsAtReport[2] = {0, 0};
     int32_t computerTurnsAtReport = 0;
+    std::set<int> orderTurns; // turns the human gave orders in
+    std::set<int> barTurns;   // turn numbers the bottom bar's header showed
 };
 Road gRoad;
 std::function<void()> gPoll;
@@ -175,6 +178,8 @@ void Next(uint32_t ms) {
 std::string gDrawn;
 TextDrawHook gFoundHook = nullptr;
 void CatchText(gfx::Pane* pane, int16_t x, int16_t y, const uint8_t* map, const char* text) {
+    int turn = 0;
+    if (text && pane == gPanes[3] && std::sscanf(text, " Turn %d ", &turn) == 1) gRoad.barTurns.insert(turn);
     if (gDrawn.size() > 4096) gDrawn.erase(0, 2048);
     gDrawn += text ? text : "";
     gDrawn += '\n';
@@ -235,6 +240,7 @@ void PlayOrdersTurn() {
     Road& r = gRoad;
     if (gScenario.turn != r.lastTurn) {
         r.lastTurn = gScenario.turn;
+        r.orderTurns.insert(gScenario.turn);
         // Where the computer's units stand now, against where they stood at the last human turn.
         std::string places;
         for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u)
@@ -246,6 +252,7 @@ void PlayOrdersTurn() {
         // Moves for three turns; after them the script only fires when it sees a target.
         r.movingTurn = r.turnsGiven < 3;
         r.step = r.movingTurn ? 0 : 4;
+        r.lookFirst = !r.movingTurn;
         if (r.movingTurn) {
             EXPECT_FALSE(
                 testkit::SaveLastFrame("playthrough_orders_turn" + std::to_string(gScenario.turn) + "_" + r.tag).empty());
@@ -315,6 +322,17 @@ void PlayOrdersTurn() {
         }
         break;
     case 4: // fire when an enemy is seen
+        if (r.lookFirst) {
+            // In a turn without moves, first a look at a unit: the click redraws the map and its bar.
+            r.lookFirst = false;
+            int16_t u = PickMover(0);
+            if (u >= 0 && u == gOrdersUnit) u = PickMover(1);
+            if (u >= 0) {
+                BringIntoView(gLoc[u].x, gLoc[u].y, 0);
+                ClickHex(gLoc[u].x, gLoc[u].y);
+            }
+            break;
+        }
         if (!PickShot(r.shooter, r.target)) {
             r.step = 8;
             break;
@@ -564,7 +582,7 @@ void NoteStandIn(const char* name, int) {
 }
 bool IsUnitInfoStandIn(const std::string& name) {
     static const std::set<std::string> kUnitInfo = {"EncyclopaediaScreen", "UnitDataScreen", "DrawUnitInfoPanel",
-                                                    "RemountCrews", "ShowUnitDataSheet"};
+                                                    "ShowUnitDataSheet"};
     return kUnitInfo.count(name) > 0;
 }
 
@@ -638,6 +656,10 @@ TEST_F(Playthrough, HumanAgainstTheComputerFromTheOpeningMenuToTheReport) {
     EXPECT_TRUE(r.reportSeen);
     EXPECT_GE(r.computerTurnsAtReport - computerTurnsBefore_, 2 * r.turnsEnded - 1) << "the computer played its turns";
     EXPECT_GE(r.computerMoved, 1) << "and moved its units";
+    // The bar's header showed the turn of every turn of orders, so the player saw it count on.
+    EXPECT_GT(r.orderTurns.size(), 3u);
+    for (int turn : r.orderTurns)
+        EXPECT_EQ(r.barTurns.count(turn), 1u) << "turn " << turn << " never on the bottom bar";
     EXPECT_TRUE(r.backAtMenu);
     std::printf("human: %d turns of orders, %d ended, %d moves, %d shots ordered, %d computer turns (%d with moves), "
                 "%d units bought\n",
