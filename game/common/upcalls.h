@@ -126,9 +126,12 @@ int16_t PickBattleLocation(int16_t year, int16_t month, int16_t nationA, int16_t
 void SetSideColours();
 
 // ---- unit data displays (game/unitinfo) ----
-// The one-line status of a unit on the map screen.
+// Clears the map screens' bottom bar and writes the unit's status line (-1: none); a non-zero flag
+// presents the frame. Drops a direct-fire order on a lost target and prunes the unit's sightings.
 void DrawUnitStatusLine(int16_t unit, int16_t flag);
+// Appends the terrain text of the hex at the text cursor of the current pane.
 void DrawHexTerrainInfo(int16_t x, int16_t y);
+// The unit's status word with its marks (and its moving speed when asked), in the one status buffer.
 const char* UnitStatusDetailText(int16_t unit, int16_t withSpeed);
 void DrawUnitTypePanel(int16_t entry, int16_t side, int16_t brief);
 
