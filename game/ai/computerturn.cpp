@@ -8,8 +8,10 @@
 #include "game/ai/aiqueries.h"
 #include "game/ai/barges.h"
 #include "game/ai/deployhelpers.h"
+#include "game/ai/followup.h"
 #include "game/ai/landingzone.h"
 #include "game/ai/objectives.h"
+#include "game/ai/obstacles.h"
 #include "game/ai/pairing.h"
 #include "game/ai/smoke.h"
 #include "game/ai/spotters.h"
@@ -52,8 +54,6 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/ai/followup.h"
-#include "game/ai/obstacles.h"
 #include "game/turn/air.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/reinforcements.h"
@@ -64,12 +64,28 @@ int32_t gComputerTurnCalls = 0;
 
 namespace {
 
+// What each unit of the side in hand has done in this turn: its movement calls in the action
+// cycles, and its shots counted from the shots-fired totals the turn began with.
+int16_t gMovementCalls[kUnitSlots];
+int32_t gShotsAtTurnStart[kUnitSlots];
+
+int32_t ShotsFiredTotal(const UnitRecord& r) {
+    return r.shots[0] + r.shots[1] + r.shots[2] + r.shots[3];
+}
+
+void StartActionCounts() {
+    for (int16_t u = 0; u < kUnitSlots; ++u) {
+        gMovementCalls[u] = 0;
+        gShotsAtTurnStart[u] = ShotsFiredTotal(gUnit[u]);
+    }
+}
+
 // ---- class sets of the turn ----
 inline constexpr ClassSet kIdleAircraft{44, 214, 215, 223};
 inline constexpr ClassSet kFirePassAircraft{44, 214, 215, 223, 47, 50, 60, 61};
-inline constexpr ClassSet kQuickReaction{2,   11,  12,  29,  32,  45,  58,  63,  82,  88,  94,  101, 108, 131,
-                                         132, 143, 147, 150, 164, 165, 168, 203, 204, 206, 207, 212, 213, 221,
-                                         222, 228, 229, 234, 235, 241, 242, 243, 248, 249};
+inline constexpr ClassSet kQuickReaction{2,   11,  12,  29,  32,  45,  58,  63,  82,  88,  94,  101, 108,
+                                         131, 132, 143, 147, 150, 164, 165, 168, 203, 204, 206, 207, 212,
+                                         213, 221, 222, 228, 229, 234, 235, 241, 242, 243, 248, 249};
 inline constexpr ClassSet kObservers{57, 63, 204, 229, 243};
 inline constexpr ClassSet kAttackHelicopters{203, 221, 222};
 inline constexpr ClassSet kTransportHelicopters{53, 204, 205};
@@ -81,9 +97,9 @@ inline constexpr ClassSet kDragonEngineers{20, 140, 141, 145, 166, 170, 171, 174
 inline constexpr ClassSet kRiverBeachExcluded{21, 30, 38, 130, 137, 245};
 // Engagement holds.
 inline constexpr ClassSet kHoldOnOrder{19, 57, 29, 4, 144, 149, 176, 177, 193, 194, 254};
-inline constexpr ClassSet kHoldNear12{12,  13,  14,  15,  23,  24,  25,  32,  33,  34,  35,  36,  37,  59,
-                                      102, 103, 104, 105, 106, 107, 108, 109, 120, 121, 122, 123, 124, {125, 127},
-                                      159, 217, 219, 220, 237, 238, 239, 245, 251};
+inline constexpr ClassSet kHoldNear12{12,  13,         14,  15,  23,  24,  25,  32,  33,  34,  35,  36,  37,
+                                      59,  102,        103, 104, 105, 106, 107, 108, 109, 120, 121, 122, 123,
+                                      124, {125, 127}, 159, 217, 219, 220, 237, 238, 239, 245, 251};
 inline constexpr ClassSet kHoldNear24{17, 18, 26, 27, 28};
 inline constexpr ClassSet kHoldNear20{22, 52, 128, 167, 181};
 // Movement gates.
@@ -114,8 +130,9 @@ bool FormationUnderComputer(const UnitRecord& r) {
 // carried and not of a class the pass leaves out.
 bool Eligible(int16_t u, const ClassSet& excluded) {
     const UnitRecord& r = gUnit[u];
-    return r.inUse == 1 && r.side == gCurrentPlayer && FormationUnderComputer(r) && !excluded.Has(r.unitClass) &&
-           r.finished == 0 && r.reinforceTurn == 0 && r.carriedBy < 0 && gLoc[u].x >= 0;
+    return r.inUse == 1 && r.side == gCurrentPlayer && FormationUnderComputer(r) &&
+           !excluded.Has(r.unitClass) && r.finished == 0 && r.reinforceTurn == 0 && r.carriedBy < 0 &&
+           gLoc[u].x >= 0;
 }
 
 uint8_t Category(int16_t u) {
@@ -151,7 +168,8 @@ int16_t EnemyInOwnHex(int16_t u) {
     const int16_t x = gLoc[u].x, y = gLoc[u].y;
     for (int16_t e = 0; e < Limit(); ++e) {
         const UnitRecord& r = gUnit[e];
-        if (r.inUse == 1 && r.side != gUnit[u].side && r.men > 0 && gLoc[e].x == x && gLoc[e].y == y) return e;
+        if (r.inUse == 1 && r.side != gUnit[u].side && r.men > 0 && gLoc[e].x == x && gLoc[e].y == y)
+            return e;
     }
     return -1;
 }
@@ -160,7 +178,8 @@ int16_t SearchTarget(int16_t u, int16_t below, bool helicopters) {
     const int16_t x = gLoc[u].x, y = gLoc[u].y;
     for (int16_t e = 0; e < Limit(); ++e) {
         const UnitRecord& r = gUnit[e];
-        if (r.inUse != 1 || r.side == gUnit[u].side || r.men == 0 || gLoc[e].hidden != 0 || gLoc[e].x < 0) continue;
+        if (r.inUse != 1 || r.side == gUnit[u].side || r.men == 0 || gLoc[e].hidden != 0 || gLoc[e].x < 0)
+            continue;
         const int16_t d = HexDistance(x, y, gLoc[e].x, gLoc[e].y);
         bool counts = d < below;
         if (!counts && helicopters && d > 2 && IsHelicopterClass(r.unitClass))
@@ -366,10 +385,11 @@ void Movement(const TurnContext& c, Cycle& cy, int16_t u, int16_t near, int16_t 
     const uint8_t cat = Category(u);
     const uint8_t cls = r.unitClass;
     const int16_t f = int16_t(r.formation);
-    const bool special = (HasWayPoint(f) && !c.computerSide) || cls == 41 || cls == 42 || cls == 48 ||
-                         ((cat == kCategoryAfv || cat == kCategoryCarrier) && (gWideRiver != 0 || gBeach != 0) &&
-                          r.aiHandled == 0 && r.carriesBoat == 0 && c.attacking && !kRiverBeachExcluded.Has(cls)) ||
-                         (cat == kCategoryInfantry && r.aiHandled == 0 && r.status == kStatusReady && c.attacking);
+    const bool special =
+        (HasWayPoint(f) && !c.computerSide) || cls == 41 || cls == 42 || cls == 48 ||
+        ((cat == kCategoryAfv || cat == kCategoryCarrier) && (gWideRiver != 0 || gBeach != 0) &&
+         r.aiHandled == 0 && r.carriesBoat == 0 && c.attacking && !kRiverBeachExcluded.Has(cls)) ||
+        (cat == kCategoryInfantry && r.aiHandled == 0 && r.status == kStatusReady && c.attacking);
     if (special && ComputerMoveUnit(u) != 0) Moved(cy, u);
     if (kTransportHelicopters.Has(cls) && r.aiHandled == 0 && r.speed != 0 && r.movesUsed + 1 < r.speed) {
         gMoveStepCount = 0;
@@ -385,6 +405,8 @@ void Movement(const TurnContext& c, Cycle& cy, int16_t u, int16_t near, int16_t 
 
     const int32_t T = c.turn;
     const long double late = FactorProduct(c.length, 0.65);
+    const bool acted = ActionsThisTurn(u) > 0;
+    // Every reason of the gate but the armour's first cycles, which only makes it wait.
     auto gate = [&]() {
         if (r.speed == 0 || r.aiHandled != 0) return false;
         if (!(ShotsAvailable(u, 0, 0) != 0 || near > 4) || IsSupportOrder(r.fireOrder)) return false;
@@ -392,11 +414,9 @@ void Movement(const TurnContext& c, Cycle& cy, int16_t u, int16_t near, int16_t 
         if (cat == kCategoryCarrier && near <= 3) return false;
         if (cat == kCategorySoft && !(near > 2 || cy.K < 6)) return false;
         if (!GateAllows(u, near, cy.K, T)) return false;
-        if (cat == kCategoryAfv && cls != 11 && cls != 32 && cy.K < 4) return false;
         if (c.attacking && T < late && gWideRiver == 0 && seen > 0 && (T & 1) == (u & 1)) return false;
-        if (c.attacking && r.fireSignature > 0 && !(T >= late || gBeach != 0 || gWideRiver != 0 || cy.K > 6))
-            return false;
-        if (!c.attacking && !(r.fireSignature == 0 && r.suppression <= RandomBelow(4) + 4)) return false;
+        if (c.attacking && acted && !(T >= late || gBeach != 0 || gWideRiver != 0 || cy.K > 6)) return false;
+        if (!c.attacking && !(!acted && r.suppression <= RandomBelow(4) + 4)) return false;
         if (c.mission == kMissionAssault && kDragonEngineers.Has(cls) &&
             gDragon[HexIndex(gLoc[u].x, gLoc[u].y)] == 1)
             return false;
@@ -408,13 +428,16 @@ void Movement(const TurnContext& c, Cycle& cy, int16_t u, int16_t near, int16_t 
         r.aiHandled = 1;
         return;
     }
+    // Armour other than the armoured and scout cars moves from the fourth cycle on; until then it
+    // waits without holding, so that it still moves later in the turn.
+    if (cat == kCategoryAfv && cls != 11 && cls != 32 && cy.K < 4) return;
     if (r.movesUsed + 1 >= r.speed) return;
     gMoveStepCount = 0;
     gCombatOccurred = 0;
     int16_t moved = 0;
     for (int guard = 0; guard < 400; ++guard) {
         moved = ComputerMoveUnit(u);
-        if (r.fireSignature < 255) ++r.fireSignature;
+        if (gMovementCalls[u] < INT16_MAX) ++gMovementCalls[u];
         if (gCombatOccurred == 1 || r.aiHandled != 0) break;
         if ((cat == kCategoryInfantry || cat == kCategoryTeam) && near <= 12 && r.movesUsed > 3) break;
         if (moved == 0) break;
@@ -455,8 +478,8 @@ void FireLoop(const TurnContext& c, Cycle& cy, int16_t u, int16_t near, int16_t 
         }
         near = NearestEnemyDistance(u);
         const bool loaded = r.firstPassenger >= 0;
-        if (((cat == kCategoryCarrier && near < 8) || (cat == kCategorySoft && near < 12)) && r.unitClass != 41 &&
-            r.unitClass != 42 && c.computerSide && loaded) {
+        if (((cat == kCategoryCarrier && near < 8) || (cat == kCategorySoft && near < 12)) &&
+            r.unitClass != 41 && r.unitClass != 42 && c.computerSide && loaded) {
             if (Unload(u)) {
                 WithdrawTransport(u, true);
                 r.aiHandled = 1;
@@ -475,8 +498,8 @@ void FireLoop(const TurnContext& c, Cycle& cy, int16_t u, int16_t near, int16_t 
             ++cy.actions;
             return;
         }
-        if (cat == kCategoryInfantry && target >= 0 && d < 2 && r.status == kStatusReady && r.suppression < 6 &&
-            gUnit[target].flying == 0) {
+        if (cat == kCategoryInfantry && target >= 0 && d < 2 && r.status == kStatusReady &&
+            r.suppression < 6 && gUnit[target].flying == 0) {
             CloseAssault(u, target, 0);
             ++cy.actions;
             return;
@@ -498,8 +521,8 @@ void FireLoop(const TurnContext& c, Cycle& cy, int16_t u, int16_t near, int16_t 
             cy.last = u;
             shots = ShotsAvailable(u, 0, 0);
             ++attempts;
-        } while (r.status < kStatusRetreating && shots > 1 && score > 19 && gUnit[target].status < kStatusRetreating &&
-                 attempts < 10 && gUnit[target].suppression < 20);
+        } while (r.status < kStatusRetreating && shots > 1 && score > 19 &&
+                 gUnit[target].status < kStatusRetreating && attempts < 10 && gUnit[target].suppression < 20);
         if (shots < 2 || r.status >= kStatusRetreating || attempts > 9) return;
     }
 }
@@ -512,7 +535,8 @@ void CycleUnit(const TurnContext& c, Cycle& cy, int16_t u) {
     const uint8_t cls = r.unitClass;
     const uint8_t mc = classMoveClass[cls];
     // 1. A target out of sight or broken is dropped.
-    if (r.fireOrder < kUnitSlots && (gLosList[u][r.fireOrder] != 1 || gUnit[r.fireOrder].status > kStatusRetreating)) {
+    if (r.fireOrder < kUnitSlots &&
+        (gLosList[u][r.fireOrder] != 1 || gUnit[r.fireOrder].status > kStatusRetreating)) {
         r.fireOrder = kNoFireOrder;
         r.aiHandled = 0;
     }
@@ -523,8 +547,8 @@ void CycleUnit(const TurnContext& c, Cycle& cy, int16_t u) {
     else if (order)
         targetDistance = HexDistance(gLoc[u].x, gLoc[u].y, r.targetX, r.targetY);
     // 2. Attack helicopters pop up.
-    if (kAttackHelicopters.Has(cls) && cy.K == 0 && r.suppression < 2 && c.turn > 1 && r.altitude < 2 && near > 2 &&
-        RandomOneTo(6) > 4) {
+    if (kAttackHelicopters.Has(cls) && cy.K == 0 && r.suppression < 2 && c.turn > 1 && r.altitude < 2 &&
+        near > 2 && RandomOneTo(6) > 4) {
         r.altitude = 2;
         UpdateHelicopterAltitude(u, true);
         UpdateUnitSighting(u, kSightAfterMove, 0);
@@ -544,7 +568,7 @@ void CycleUnit(const TurnContext& c, Cycle& cy, int16_t u) {
         if (!armed) r.aiHandled = 1;
     }
     // 5. Late armour fire at the nearest enemy it sees; the score is the unit's own, taken afresh.
-    if (cat == kCategoryAfv && gWideRiver == 0 && gBeach == 0 && cy.K >= 8 && r.fireSignature == 0 &&
+    if (cat == kCategoryAfv && gWideRiver == 0 && gBeach == 0 && cy.K >= 8 && ActionsThisTurn(u) == 0 &&
         mc != kMoveAir && !kLateFireExcluded.Has(cls) && near < 99 && seen > 0) {
         const int16_t nearest = gNearestSeenEnemy;
         if (ChooseDirectFireTarget(u, cy.K) > 0 && nearest >= 0 && nearest < kUnitSlots) {
@@ -553,7 +577,7 @@ void CycleUnit(const TurnContext& c, Cycle& cy, int16_t u) {
                 FireWeapon(u, -1);
                 if (gUnitFired) ++gComputerTurnTally.shots;
             }
-            if (r.fireSignature > 0 && !IsWaterHex(gLoc[u].x, gLoc[u].y)) r.aiHandled = 1;
+            if (ActionsThisTurn(u) > 0 && !IsWaterHex(gLoc[u].x, gLoc[u].y)) r.aiHandled = 1;
         }
     }
     if (r.inUse != 1 || gLoc[u].x < 0) return;
@@ -562,7 +586,8 @@ void CycleUnit(const TurnContext& c, Cycle& cy, int16_t u) {
     // 7. Recon dash.
     if (kReconRushers.Has(cls) && c.attacking && c.turn <= 3) AdvanceTowardsTarget(u);
     // 8. An empty carrier often waits.
-    if (cat == kCategoryCarrier && r.firstPassenger < 0 && (RandomBelow(99) > 66 || r.hexesMoved > 2)) r.aiHandled = 1;
+    if (cat == kCategoryCarrier && r.firstPassenger < 0 && (RandomBelow(99) > 66 || r.hexesMoved > 2))
+        r.aiHandled = 1;
     // 9. Engagement holds.
     if (EngagementHold(u, order, near, targetDistance, seen, c.turn)) {
         if (near < 10 && RandomBelow(3) == 0 && Unload(u)) {
@@ -591,6 +616,11 @@ void CycleUnit(const TurnContext& c, Cycle& cy, int16_t u) {
 
 void ActionCycles(const TurnContext& c) {
     Cycle cy;
+    static int16_t startX[kUnitSlots], startY[kUnitSlots];
+    for (int16_t u = 0; u < kUnitSlots; ++u) {
+        startX[u] = gLoc[u].x;
+        startY[u] = gLoc[u].y;
+    }
     do {
         cy.actions = 0;
         cy.movers = 0;
@@ -603,6 +633,10 @@ void ActionCycles(const TurnContext& c) {
             if (!Eligible(u, kIdleAircraft)) continue;
             CycleUnit(c, cy, u);
         }
+        for (int16_t u = 0; u < Limit(); ++u)
+            if (gComputerTurnTally.firstMovedCycle[u] < 0 &&
+                (gLoc[u].x != startX[u] || gLoc[u].y != startY[u]))
+                gComputerTurnTally.firstMovedCycle[u] = int8_t(cy.K);
         if (cy.movers > 0 && cy.last > 0 && gCompSide == 3 && gPref.PREF_ANIMATION == 1) {
             CentreViewOnHex(gLoc[cy.last].x, gLoc[cy.last].y, true, gViewSide);
             DrawOverviewMap(gViewSide, true);
@@ -635,7 +669,8 @@ void SupportPlanning(const TurnContext& c) {
             r.side != gCurrentPlayer || !FormationUnderComputer(r) || kIdleAircraft.Has(r.unitClass))
             continue;
         const FormationRecord& f = gForm[r.formation];
-        const bool spotter = f.hqUnit == uint16_t(u) || f.parentHq == uint16_t(u) || kObservers.Has(r.unitClass) ||
+        const bool spotter = f.hqUnit == uint16_t(u) || f.parentHq == uint16_t(u) ||
+                             kObservers.Has(r.unitClass) ||
                              (r.unitClass == kClassLandingBarge && gBeach == 1);
         if (!spotter) continue;
         if (c.attacking && RandomOneTo(4) == 1) {
@@ -661,6 +696,12 @@ bool MovementGateAllows(int16_t unit, int16_t near, int16_t cycle) {
     return GateAllows(unit, near, cycle, gScenario.turn);
 }
 
+int32_t ActionsThisTurn(int16_t unit) {
+    if (unit < 0 || unit >= kUnitSlots) return 0;
+    return gMovementCalls[unit] +
+           std::max<int32_t>(0, ShotsFiredTotal(gUnit[unit]) - gShotsAtTurnStart[unit]);
+}
+
 void ResetComputerPlayerForBattle() {
     for (int s = 0; s < 2; ++s)
         gLandingZoneX[s] = gLandingZoneY[s] = -1;
@@ -674,6 +715,9 @@ void ResetComputerPlayerForBattle() {
 void ComputerTurn(int16_t side) {
     gTakeOverRequested = 0;
     gComputerTurnTally = {};
+    StartActionCounts();
+    std::fill(std::begin(gComputerTurnTally.firstMovedCycle), std::end(gComputerTurnTally.firstMovedCycle),
+              -1);
     ++gComputerTurnCalls;
     if (side < 0 || side > 1) return;
     const TurnContext c = ContextOf(side);
@@ -684,7 +728,8 @@ void ComputerTurn(int16_t side) {
     if (gScenario.turn >= 99) return;
     for (int16_t u = 0; u < Limit(); ++u) {
         UnitRecord& r = gUnit[u];
-        if (r.inUse == 1 && r.men > 0 && r.finished == 0 && r.status < kStatusRetreating && r.reinforceTurn != 0)
+        if (r.inUse == 1 && r.men > 0 && r.finished == 0 && r.status < kStatusRetreating &&
+            r.reinforceTurn != 0)
             r.finished = 1;
     }
     SetPointer(0, kPointerHourglass);
@@ -737,14 +782,16 @@ void ComputerTurn(int16_t side) {
     for (int16_t u = 0; u < Limit(); ++u) {
         ShowComputerTurnProgress(u, side, c.mission);
         const uint8_t cat = Category(u);
-        if (Eligible(u, kIdleAircraft) && (cat == kCategoryCarrier || cat == kCategorySoft)) WithdrawTransport(u, false);
+        if (Eligible(u, kIdleAircraft) && (cat == kCategoryCarrier || cat == kCategorySoft))
+            WithdrawTransport(u, false);
     }
     // 10. The action cycles.
     ActionCycles(c);
     // 11. Rally.
     if (c.computerSide)
         for (int16_t u = 0; u < Limit(); ++u)
-            if (gUnit[u].inUse == 1 && gUnit[u].side == side && gUnit[u].status < kStatusAbandoned) RallyWhile(u, 5);
+            if (gUnit[u].inUse == 1 && gUnit[u].side == side && gUnit[u].status < kStatusAbandoned)
+                RallyWhile(u, 5);
     // 12. Closing fire.
     FirePasses(c, false);
     // 13. Support-fire planning.
@@ -756,7 +803,8 @@ void ComputerTurn(int16_t side) {
         AdvanceWayPoints(f);
     if (gPref.PREF_AUTO_RALLY != 0)
         for (int16_t u = 0; u < Limit(); ++u)
-            if (gUnit[u].inUse == 1 && gUnit[u].side == side && gUnit[u].status < kStatusAbandoned) RallyWhile(u, 1);
+            if (gUnit[u].inUse == 1 && gUnit[u].side == side && gUnit[u].status < kStatusAbandoned)
+                RallyWhile(u, 1);
     DrawMissionPanel(side, c.mission);
     HandleComputerTurnKeys();
     gCursorHidden = 0;
