@@ -493,8 +493,9 @@ void FireLoop(const TurnContext& c, Cycle& cy, int16_t u, int16_t near, int16_t 
             ++cy.actions;
             return;
         }
-        if (c.computerSide && r.hexesMoved > 5 && near < RandomBelow(6) + 20 && RandomBelow(10) > 3) {
-            r.aiHandled = 1;
+        // A unit that has come far this turn is done for the cycle; near the enemy it may hold.
+        if (c.computerSide && r.hexesMoved > 5) {
+            if (near < RandomBelow(6) + 20 && RandomBelow(10) > 3) r.aiHandled = 1;
             ++cy.actions;
             return;
         }

@@ -92,10 +92,10 @@ TEST_F(TurnRulesTest, EngagementHoldsByClass) {
         int16_t near, targetDistance, seen;
         bool holds;
     } cases[] = {
-        {19, true, 50, 99, 0, true},  {4, false, 1, 99, 0, false}, {13, true, 11, 9, 1, true},
-        {13, true, 12, 9, 1, false},  {27, true, 23, 9, 1, true},  {22, true, 20, 9, 1, false},
+        {19, true, 50, 99, 0, true},   {4, false, 1, 99, 0, false},    {13, true, 11, 9, 1, true},
+        {13, true, 12, 9, 1, false},   {27, true, 23, 9, 1, true},     {22, true, 20, 9, 1, false},
         {203, false, 2, 999, 0, true}, {203, false, 3, 999, 0, false}, {44, true, 6, 14, 1, true},
-        {44, true, 5, 14, 1, false},  {44, true, 6, 15, 1, false}, {1, true, 1, 1, 1, false},
+        {44, true, 5, 14, 1, false},   {44, true, 6, 15, 1, false},    {1, true, 1, 1, 1, false},
     };
     for (const Case& c : cases) {
         PutUnit(0, 0, c.unitClass, 10, 10).fireOrder = c.order ? 3 : kNoFireOrder;
@@ -117,12 +117,14 @@ TEST_F(TurnRulesTest, MovementGatesByClass) {
         uint8_t hidden;
         bool moves;
     } cases[] = {
-        {0, 54, 2, 0, 0, true},   {0, 54, 1, 0, 0, false}, {0, 137, 99, 0, 0, false}, {0, 245, 11, 0, 0, true},
-        {0, 4, 5, 0, 0, false},   {0, 4, 6, 0, 0, true},   {0, 176, 8, 0, 0, false},  {0, 19, 20, 6, 0, true},
-        {0, 19, 20, 7, 0, false}, {0, 73, 4, 0, 0, true},  {0, 38, 30, 6, 0, true},   {0, 38, 30, 6, 1, false},
-        {0, 133, 30, 4, 1, true}, {0, 133, 30, 5, 1, false}, {0, 5, 20, 0, 1, true},  {0, 5, 21, 0, 1, false},
-        {0, 30, 9, 4, 0, true},   {0, 30, 9, 5, 0, false},  {2, 22, 9, 0, 0, true},    {3, 22, 9, 0, 0, false},
-        {0, 11, 3, 0, 0, true},   {0, 11, 2, 0, 0, false},  {0, 175, 5, 0, 0, true},   {0, 13, 1, 0, 0, true},
+        {0, 54, 2, 0, 0, true},   {0, 54, 1, 0, 0, false},   {0, 137, 99, 0, 0, false},
+        {0, 245, 11, 0, 0, true}, {0, 4, 5, 0, 0, false},    {0, 4, 6, 0, 0, true},
+        {0, 176, 8, 0, 0, false}, {0, 19, 20, 6, 0, true},   {0, 19, 20, 7, 0, false},
+        {0, 73, 4, 0, 0, true},   {0, 38, 30, 6, 0, true},   {0, 38, 30, 6, 1, false},
+        {0, 133, 30, 4, 1, true}, {0, 133, 30, 5, 1, false}, {0, 5, 20, 0, 1, true},
+        {0, 5, 21, 0, 1, false},  {0, 30, 9, 4, 0, true},    {0, 30, 9, 5, 0, false},
+        {2, 22, 9, 0, 0, true},   {3, 22, 9, 0, 0, false},   {0, 11, 3, 0, 0, true},
+        {0, 11, 2, 0, 0, false},  {0, 175, 5, 0, 0, true},   {0, 13, 1, 0, 0, true},
     };
     for (const Case& c : cases) {
         PutUnit(c.unit, 0, c.unitClass, 10, 10);
@@ -173,6 +175,42 @@ TEST_F(TurnRulesTest, AHumanSideWithoutComputerFormationsGivesNoOrders) {
     EXPECT_EQ(gUnit[0].fireOrder, kNoFireOrder);
     EXPECT_EQ(int(gLoc[0].x), 10);
     EXPECT_EQ(gUnit[1].men, 5);
+}
+
+// An attacking unit alone on its side of the map, the enemy far out of sight: it heads for the far
+// edge along a searched path.
+void LoneAttacker(uint8_t unitClass) {
+    ResetAiBattle(40, 40);
+    gScenario.turn = 7;
+    PutUnit(0, 0, unitClass, 5, 20).formation = 0;
+    PutFormation(0, 0, 0);
+    PutUnit(1, 1, 1, 35, 20).formation = 1;
+    PutFormation(1, 1, 1);
+}
+
+TEST_F(TurnRulesTest, ArmourWaitsForTheFourthCycleWithoutHoldingWhileCarsGoAtOnce) {
+    const struct {
+        uint8_t unitClass;
+        int firstCycle;
+    } cases[] = {{13, 4}, {59, 4}, {11, 0}, {32, 0}};
+    for (const auto& c : cases) {
+        LoneAttacker(c.unitClass);
+        ComputerTurn(0);
+        EXPECT_EQ(gComputerTurnTally.firstMovedCycle[0], c.firstCycle) << int(c.unitClass);
+        EXPECT_GT(gLoc[0].x, 5) << int(c.unitClass);
+    }
+}
+
+TEST_F(TurnRulesTest, AUnitThatMovedMoreThanFiveHexesIsDoneForTheCyclesWithoutAHoldFarFromTheEnemy) {
+    for (uint8_t moved : {5, 6}) {
+        LoneAttacker(13);
+        gUnit[0].hexesMoved = moved;
+        ComputerTurn(0);
+        EXPECT_EQ(gLoc[0].x != 5, moved == 5) << int(moved) << " hexes before";
+        if (moved == 6) {
+            EXPECT_EQ(gUnit[0].aiHandled, 0) << "30 hexes from the enemy it does not hold";
+        }
+    }
 }
 
 } // namespace
