@@ -70,13 +70,14 @@ int32_t Scorer::Score(int16_t t) {
     return Soft(t, d, atgm);
 }
 
-// The best hit chance of a usable slot that may engage the aircraft; a refusal does not count.
+// The best hit chance of a usable slot that may engage the aircraft, 0 included; the negative codes
+// of a shot that cannot be made do not count.
 int32_t Scorer::Flying(int16_t t, int16_t d) const {
     int32_t best = -1;
     for (int16_t s = 0; s < 4; ++s) {
         if (!IsUsable(fr_, s) || !CanFireAt(f_, t, s)) continue;
         const int16_t h = HitChance(f_, fr_.weapon[s], t, d, s);
-        if (h > 0) best = std::max<int32_t>(best, h);
+        if (h >= 0) best = std::max<int32_t>(best, h);
     }
     return best;
 }
@@ -93,12 +94,15 @@ int32_t Scorer::Vehicle(int16_t t, int16_t d, bool atgm) const {
         bool suitable = false;
         if (h < 10) {
             v = 1;
-        } else if (!IsSoftTarget(t)) {
+        } else if (IsSoftTarget(t)) {
+            // A soft vehicle: anything that hits it hurts it.
             v = h;
             suitable = true;
             if (machineGun && h > 15) v = 30;
         } else {
-            suitable = ChooseAmmoKind(f_, s, t, nullptr, -1) != kNoAmmoKind;
+            // Armour is worth a shot only from a slot whose rounds go through it.
+            int16_t penetrates = 0;
+            suitable = ChooseAmmoKind(f_, s, t, &penetrates, -1) != kNoAmmoKind && penetrates == 1;
             v = suitable ? h : -1;
         }
         if (tr.firstPassenger >= 0 && v > 0 && (suitable || tr.transport == 0)) v += 15;

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr uint8_t kInfantry = 1, kFieldGun = 9, kMediumTank = 13, kTruck = 27, kCrew = 54;
-constexpr int16_t kRifle = 1, kAtgm = 2;
+constexpr uint8_t kInfantry = 1, kMachinegun = 4, kFieldGun = 9, kMediumTank = 13, kTruck = 27, kCrew = 54;
+constexpr int16_t kRifle = 1, kAtgm = 2, kTankGun = 3, kHeavyMg = 4;
 
 class TargetChoiceTest : public ::testing::Test {
   protected:
@@ -107,6 +107,62 @@ TEST_F(TargetChoiceTest, AtgmWeaponsAreTheirThreeClasses) {
     PutWeapon(9, 12, 4, 70, 40);
     EXPECT_FALSE(HasAtgmWeapon(0)) << "a SAM is no ATGM";
     EXPECT_FALSE(HasAtgmWeapon(-1));
+}
+
+// A tank gun with HE and AP rounds whose AP goes through 100 mm four hexes away, and a heavy machine
+// gun. Hit chances draw their own numbers, so only values the rules fix whatever the chance are
+// compared exactly.
+class VehicleTargetTest : public TargetChoiceTest {
+  protected:
+    void SetUp() override {
+        TargetChoiceTest::SetUp();
+        PutWeapon(kTankGun, 1, 5, 80, 30).penetration[kAmmoAP] = 100;
+        PutWeapon(kHeavyMg, 4, 1, 80, 12);
+        PutUnit(0, 0, kMediumTank, 10, 10);
+        Arm(0, 0, kTankGun, 10, 10);
+    }
+    static void Armour(int16_t unit, uint8_t mm) {
+        for (auto& location : gUnit[unit].armour)
+            for (uint8_t& kind : location)
+                kind = mm;
+    }
+};
+
+// Armour the slot cannot go through is worth nothing; armour it can is worth the hit chance (10 or
+// more) and 50 more between tanks.
+TEST_F(VehicleTargetTest, ArmourCountsOnlyWhereTheSlotCanPenetrateIt) {
+    PutUnit(1, 1, kMediumTank, 14, 10);
+    Armour(1, 250);
+    Sees(0, 1);
+    EXPECT_EQ(ChooseDirectFireTarget(0, 10), 0);
+    EXPECT_EQ(+gUnit[0].fireOrder, 1) << "still a target, at the lowest score";
+
+    PutUnit(2, 1, kMediumTank, 10, 14);
+    Armour(2, 20);
+    Sees(0, 2);
+    const int16_t score = ChooseDirectFireTarget(0, 10);
+    EXPECT_GE(score, 60);
+    EXPECT_LE(score, 149);
+    EXPECT_EQ(+gUnit[0].fireOrder, 2);
+}
+
+// A soft vehicle is worth what any hit on it is worth: a machine gun that hits it more often than
+// 15 in 100 rates it 30, 15 more while it carries passengers; armour it cannot hurt it rates 0.
+TEST_F(VehicleTargetTest, MachineGunsRateSoftVehiclesThirtyAndArmourNothing) {
+    PutUnit(1, 1, kTruck, 12, 12);
+    PutUnit(3, 1, kInfantry, 12, 12);
+    gUnit[1].firstPassenger = 3;
+    gUnit[3].carriedBy = 1;
+    PutUnit(5, 0, kMachinegun, 10, 12);
+    Arm(5, 0, kHeavyMg, 20);
+    Sees(5, 1);
+    EXPECT_EQ(ChooseDirectFireTarget(5, 10), 30 + 15);
+    gUnit[1].inUse = gUnit[3].inUse = 0;
+    PutUnit(2, 1, kMediumTank, 12, 12);
+    Armour(2, 20);
+    Sees(5, 2);
+    EXPECT_EQ(ChooseDirectFireTarget(5, 10), 0);
+    EXPECT_EQ(+gUnit[5].fireOrder, 2);
 }
 
 } // namespace
