@@ -106,7 +106,10 @@ bool FireOnEnemyNearObjective(int16_t side) {
             continue;
         const int16_t d = HexDistance(gLoc[u].x, gLoc[u].y, gLoc[enemy].x, gLoc[enemy].y);
         if (d > FirstRange(r)) continue;
-        GiveMission(r, u, kOrderBombard, gLoc[enemy].x, gLoc[enemy].y);
+        // The map's outer ring takes no hex fire: an enemy there is fired at from the next ring in.
+        const int32_t x = std::clamp<int32_t>(gLoc[enemy].x, 1, std::max(1, gMaxX - 2));
+        const int32_t y = std::clamp<int32_t>(gLoc[enemy].y, 1, std::max(1, gMaxY - 2));
+        GiveMission(r, u, kOrderBombard, x, y);
         any = true;
     }
     return any;

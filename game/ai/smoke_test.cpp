@@ -126,6 +126,26 @@ TEST_F(ComputerSmokeTest, FromTurnFiveAnEnemyAtAKeyObjectiveDrawsFireAndNoSmoke)
     EXPECT_FALSE(FireOnEnemyNearObjective(0)) << "not before turn 3";
 }
 
+// The outer ring takes no hex fire: an enemy standing on it is fired at on the nearest inner hex.
+TEST_F(ComputerSmokeTest, FireAtAnEnemyOnTheMapEdgeLandsOnTheInnerRing) {
+    gScenario.turn = 5;
+    gScenario.vhValue[4] = 50;
+    const struct {
+        int16_t enemyX, enemyY, objectiveX, objectiveY, aimX, aimY;
+    } cases[] = {{39, 16, 38, 16, 38, 16}, {20, 0, 20, 2, 20, 1}, {0, 39, 1, 38, 1, 38}};
+    for (const auto& c : cases) {
+        Mortar(0, 0, 20, 20);
+        gUnit[0].ammo[0][kAmmoHE] = 10;
+        gUnit[0].weapon[0] = kHowitzer;
+        gScenario.vhX[4] = uint8_t(c.objectiveX);
+        gScenario.vhY[4] = uint8_t(c.objectiveY);
+        PutUnit(5, 1, kInfantry, c.enemyX, c.enemyY);
+        EXPECT_TRUE(FireOnEnemyNearObjective(0));
+        EXPECT_EQ(+gUnit[0].targetX, c.aimX) << c.enemyX << "," << c.enemyY;
+        EXPECT_EQ(+gUnit[0].targetY, c.aimY) << c.enemyX << "," << c.enemyY;
+    }
+}
+
 TEST_F(ComputerSmokeTest, BatteriesAnswerAnEventWithAFallingChance) {
     gScenario.turn = 3;
     for (int16_t i = 0; i < 6; ++i)
