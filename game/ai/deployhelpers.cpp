@@ -1,12 +1,12 @@
 #include "game/ai/deployhelpers.h"
 
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
 #include "game/common/scenario.h"
-#include "game/common/battlestate.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/nationcodes.h"
 #include "game/forces/oobfile.h"
@@ -59,14 +59,17 @@ void MoveUnitsOffWater(int16_t side) {
     for (int16_t u = 0; u < Limit(); ++u) {
         const UnitRecord& r = gUnit[u];
         const uint8_t cat = classCategory[r.unitClass];
-        if (r.inUse != 1 || r.side != side || gLoc[u].x < 0 || gLoc[u].y < 0 || r.carriedBy >= 0 || r.finished != 0)
+        if (r.inUse != 1 || r.side != side || gLoc[u].x < 0 || gLoc[u].y < 0 || r.carriedBy >= 0 ||
+            r.finished != 0)
             continue;
-        if (!(cat == kCategoryAfv || cat == kCategoryCarrier || cat == kCategoryInfantry || cat == kCategoryTeam ||
-              cat == kCategorySoft) ||
+        if (!(cat == kCategoryAfv || cat == kCategoryCarrier || cat == kCategoryInfantry ||
+              cat == kCategoryTeam || cat == kCategorySoft) ||
             IsAircraftClass(r.unitClass))
             continue;
         const int16_t row = gLoc[u].y;
-        auto water = [](int16_t x, int16_t y) { return IsOnMap(x, y) && (HexAt(x, y)->flags & kHexWater) != 0; };
+        auto water = [](int16_t x, int16_t y) {
+            return IsOnMap(x, y) && (HexAt(x, y)->flags & kHexWater) != 0;
+        };
         if (!water(gLoc[u].x, row)) continue;
         auto mustMove = [&](int16_t x) {
             const uint32_t f = HexAt(x, row)->flags;
@@ -76,11 +79,12 @@ void MoveUnitsOffWater(int16_t side) {
         bool walking = mustMove(column);
         while (walking) {
             column = int16_t(column + step);
-            walking = water(column, row) && mustMove(column);
-            if (walking && column > gMaxX - 1) {
+            // No hex lies beyond the last column: the walk ends on it.
+            if (column > gMaxX - 1) {
                 column = int16_t(gMaxX - 1);
-                walking = false;
+                break;
             }
+            walking = water(column, row) && mustMove(column);
             if (walking && column < 1) {
                 column = 1;
                 walking = false;
@@ -97,4 +101,3 @@ uint8_t FormationOobType(int16_t formation) {
     if (entry <= 0 || entry >= kOobFormationEntries) return 1;
     return OobByte(gOobImage, kOobFormType, entry);
 }
-

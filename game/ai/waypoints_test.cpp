@@ -51,9 +51,9 @@ TEST_F(WayPointsTest, AStragglerHoldsTheRouteUnlessAUnitStandsOnAFieldHex) {
 }
 
 TEST_F(WayPointsTest, AFormationWithNoCountedUnitKeepsItsRoute) {
-    Member(10, 50, 50).speed = 5;                          // too slow to count
-    Member(11, 50, 50).status = kStatusDestroyed;          // gone
-    PutUnit(12, 1, 13, 30, 30).formation = 3;              // the other side's
+    Member(10, 50, 50).speed = 5;                 // too slow to count
+    Member(11, 50, 50).status = kStatusDestroyed; // gone
+    PutUnit(12, 1, 13, 30, 30).formation = 3;     // the other side's
     AdvanceWayPoints(3);
     EXPECT_EQ(WayX(3, 0), 30);
     EXPECT_EQ(WayX(3, 1), 40);
@@ -103,8 +103,8 @@ TEST_F(DeployHelpersTest, LandUnitsWalkOffWaterTowardTheirHomeEdge) {
     for (int16_t x = 10; x <= 14; ++x)
         Hex(x, 5).flags = kHexWater;
     Hex(12, 5).flags |= kHexWoodBridge;
-    PutUnit(0, 1, 13, 10, 5); // home edge to the east: walks to the bridge
-    PutUnit(1, 0, 13, 14, 5); // home edge to the west: walks past the bridge? no, stops on it
+    PutUnit(0, 1, 13, 10, 5);               // home edge to the east: walks to the bridge
+    PutUnit(1, 0, 13, 14, 5);               // home edge to the west: walks past the bridge? no, stops on it
     PutUnit(2, 0, 33, 11, 5).swimSpeed = 4; // a swimmer of an assault in a beach battle stays
     gBeach = 1;
     gScenario.mission[0] = kMissionAssault;
@@ -114,6 +114,21 @@ TEST_F(DeployHelpersTest, LandUnitsWalkOffWaterTowardTheirHomeEdge) {
     EXPECT_EQ(int(gLoc[1].x), 12);
     EXPECT_EQ(int(gLoc[2].x), 11);
     gBeach = 0;
+}
+
+// A row of water up to the edge: the walk ends on its last hex inside the map, the width's last
+// column or column 1.
+TEST_F(DeployHelpersTest, AWalkAlongWaterToTheEdgeEndsOnTheMap) {
+    gScenario.mapSide[0] = 0;
+    gScenario.mapSide[1] = 1;
+    for (int16_t x = 0; x < 30; ++x)
+        if (x <= 5 || x >= 24) Hex(x, 8).flags = kHexWater;
+    PutUnit(0, 1, 13, 25, 8);
+    PutUnit(1, 0, 13, 4, 8);
+    MoveUnitsOffWater(1);
+    MoveUnitsOffWater(0);
+    EXPECT_EQ(int(gLoc[0].x), 29);
+    EXPECT_EQ(int(gLoc[1].x), 1);
 }
 
 TEST_F(DeployHelpersTest, FormationTypeComesFromTheOobEntryOrIsPlatoon) {
