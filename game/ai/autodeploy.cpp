@@ -89,7 +89,8 @@ bool IsMgClass(int c) {
 }
 
 int16_t AttackerDepth(int16_t baseX, int16_t dir, int c, int k) {
-    if (k == kCategoryInfantry || k == kCategoryTeam || ClassIn(c, {5, 153, 38, 200, 201, 202, 255, 152, 11, 32, 108})) {
+    if (k == kCategoryInfantry || k == kCategoryTeam ||
+        ClassIn(c, {5, 153, 38, 200, 201, 202, 255, 152, 11, 32, 108})) {
         const int a = r(4);
         const int b = r(4);
         return int16_t(baseX + (a + b) * dir);
@@ -162,9 +163,12 @@ void PlaceByCursor(PassState& s, int16_t formation, int16_t hq, int p, int n, ui
         const int b = r(6);
         x = s.baseX + (a + b) * s.dir;
     }
-    if (ClassIn(c, {6, 157, 158, 2, 244, 142, 146, 165})) x = Clamp(x, Frac(0.25, W), Frac(0.75, W));
-    else if (c == 8) x = Clamp(x, Frac(0.15, W), Frac(0.85, W));
-    else if (c == 29) x = Clamp(x, Frac(0.3, W), Frac(0.7, W));
+    if (ClassIn(c, {6, 157, 158, 2, 244, 142, 146, 165}))
+        x = Clamp(x, Frac(0.25, W), Frac(0.75, W));
+    else if (c == 8)
+        x = Clamp(x, Frac(0.15, W), Frac(0.85, W));
+    else if (c == 29)
+        x = Clamp(x, Frac(0.3, W), Frac(0.7, W));
     if (t == 2) x += (r(3) + 3) * s.dir;
     if (c == kClassHq) {
         if (s.mapSide == 1) {
@@ -180,7 +184,8 @@ void PlaceByCursor(PassState& s, int16_t formation, int16_t hq, int p, int n, ui
         }
     }
     if (gWideRiver != 0 && attacker && p > 0 && t != 1) {
-        const bool far = c == kClassBargeCarrier || k == kCategoryInfantry || ClassIn(c, {5, 200, 201, 202, 153});
+        const bool far =
+            c == kClassBargeCarrier || k == kCategoryInfantry || ClassIn(c, {5, 200, 201, 202, 153});
         x += (far ? 10 : 3) * s.dir;
     }
     bool anywhere = false;
@@ -275,7 +280,8 @@ int16_t DeployBaseColumn(int16_t side) {
     int baseX = W / 2;
     if (attacker) {
         baseX = gScenario.mapSide[side] == 0 ? Frac(0.25, W) : Frac(0.75, W);
-        if (NorthSouthRiver() && gBeach == 0) baseX = gScenario.mapSide[side] == 0 ? Frac(0.4, W) : Frac(0.6, W);
+        if (NorthSouthRiver() && gBeach == 0)
+            baseX = gScenario.mapSide[side] == 0 ? Frac(0.4, W) : Frac(0.6, W);
     }
     if (baseX == W / 2) baseX += dir;
     if ((gWideRiver == 1 || gBeach == 1) && !attacker) {
@@ -285,7 +291,8 @@ int16_t DeployBaseColumn(int16_t side) {
     return int16_t(baseX);
 }
 
-void PlaceFormationAroundCursor(int16_t formation, int16_t mapSide, int16_t baseX, int16_t mission, int16_t nation) {
+void PlaceFormationAroundCursor(int16_t formation, int16_t mapSide, int16_t baseX, int16_t mission,
+                                int16_t nation) {
     if (formation < 0 || formation >= kFormationSlots) return;
     const int W = gMaxX, H = gMaxY;
     LoadOobFile(nation);
@@ -299,7 +306,8 @@ void PlaceFormationAroundCursor(int16_t formation, int16_t mapSide, int16_t base
     for (int16_t u = 0; u < UnitTableEnd() && first < 0; ++u)
         if (IsPlaceable(gUnit[u], formation)) first = u;
     const int k0 = first >= 0 ? int(classCategory[gUnit[first].unitClass]) : int(kCategoryInfantry);
-    if ((attacker && k0 != kCategoryGun && k0 != kCategoryTeam) || (!attacker && k0 == kCategoryAfv && r(3) == 1)) {
+    if ((attacker && k0 != kCategoryGun && k0 != kCategoryTeam) ||
+        (!attacker && k0 == kCategoryAfv && r(3) == 1)) {
         if (first >= 0) DeployFormationAtCursor(formation);
         return;
     }
@@ -348,7 +356,8 @@ void PlaceFormationAroundCursor(int16_t formation, int16_t mapSide, int16_t base
                 while (x < baseX + r(3))
                     ++x;
             }
-            const bool live = occupant >= 0 && occupant < kUnitSlots && gUnit[occupant].status < kStatusDestroyed;
+            const bool live =
+                occupant >= 0 && occupant < kUnitSlots && gUnit[occupant].status < kStatusDestroyed;
             if ((live && t < 25) || IsEdgeHex(int16_t(x), int16_t(y))) {
                 if (t < 400) continue;
             }
@@ -381,8 +390,8 @@ void PlaceFormationInFlankBox(int16_t formation, uint8_t flankOnly) {
     if (!attacker) fr.reactionTurn = uint8_t(Clamp(Frac(0.5, gScenario.length) + 1 + r(6), 0, 255));
     const int c = gUnit[hq].unitClass;
     int b;
-    if (ClassIn(c, {16, 30, 151, 236, 137, 245, 21, 9, 31, 130, 5, 38, 133, 196, 200, 201, 202, 255, 152, 154, 252,
-                    181, 184}) ||
+    if (ClassIn(c, {16,  30,  151, 236, 137, 245, 21,  9,   31,  130, 5,  38,
+                    133, 196, 200, 201, 202, 255, 152, 154, 252, 181, 184}) ||
         (c == 22 && attacker))
         b = 1;
     else
@@ -408,8 +417,8 @@ void PlaceFormationInFlankBox(int16_t formation, uint8_t flankOnly) {
     }
     x0 = Clamp(x0, 1, W - 2);
     x1 = Clamp(x1, 2, W - 3);
-    const bool gunClass =
-        ClassIn(c, {21, 16, 30, 152, 9, 151, 236, 137, 245, 184, 38, 39, 133, 200, 201, 202, 255, 5, 31, 130});
+    const bool gunClass = ClassIn(
+        c, {21, 16, 30, 152, 9, 151, 236, 137, 245, 184, 38, 39, 133, 200, 201, 202, 255, 5, 31, 130});
     for (int16_t u = 0; u < UnitTableEnd(); ++u) {
         UnitRecord& unit = gUnit[u];
         if (!IsPlaceable(unit, formation) || unit.men == 0 || unit.offMap != 0) continue;
@@ -424,7 +433,8 @@ void PlaceFormationInFlankBox(int16_t formation, uint8_t flankOnly) {
                 const uint32_t fl = gBlock[i].flags;
                 if (gunClass && score < 2) score = 222;
                 if ((fl & (kHexWater | kHexImpassable)) != 0) score = 222;
-                if (unit.vehicle != 0 && (fl & (kHexStream | kHexWater | kHexBuilding | kHexWoodenBuilding)) != 0)
+                if (unit.vehicle != 0 &&
+                    (fl & (kHexStream | kHexWater | kHexBuilding | kHexWoodenBuilding)) != 0)
                     score = 222;
                 if (score < best || (score == best && r(300) < 2)) {
                     best = score;
@@ -450,8 +460,9 @@ void PlaceFormationInFlankBox(int16_t formation, uint8_t flankOnly) {
         }
     }
     if (attacker && fr.reactionTurn != 98 &&
-        ClassIn(c, {11, 12, 29, 32, 45, 235, 242, 249, 58, 2, 63, 229, 243, 82, 88, 94, 228, 234, 241, 248, 101, 108,
-                    131, 132, 143, 147, 150, 164, 165, 168, 204, 221, 222, 203, 206, 207, 212, 213}))
+        ClassIn(c, {11,  12,  29,  32,  45,  235, 242, 249, 58,  2,   63,  229, 243,
+                    82,  88,  94,  228, 234, 241, 248, 101, 108, 131, 132, 143, 147,
+                    150, 164, 165, 168, 204, 221, 222, 203, 206, 207, 212, 213}))
         fr.reactionTurn = 0;
 }
 
@@ -470,6 +481,8 @@ void ComputerDeploySide(int16_t side) {
     gDeployRowTop[side] = s.top;
     gDeployRowBottom[side] = s.bottom;
     if (s.mission == kMissionDefend) LayDefensiveMinefields();
+    // The passes read the formation types from the side's own file, not from whichever was read last.
+    LoadOobFile(s.nation);
     const int16_t facing = int16_t(s.mapSide * 3);
     for (int16_t u = 0; u < UnitTableEnd(); ++u)
         if (gUnit[u].inUse == 1 && gUnit[u].side == side) {

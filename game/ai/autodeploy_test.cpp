@@ -185,8 +185,8 @@ std::string Misplaced(int& checked) {
             continue;
         ++checked;
         const int x = gLoc[u].x, y = gLoc[u].y;
-        const std::string id = "unit " + std::to_string(u) + " (class " + std::to_string(r.unitClass) + ") at " +
-                               std::to_string(x) + "," + std::to_string(y);
+        const std::string id = "unit " + std::to_string(u) + " (class " + std::to_string(r.unitClass) +
+                               ") at " + std::to_string(x) + "," + std::to_string(y);
         if (!IsOnMap(x, y) || IsEdgeHex(int16_t(x), int16_t(y))) {
             out += id + " off the inner map; ";
             continue;
@@ -216,6 +216,44 @@ TEST(AutoDeployProperty, EveryDeployedUnitStandsOnTheMapInsideItsZone) {
             EXPECT_EQ(Misplaced(checked), "") << "width " << width << " seed " << seed;
             EXPECT_GT(checked, 100) << "both forces stand on the map";
         }
+}
+
+// The formation types come from the deploying side's own orders of battle, whichever nation's file
+// was read last: the same seed deploys the side the same way after its own file as after one whose
+// formations are all companies.
+TEST(AutoDeployProperty, TheSideDeploysByItsOwnFormationTypesWhateverFileWasReadLast) {
+    DeployedBattle battle;
+    int differing = 0;
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        battle.Deploy(100, 60, seed, kMissionAssault, kMissionDefend, false);
+        static MapObjectRecord start[kMapObjectCount], after[2][kMapObjectCount];
+        static FormationRecord forms[kFormationSlots];
+        static UnitRecord units[kUnitSlots];
+        std::memcpy(start, gLoc, sizeof gLoc);
+        std::memcpy(forms, gForm, sizeof gForm);
+        std::memcpy(units, gUnit, sizeof gUnit);
+        for (int run = 0; run < 2; ++run) {
+            std::memcpy(gLoc, start, sizeof gLoc);
+            std::memcpy(gForm, forms, sizeof gForm);
+            std::memcpy(gUnit, units, sizeof gUnit);
+            std::memset(gHexOccupancy, 0, sizeof gHexOccupancy);
+            if (run == 0) {
+                LoadOobFile(gScenario.nation[0]);
+            } else {
+                // The other nation's file, whose formations are all companies.
+                uint8_t* other = LoadOobFile(gScenario.nation[1]);
+                ASSERT_NE(other, nullptr);
+                for (int entry = 1; entry < kOobFormationEntries; ++entry)
+                    SetOobByte(other, kOobFormType, entry, 2);
+            }
+            SeedRandom(seed + 100);
+            ComputerDeploySide(0);
+            std::memcpy(after[run], gLoc, sizeof gLoc);
+            ForgetOobCache(); // the altered file in memory is read afresh from the folder
+        }
+        differing += std::memcmp(after[0], after[1], sizeof after[0]) != 0;
+    }
+    EXPECT_EQ(differing, 0) << "seeds whose deployment changed with the file read before it";
 }
 
 } // namespace
