@@ -150,7 +150,8 @@ int16_t ComputerMoveUnit(int16_t unit) {
     const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
     const bool water = onWater;
     const int16_t formation = r.formation < kFormationSlots ? int16_t(r.formation) : int16_t(-1);
-    const int16_t H = formation >= 0 && IsUnit(gForm[formation].hqUnit) ? int16_t(gForm[formation].hqUnit) : -1;
+    const int16_t H =
+        formation >= 0 && IsUnit(gForm[formation].hqUnit) ? int16_t(gForm[formation].hqUnit) : -1;
     const int16_t dHQ = H >= 0 ? UnitDistance(unit, H) : int16_t(999);
     int16_t T = r.fireOrder < kUnitSlots ? int16_t(r.fireOrder) : int16_t(-1);
     int16_t shots = 0;
@@ -250,7 +251,9 @@ int16_t ComputerMoveUnit(int16_t unit) {
             const int16_t pen = w >= 0 ? PenetrationAtRange(w, dT, kind) : int16_t(0);
             const int16_t d = HexDirectionToward(nullptr, ax, ay, ux, uy);
             const int16_t f = gLoc[T].direction0;
-            const int row = d == f ? kHitHullFront : (d == f - 3 || d == f + 3) ? kHitHullRear : kHitHullSideA;
+            const int row = d == f                       ? kHitHullFront
+                            : (d == f - 3 || d == f + 3) ? kHitHullRear
+                                                         : kHitHullSideA;
             const int16_t roll = RandomBelow(5);
             if (gUnit[T].armour[row][kind] < pen + roll) {
                 gAreaFireFlag = 1;
@@ -260,7 +263,8 @@ int16_t ComputerMoveUnit(int16_t unit) {
                 UpdateUnitSighting(unit, kSightAfterFire, 0);
                 if (r.hexesMoved > 0) return 0;
             }
-        } else if ((CAT != kCategoryInfantry && dT < 4 && TC > 3) || (CAT == kCategoryInfantry && dT < 4 && TC >= 3)) {
+        } else if ((CAT != kCategoryInfantry && dT < 4 && TC > 3) ||
+                   (CAT == kCategoryInfantry && dT < 4 && TC >= 3)) {
             gAreaFireFlag = 1;
             FireWeapon(unit, -1);
             gAreaFireFlag = 0;
@@ -302,9 +306,11 @@ int16_t ComputerMoveUnit(int16_t unit) {
             return Step(unit, int16_t(M == 1 ? ux - hop : ux + hop), uy, 1, 1);
         }
         if (gBeach != 0 && (MC == kMoveBoat || C == 239) && !loaded) {
-            choose(M == 0 ? (C == 46 ? 35 : 10) : (C == 46 ? 65 : 90), uy); // 12. beach boats
-        } else if (gWideRiver != 0 && ((MC == kMoveBoat && !loaded) || (C == kClassBargeCarrier && r.carriesBoat == 0))) {
-            choose(M == 0 ? 10 : 90, uy); // 13. empty river boats
+            // 12. beach boats
+            choose(ScaledEdgeColumn(M == 0 ? (C == 46 ? 35 : 10) : (C == 46 ? 65 : 90)), uy);
+        } else if (gWideRiver != 0 &&
+                   ((MC == kMoveBoat && !loaded) || (C == kClassBargeCarrier && r.carriesBoat == 0))) {
+            choose(ScaledEdgeColumn(M == 0 ? 10 : 90), uy); // 13. empty river boats
         }
     }
     if (!chosen && formation >= 0 && HasWayPoint(formation) && dT > 3 && !water && !crew && near > 5) {
@@ -325,19 +331,20 @@ int16_t ComputerMoveUnit(int16_t unit) {
             const bool hq = H == unit;
             if (M == 1) {
                 if (hq) AssignSmokeMission(unit, int16_t(ux - 20), uy);
-                choose(1, uy);
+                choose(ScaledEdgeColumn(1), uy);
             } else {
                 if (hq) AssignSmokeMission(unit, int16_t(ux + 20), uy);
-                choose(99, uy);
+                choose(ScaledEdgeColumn(99), uy);
             }
         } else if (water && r.swimSpeed > 0) {
-            choose(M == 1 ? 1 : 99, uy); // 16. swimmers
+            choose(ScaledEdgeColumn(M == 1 ? 1 : 99), uy); // 16. swimmers
         } else if (MC == kMoveBoat && loaded) {
-            choose(M == 1 ? 1 : 99, uy); // 17. loaded boats
+            choose(ScaledEdgeColumn(M == 1 ? 1 : 99), uy); // 17. loaded boats
         }
     }
     if (!chosen && gWideRiver != 0 && !open && gScenario.mission[S] < 2 &&
-        (MC == kMoveWheeledArmoured || MC == kMoveTracked) && C != 239 && r.swimSpeed == 0 && r.carriesBoat == 0) {
+        (MC == kMoveWheeledArmoured || MC == kMoveTracked) && C != 239 && r.swimSpeed == 0 &&
+        r.carriesBoat == 0) {
         // 18. Vehicles at a wide river take a barge.
         const int16_t b = BoardOrChooseBarge(unit);
         if (r.carriedBy >= 0) return 0;
@@ -350,14 +357,14 @@ int16_t ComputerMoveUnit(int16_t unit) {
         if (o >= 99) return 0;
         return Step(unit, int16_t(gScenario.vhX[o] > ux ? ux + 3 : ux - 3), gScenario.vhY[o]);
     }
-    if (!chosen && T >= 0 && dT < 10 && r.hqLink != 0 && shots > 0 && MC != kMoveBoat && MC != kMoveAssaultBoat &&
-        turn < FactorProduct(L, 0.65) && gUnit[T].aiTargeted == 0 && gUnit[T].status <= kStatusRouted &&
-        RandomOneTo(6) > 3 && !crew) {
+    if (!chosen && T >= 0 && dT < 10 && r.hqLink != 0 && shots > 0 && MC != kMoveBoat &&
+        MC != kMoveAssaultBoat && turn < FactorProduct(L, 0.65) && gUnit[T].aiTargeted == 0 &&
+        gUnit[T].status <= kStatusRouted && RandomOneTo(6) > 3 && !crew) {
         choose(gLoc[T].x, gLoc[T].y); // 19. toward the target
     }
-    if (!chosen && H >= 0 && unit != H && !crew && gUnit[H].status < kStatusRetreating && gUnit[H].speed > 0 &&
-        r.speed > 0 && r.carriesBoat < 2 && gWideRiver == 0 && turn > 6 && turn < FactorProduct(L, 0.65) &&
-        MC != kMoveBoat && MC != kMoveAssaultBoat && near > 5 &&
+    if (!chosen && H >= 0 && unit != H && !crew && gUnit[H].status < kStatusRetreating &&
+        gUnit[H].speed > 0 && r.speed > 0 && r.carriesBoat < 2 && gWideRiver == 0 && turn > 6 &&
+        turn < FactorProduct(L, 0.65) && MC != kMoveBoat && MC != kMoveAssaultBoat && near > 5 &&
         ((dHQ >= 5 && dHQ <= 98 && r.radio == 0 && r.hexesMoved == 0) ||
          (dHQ >= 10 && dHQ <= 98 && r.hexesMoved < 3))) {
         // 20. Back to the HQ.

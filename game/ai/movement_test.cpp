@@ -179,6 +179,37 @@ TEST_F(MovementTest, EdgeColumnsScaleWithTheMapWidth) {
     }
 }
 
+// The boats' fixed columns are columns of a 100-wide map, scaled to the width as the far edge is:
+// an empty landing boat of the right side heads for 90 of 100 (144 of 160), a gunboat for 65 (104),
+// an empty river boat of the left side for 10 (16), a loaded boat for 99 (158).
+TEST_F(MovementTest, BoatsHeadForTheirColumnsScaledToTheMapWidth) {
+    const struct {
+        int width;
+        uint8_t unitClass;
+        bool beach, loaded;
+        int16_t side, x, step;
+    } cases[] = {
+        {160, 41, true, false, 1, 120, +1}, {160, 46, true, false, 1, 90, +1},
+        {160, 41, false, false, 0, 12, +1}, {160, 41, false, true, 0, 120, +1},
+        {100, 41, true, false, 1, 92, -1},  {100, 46, true, false, 1, 67, -1},
+    };
+    for (const auto& c : cases) {
+        ResetAiBattle(c.width, 40);
+        for (int16_t x = 0; x < c.width; ++x)
+            Hex(x, 20).flags = kHexWater;
+        gBeach = c.beach ? 1 : 0;
+        gWideRiver = c.beach ? 0 : 1;
+        PutUnit(0, c.side, c.unitClass, c.x, 20).swimSpeed = 10;
+        if (c.loaded) {
+            PutUnit(1, c.side, 1, -1, -1).carriedBy = 0;
+            gUnit[0].firstPassenger = 1;
+        }
+        EXPECT_EQ(ComputerMoveUnit(0), 1) << int(c.unitClass) << " at " << c.x;
+        EXPECT_EQ(gLoc[0].x - c.x, c.step) << int(c.unitClass) << " at " << c.x << " on " << c.width;
+    }
+    gBeach = gWideRiver = 0;
+}
+
 TEST_F(MovementTest, ASupportOrderNeverMoves) {
     PutUnit(0, 0, 1, 10, 10).fireOrder = 1001;
     LeadingDraws none({});

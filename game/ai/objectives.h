@@ -9,9 +9,9 @@
 inline constexpr int16_t kNoObjective = 222; // keep advancing toward the enemy's edge
 inline constexpr int16_t kGoalHex = 223;     // the unit's own standing goal hex
 
-// The far-edge columns of the computer's rules are given for a map 100 columns wide: they scale
-// with the width of the map in play, so goals neither lie beyond a narrow map nor stop short on a
-// wide one.
+// The fixed columns of the computer's rules (the far edges, the boats' waiting and landing columns)
+// are given for a map 100 columns wide: every one scales with the width of the map in play, so goals
+// neither lie beyond a narrow map nor stop short on a wide one.
 int16_t ScaledEdgeColumn(int16_t column);
 
 int16_t ChooseObjectiveHex(int16_t unit);
