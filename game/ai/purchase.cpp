@@ -39,11 +39,19 @@ constexpr int32_t kMaxBudget = 65000;
 int16_t Bound16(int32_t n) {
     return int16_t(std::clamp<int32_t>(n, INT16_MIN, INT16_MAX));
 }
-int32_t R(int32_t n) {
+// The draws are 64-bit, so that a sum with a pick-list value (any 32-bit number from a file) never
+// overflows and compares as written.
+int64_t R(int32_t n) {
     return RandomBelow(Bound16(n));
 }
-int32_t D(int32_t n) {
+int64_t D(int32_t n) {
     return RandomOneTo(Bound16(n));
+}
+int32_t Saturated(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+void Raise(int32_t& v, int32_t by) {
+    v = Saturated(int64_t(v) + by);
 }
 
 class Purchase {
@@ -84,7 +92,7 @@ class Purchase {
         if (p[58] == 0) return p[91] > 0 ? p[91] : 0;
         const int32_t range = std::clamp<int32_t>(p[59], 0, 999);
         if (range < 1) return p[58];
-        return p[58] + R(range);
+        return Saturated(p[58] + R(range));
     }
     void Bridging() {
         int32_t g = p[89];
@@ -153,18 +161,18 @@ void Purchase::Prepare() {
     else if (m_ == kMissionAssault)
         p54 = 0;
     else if (m_ == kMissionDefend)
-        p54 += 10;
-    if (tankHeavy && p54 > 0) p54 += 15;
+        Raise(p54, 10);
+    if (tankHeavy && p54 > 0) Raise(p54, 15);
     p54 = std::min<int32_t>(p54, 70);
 
     if (m_ == kMissionAssault && (gBeach || gWideRiver)) {
         unitLimit = gWideRiver ? 400 : 350;
         if (Air() != 0 && p[27] > 0 && p[23] > 0 && Avail(p[23])) {
             if (gBeach) {
-                p[26] += 35;
-                p[27] += 2;
+                Raise(p[26], 35);
+                Raise(p[27], 2);
             } else {
-                p[26] += 15;
+                Raise(p[26], 15);
             }
         }
     }

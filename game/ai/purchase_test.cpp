@@ -206,6 +206,40 @@ TEST_F(PurchaseTest, FormationNumbersOutsideTheTableBuyNothing) {
     EXPECT_EQ(o.formations, std::vector<int>{1});
 }
 
+// Lists written with the extremes of their 32-bit values: every sum and step of the purchase stays in
+// range (the sanitizer of the test build stops on an overflow), and numbers out of the table buy
+// nothing. The last list keeps the defaults but for the thresholds and chances of the air, landing
+// and tank steps.
+TEST_F(PurchaseTest, ListValuesAtTheirLimitsNeitherOverflowNorBuyOutOfTheTable) {
+    const auto write = [&](auto value) {
+        std::string list;
+        for (int n = 1; n <= 146; ++n)
+            list += std::to_string(value(n)) + "\n";
+        return sample_.Folder().Write("game data/picklists/P0120003.dat", list) &&
+               sample_.Folder().Write("game data/picklists/PK012001.dat", "1 46 12 120 3\n");
+    };
+    for (uint8_t mission : {kMissionAssault, kMissionDefend, kMissionAdvance}) {
+        for (int32_t extreme : {INT32_MAX, INT32_MIN}) {
+            ResetBattleState();
+            gScenario.mission[0] = mission;
+            gPref.PREF_AITKHVY = 1;
+            ASSERT_TRUE(write([&](int) { return extreme; }));
+            EXPECT_EQ(Buy(0, 30000, 5).formations, std::vector<int>{1}) << int(mission) << " " << extreme;
+        }
+        ResetBattleState();
+        gScenario.mission[0] = mission;
+        gBeach = 1;
+        gAirControl[0] = 3;
+        ASSERT_TRUE(write([](int n) {
+            const bool limit = n == 25 || n == 26 || n == 27 || n == 54 || n == 59 || n == 61 || n == 66 ||
+                               n == 58 || n == 122 || n == 127;
+            return limit ? INT32_MAX : DefaultPickList()[n];
+        }));
+        EXPECT_FALSE(Buy(0, 30000, 5).formations.empty());
+        gBeach = 0;
+    }
+}
+
 // Every bound the purchase asks the generator for, to see the landing range held to 0..999.
 std::vector<int32_t> gBounds;
 int32_t RecordBounds(RandomDraw kind, int32_t bound) {
