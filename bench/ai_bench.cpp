@@ -5,9 +5,11 @@
 
 #include <vector>
 
-#include "game/ai/computerturn.h"
-#include "game/turn/battle_fixture.h"
 #include "bench/battle_snapshot.h"
+#include "game/ai/computerturn.h"
+#include "game/files/recorder.h"
+#include "game/forces/unitclass.h"
+#include "game/turn/battle_fixture.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ void BM_ComputerSideTurnOf500Units(benchmark::State& state) {
     benchkit::Snapshot saved = benchkit::ComputerTurnTables();
     saved.Take();
     const uint64_t seed = RandomState();
-    int cycles = 0;
+    int cycles = 0, shots = 0;
     for (auto _ : state) {
         state.PauseTiming();
         saved.Restore();
@@ -41,12 +43,27 @@ void BM_ComputerSideTurnOf500Units(benchmark::State& state) {
         state.ResumeTiming();
         ComputerTurn(0);
         cycles = gComputerTurnTally.cycles;
+        shots = gComputerTurnTally.shots;
     }
-    int units = 0;
-    for (int16_t u = 0; u < gUnitCount; ++u)
-        units += gUnit[u].inUse == 1 && gUnit[u].side == 0;
+    int units = 0, armour = 0, armourMoved = 0, moved = 0;
+    for (int16_t u = 0; u < gUnitCount; ++u) {
+        if (gUnit[u].inUse != 1 || gUnit[u].side != 0) continue;
+        const bool afv = classCategory[gUnit[u].unitClass] == kCategoryAfv;
+        const bool went = gComputerTurnTally.firstMovedCycle[u] >= 0;
+        ++units;
+        armour += afv;
+        armourMoved += afv && went;
+        moved += went;
+    }
     state.counters["units"] = units;
+    state.counters["moved"] = moved;
+    state.counters["armour"] = armour;
+    state.counters["armour_moved"] = armourMoved;
+    state.counters["shots"] = shots;
     state.counters["cycles"] = cycles;
+    // The computer turn records into channels in the battle's heap, which goes with the battle.
+    for (int16_t c = 0; c < 2; ++c)
+        CloseRecorderChannel(c);
 }
 BENCHMARK(BM_ComputerSideTurnOf500Units)->Unit(benchmark::kMillisecond)->Iterations(5);
 
