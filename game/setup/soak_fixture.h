@@ -4,8 +4,8 @@
 // battle report run as in the game. Only the screens where a player chooses stand in: the setup
 // screen, the human purchase (a few formations of the side's file), the deploy phase menu (the
 // automatic deployment, as AUTO gives), the orders phase menu (no orders: the turn is ended) and
-// the unit list after a computer purchase. Every side's turn the battle's invariants are checked,
-// and the final state is hashed.
+// the unit list after a computer purchase. Every side's turn the battle's invariants are checked
+// and what each side's units did is kept, and the final state is hashed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,20 +32,21 @@
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/oobfile.h"
-#include "game/map/mapgen.h"
+#include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
+#include "game/map/mapgen.h"
 #include "game/setup/battleend.h"
 #include "game/setup/battleloc.h"
 #include "game/setup/newbattle.h"
-#include "game/setup/setupfixture.h"
 #include "game/setup/rebuild.h"
+#include "game/setup/setupfixture.h"
 #include "game/setup/setupscreen.h"
 #include "game/shell/heap.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
-#include "game/shell/text.h"
 #include "game/shell/random.h"
+#include "game/shell/text.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/scripted.h"
 #include "sampledata/generator.h"
@@ -126,11 +127,13 @@ class Invariants {
         if (gMaxX < 20 || gMaxX > kMapColumns || gMaxY < 20 || gMaxY > kMapRows)
             fail("map size " + std::to_string(gMaxX) + "x" + std::to_string(gMaxY));
         if (gUnitCount < 0 || gUnitCount > kUnitSlots) fail("unit count " + std::to_string(gUnitCount));
-        if (s.phase != (side == 0 ? 3 : 4)) fail("phase " + std::to_string(s.phase) + " in side " + std::to_string(side) + "'s turn");
+        if (s.phase != (side == 0 ? 3 : 4))
+            fail("phase " + std::to_string(s.phase) + " in side " + std::to_string(side) + "'s turn");
         // The turn counter: each side's turn once per turn, side 0 first, one turn after another.
         if (atStart) {
             const int turn = s.turn;
-            const bool next = side == 0 ? lastSide_ == 1 && turn == lastTurn_ + 1 : lastSide_ == 0 && turn == lastTurn_;
+            const bool next =
+                side == 0 ? lastSide_ == 1 && turn == lastTurn_ + 1 : lastSide_ == 0 && turn == lastTurn_;
             if (lastTurn_ >= 0 && !next)
                 fail("side " + std::to_string(side) + " turn " + std::to_string(turn) + " after side " +
                      std::to_string(lastSide_) + " turn " + std::to_string(lastTurn_));
@@ -160,17 +163,20 @@ class Invariants {
                 fail(id + " in formation " + std::to_string(r.formation));
             else if (gForm[r.formation].side != r.side)
                 fail(id + " of side " + std::to_string(r.side) + " in a formation of the other side");
-            if (r.carriedBy != -1 && (r.carriedBy < 0 || r.carriedBy >= kUnitSlots || gUnit[r.carriedBy].inUse != 1))
+            if (r.carriedBy != -1 &&
+                (r.carriedBy < 0 || r.carriedBy >= kUnitSlots || gUnit[r.carriedBy].inUse != 1))
                 fail(id + " carried by " + std::to_string(r.carriedBy));
-            if (r.firstPassenger != -1 &&
-                (r.firstPassenger < 0 || r.firstPassenger >= kUnitSlots || gUnit[r.firstPassenger].inUse != 1))
+            if (r.firstPassenger != -1 && (r.firstPassenger < 0 || r.firstPassenger >= kUnitSlots ||
+                                           gUnit[r.firstPassenger].inUse != 1))
                 fail(id + " carries " + std::to_string(r.firstPassenger));
             // A destroyed crew leaves the slot, and its vehicle's link and the fire orders at it
             // stay behind: only the index is checked.
-            if (r.crewLink != kNoUnit && r.crewLink >= kUnitSlots) fail(id + " crew link " + std::to_string(r.crewLink));
+            if (r.crewLink != kNoUnit && r.crewLink >= kUnitSlots)
+                fail(id + " crew link " + std::to_string(r.crewLink));
             if (r.fireOrder != kNoFireOrder && r.fireOrder >= kUnitSlots && r.fireOrder < 1001)
                 fail(id + " fire order " + std::to_string(r.fireOrder));
-            if (r.leader != kNoUnit && r.leader >= kLeaderSlots) fail(id + " leader " + std::to_string(r.leader));
+            if (r.leader != kNoUnit && r.leader >= kLeaderSlots)
+                fail(id + " leader " + std::to_string(r.leader));
             if (!(o.x == -1 && o.y == -1)) {
                 if (o.x < 0 || o.y < 0 || o.x >= gMaxX || o.y >= gMaxY)
                     fail(id + " at " + std::to_string(o.x) + "," + std::to_string(o.y));
@@ -188,7 +194,8 @@ class Invariants {
                     for (int a = 0; a < kAmmoKinds; ++a)
                         k.ammo[w][a] = r.ammo[w][a];
             } else {
-                if (r.men > k.men && r.men > 200) fail(id + " men " + std::to_string(k.men) + " -> " + std::to_string(r.men));
+                if (r.men > k.men && r.men > 200)
+                    fail(id + " men " + std::to_string(k.men) + " -> " + std::to_string(r.men));
                 for (int w = 0; w < 4; ++w)
                     for (int a = 0; a < kAmmoKinds; ++a)
                         if (r.ammo[w][a] > k.ammo[w][a] && r.ammo[w][a] > 200)
@@ -196,17 +203,19 @@ class Invariants {
                 k.men = r.men;
                 if (k.destroyed && r.status >= kStatusDestroyed && k.x >= 0 && (o.x != k.x || o.y != k.y) &&
                     !(o.x == -1 && o.y == -1))
-                    fail(id + " moved after its destruction from " + std::to_string(k.x) + "," + std::to_string(k.y) +
-                         " to " + std::to_string(o.x) + "," + std::to_string(o.y) + " (class " +
-                         std::to_string(r.unitClass) + ", status " + std::to_string(r.status) + ", flying " +
-                         std::to_string(r.flying) + ", carried by " + std::to_string(r.carriedBy) + ")");
+                    fail(id + " moved after its destruction from " + std::to_string(k.x) + "," +
+                         std::to_string(k.y) + " to " + std::to_string(o.x) + "," + std::to_string(o.y) +
+                         " (class " + std::to_string(r.unitClass) + ", status " + std::to_string(r.status) +
+                         ", flying " + std::to_string(r.flying) + ", carried by " +
+                         std::to_string(r.carriedBy) + ")");
             }
             k.destroyed = r.status >= kStatusDestroyed;
             k.x = o.x;
             k.y = o.y;
         }
         for (int sd = 0; sd < 2; ++sd)
-            if (perSide[sd] > kUnitsPerSide) fail("side " + std::to_string(sd) + " has " + std::to_string(perSide[sd]) + " units");
+            if (perSide[sd] > kUnitsPerSide)
+                fail("side " + std::to_string(sd) + " has " + std::to_string(perSide[sd]) + " units");
         // Each hex's stack: every unit on it has its own place within the count, and the count holds
         // them all. A unit taken out of play leaves its hex without a restack, so the count may
         // be higher than the units left (the edge hexes are not stacked).
@@ -216,11 +225,11 @@ class Invariants {
             std::vector<bool> seen(256, false);
             for (int16_t u : list) {
                 const MapObjectRecord& o = gLoc[u];
-                if (o.stackCount < list.size() || o.stackIndex >= o.stackCount || o.stackIndex >= seen.size() ||
-                    seen[o.stackIndex])
-                    fail("hex " + std::to_string(x) + "," + std::to_string(y) + ": unit " + std::to_string(u) +
-                         " stack " + std::to_string(o.stackIndex) + "/" + std::to_string(o.stackCount) + " of " +
-                         std::to_string(list.size()));
+                if (o.stackCount < list.size() || o.stackIndex >= o.stackCount ||
+                    o.stackIndex >= seen.size() || seen[o.stackIndex])
+                    fail("hex " + std::to_string(x) + "," + std::to_string(y) + ": unit " +
+                         std::to_string(u) + " stack " + std::to_string(o.stackIndex) + "/" +
+                         std::to_string(o.stackCount) + " of " + std::to_string(list.size()));
                 else
                     seen[o.stackIndex] = true;
             }
@@ -230,19 +239,23 @@ class Invariants {
             if (g.inUse != 1) continue;
             const std::string id = "formation " + std::to_string(f);
             if (g.side > 1) fail(id + " side " + std::to_string(g.side));
-            if (g.hqUnit != kNoUnit && g.hqUnit >= kUnitSlots)
-                fail(id + " HQ " + std::to_string(g.hqUnit));
+            if (g.hqUnit != kNoUnit && g.hqUnit >= kUnitSlots) fail(id + " HQ " + std::to_string(g.hqUnit));
             if (g.parentHq != kNoUnit && g.parentHq >= kFormationSlots && g.parentHq >= kUnitSlots)
                 fail(id + " parent " + std::to_string(g.parentHq));
-            if (g.commandUnit != kNoUnit && g.commandUnit >= kUnitSlots) fail(id + " command unit " + std::to_string(g.commandUnit));
+            if (g.commandUnit != kNoUnit && g.commandUnit >= kUnitSlots)
+                fail(id + " command unit " + std::to_string(g.commandUnit));
         }
         for (int k = 0; k < kVictoryHexes; ++k) {
             if (s.vhValue[k] == 0) continue;
-            if (s.vhOwner[k] > 2) fail("victory hex " + std::to_string(k) + " owner " + std::to_string(s.vhOwner[k]));
-            if (s.vhX[k] >= gMaxX || s.vhY[k] >= gMaxY) fail("victory hex " + std::to_string(k) + " off the map");
+            if (s.vhOwner[k] > 2)
+                fail("victory hex " + std::to_string(k) + " owner " + std::to_string(s.vhOwner[k]));
+            if (s.vhX[k] >= gMaxX || s.vhY[k] >= gMaxY)
+                fail("victory hex " + std::to_string(k) + " off the map");
         }
-        if (s.score[0] > 10'000'000 || s.score[1] > 10'000'000) fail("score " + std::to_string(s.score[0]) + "/" + std::to_string(s.score[1]));
-        if (gSideBroken[0] > 1 || gSideBroken[1] > 1) fail("broken " + std::to_string(gSideBroken[0]) + "/" + std::to_string(gSideBroken[1]));
+        if (s.score[0] > 10'000'000 || s.score[1] > 10'000'000)
+            fail("score " + std::to_string(s.score[0]) + "/" + std::to_string(s.score[1]));
+        if (gSideBroken[0] > 1 || gSideBroken[1] > 1)
+            fail("broken " + std::to_string(gSideBroken[0]) + "/" + std::to_string(gSideBroken[1]));
         return out;
     }
 
@@ -257,6 +270,68 @@ class Invariants {
     std::map<int16_t, Known> known_;
     int lastTurn_ = -1, lastSide_ = 1;
     int checks_ = 0;
+};
+
+// What each side's units did in each of its turns, by class category (1 armour, 2 carriers, 3 guns
+// and mortars, 4 infantry, 5 weapon teams, 6 soft transport, 7 off-map and naval): how many moved to
+// another hex and how many fired, and the shots fired.
+class SideTurnActivity {
+  public:
+    struct Turn {
+        int turn = 0;
+        int16_t side = 0;
+        int moved[8] = {}, fired[8] = {};
+        int shots = 0;
+    };
+    void Start() { turns_.clear(); }
+    void Before() {
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
+            x_[u] = gLoc[u].x;
+            y_[u] = gLoc[u].y;
+            shots_[u] = ShotsFired(u);
+        }
+    }
+    void After(int16_t side) {
+        Turn t;
+        t.turn = gScenario.turn;
+        t.side = side;
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
+            const UnitRecord& r = gUnit[u];
+            if (r.inUse != 1 || r.side != side) continue;
+            const int cat = classCategory[r.unitClass] & 7;
+            const bool moved = gLoc[u].x != x_[u] || gLoc[u].y != y_[u];
+            const int shots = std::max(0, ShotsFired(u) - shots_[u]);
+            t.moved[cat] += moved;
+            t.fired[cat] += shots > 0;
+            t.shots += shots;
+        }
+        turns_.push_back(t);
+    }
+    const std::vector<Turn>& Turns() const { return turns_; }
+
+    // One line a side's turn: "turn 3 side 0 moved 4/0/1/6/0/2/0 fired 2/0/0/3/0/0/0 shots 17".
+    std::string Text() const {
+        std::string out;
+        for (const Turn& t : turns_) {
+            out += "turn " + std::to_string(t.turn) + " side " + std::to_string(t.side) + " moved";
+            for (int c = 1; c <= 7; ++c)
+                out += (c == 1 ? " " : "/") + std::to_string(t.moved[c]);
+            out += " fired";
+            for (int c = 1; c <= 7; ++c)
+                out += (c == 1 ? " " : "/") + std::to_string(t.fired[c]);
+            out += " shots " + std::to_string(t.shots) + "\n";
+        }
+        return out;
+    }
+
+  private:
+    static int ShotsFired(int16_t u) {
+        const UnitRecord& r = gUnit[u];
+        return r.shots[0] + r.shots[1] + r.shots[2] + r.shots[3];
+    }
+    std::vector<Turn> turns_;
+    int16_t x_[kUnitSlots] = {}, y_[kUnitSlots] = {};
+    int shots_[kUnitSlots] = {};
 };
 
 // An FNV-1a hash of what a battle leaves: units, objects, formations, leaders, the scenario record
@@ -392,10 +467,12 @@ class SoakBattle : public setuptest::BattleFlow {
     }
 
     // The turn of a side (the computer's, or the computer's part of a human's): the invariants
-    // before and after it.
+    // before and after it, and what the side's units did in it.
     virtual void CheckedTurn(int16_t side) {
         Report(invariants_.Check(side, true), side, "before");
+        activity_.Before();
         ComputerTurn(side);
+        activity_.After(side);
         ++sideTurns_;
         Report(invariants_.Check(side, false), side, "after");
     }
@@ -406,8 +483,27 @@ class SoakBattle : public setuptest::BattleFlow {
     void Report(const std::string& broken, int16_t side, const char* when) {
         if (broken.empty() || reported_ > 3) return;
         ++reported_;
-        ADD_FAILURE() << choice_.Text() << ": turn " << int(gScenario.turn) << " side " << side << ", " << when
-                      << " its turn: " << broken;
+        ADD_FAILURE() << choice_.Text() << ": turn " << int(gScenario.turn) << " side " << side << ", "
+                      << when << " its turn: " << broken;
+    }
+
+    // How the battle ended: each side's result, units lost and victory hexes held.
+    static std::string EndText() {
+        const ScenarioRecord& s = gScenario;
+        int lost[2] = {0, 0}, held[2] = {0, 0}, hexes = 0;
+        for (int16_t u = 0; u < kUnitSlots; ++u)
+            if (gUnit[u].inUse == 1 && gUnit[u].side <= 1 && gUnit[u].status >= kStatusAbandoned)
+                ++lost[gUnit[u].side];
+        for (int k = 0; k < kVictoryHexes; ++k) {
+            if (s.vhValue[k] == 0) continue;
+            ++hexes;
+            if (s.vhOwner[k] <= 1) ++held[s.vhOwner[k]];
+        }
+        return "result " + std::to_string(s.lastResult[0]) + "/" + std::to_string(s.lastResult[1]) +
+               " score " + std::to_string(s.score[0]) + "/" + std::to_string(s.score[1]) + " lost " +
+               std::to_string(lost[0]) + "/" + std::to_string(lost[1]) + " victory hexes " +
+               std::to_string(held[0]) + "/" + std::to_string(held[1]) + " of " + std::to_string(hexes) +
+               "\n";
     }
 
     // The whole battle from BATTLE on the opening menu to the report's Continue; the final hash.
@@ -423,6 +519,7 @@ class SoakBattle : public setuptest::BattleFlow {
         choice_ = c;
         Forget();
         invariants_.Start();
+        activity_.Start();
         sideTurns_ = 0;
         reported_ = 0;
         gScenario.phase = 0;
@@ -497,6 +594,7 @@ class SoakBattle : public setuptest::BattleFlow {
 
     BattleChoice choice_;
     Invariants invariants_;
+    SideTurnActivity activity_;
     int sideTurns_ = 0;
     int reported_ = 0;
     static inline SoakBattle* self_ = nullptr;

@@ -5,6 +5,7 @@
 // map up to the full 160 by 200.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 
 #include "game/setup/soak_fixture.h"
@@ -27,6 +28,8 @@ TEST_P(SoakTest, ComputerBattleKeepsItsInvariantsAndReplaysFromItsSeed) {
     EXPECT_GT(sideTurns_, 0) << c.Text() << ": the battle was played";
     EXPECT_GE(invariants_.Checks(), 2 * sideTurns_);
     EXPECT_GT(gScenario.score[0] + gScenario.score[1], 0u) << c.Text() << ": nothing was scored";
+    // What each side did, turn by turn: units moved and units that fired by class category, and shots.
+    std::cout << c.Text() << "\n" << activity_.Text() << EndText();
     const int turns = sideTurns_;
     // Every fifth seed plays again: the same seed gives the same battle.
     if (GetParam() % 5 != 1) return;
