@@ -159,7 +159,9 @@ void RetreatUnitToward(int16_t unit, int16_t x, int16_t y) {
     if ((n > 0 || d < 2) && d > 0) {
         SaveUndoMove(unit);
         gMoveStepCount = 0;
-        for (;;) {
+        // A walk takes at most as many steps as a path holds: a unit whose steps cost nothing
+        // would otherwise circle its goal for ever.
+        for (int guard = 0; guard < kPathStepCount; ++guard) {
             if (computerUnit) show = gLoc[unit].hidden != 1;
             int16_t moved;
             if (d < 2) {

@@ -176,6 +176,20 @@ TEST_F(RetreatTest, OnlyBrokenUnitsLeaveAndNoStepFromTheGoal) {
     EXPECT_EQ(u.movesUsed, 0);
 }
 
+// A foot squad that carries the air move class pays nothing for any step; its neighbouring goal
+// is impassable, so every step is a detour round it. The walk still ends, within a path's length.
+TEST_F(RetreatTest, AWalkOfFreeStepsRoundItsGoalEnds) {
+    UnitRecord& u = PutUnit(0, 0, 1, 20, 20);
+    u.moveClass = kMoveAir;
+    u.status = kStatusRouted;
+    Hex(21, 20).flags = kHexImpassable;
+    RetreatUnitToward(0, 21, 20);
+    EXPECT_FALSE(At(0, 21, 20));
+    EXPECT_GT(gMoveStepCount, 1);
+    EXPECT_LE(gMoveStepCount, kPathStepCount);
+    EXPECT_EQ(u.movesUsed, 0);
+}
+
 // No route to a goal two or more hexes away: no move and no exit this turn.
 TEST_F(RetreatTest, NoRouteNoMove) {
     for (int16_t y = 1; y < 39; ++y)
