@@ -23,6 +23,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 #include "game/turn/movestep.h"
+#include "game/turn/pathfind.h"
 #include "game/turn/retreat.h"
 
 namespace {
@@ -202,7 +203,8 @@ void LoadInfantryOntoTransports(int16_t side, int16_t mission) {
         if (p < 0) continue;
         const int16_t tx = gLoc[p].x, ty = gLoc[p].y;
         bool reached = false;
-        for (;;) {
+        // At most a path's length of steps: steps that cost nothing would never end the walk.
+        for (int guard = 0; guard < kPathStepCount; ++guard) {
             bool moved = MoveUnitOneHex(tx, ty, c, 1, 1, 1, 0) != 0;
             if (r.status >= kStatusAbandoned) moved = false;
             if (gLoc[c].x == tx && gLoc[c].y == ty) {

@@ -153,6 +153,8 @@ void MoveOrder() {
     SaveUndoMove(unit);
     gMoveStepCount = 0;
     int16_t step;
+    // At most a path's length of steps: steps that cost nothing would never end the walk.
+    int guard = 0;
     do {
         const bool direct = d <= 1 || n <= 0;
         const int16_t sx = direct ? tx : gPathSteps[n - 1].x, sy = direct ? ty : gPathSteps[n - 1].y;
@@ -162,7 +164,7 @@ void MoveOrder() {
         if (HandOver(unit)) break;
         if (gUnit[unit].status < kStatusDestroyed) KeepHexInView(gLoc[unit].x, gLoc[unit].y);
         if (gCombatOccurred == 1) break;
-    } while (step == 1 && !OnHex(unit, tx, ty));
+    } while (step == 1 && !OnHex(unit, tx, ty) && ++guard < kPathStepCount);
     if (!Valid(unit)) return;
     r = &gUnit[unit];
     const uint8_t category = classCategory[r->unitClass];
