@@ -195,7 +195,7 @@ void HardHit(int16_t unit, int16_t firer, int16_t weapon, int16_t w, int16_t c, 
         d = std::min<int32_t>(d, 60);
         const int32_t v = kind == kAmmoHE ? wr.kill[kAmmoHE] : w;
         if (RandomBelow(100) < d) {
-            const bool exposedLoad = t.firstPassenger >= 0 && !(UnitHexFlags(unit) & kHexWater) && t.transport != 0 &&
+            const bool exposedLoad = t.firstPassenger >= 0 && !(UnitHexFlags(unit) & kHexWater) && !t.transport &&
                                      !t.flying;
             if (exposedLoad && RandomBelow(100) < w / 2 + 25) {
                 UnloadCarrier(unit, false, Narrow(v * 5), Narrow(w * 5), firer);

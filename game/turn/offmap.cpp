@@ -165,14 +165,11 @@ void ResolveOffMapSupport(int16_t side) {
                 FlyBombRun(unit);
         }
 
-        bool smokeMission = false;
-        bool hasRounds;
-        if (u.fireOrder == kOrderSmoke && u.smokeAmmo > 0) {
-            hasRounds = true;
-            smokeMission = true;
-        } else {
-            hasRounds = HasRoundsOfKind(u, u.fireOrder == kOrderMines ? kAmmoAP : kAmmoHE);
-        }
+        // A smoke mission fires smoke rounds only: without them it has nothing to fire.
+        const bool smokeMission = u.fireOrder == kOrderSmoke && u.smokeAmmo > 0;
+        const bool hasRounds = u.fireOrder == kOrderSmoke
+                                   ? smokeMission
+                                   : HasRoundsOfKind(u, u.fireOrder == kOrderMines ? kAmmoAP : kAmmoHE);
         if (!hasRounds && !kRoundlessMissionClasses.Has(u.unitClass)) DropMission(u);
 
         const bool volleyOrder = u.fireOrder == kOrderBombard || u.fireOrder == kOrderMines || u.fireOrder == kOrderSmoke;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/combat/unitstate.h"
+#include "game/forces/transport.h"
 #include "game/shell/hexgeom.h"
 #include "game/turn/air.h"
 #include "game/turn/bombard.h"
@@ -105,9 +106,11 @@ TEST_F(OffMapTest, DelayCounterHoldsBackGuns) {
 TEST_F(OffMapTest, MissionsDroppedOrKept) {
     UnitRecord& over = Battery(0, 1, 4);
     over.rangingCount = 5; // more volleys than guns
-    UnitRecord& smoke = Battery(1, 1, 4);
+    UnitRecord& smoke = Battery(1, 1, 4); // no smoke rounds: dropped, however much HE it holds
     smoke.fireOrder = kOrderSmoke;
     smoke.smokeAmmo = 0;
+    smoke.rangingCount = 2;
+    std::snprintf(smoke.name, sizeof smoke.name, "Smoke Battery");
     UnitRecord& rifles = Battery(2, 1, 4);
     gWeaponTable[8] = gWeaponTable[kGunWeapon];
     gWeaponTable[8].weaponClass = 1;
@@ -122,7 +125,11 @@ TEST_F(OffMapTest, MissionsDroppedOrKept) {
     routed.status = kStatusRouted;
     UnitRecord& spotter = Battery(7, 1, 4, kClassLightAircraft);
     spotter.targetX = 200; // not looked at by this pass at all
+    TextCapture texts;
     ResolveOffMapSupport(1);
+    EXPECT_FALSE(texts.Saw("Smoke Battery bombardment >>>>>>")) << texts.All();
+    EXPECT_EQ(smoke.rangingCount, 0);
+    EXPECT_EQ(smoke.ammo[0][kAmmoHE], 200);
     EXPECT_EQ(int(spotter.fireOrder), int(kOrderBombard));
     EXPECT_EQ(int(spotter.ammo[0][kAmmoHE]), 200);
     EXPECT_EQ(int(over.fireOrder), int(kOrderNone));
@@ -252,6 +259,28 @@ TEST_F(OffMapTest, RepeatImpactMovesOneHex) {
     gUnitFired = 0;
     BombardHex(0, 0, kAimX, kAimY);
     EXPECT_EQ(HexDistance(kAimX, kAimY, gLastImpactHex.x, gLastImpactHex.y), 1);
+}
+
+// Shells that strike a carrier put its passengers out, unless it is a protected transport.
+TEST_F(OffMapTest, ShellsUnloadOnlyCarriersThatAreNotProtected) {
+    for (uint8_t protectedTransport : {0, 1}) {
+        SetUp();
+        const UnitRecord& b = Battery(0, 1, 4);
+        UnitRecord& c = PutUnit(1, 0, 25, kAimX, kAimY);
+        for (auto& location : c.armour)
+            for (uint8_t& value : location)
+                value = 200; // nothing gets through: the carrier lives
+        c.capacity = 20;
+        c.transport = protectedTransport;
+        const UnitRecord& p = PutUnit(2, 0, 1, kAimX, kAimY);
+        ASSERT_EQ(LoadUnit(1, 2), 1);
+        bool unloaded = false;
+        for (int shell = 0; shell < 300 && !unloaded; ++shell) {
+            BombardHexUnits(0, 0, kAimX, kAimY, 20, kGunWeapon, 5, 7, 0, b.unitClass, kAmmoHE);
+            unloaded = p.carriedBy < 0;
+        }
+        EXPECT_EQ(unloaded, protectedTransport == 0) << int(protectedTransport);
+    }
 }
 
 TEST_F(OffMapTest, ArtilleryEffectScalesTheHitChanceOnArmour) {
