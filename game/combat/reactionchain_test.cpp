@@ -8,6 +8,7 @@
 #include "game/combat/reactionfixture.h"
 #include "game/combat/sightupdate.h"
 #include "game/combat/wrecks.h"
+#include "testkit/scripted_random.h"
 
 namespace {
 
@@ -124,16 +125,36 @@ TEST_F(ReactionChainTest, FilterWidenedByAnArmouredAttackerAnswersIt) {
     EXPECT_EQ(int(gUnit[kReactor].fireOrder), kMover);
 }
 
-// The overrun of an abandoned vehicle is a loss like any other.
-TEST_F(ReactionChainTest, OverrunAbandonedVehicleIsALoss) {
+// An abandoned vehicle overrun by an enemy in good order is marked destroyed and gets its wreck,
+// and nothing more: no loss is booked, its carried charges stay in the hulk, the overrunning squad
+// is untouched and the only draws are the two of the wreck's shapes.
+TEST_F(ReactionChainTest, OverrunAbandonedVehicleIsMarkedDestroyed) {
     UnitRecord& hulk = Tank(kReactor, 1, 10, 20, 5);
     hulk.status = kStatusAbandoned;
     hulk.cost = 140;
-    PutReactor(kMover, 0, 1, 10, 20);
-    DestroyOverrunAbandoned();
-    EXPECT_GE(hulk.status, kStatusDestroyed);
-    EXPECT_EQ(int(hulk.damage), 140) << "scoring counts its points";
-    EXPECT_EQ(hulk.men, 0);
+    hulk.damage = 3;
+    hulk.men = 0;
+    gLoc[kReactor].hidden = 1;
+    PutWeapon(5, 25, 8, 1, 1).kill[kAmmoHE] = 40; // demolition charges
+    Arm(kReactor, 1, 5, 4);
+    UnitRecord& squad = PutReactor(kMover, 0, 1, 10, 20);
+    {
+        testkit::ScriptedRandom r({testkit::Below(3, 2), testkit::Below(3, 0)});
+        DestroyOverrunAbandoned();
+        EXPECT_EQ(r.Errors(), "");
+    }
+    EXPECT_EQ(hulk.status, kStatusDestroyed);
+    EXPECT_EQ(gLoc[kReactor].hidden, 0);
+    EXPECT_EQ(int(hulk.damage), 3) << "no loss is booked";
+    EXPECT_EQ(hulk.ammo[1][kAmmoHE], 4) << "the charges did not go off";
+    EXPECT_TRUE(gLoc[kReactor].x == 10 && gLoc[kReactor].y == 20) << "the hulk stays on its hex";
+    const MapObjectRecord& wreck = gLoc[kObjWreckFirst + kReactor];
+    EXPECT_TRUE(wreck.x == 10 && wreck.y == 20);
+    EXPECT_EQ(int(wreck.shape0), 1469);
+    EXPECT_EQ(int(wreck.shape1), 1467);
+    EXPECT_EQ(squad.men, 5);
+    EXPECT_EQ(squad.status, kStatusReady);
+    EXPECT_EQ(squad.suppression, 0);
 }
 
 } // namespace

@@ -61,8 +61,8 @@ void DestroyOverrunAbandoned() {
             const UnitRecord& rv = gUnit[v];
             if (rv.inUse != 1 || rv.side == gUnit[u].side || rv.status != kStatusAbandoned) continue;
             if (IsEdgeHex(gLoc[u].x, gLoc[u].y) || gLoc[u].x != gLoc[v].x || gLoc[u].y != gLoc[v].y) continue;
-            // A loss like any other: scoring sees its damage and the overrunning unit's kill.
-            DestroyUnit(v, 1, u);
+            // Marked destroyed where it stands: no loss routine, so nothing it carries goes off.
+            gUnit[v].status = kStatusDestroyed;
             gLoc[v].hidden = 0;
             PlaceUnitMarker(v, kWreckShape, 3);
         }

@@ -21,7 +21,7 @@ bool MarkerOnHex(int16_t unit, int16_t x, int16_t y) {
 }
 
 // An abandoned vehicle survives alone on its hex or beside a pinned enemy; an enemy in good order
-// overruns it: it is lost like any other unit and leaves a wreck.
+// overruns it: it is marked destroyed and leaves a wreck.
 TEST_F(WrecksTest, AbandonedVehicleOverrunByAnEnemyInGoodOrder) {
     PutUnit(0, 0, 13, 10, 10).status = kStatusAbandoned;
     gUnit[0].cost = 120;
@@ -41,6 +41,18 @@ TEST_F(WrecksTest, AbandonedVehicleOverrunByAnEnemyInGoodOrder) {
     EXPECT_GE(int(Marker(0).shape0), kWreckShape);
     EXPECT_LT(int(Marker(0).shape0), kWreckShape + 3);
     EXPECT_EQ(int(Marker(0).owner), 2);
+}
+
+// An overrun helicopter hulk does not blow up: it is only marked destroyed, and the squad on its
+// hex keeps its men.
+TEST_F(WrecksTest, AnOverrunHelicopterDoesNotExplode) {
+    PutUnit(0, 0, 53, 10, 10).status = kStatusAbandoned;
+    UnitRecord& squad = PutUnit(1, 1, 1, 10, 10);
+    DestroyOverrunAbandoned();
+    EXPECT_EQ(gUnit[0].status, kStatusDestroyed);
+    EXPECT_EQ(int(gLoc[0].x), 10) << "still on its hex";
+    EXPECT_EQ(squad.men, 5);
+    EXPECT_EQ(squad.status, kStatusReady);
 }
 
 TEST_F(WrecksTest, NoOverrunOnTheMapEdge) {

@@ -58,11 +58,10 @@ bool Moved(const UnitRecord& u) {
     return u.hexesMoved > 0;
 }
 
-// A clearing message about the unit at (18, 4), with the view on the work hex, while the enemy has
-// spotted the unit.
+// A clearing message about the unit at (18, 4), with the view on the work hex; the work is shown
+// whether or not the enemy has spotted the unit.
 template <typename... Args>
-void ShowWorkMessage(int16_t u, int16_t x, int16_t y, bool longPause, const char* format, Args... args) {
-    if (!IsUnitSpotted(u)) return;
+void ShowWorkMessage(int16_t x, int16_t y, bool longPause, const char* format, Args... args) {
     gCursorX = x;
     gCursorY = y;
     CentreViewOnHex(x, y, false, ComputerIsMoving() ? int16_t(2) : int16_t(gViewSide));
@@ -127,11 +126,11 @@ void ClearMines(int16_t side) {
         if (cleared > 0) {
             AssignComputerFireOnHex(x, y, kWorkFireChance, gCurrentPlayer);
             if (gMine[idx] == 0)
-                ShowWorkMessage(i, x, y, true, "%.15s CLEARS A PATH THROUGH THE MINES", u.name);
+                ShowWorkMessage(x, y, true, "%.15s CLEARS A PATH THROUGH THE MINES", u.name);
             else if (cleared == 1)
-                ShowWorkMessage(i, x, y, true, "%.15s CLEARS 1 MINE (%d)", u.name, int(v));
+                ShowWorkMessage(x, y, true, "%.15s CLEARS 1 MINE (%d)", u.name, int(v));
             else
-                ShowWorkMessage(i, x, y, true, "%.15s CLEARS %d MINES (%d)", u.name, int(cleared), int(v));
+                ShowWorkMessage(x, y, true, "%.15s CLEARS %d MINES (%d)", u.name, int(cleared), int(v));
         }
     }
 }
@@ -165,6 +164,7 @@ void ClearDragonsTeeth(int16_t side) {
                 gLoc[m].direction1 = int16_t(v);
                 if (v < 5 + RandomBelow(5)) {
                     gDragon[HexIndex(x, y)] = 0;
+                    v = 0;
                     RemoveObject(m);
                 }
             }
@@ -173,9 +173,9 @@ void ClearDragonsTeeth(int16_t side) {
         if (cleared > 0) {
             AssignComputerFireOnHex(x, y, kWorkFireChance, gCurrentPlayer);
             if (cleared == 1)
-                ShowWorkMessage(i, x, y, false, "%.15s CLEARS 1 DRAGONS TOOTH", u.name);
+                ShowWorkMessage(x, y, false, "%.15s CLEARS 1 DRAGONS TOOTH", u.name);
             else
-                ShowWorkMessage(i, x, y, false, "%.15s CLEARS %d DRAGON TEETH", u.name, int(cleared));
+                ShowWorkMessage(x, y, false, "%.15s CLEARS %d DRAGON TEETH", u.name, int(cleared));
         }
     }
 }
@@ -227,11 +227,11 @@ void ClearWire(int16_t side) {
         }
         AssignComputerFireOnHex(x, y, kWorkFireChance, gCurrentPlayer);
         if (gone)
-            ShowWorkMessage(i, x, y, true, "%.15s CLEARS A PATH THROUGH THE WIRE", u.name);
+            ShowWorkMessage(x, y, true, "%.15s CLEARS A PATH THROUGH THE WIRE", u.name);
         else if (s == 1)
-            ShowWorkMessage(i, x, y, true, "%.15s CLEARS 1 STRAND OF WIRE", u.name);
+            ShowWorkMessage(x, y, true, "%.15s CLEARS 1 STRAND OF WIRE", u.name);
         else
-            ShowWorkMessage(i, x, y, true, "%.15s CLEARS %d STRANDS OF WIRE", u.name, int(s));
+            ShowWorkMessage(x, y, true, "%.15s CLEARS %d STRANDS OF WIRE", u.name, int(s));
     }
 }
 
@@ -254,15 +254,15 @@ void ResolveDemolitions(int16_t side) {
             if (!own && !(gLoc[c].x == ax && gLoc[c].y == ay)) continue;
             const int32_t chance = base + (own && !Moved(e) ? 10 : 0);
             if (RandomBelow(100) < chance) {
-                // Disarmed first, so the loss sets nothing off.
+                // Disarmed and lifted: marked destroyed, with nothing set off and no kill to award.
                 for (uint8_t& active : charge.weaponActive)
                     active = 0;
-                DestroyUnit(c, 1, i);
+                charge.status = kStatusDestroyed;
                 RemoveObject(c);
-                ShowWorkMessage(i, ex, ey, true, "%.15s CLEARS A DEMOLITION", e.name);
+                ShowWorkMessage(ex, ey, true, "%.15s CLEARS A DEMOLITION", e.name);
             } else if (RandomBelow(100) < 5) {
                 if (DetonateCarriedCharges(c)) {
-                    ShowWorkMessage(i, ex, ey, true, "%.15s TRIGGERS A DEMOLITION!", e.name);
+                    ShowWorkMessage(ex, ey, true, "%.15s TRIGGERS A DEMOLITION!", e.name);
                     AssignComputerFireOnHex(ex, ey, kWorkFireChance, gCurrentPlayer);
                 }
             }
@@ -299,14 +299,12 @@ int16_t TriggerDemolition(int16_t x, int16_t y, int16_t unit) {
         if (IsEdgeHex(gLoc[c].x, gLoc[c].y) || IsEdgeHex(ux, uy)) continue;
         if (gLoc[c].x != ux || gLoc[c].y != uy) continue;
         if (RandomBelow(100) < DemolitionTriggerChance(c, unit) && DetonateCarriedCharges(c)) {
-            if (IsUnitSpotted(unit)) {
-                CentreTurnView(ux, uy);
-                OpenMessageBar(kAnnounceInk);
-                PrintAt(18, 4, "%.15s TRIGGERS A DEMOLITION!", u.name);
-                RefreshScreen();
-                MessagePause();
-                CloseMessageBar();
-            }
+            CentreTurnView(ux, uy);
+            OpenMessageBar(kAnnounceInk);
+            PrintAt(18, 4, "%.15s TRIGGERS A DEMOLITION!", u.name);
+            RefreshScreen();
+            MessagePause();
+            CloseMessageBar();
             AssignComputerFireOnHex(ux, uy, kWorkFireChance, gCurrentPlayer);
             result = 1;
         }

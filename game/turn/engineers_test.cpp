@@ -140,6 +140,25 @@ TEST_F(EngineerTest, OnlyEngineersClearDragonsTeeth) {
         ASSERT_FALSE(gBounds.empty());
         EXPECT_EQ(gBounds[0], work + 1) << int(cls);
     }
+    // Removed teeth end the work: the count shown is what was cleared. Work 300, one tooth lifted
+    // of 6, and the 5 left are below 5 + 1.
+    PlaceObject(2030, 20, 20);
+    gLoc[2030].direction1 = 6;
+    gUnit[0] = UnitRecord{};
+    Squad(37);
+    gLoc[0].hidden = 1;
+    {
+        TextCapture texts;
+        testkit::ScriptedRandom random(
+            {Below(301, 300), Below(50, 0), Below(100, 99), Below(2, 0), Below(5, 1)});
+        ClearDragonsTeeth(0);
+        EXPECT_EQ(random.Errors(), "");
+        EXPECT_EQ(gDragon[HexIndex(20, 20)], 0);
+        EXPECT_TRUE(texts.Saw("Unit 0 CLEARS 1 DRAGONS TOOTH")) << texts.All();
+    }
+    gDragon[HexIndex(20, 20)] = 1;
+    PlaceObject(2030, 20, 20);
+    gLoc[2030].direction1 = 12;
     // A lucky engineer takes them all in time.
     gUnit[0] = UnitRecord{};
     Squad(37, 10, 99);
@@ -178,19 +197,23 @@ TEST_F(EngineerTest, CuttingWire) {
 }
 
 // An engineer clears a visible enemy charge on its hex with 15 + 10 in 100 (5 after moving, and
-// only 5 on the hex ahead); the charge is destroyed as units are, disarmed first.
+// only 5 on the hex ahead): the charge is disarmed, marked destroyed and lifted off the map, with no
+// loss booked and no draw but the clearing roll. The work is shown though the enemy has not spotted
+// the engineer.
 TEST_F(EngineerTest, ClearingDemolitions) {
     UnitRecord& e = Squad(20);
+    gLoc[0].hidden = 1;
     UnitRecord& c = PutUnit(1, 1, kClassDemolition, 20, 20);
     c.weaponActive[0] = c.weaponActive[2] = 1;
+    c.cost = 30;
     TextCapture texts;
     {
-        // The clearing roll; the loss itself draws as the fire rules do.
-        LeadingDraws random({DrawBelow(100, 24)});
+        testkit::ScriptedRandom random({Below(100, 24)});
         ResolveDemolitions(0);
         EXPECT_EQ(random.Errors(), "");
     }
-    EXPECT_GE(c.status, kStatusDestroyed);
+    EXPECT_EQ(c.status, kStatusDestroyed);
+    EXPECT_EQ(+c.damage, 0);
     EXPECT_EQ(+gLoc[1].x, -1);
     EXPECT_EQ(c.weaponActive[0] + c.weaponActive[2], 0);
     EXPECT_TRUE(texts.Saw("Unit 0 CLEARS A DEMOLITION")) << texts.All();

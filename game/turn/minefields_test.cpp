@@ -83,6 +83,7 @@ TEST_F(MinefieldTest, AFootUnitLosesMenAndIsPinned) {
     LayField(20, true);
     UnitRecord& u = PutUnit(0, 0, 1, 21, 20);
     u.movesUsed = 3;
+    gLoc[0].hidden = 1; // the losses are shown though the enemy does not see the squad
     gUndoMove.unit = 0;
     TextCapture texts;
     {
@@ -153,6 +154,7 @@ TEST_F(MinefieldTest, AnEngineerDetectsTheField) {
     UnitRecord& e = PutUnit(0, 0, 20, 21, 20);
     e.speed = 12;
     e.movesUsed = 2;
+    gLoc[0].hidden = 1; // the find is shown whether or not the enemy sees the engineers
     std::snprintf(e.name, sizeof e.name, "Pioneers");
     TextCapture texts;
     {
