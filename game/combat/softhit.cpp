@@ -130,7 +130,8 @@ int16_t RollSoftCasualties(int16_t unit, int16_t s, int16_t k, int16_t h) {
 
     int32_t saved = 0;
     if (s < 3 || (u.hexesMoved == 0 && !u.vehicle) || u.dugIn) {
-        const int32_t q = ClampToRange(int32_t(tough) * u.experience / 100, 0, 90);
+        // The toughness counts in whole hundreds, as the rule reads: below 100 nothing is saved.
+        const int32_t q = ClampToRange(int32_t(tough / 100) * u.experience, 0, 90);
         for (int32_t i = 1; i < n; ++i)
             if (RandomBelow(100) < q) ++saved;
     }
@@ -140,14 +141,15 @@ int16_t RollSoftCasualties(int16_t unit, int16_t s, int16_t k, int16_t h) {
     const uint32_t flags = UnitHexFlags(unit);
     const int32_t C = SoftTargetCover(unit, s);
 
-    int32_t T0 = E * (30 - C) * 25 / 200;
-    int32_t T1 = E * (100 - C) * 60 / 200;
-    int32_t T2 = E * (100 - C) * 90 / 200;
-    T0 = std::min<int32_t>(T0, (u.dugIn || (flags & (kHexRough | kHexImpassable | kHexTrench))) ? 500 : 750);
-    if (u.experience > 85) T0 = std::min<int32_t>(T0, 625);
-    if (flags & kHexBuilding) T0 = std::min<int32_t>(T0, 200);
-    T1 = std::min<int32_t>(T1, 800);
-    T2 = std::min<int32_t>(T2, 900);
+    // A low toughness makes E large: the products are taken in 64 bits before their caps.
+    int64_t T0 = int64_t(E) * (30 - C) * 25 / 200;
+    int64_t T1 = int64_t(E) * (100 - C) * 60 / 200;
+    int64_t T2 = int64_t(E) * (100 - C) * 90 / 200;
+    T0 = std::min<int64_t>(T0, (u.dugIn || (flags & (kHexRough | kHexImpassable | kHexTrench))) ? 500 : 750);
+    if (u.experience > 85) T0 = std::min<int64_t>(T0, 625);
+    if (flags & kHexBuilding) T0 = std::min<int64_t>(T0, 200);
+    T1 = std::min<int64_t>(T1, 800);
+    T2 = std::min<int64_t>(T2, 900);
 
     if (u.experience > 80 && RandomBelow(100) < u.experience - 60 && !u.crewed) {
         u.hexesMoved = 0;
@@ -158,7 +160,7 @@ int16_t RollSoftCasualties(int16_t unit, int16_t s, int16_t k, int16_t h) {
     const int32_t rolls = std::clamp<int32_t>(u.men - direct, 0, std::max<int32_t>(E / 2, 0));
     int32_t blast = 0;
     for (int32_t i = 0; i < rolls; ++i) {
-        const int32_t t = moved == 0 ? T0 : moved == 1 ? T1 : T2;
+        const int64_t t = moved == 0 ? T0 : moved == 1 ? T1 : T2;
         if (RandomBelow(1200) < t) {
             ++blast;
             if (!u.crewed && RandomBelow(100) < u.experience / 2) {

@@ -68,13 +68,41 @@ TEST_F(SoftHitTest, EveryDirectHitButTheFirstGetsASavingRoll) {
     EXPECT_EQ(script.Errors(), "");
 }
 
-// The quality is the toughness percentage of the experience, not the toughness / 100 first.
-TEST_F(SoftHitTest, SavingQualityScalesTheExperienceByTheToughness) {
-    Squad(1, 1, 10, 10, 9, 90);
-    gPref.PREF_INF_TOUGH1 = 50; // quality 45
-    ScriptedRandom script({Below(100, 44), Below(100, 99)});
-    EXPECT_EQ(RollSoftCasualties(1, 1, 0, 200), 1);
-    EXPECT_EQ(script.Errors(), "");
+// The saving quality is (toughness / 100) x experience in whole numbers, at most 90: below a
+// toughness of 100 no hit is saved, from 200 on twice the experience counts. Two direct hits make
+// one saving roll; the roll at the quality itself fails.
+TEST_F(SoftHitTest, SavingQualityIsTheWholeToughnessTimesTheExperience) {
+    struct Case {
+        int16_t tough;
+        uint8_t experience;
+        int32_t draw;
+        int16_t lost;
+    } cases[] = {
+        {100, 70, 69, 1}, {100, 70, 70, 2}, {50, 70, 0, 2},   {99, 70, 0, 2},
+        {199, 70, 69, 1}, {199, 70, 70, 2}, {200, 40, 79, 1}, {250, 60, 89, 1},
+    };
+    for (const Case& c : cases) {
+        Squad(1, 1, 10, 10, 9, c.experience);
+        gPref.PREF_INF_TOUGH1 = c.tough;
+        ScriptedRandom script({Below(100, c.draw)});
+        EXPECT_EQ(RollSoftCasualties(1, 1, 0, 200), c.lost) << c.tough << " " << int(c.experience);
+        EXPECT_EQ(script.Errors(), "") << c.tough;
+    }
+}
+
+// At a toughness of 1 a huge HE kill makes a blast strength whose thresholds run far past 32 bits
+// before their caps: men who moved two hexes still fall at 900 in 1200 a roll.
+TEST_F(SoftHitTest, TheBlastThresholdsHoldAtTheLowestToughness) {
+    Squad(1, 1, 10, 10, 10, 0);
+    gPref.PREF_INF_TOUGH1 = 1;
+    int lost = 0;
+    const int trials = 400;
+    for (int i = 0; i < trials; ++i) {
+        SeedTrial(uint32_t(11 + i));
+        gUnit[1].hexesMoved = 2;
+        lost += RollSoftCasualties(1, 1, 30000, 0);
+    }
+    EXPECT_NEAR(double(lost) / trials, 7.5, 0.3);
 }
 
 TEST_F(SoftHitTest, AToughnessOfZeroFromAFileDividesNothingByZero) {
