@@ -718,7 +718,7 @@ void Resolve(int16_t target, const WeaponRecord& w, int16_t range, int16_t kind,
         else
             PlaceUnitMarker(target, kCrewLostShape, 0);
         KeepCursorInView();
-        DestroyedMessage(target);
+        if (Spotted(target)) DestroyedMessage(target);
         DestroyUnit(target, 1, firer);
         SpreadLossShock(target);
     }
@@ -782,7 +782,7 @@ int16_t HitAngleOnFace(int16_t target, int16_t firer, int16_t face, int16_t part
 }
 
 int16_t SlopedArmourThickness(int16_t thickness, int16_t angle) {
-    const int32_t a = std::min<int32_t>(std::abs(int32_t(angle)), kSteepestSlope);
+    const int32_t a = std::abs(int32_t(angle));
     if (a == 0) return thickness;
     const float t = float(thickness);
     const float tn = t * std::tan(float(a) * 3.14159f / 180.0f);

@@ -23,9 +23,6 @@ extern const char* const kAmmoKindName[4];
 
 // The range of a burst hit (HE bursts, bombardments, exploding ammunition).
 inline constexpr int16_t kBurstRange = 99;
-// The steepest angle a sloped plate is measured at: beyond it the thickness would run past any
-// armour value.
-inline constexpr int16_t kSteepestSlope = 85;
 
 // One hit on the target; hitRoll is the percentile roll the shot hit with, -1 for bursts, charges
 // and exploding ammunition. weapon is a gWeaponTable index.
@@ -37,8 +34,8 @@ void ResolveVehicleHitBy(int16_t target, const WeaponRecord& weapon, int16_t ran
 int16_t ChooseHitLocation(int16_t target, int16_t firer, int16_t& part, int16_t burst);
 // The angle in degrees between the shot and the face; a top hit has the top's angle.
 int16_t HitAngleOnFace(int16_t target, int16_t firer, int16_t face, int16_t part);
-// The effective thickness of a plate struck at the angle (t / cos angle), the angle held to 85
-// degrees and the result to the 16-bit range.
+// The effective thickness of a plate struck at the angle (t / cos angle); a thickness beyond the
+// 16-bit range, as a nearly grazing angle gives, is held to its end.
 int16_t SlopedArmourThickness(int16_t thickness, int16_t angle);
 // The armour location 0..8 and hit location 0..7 of a (part, face) pair.
 int16_t ArmourLocationOf(int16_t part, int16_t face);

@@ -45,9 +45,10 @@ class VehicleHitTest : public ::testing::Test {
 TEST_F(VehicleHitTest, SlopedArmourThicknessByAngle) {
     struct Case {
         int16_t t, angle, want;
-    } cases[] = {{10, 0, 10},   {100, 60, 200},  {10, 60, 20},   {100, -60, 200},
-                 {100, 45, 141}, {2550, 85, 29258}, {2550, 90, 29258}, {2550, 180, 29258},
-                 {32767, 85, 32767}};
+    } cases[] = {{10, 0, 10},       {100, 60, 200},    {10, 60, 20},      {100, -60, 200},
+                 {100, 45, 141},    {2550, 85, 29258}, {100, 86, 1434},   {100, 87, 1911},
+                 {100, 88, 2865},   {100, 89, 5729},   {500, 89, 28647},  {1000, 86, 14335},
+                 {2550, 86, 32767}, {2550, 90, 32767}, {2550, 180, 2550}, {32767, 85, 32767}};
     for (const Case& c : cases)
         EXPECT_EQ(SlopedArmourThickness(c.t, c.angle), c.want) << c.t << " at " << c.angle;
 }
@@ -285,6 +286,41 @@ TEST_F(VehicleHitTest, WrecksByTheWayTheVehicleWasLost) {
             EXPECT_EQ(int(gLoc[kObjWreckFirst + 1].x), -1);
         }
     }
+}
+
+// A hidden target's name appears only where the rule shows it whether or not it is spotted: the
+// destroying penetration names it, the loss of the last crewman does not.
+TEST_F(VehicleHitTest, AHiddenTargetLostWithItsCrewIsNotNamed) {
+    int byKill = 0, byCrew = 0;
+    for (uint32_t seed = 1; seed <= 600; ++seed) {
+        ResetFire();
+        SeedTrial(seed);
+        SabotGun().penetration[kAmmoSabot] = 250;
+        UnitRecord& t = Tank(1, 1, 10, 10, 180, 1);
+        t.speed = 0;
+        t.men = 1;
+        t.survivability = 4;
+        Tank(2, 0, 20, 10, 180, 10);
+        ResolveVehicleHit(1, 3, 10, kAmmoSabot, 2, 50); // seen: both ways of losing it are shown
+        if (t.status != kStatusDestroyed) continue;
+        ResetFire();
+        SeedTrial(seed);
+        SabotGun().penetration[kAmmoSabot] = 250;
+        UnitRecord& h = Tank(1, 1, 10, 10, 180, 1);
+        h.speed = 0;
+        h.men = 1;
+        h.survivability = 4;
+        gLoc[1].hidden = 1;
+        Tank(2, 0, 20, 10, 180, 10);
+        ResolveVehicleHit(1, 3, 10, kAmmoSabot, 2, 50);
+        ASSERT_EQ(h.status, kStatusDestroyed) << "seed " << seed;
+        const bool crewLost = gLoc[kObjWreckFirst + 1].shape0 == 1490;
+        byKill += !crewLost;
+        byCrew += crewLost;
+        EXPECT_EQ(WasPrinted("DESTROYED"), !crewLost) << "seed " << seed;
+    }
+    EXPECT_GT(byKill, 0);
+    EXPECT_GT(byCrew, 0);
 }
 
 TEST_F(VehicleHitTest, AFortificationLosesMenToHeItStops) {
