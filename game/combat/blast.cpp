@@ -46,6 +46,15 @@ HexRecord& HexOf(int16_t x, int16_t y) {
     return gBlock[HexIndex(x, y)];
 }
 
+// The lowest-numbered unit in use on the hex that is not yet destroyed, -1 when there is none.
+int16_t FirstLiveUnitAt(int16_t x, int16_t y) {
+    const int16_t units = gUnitCount < 0 ? 0 : gUnitCount > kUnitSlots ? int16_t(kUnitSlots) : gUnitCount;
+    for (int16_t u = 0; u < units; ++u)
+        if (gUnit[u].inUse == 1 && gUnit[u].status < kStatusDestroyed && gLoc[u].x == x && gLoc[u].y == y)
+            return u;
+    return -1;
+}
+
 template <size_t N>
 void WreckPieces(int16_t& tile, const PieceShift (&shifts)[N], int16_t offset) {
     for (const PieceShift& p : shifts)
@@ -92,9 +101,10 @@ void BlowBridge(int16_t x, int16_t y, uint32_t bridgeFlag, const PieceShift (&sh
         gShotSound = kCollapseSound;
         AnimateShot(x, y, x, y, true, kBlastAnimation, -1);
     }
-    // Everything on the bridge goes down with it; each unit leaves the hex, so the walk ends.
+    // Every live unit on the bridge goes down with it (a wreck there is lost already); each one
+    // leaves the hex, so the walk ends.
     for (int guard = 0; guard < kUnitSlots; ++guard) {
-        const int16_t u = FindUnitAtHex(x, y);
+        const int16_t u = FirstLiveUnitAt(x, y);
         if (u < 0) break;
         char name[sizeof gUnit[u].name];
         std::memcpy(name, gUnit[u].name, sizeof name);

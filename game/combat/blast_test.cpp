@@ -115,6 +115,7 @@ TEST_F(BlastTest, BridgesFallFourAndTwoTimesInTenWithEveryoneOnThem) {
         woodenBridge();
         PutUnit(1, 0, 13, kX, kY).cost = 120;
         PutUnit(2, 1, 68, kX, kY);
+        PutUnit(3, 1, 13, kX, kY).status = kStatusDestroyed; // a wreck there is not lost again
         Printed().clear();
         DamageHexTerrain(kX, kY, 48);
         if (Hex(kX, kY).flags & kHexWoodBridge) continue;
@@ -129,6 +130,7 @@ TEST_F(BlastTest, BridgesFallFourAndTwoTimesInTenWithEveryoneOnThem) {
         for (const std::string& t : Printed())
             if (t.find("Destroyed ****") != std::string::npos) ++messages;
         EXPECT_EQ(messages, 2);
+        EXPECT_EQ(int(gUnit[3].status), kStatusDestroyed);
         break;
     }
 }
