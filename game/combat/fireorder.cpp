@@ -104,9 +104,15 @@ void SmokePuff(int16_t firer, int16_t amount) {
 // The flight of a long-range missile: the launcher's signature shows while it flies.
 void MissileFlight(int16_t firer, int16_t range, int16_t tx, int16_t ty, uint32_t shortDelay) {
     if (RandomBelow(10) + 10 < range) {
+        // A shot fired at the launcher meanwhile is a call of its own: the missile's hit is
+        // resolved with this call's firer and first-shot state.
+        const int16_t firing = gFiringUnit;
+        const uint8_t fired = gUnitFired;
         gMissileInFlight = 1;
         UpdateUnitSighting(firer, 2, 0);
         gMissileInFlight = 0;
+        gFiringUnit = firing;
+        gUnitFired = fired;
         ClearMessageBar();
         Delay(500);
         gShotAnnounced = 0;
@@ -188,12 +194,16 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
     UnitRecord& f = gUnit[firer];
     const int fc = f.unitClass;
 
+    // These exits come before any slot fires: no slot fired in this call.
     if (fc == kClassDemolition) {
         if (f.radio == 0) {
             gUnitFired = 0;
             return kFireDemolitionNoRadio;
         }
-        if (f.hqLink == 0) return kFireDemolitionNoLink;
+        if (f.hqLink == 0) {
+            gUnitFired = 0;
+            return kFireDemolitionNoLink;
+        }
     }
     for (int16_t s = 0; s < 4; ++s) {
         if (!IsUsable(f, s) || SlotWeapon(f, s)->weaponClass != 25) continue;
@@ -201,7 +211,10 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
             gUnitFired = 0;
             return kFireChargesRefused;
         }
-        if (DetonateCarriedCharges(firer) > 0) return kFireChargesDetonated;
+        if (DetonateCarriedCharges(firer) > 0) {
+            gUnitFired = 0;
+            return kFireChargesDetonated;
+        }
     }
 
     CheckBlockHeap();

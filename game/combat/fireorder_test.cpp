@@ -298,7 +298,14 @@ TEST_F(FireOrderTest, ResultCodes) {
         Weapons();
         gUnitCount = 0;
         row.setUp();
+        gUnitFired = 1; // left by an earlier call: every exit says what this call did
         EXPECT_EQ(FireWeapon(kFirer, row.shots), row.want) << row.what;
+        const bool noSlotFired = row.want == kFireChargesDetonated || row.want == kFireChargesRefused ||
+                                 row.want == kFireDemolitionNoRadio || row.want == kFireDemolitionNoLink ||
+                                 row.want == kFireFirerBroken || row.want == kFireNotArrived;
+        if (noSlotFired) {
+            EXPECT_EQ(gUnitFired, 0) << row.what;
+        }
     }
     // The firer must be a unit below the unit count.
     ResetFire();

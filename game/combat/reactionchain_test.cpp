@@ -3,6 +3,7 @@
 // smoke, and a filter widened by an attack answers the attacker.
 #include <gtest/gtest.h>
 
+#include "game/combat/fireorder.h"
 #include "game/combat/opfirefilter.h"
 #include "game/combat/reaction.h"
 #include "game/combat/reactionfixture.h"
@@ -63,6 +64,32 @@ TEST_F(ReactionChainTest, AReactionShotStartsNoFurtherReactions) {
     // The watcher would have answered the team had it been asked.
     gUnit[kWatcher].shots[0] = 0;
     EXPECT_EQ(ReactToSighting(kWatcher, kReactor), 1);
+}
+
+// A missile fired outside any sighting update flies long enough for the enemy to answer its
+// launcher: the answer is a shot of its own, and the missile's hit is still the launcher's.
+TEST_F(ReactionChainTest, AnAnswerDuringAMissilesFlightLeavesTheShotItsFirer) {
+    int answered = 0;
+    for (uint32_t seed = 1; seed <= 60 && answered < 3; ++seed) {
+        SetUp();
+        SeedRandom(seed);
+        Tank(kMover, 0, 4, 20, 1);
+        UnitRecord& team = PutReactor(kReactor, 1, 206, 26, 20);
+        team.experience = 110;
+        team.hullBearing = 180;
+        Arm(kReactor, 0, kAtgm, 0, 0, 0, 20);
+        team.fireOrder = kMover;
+        UnitRecord& watcher = Tank(kWatcher, 0, 14, 22, 2);
+        watcher.experience = 200;
+        gUnitFired = 0;
+        FireWeapon(kReactor, -1);
+        if (watcher.shots[0] == 0) continue;
+        ++answered;
+        EXPECT_EQ(gFiringUnit, kReactor) << "seed " << seed;
+        EXPECT_EQ(gUnitFired, 1) << "seed " << seed;
+        EXPECT_GT(int(team.fireSignature), 0) << "the missile counted as the team's first open shot";
+    }
+    EXPECT_GT(answered, 0);
 }
 
 // The reaction result is 1 exactly when a slot fired: a reactor that fired is given away to the
