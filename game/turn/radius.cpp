@@ -47,7 +47,7 @@ void Flood(int16_t unit, int16_t x0, int16_t y0, int16_t points, int16_t firstSt
                 points = int16_t(std::max<int32_t>(0, points - cost));
                 gRadiusPoints[n] = points;
                 gBlock[n].displayMark = 0;
-                ++gRadiusHexCount;
+                if (gRadiusHexCount < INT16_MAX) ++gRadiusHexCount; // a large flood stops at the top
                 x = nx;
                 y = ny;
                 stepped = true;

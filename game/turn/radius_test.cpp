@@ -177,6 +177,20 @@ TEST_F(RadiusTest, AFastUnitReachesTheEndOfALongCorridor) {
     EXPECT_EQ(gRadiusPoints[HexIndex(158, 198)], 0);
 }
 
+// A fast unit on open roads floods the largest map, stepping into its hexes far more often than
+// a 16-bit count holds: the count stops at its top instead of wrapping.
+TEST_F(RadiusTest, TheCountOfALargeFloodDoesNotWrap) {
+    ResetTurnBattle(100, 100);
+    for (int16_t x = 0; x < 100; ++x)
+        for (int16_t y = 0; y < 100; ++y)
+            Hex(x, y).flags = kHexRoad;
+    UnitRecord& u = PutUnit(0, 0, 13, 50, 50);
+    u.speed = 255;
+    MarkMovementRadius(0);
+    EXPECT_EQ(int(gRadiusHexCount), 32767);
+    EXPECT_EQ(MarkedReachable(), 98 * 98 - 1) << "every inner hex but the unit's own";
+}
+
 // On mixed ground with slopes, roads and crowds the flood finds the most points left at every hex.
 TEST_F(RadiusTest, TheFloodFindsTheBestPointsOnMixedGround) {
     const uint32_t kinds[] = {0,
