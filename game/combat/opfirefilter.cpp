@@ -32,8 +32,8 @@ bool IsInfantryTarget(int16_t unit) {
     return c == kCategoryInfantry || c == kCategoryTeam;
 }
 
-// An anti-tank team or gun: a missile of its own (past its first slot) or an anti-tank class, and
-// not armoured.
+// An anti-tank team or gun: a guided anti-tank missile in a slot whose weapon index is above 0, or
+// an anti-tank class, and not armoured.
 bool IsAntiTankTeam(int16_t unit) {
     if (!IsSoftTarget(unit)) return false;
     if (kAntiTankTeamClasses.Has(gUnit[unit].unitClass)) return true;

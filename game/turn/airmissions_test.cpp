@@ -1,6 +1,9 @@
 // The air missions' own rules: what each kind of aircraft does over its target.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "game/combat/unitstate.h"
 #include "game/turn/air.h"
 #include "game/turn/offmap.h"
@@ -100,6 +103,59 @@ TEST_F(AirMissionTest, BadlyDamagedTransportAbortsAndScattersItsLoad) {
             EXPECT_GE(int(gLoc[i].x), 0);
         }
     EXPECT_EQ(int(t.finished), 1);
+}
+
+// Counts the draws by kind and bound and answers the lowest value of each.
+struct DrawCounter {
+    static inline std::vector<std::pair<RandomDraw, int32_t>> draws;
+    static int32_t Answer(RandomDraw kind, int32_t bound) {
+        draws.push_back({kind, bound});
+        return kind == RandomDraw::OneTo ? 1 : 0;
+    }
+    DrawCounter() {
+        draws.clear();
+        gRandomHook = &Answer;
+    }
+    ~DrawCounter() { gRandomHook = nullptr; }
+    static int Count(RandomDraw kind, int32_t bound) {
+        int n = 0;
+        for (const auto& d : draws)
+            n += d.first == kind && d.second == bound;
+        return n;
+    }
+};
+
+// The abort roll comes first in its rule, so it is drawn on every step of the run, even after the
+// aircraft has aborted or gone down. A bomber damaged to its capacity goes down on its first step
+// and falls 10 a step from 500: it crashes on its 50th step, having drawn the roll 50 times.
+TEST_F(AirMissionTest, TheAbortRollIsDrawnOnEveryStep) {
+    UnitRecord& b = Plane(0, 62, 30, 30);
+    b.damage = 5;
+    {
+        DrawCounter draws;
+        FlyBombRun(0);
+        EXPECT_EQ(DrawCounter::Count(RandomDraw::OneTo, 4), 50);
+    }
+    EXPECT_GE(b.status, kStatusDestroyed);
+    // A transport going down draws its abort roll and its stick roll on each step alike.
+    SetUp();
+    UnitRecord& t = Plane(0, 60, 30, 30);
+    t.damage = 5;
+    DrawCounter draws;
+    FlyParaDrop(0);
+    const int steps = DrawCounter::Count(RandomDraw::Below, 6);
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(DrawCounter::Count(RandomDraw::OneTo, 2), steps);
+}
+
+// A drop zone stored beyond the map goes to the map's centre before anything reads it.
+TEST_F(AirMissionTest, ADropZoneBeyondTheMapGoesToTheCentre) {
+    TextCapture text;
+    UnitRecord& t = Plane(0, 60, 30, 30);
+    t.targetX = 200;
+    DrawCounter draws; // every RandomBelow 0: column 60 / 2, row 60 / 2
+    FlyParaDrop(0);
+    EXPECT_TRUE(text.Saw("Unit 0 on finals for DZ 30:30")) << text.All();
 }
 
 TEST_F(AirMissionTest, TransportDropsItsWholeLoadAndEndsItsSorties) {

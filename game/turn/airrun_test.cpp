@@ -138,13 +138,19 @@ TEST_F(AirRunTest, NoTransportFliesOnTurnZero) {
     EXPECT_EQ(int(a.fireOrder), int(kOrderBombard));
 }
 
+// A landing zone on the border, or stored beyond the map, gives an entry on the outer ring or
+// beyond: the glider never starts its approach (it is not set down at the map's edge instead).
 TEST_F(AirRunTest, GliderOnBorderEntryIsAborted) {
-    UnitRecord& g = Aircraft(0, 47, 1, 20, 6);
-    g.experience = 0; // no scatter
-    FlyToLandingZone(0);
-    EXPECT_LT(int(gLoc[0].x), 0);
-    EXPECT_EQ(int(g.finished), 1);
-    EXPECT_EQ(int(g.fireOrder), int(kOrderNone));
+    for (int16_t zoneX : {1, 200}) {
+        SetUp();
+        UnitRecord& g = Aircraft(0, 47, zoneX, 20, 6);
+        g.experience = 0; // no scatter
+        FlyToLandingZone(0);
+        EXPECT_LT(int(gLoc[0].x), 0) << zoneX;
+        EXPECT_EQ(int(g.finished), 1) << zoneX;
+        EXPECT_EQ(int(g.fireOrder), int(kOrderNone)) << zoneX;
+        EXPECT_EQ(int(g.status), kStatusReady) << zoneX;
+    }
 }
 
 TEST_F(AirRunTest, GliderCrewRollTakesAQuarterOff) {

@@ -89,7 +89,9 @@ void FlyBombRun(int16_t bomber) {
             f.GoDown(true, true);
             aborted = true;
         }
-        if (!aborted && RandomOneTo(4) <= u.damage) {
+        // The roll is written before the test of the abort: it is drawn on every step.
+        const int16_t abortRoll = RandomOneTo(4);
+        if (abortRoll <= u.damage && !aborted) {
             SupportBarOpen(kAnnounceInk);
             PrintAt(12, 4, "%.15s aborts ", u.name);
             ShowMessageBar();

@@ -71,7 +71,8 @@ void FlyToLandingZone(int16_t glider) {
     u.missionTimer = 0;
     gLoc[glider].owner = u.side;
     gStandoffAttack = 0;
-    ClampAirTarget(int16_t(&u - gUnit));
+    // A zone stored beyond the map is not pulled to its edge: the entry then lies beyond the outer
+    // ring and the approach is never started, as for a zone scattered off the map.
 
     const int32_t vis = gScenario.visibility;
     f.tx = u.targetX;

@@ -113,8 +113,9 @@ void FlyParaDrop(int16_t transport) {
     u.missionTimer = 0;
     gLoc[transport].owner = u.side;
     gStandoffAttack = 0;
-    ClampAirTarget(int16_t(&u - gUnit));
 
+    // A zone stored beyond the map is scattered from and then taken to the centre like any other
+    // zone off the map, before anything reads the map at it.
     const int32_t vis = gScenario.visibility;
     f.tx = u.targetX;
     f.ty = u.targetY;
@@ -164,9 +165,10 @@ void FlyParaDrop(int16_t transport) {
         Delay(uint32_t(std::max(60 - u.speed, 15)));
         f.GroundFire(u.speed, true);
         if (f.DamagedToCapacity() && !f.goingDown) f.GoDown(true, true);
+        // The roll is written before the tests of the abort and the descent: drawn on every step.
+        const int16_t abortRoll = RandomOneTo(2);
         if (!aborted && !f.goingDown) {
-            const int16_t roll = RandomOneTo(2);
-            if (roll + 1 <= u.damage) {
+            if (abortRoll + 1 <= u.damage) {
                 SupportBarOpen(kAnnounceInk);
                 PrintAt(12, 4, "%.15s aborts ", u.name);
                 ShowMessageBar();
