@@ -79,10 +79,25 @@ TEST_F(DestroyTest, TheCarriedChainDiesWithItsCarrier) {
     EXPECT_EQ(int(gUnit[2].carriedBy), -1);
 }
 
+// A destroyed crew leaves the table, and no link to its slot stays behind for a later unit to
+// inherit: its vehicle no longer names it and the fire aimed at it stops.
 TEST_F(DestroyTest, ACrewThatLostItsVehicleLeavesTheTable) {
-    PutUnit(1, 0, 54, 12, 12).oobEntry = kCrewEntry;
+    UnitRecord& tank = PutUnit(0, 0, 13, 14, 12);
+    tank.status = kStatusAbandoned;
+    UnitRecord& crew = PutUnit(1, 0, 54, 12, 12);
+    crew.oobEntry = kCrewEntry;
+    crew.crewLink = 0;
+    tank.crewLink = 1;
+    UnitRecord& enemy = PutUnit(3, 1, 13, 16, 12);
+    enemy.fireOrder = 1;
+    enemy.rangingCount = 3;
+    UnitRecord& other = PutUnit(4, 1, 13, 16, 14);
+    other.fireOrder = 2;
     DestroyUnit(1, 1, -1);
     EXPECT_EQ(int(gUnit[1].inUse), 0);
+    EXPECT_EQ(int(tank.crewLink), kNoUnit);
+    EXPECT_EQ(int(enemy.fireOrder), kNoFireOrder);
+    EXPECT_EQ(int(other.fireOrder), 2);
 }
 
 TEST_F(DestroyTest, AUnitAlreadyLostOrNotInUseIsLeftAlone) {

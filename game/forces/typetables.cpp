@@ -219,10 +219,12 @@ void RemoveUnit(int16_t unit) {
     const uint16_t type = u.unitType;
 
     MapObjectRecord& object = gLoc[unit];
+    const int16_t x = object.x, y = object.y;
     object.x = -1;
     object.y = -1;
     object.stackIndex = 0;
     object.stackCount = 0;
+    RestackHex(x, y); // the units left on the hex close up
     gLoc[kObjWreckFirst + unit].x = -1;
     gLoc[kObjWreckFirst + unit].y = -1;
 

@@ -1,5 +1,6 @@
 #include "game/forces/typetables.h"
 
+#include "game/common/mapdata.h"
 #include "game/common/records.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/oobfixture.h"
@@ -205,6 +206,22 @@ TEST_F(TypeTables, RemovingTheLastHolderFreesTheEntries) {
     RemoveUnit(b); // a second removal changes nothing
     RemoveUnit(1000);
     EXPECT_EQ(gWeaponTable[rifle].inUse, 1);
+}
+
+// The units left on the hex of a removed unit close up their stack.
+TEST_F(TypeTables, RemovingAUnitRestacksItsHex) {
+    gMaxX = gMaxY = 40;
+    const int16_t a = Unit(0, 20), b = Unit(1, 20), c = Unit(2, 10);
+    for (int16_t u : {a, b, c}) {
+        gUnit[u].leader = kNoUnit;
+        PlaceObject(u, 5, 5);
+    }
+    ASSERT_EQ(int(gLoc[c].stackCount), 3);
+    RemoveUnit(b);
+    EXPECT_EQ(int(gLoc[a].stackCount), 2);
+    EXPECT_EQ(int(gLoc[a].stackIndex), 0);
+    EXPECT_EQ(int(gLoc[c].stackCount), 2);
+    EXPECT_EQ(int(gLoc[c].stackIndex), 1);
 }
 
 TEST_F(TypeTables, RebuildRegistersEveryUnitAgain) {

@@ -120,8 +120,9 @@ void ArriveReinforcements(int16_t side) {
     if (gEditorMode) return;
     for (int16_t u = 0; u < ScanCount(); ++u) {
         UnitRecord& r = gUnit[u];
+        // A unit lost while it waited off the map does not come in as a wreck.
         if (r.reinforceTurn == 0 || r.side != side || IsCarried(r) || r.inUse != 1 ||
-            r.reinforceTurn > gScenario.turn)
+            r.reinforceTurn > gScenario.turn || r.status >= kStatusDestroyed)
             continue;
         if (RandomBelow(100) >= r.reinforceChance) continue;
         r.reinforceTurn = 0;

@@ -98,6 +98,16 @@ TEST_F(ReinforcementsTest, ArrivalsThatAreNotAnnouncedOrLeaveTheFormationAsItIs)
     gEditorMode = 1;
     ArriveReinforcements(0);
     EXPECT_EQ(int(gUnit[2].reinforceTurn), 1);
+    // A unit destroyed while it waited off the map never comes in as a wreck.
+    gEditorMode = 0;
+    UnitRecord& lost = Waiting(3, 1);
+    lost.status = kStatusDestroyed;
+    {
+        TextCapture quiet;
+        ArriveReinforcements(0);
+        EXPECT_FALSE(quiet.Saw("Unit 3 arrives")) << quiet.All();
+    }
+    EXPECT_EQ(int(gLoc[3].x), -1);
 }
 
 TEST_F(ReinforcementsTest, ATenPerCentReinforcementArrivesOnceInTenTurns) {
