@@ -340,9 +340,8 @@ void ReviewBombardMissions(int16_t side) {
                 r.missionTimer = uint8_t(r.missionTimer + shiftDistance / 2);
             }
         } else if (friends > 2 * enemies && r.missionTimer < 6) {
+            // No shots left: the counts of shots fired stand, so the call-off hands none back.
             r.fireOrder = kOrderNone;
-            for (uint8_t& shots : r.shots)
-                shots = 0;
             r.rangingCount = 0;
             r.fireSignature = 0;
             r.revealedByFire = 0;

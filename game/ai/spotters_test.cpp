@@ -175,7 +175,7 @@ TEST_F(SpotterTest, TheReviewShiftsOntoAConcentrationOrCallsOffNearFriends) {
         PutUnit(i, 0, kInfantry, int16_t(19 + (i - 3)), 21);
     ReviewBombardMissions(0);
     EXPECT_EQ(+b.fireOrder, kNoFireOrder);
-    EXPECT_EQ(+b.shots[0], 0);
+    EXPECT_EQ(+b.shots[0], 3) << "the shots it fired stay counted: the call-off hands none back";
     // A human side's missions are never reviewed.
     b.fireOrder = 1001;
     gCompSide = 1;
