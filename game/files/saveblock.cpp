@@ -17,6 +17,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
+#include "game/files/loadcheck.h"
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"
 #include "game/files/prefs.h"
@@ -330,6 +331,30 @@ void RestoreInterfacePreferences(const PreferencesRecord& kept) {
 #undef KEEP
 }
 
+// The battle the staged blocks would leave: each table the file's where it carries it.
+LoadedBattle StagedBattle(const Staged* staged) {
+    auto table = [&](uint32_t id, const void* own, bool& fromFile) {
+        const Staged& s = staged[FindSaveBlock(int32_t(id))];
+        fromFile = s.present;
+        return s.present ? static_cast<const void*>(s.bytes.data()) : own;
+    };
+    LoadedBattle b;
+    bool unused = false;
+    b.units = static_cast<const UnitRecord*>(table(1, gUnit, b.unitsFromFile));
+    b.formations = static_cast<const FormationRecord*>(table(35, gForm, b.formationsFromFile));
+    b.leaders = static_cast<const LeaderRecord*>(table(34, gLeader, b.leadersFromFile));
+    b.objects = static_cast<const MapObjectRecord*>(table(17, gLoc, b.objectsFromFile));
+    b.maxX = *static_cast<const int32_t*>(table(38, &gMaxX, unused));
+    b.maxY = *static_cast<const int32_t*>(table(39, &gMaxY, unused));
+    return b;
+}
+
+// The types are registered again; a unit whose type is not found takes its class's move class.
+void RebuildTypesAfterLoad() {
+    RebuildTypeTables(0);
+    AgreeUntypedMoveClasses();
+}
+
 void AfterLoad(int16_t kind, const PreferencesRecord& kept) {
     switch (kind) {
     case kSaveGame:
@@ -338,11 +363,11 @@ void AfterLoad(int16_t kind, const PreferencesRecord& kept) {
             gPref = kept;
         else
             RestoreInterfacePreferences(kept);
-        RebuildTypeTables(0);
+        RebuildTypesAfterLoad();
         break;
     case kSaveScenario:
         gPref = kept;
-        RebuildTypeTables(0);
+        RebuildTypesAfterLoad();
         RebuildLeadersAndFormations();
         std::memset(gFormCon, 0, sizeof gFormCon);
         gScenario.turn = 0;
@@ -353,7 +378,7 @@ void AfterLoad(int16_t kind, const PreferencesRecord& kept) {
         break;
     case kSaveCampaignBattle:
         gPref = kept;
-        RebuildTypeTables(0);
+        RebuildTypesAfterLoad();
         SetSideColours();
         std::memset(gFormCon, 0, sizeof gFormCon);
         break;
@@ -672,6 +697,8 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
         if (got != size) return false;
         if (!CheckBlock(h.id, s)) return false;
     }
+
+    if (!IsSoundLoadedBattle(StagedBattle(staged))) return false;
 
     // The recorder's table and data must agree: a channel's write position lies inside its data.
     const int16_t row48 = FindSaveBlock(48);

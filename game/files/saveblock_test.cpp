@@ -2,6 +2,8 @@
 #include "game/common/upcalls.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -147,7 +149,7 @@ void FillGame(uint32_t seed) {
         std::snprintf(r.name, sizeof r.name, "U%u-%d", seed, u);
         r.inUse = 1;
         r.side = uint8_t(u % 2);
-        r.formation = uint16_t(u % 7);
+        r.formation = uint16_t(u % 2); // formation 0 of side 0, formation 1 of side 1
         r.leader = kNoUnit;
         r.crewLink = kNoUnit;
         r.carriedBy = -1;
@@ -163,9 +165,11 @@ void FillGame(uint32_t seed) {
         gEdge[i].count = uint8_t(i % 7);
         gTerId[i] = int16_t(i % 700);
     }
+    gMaxX = int32_t(20 + seed % 140);
+    gMaxY = int32_t(20 + seed % 180);
     for (int i = 0; i < kMapObjectCount; ++i) {
-        gLoc[i].x = int16_t(i % 3 ? (i + seed) % 160 : -1);
-        gLoc[i].y = int16_t(i % 3 ? (i * 7) % 200 : -1);
+        gLoc[i].x = int16_t(i % 3 ? (i + seed) % gMaxX : -1);
+        gLoc[i].y = int16_t(i % 3 ? (i * 7) % gMaxY : -1);
     }
     for (auto& f : gWay)
         for (WayPoint& w : f)
@@ -176,14 +180,16 @@ void FillGame(uint32_t seed) {
     gEmail.compSide = 2;
     std::memset(gLeader, 0, sizeof gLeader);
     std::memset(gForm, 0, sizeof gForm);
+    for (uint16_t f = 0; f < 2; ++f) {
+        gForm[f].inUse = 1;
+        gForm[f].side = f;
+    }
     gScenario.month = uint8_t(1 + seed % 12);
     gScenario.season = uint8_t(seed % 3);
     gScenario.nation[0] = 3;
     gScenario.nation[1] = 7;
     gScenario.mapSide[0] = 0;
     gScenario.mapSide[1] = 1;
-    gMaxX = int32_t(20 + seed % 140);
-    gMaxY = int32_t(20 + seed % 180);
     gPref = PreferencesRecord{};
     gPref.PREF_HIT0 = int16_t(50 + seed % 100);
     gPref.PREF_SOUND_VOL = int16_t(seed % 5);
@@ -615,6 +621,80 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedAndTheGameStaysAsItWas) {
     EXPECT_TRUE(ReadSaveFile(kSaveGame, 9, 0, nullptr));
     EXPECT_FALSE(ReadSaveFile(kSaveGame, -1, 0, nullptr));
     EXPECT_FALSE(ReadSaveFile(kSaveGame, 10, 0, nullptr)); // missing
+}
+
+// A sound battle on top of the pattern: a carrier with its passenger, a crew and its vehicle, a
+// leader, and a destroyed unit whose leader was released; and a unit whose type no file holds,
+// with the air move class on a rifle squad's class.
+void AddLinks() {
+    gUnit[0].capacity = 10;
+    gUnit[0].firstPassenger = 6;
+    gUnit[6].carriedBy = 0;
+    gUnit[12].crewLink = 18;
+    gUnit[18].crewLink = 12;
+    gUnit[0].leader = 0;
+    gLeader[0].inUse = 1;
+    gLeader[0].unit = 0;
+    gUnit[57].status = kStatusDestroyed;
+    gUnit[57].leader = 9;
+    gUnit[60].unitClass = 68;
+    gUnit[60].moveClass = 7;
+    gUnit[60].vehicle = 1;
+}
+
+// Links that name a free slot, the other side or a unit that cannot carry, in-use bytes other than
+// 0 and 1, and map objects beyond the file's own map: each refused, with every table as it was.
+TEST_F(SaveFileTest, BrokenLinksAndPlacesAreRefusedAndTheGameStaysAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"a formation in use as 254", [] { gForm[5].inUse = 254; }},
+        {"a leader in use as 254", [] { gLeader[7].inUse = 254; }},
+        {"a map object beyond the map's width", [] { gLoc[2500].x = int16_t(gMaxX), gLoc[2500].y = 1; }},
+        {"a map object beyond the map's height", [] { gLoc[2501].x = 1, gLoc[2501].y = int16_t(gMaxY); }},
+        {"a unit carried by a free slot", [] { gUnit[9].carriedBy = 1; }},
+        {"a passenger whose carrier does not carry it", [] { gUnit[9].carriedBy = 3; }},
+        {"a carrier of the other side",
+         [] {
+             gUnit[27].capacity = 10;
+             gUnit[27].firstPassenger = 24;
+             gUnit[24].carriedBy = 27;
+         }},
+        {"a carrier that cannot carry",
+         [] {
+             gUnit[30].unitClass = 68; // a rifle squad: no capacity (a fortification has some)
+             gUnit[30].firstPassenger = 36;
+             gUnit[36].carriedBy = 30;
+         }},
+        {"a crew link at a free slot", [] { gUnit[42].crewLink = 2; }},
+        {"a crew of the other side", [] { gUnit[42].crewLink = 45; }},
+        {"a formation not in use", [] { gUnit[48].formation = 5; }},
+        {"a formation of the other side", [] { gUnit[51].formation = 0; }},
+        {"a leader not in use for a unit in the battle", [] { gUnit[54].leader = 9; }},
+        {"a leader of a unit of the other side", [] { gLeader[0].unit = 3; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillGame(31);
+        AddLinks();
+        c.damage();
+        ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
+        FillGame(77);
+        const auto before = Snapshot();
+        EXPECT_FALSE(ReadSaveFile(kSaveGame, 9, 0, nullptr));
+        EXPECT_EQ(Snapshot(), before);
+    }
+    FillGame(31);
+    AddLinks();
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
+    FillGame(77);
+    ASSERT_TRUE(ReadSaveFile(kSaveGame, 9, 0, nullptr));
+    EXPECT_EQ(int(gUnit[6].carriedBy), 0);
+    // No order of battle here holds the squad's type: it takes its class's move class, on foot.
+    EXPECT_EQ(int(gUnit[60].unitType), kNoUnit);
+    EXPECT_EQ(int(gUnit[60].moveClass), 0);
+    EXPECT_EQ(int(gUnit[60].vehicle), 0);
 }
 
 size_t StateHash() {

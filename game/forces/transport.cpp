@@ -164,7 +164,10 @@ int16_t CarriedWeight(int16_t carrier) {
 
 int16_t CarryCapacity(int16_t unit) {
     if (unit < 0 || unit >= kUnitSlots) return 0;
-    const UnitRecord& u = gUnit[unit];
+    return CarryCapacityOf(gUnit[unit]);
+}
+
+int16_t CarryCapacityOf(const UnitRecord& u) {
     int16_t capacity = u.capacity % 100;
     if (capacity == 0 && u.unitClass == kClassFortifications) capacity = 15;
     return capacity;

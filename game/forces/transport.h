@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/common/records.h"
+
 // Results of LoadUnit and UnloadCarrier.
 enum : int16_t {
     kLoadInvalid = -1,
@@ -26,6 +28,8 @@ int16_t CarrierChainTop(int16_t unit);
 int16_t CarriedWeight(int16_t carrier); // 9999 for a chain of 20 units or more
 int16_t UnitLoadWeight(int16_t unit);
 int16_t CarryCapacity(int16_t unit);
+// The weight a record can carry: its capacity below 100, 15 for a fortification without one.
+int16_t CarryCapacityOf(const UnitRecord& u);
 // Passenger kind: 0 foot soldiers, 1 crewed equipment on foot (and the light ammunition carrier),
 // 2 vehicles.
 int16_t PassengerKind(int16_t unit);
