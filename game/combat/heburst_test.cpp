@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/combat/firefixture.h"
 #include "testkit/scripted_random.h"
 
@@ -102,18 +104,80 @@ TEST_F(HeBurstTest, AreaFireLeavesHalfOfTheUnitsInRangeOut) {
     EXPECT_NEAR(double(touched) / trials, 0.5, 0.025);
 }
 
-// A burst aimed at a hex has no unit behind the flying-target test's armour value.
+// A burst aimed at a hex has no unit behind the flying-target test's armour value: it counts as 0,
+// so a helicopter a hex up is let go exactly when the draw is above 10. Caught, it takes the
+// burst as an armoured unit does: two draws in three a helicopter is not affected.
 TEST_F(HeBurstTest, AHexBurstNearAnAircraftReadsNoUnitRecord) {
-    for (uint32_t seed = 1; seed < 300; ++seed) {
-        SeedTrial(seed);
-        gClusterShot = 1;
-        PutWeapon(7, 14, 6, 20, 40).kill[kAmmoAP] = 12;
-        UnitRecord& h = PutUnit(1, 1, 53, 10, 10);
-        h.altitude = 1;
-        h.flying = 1;
-        ApplyHeBurst(10, 10, 1004, 0, 7, kAmmoAP);
-        ApplyHeBurst(10, 10, -1, 0, 7, kAmmoAP);
-        gClusterShot = 0;
+    for (int16_t target : {1004, -1}) {
+        for (int32_t roll : {10, 11}) {
+            ResetFire();
+            PutUnit(0, 0, 13, 30, 10);
+            gClusterShot = 1;
+            PutWeapon(7, 14, 6, 20, 40).kill[kAmmoAP] = 12;
+            UnitRecord& h = PutUnit(1, 1, 53, 10, 10);
+            h.altitude = 1;
+            h.flying = 1;
+            h.status = kStatusPinned; // no suppression draws
+            h.morale = 99;
+            std::vector<testkit::ScriptedDraw> draws = {Below(5, 0), Below(99, 98), Below(30, roll)};
+            if (roll == 10) {
+                draws.push_back(Below(100, 0));           // the morale roll of a caught unit
+                draws.push_back(testkit::OneTo(100, 90)); // the helicopter is not affected
+            } else {
+                draws.push_back(Below(99, 0)); // not caught: the roll to put passengers out
+            }
+            ScriptedRandom script(draws);
+            ApplyHeBurst(10, 10, target, 0, 7, kAmmoAP);
+            EXPECT_EQ(script.Errors(), "") << target << " roll " << roll;
+            gClusterShot = 0;
+        }
+    }
+}
+
+// Answers the RandomBelow(99) draws from a list (0 once it is used up), counts the blast rolls of a
+// soft-target hit (RandomBelow(1200), answered with no loss) and answers every other draw with 0.
+struct SoftBurstDraws {
+    static inline std::vector<int32_t> rolls;
+    static inline size_t next = 0;
+    static inline int blast = 0;
+    static int32_t Answer(RandomDraw, int32_t bound) {
+        if (bound == 1200) return ++blast, 1199;
+        if (bound == 99) return next < rolls.size() ? rolls[next++] : 0;
+        return 0;
+    }
+};
+
+// The catch and protection rules of a soft unit one hex from the burst, through the blast rolls its
+// hit makes: a squad of 100 men that has not moved, HE kill 200, toughness 100. Caught above 66,
+// an unmoved squad keeps 0.66 of the kill and is let go above 50; on rough ground it keeps 0.66 of
+// that again and is let go above 66. The hit rolls half the kill it keeps as blast rolls.
+TEST_F(HeBurstTest, CatchAndProtectionOfASoftUnitNextToTheBurst) {
+    struct Case {
+        uint32_t flags;
+        std::vector<int32_t> rolls; // the answers of the RandomBelow(99) draws, in order
+        int blastRolls;
+    } cases[] = {
+        {0, {67, 50}, 66},             // caught; 200 x 0.66 = 132
+        {0, {66, 0}, 0},               // the first roll fails, and the last one
+        {0, {66, 81, 50}, 66},         // ... or the last one catches it
+        {0, {67, 51}, 0},              // let go as a squad that has not moved
+        {kHexRough, {67, 50, 66}, 43}, // 132 x 0.66 = 87
+        {kHexRough, {67, 50, 67}, 0},
+    };
+    for (const Case& c : cases) {
+        ResetFire();
+        PutUnit(0, 0, 13, 30, 10);
+        PutWeapon(7, 7, 8, 20, 40).kill[kAmmoHE] = 200;
+        UnitRecord& squad = PutUnit(1, 1, 68, 11, 10);
+        squad.men = 100;
+        squad.experience = 50;
+        Hex(11, 10).flags = c.flags;
+        SoftBurstDraws::rolls = c.rolls;
+        SoftBurstDraws::next = 0;
+        SoftBurstDraws::blast = 0;
+        RandomHookScope hook(&SoftBurstDraws::Answer);
+        ApplyHeBurst(10, 10, 1004, 0, 7, kAmmoHE);
+        EXPECT_EQ(SoftBurstDraws::blast, c.blastRolls) << c.flags << " " << c.rolls[0] << " " << c.rolls[1];
     }
 }
 
