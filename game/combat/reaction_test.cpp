@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "game/combat/reactionfixture.h"
 
 namespace {
@@ -38,16 +40,20 @@ bool FiredAt(int16_t reactor, int16_t target) {
     return gUnit[reactor].fireOrder == uint16_t(target);
 }
 
-// A hidden tank does not give itself away for an unarmed truck far off: no threat.
+// A hidden tank does not give itself away for an unarmed truck far off: a soft target is a threat
+// to it only below 6 hexes.
 TEST_F(ReactionTest, HiddenTankHoldsFireAtDistantTruck) {
-    Weapons();
-    Tank(0, 0, 10, 20, true);
-    PutReactor(1, 1, 27, 22, 20); // 12 hexes
-    EXPECT_EQ(ReactToSighting(0, 1), 0);
-    EXPECT_FALSE(FiredAt(0, 1));
-    PlaceObject(1, 15, 20); // 5 hexes: close enough to matter
-    ReactToSighting(0, 1);
-    EXPECT_TRUE(FiredAt(0, 1));
+    for (auto [x, fires] : {std::pair<int16_t, bool>{22, false}, {16, false}, {15, true}}) {
+        SetUp();
+        Weapons();
+        Tank(0, 0, 10, 20, true);
+        PutReactor(1, 1, 27, x, 20);
+        const int16_t result = ReactToSighting(0, 1);
+        EXPECT_EQ(FiredAt(0, 1), fires) << x - 10 << " hexes";
+        if (!fires) {
+            EXPECT_EQ(result, 0) << x - 10 << " hexes";
+        }
+    }
 }
 
 // A tank answers an infantry anti-tank team whose weapon gets through its side armour, and holds
