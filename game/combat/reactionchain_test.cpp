@@ -114,6 +114,69 @@ TEST_F(ReactionChainTest, PassingTheWordAfterAShot) {
     EXPECT_EQ(int(smoker.targetX), ((10 + 17) / 2 + 17) / 2);
 }
 
+// With fire that reveals no reaction firer, the word is passed only when the computer plays the
+// mover's side (or both): otherwise the reactor stays unseen by the mover's friends, and no friend
+// lays smoke toward it.
+TEST_F(ReactionChainTest, TheWordIsPassedUnderHiddenFireOnlyForTheComputer) {
+    for (uint16_t computer : {2, 1, 0, 3}) {
+        SetUp();
+        gFireRevealOff = 1;
+        gCompSide = computer;
+        Tank(kMover, 0, 10, 20, 1);
+        UnitRecord& gun = Tank(kReactor, 1, 17, 20, 5);
+        gun.hullBearing = gun.turretBearing = 180;
+        gLoc[kReactor].hidden = 1;
+        UnitRecord& smoker = Tank(kFriend, 0, 10, 22, 1);
+        smoker.engageRange = 0;
+        smoker.smokeAmmo = 5;
+        PutWeapon(4, 7, 5, 40, 30);
+        Arm(kFriend, 0, 4, 20);
+        UpdateUnitSighting(kMover, kSightAfterMove, kSightSkipRouted);
+        ASSERT_GT(int(gun.shots[0]), 0) << computer;
+        const bool passed = computer == 0 || computer == 3;
+        EXPECT_EQ(gLosList[kFriend][kReactor], passed ? 1 : 0) << computer;
+        EXPECT_EQ(int(smoker.fireOrder) == 1003, passed) << computer;
+    }
+    gFireRevealOff = 0;
+}
+
+// A friend lays smoke toward a reactor only after a shot from more than 5 hexes.
+TEST_F(ReactionChainTest, NoSmokeAfterAShotFromCloseBy) {
+    Tank(kMover, 0, 10, 20, 1);
+    UnitRecord& gun = Tank(kReactor, 1, 15, 20, 5);
+    gun.hullBearing = gun.turretBearing = 180;
+    gLoc[kReactor].hidden = 1;
+    UnitRecord& smoker = Tank(kFriend, 0, 10, 23, 1);
+    smoker.engageRange = 0;
+    smoker.smokeAmmo = 5;
+    PutWeapon(4, 7, 5, 40, 30);
+    Arm(kFriend, 0, 4, 20);
+    UpdateUnitSighting(kMover, kSightAfterMove, kSightSkipRouted);
+    ASSERT_GT(int(gun.shots[0]), 0);
+    EXPECT_EQ(gShotRange, 5);
+    EXPECT_EQ(gLosList[kFriend][kReactor], 1) << "the word is passed";
+    EXPECT_EQ(int(smoker.fireOrder), kNoFireOrder) << "but no smoke is laid";
+}
+
+// A stand-off aircraft is seen at range 50 by a radar, however far its sight would reach.
+TEST_F(ReactionChainTest, ARadarSeesAStandOffAircraftAtFifty) {
+    for (uint8_t fireControl : {100, 99}) {
+        SetUp();
+        gScenario.visibility = 3;
+        UnitRecord& bomber = PutReactor(kMover, 0, 62, 5, 20); // spotted before: nothing conceals it
+        bomber.flying = 1;
+        bomber.altitude = 500;
+        UnitRecord& radar = PutReactor(kReactor, 1, 22, 35, 20);
+        radar.fireControl = fireControl;
+        radar.vision = 2;
+        gStandoffAttack = 1;
+        UpdateUnitSighting(kMover, kSightAfterMove, kSightSkipRouted);
+        gStandoffAttack = 0;
+        EXPECT_EQ(gLosList[kReactor][kMover], fireControl >= 100 ? 1 : 0) << int(fireControl);
+        EXPECT_EQ(gLoc[kMover].hidden, fireControl >= 100 ? 0 : 1) << int(fireControl);
+    }
+}
+
 // A reactor whose fire order does not fire (a bunker's gun that cannot bear) reacts with 0 and stays
 // hidden.
 TEST_F(ReactionChainTest, AReactorThatDoesNotFireStaysHidden) {
