@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/combat/firefixture.h"
 #include "testkit/scripted_random.h"
 
@@ -65,6 +67,39 @@ TEST_F(RallyTest, DamageCutsTheChanceButNeverBelowOne) {
     RallyUnit(1, 0);
     EXPECT_EQ(script.Errors(), "");
     EXPECT_EQ(int(gLeader[1].rallyStrain), 5) << "1 is not below 1: a failure";
+}
+
+// The chance by the unit's state: rating less 3 x damage, halved (toward zero) when Routed, 0.8 of
+// it when Retreating, 0.7 of it when the damage has reached the men (10 gives 6), at least 1. A
+// roll below the chance succeeds; at the chance it fails.
+TEST_F(RallyTest, RoutedRetreatingAndBattered) {
+    struct Case {
+        int8_t rating;
+        uint8_t status;
+        uint16_t damage;
+        int32_t chance;
+    } cases[] = {
+        {50, kStatusRouted, 0, 25},     {41, kStatusRouted, 0, 20}, {50, kStatusRetreating, 0, 40},
+        {46, kStatusRetreating, 0, 36}, {25, kStatusPinned, 5, 6},  {60, kStatusRouted, 5, 15},
+        {55, kStatusRetreating, 5, 22}, {10, kStatusRouted, 4, 1},  {50, kStatusPinned, 4, 38},
+    };
+    for (const Case& c : cases) {
+        for (bool succeed : {true, false}) {
+            UnitRecord& u = gUnit[1];
+            u.status = c.status;
+            u.damage = c.damage;
+            u.men = 5;
+            u.suppression = 40;
+            Leader(1, c.rating);
+            std::vector<testkit::ScriptedDraw> draws = {Below(100, succeed ? c.chance - 1 : c.chance)};
+            if (succeed) draws.push_back(Below(300, 299));
+            ScriptedRandom script(draws);
+            RallyUnit(1, 0);
+            EXPECT_EQ(script.Errors(), "") << int(c.rating) << " " << int(c.status) << " " << c.damage;
+            EXPECT_EQ(int(gLeader[1].rallyStrain), succeed ? 2 : int(c.rating))
+                << int(c.rating) << " " << int(c.status) << " " << c.damage << (succeed ? " below" : " at");
+        }
+    }
 }
 
 TEST_F(RallyTest, ASuccessLeavesHalfTheSuppressionRoundedDown) {
