@@ -84,7 +84,7 @@ void SetDistinctCampaignValues() {
         r.damage = uint16_t(0x1400 + u);
         r.cost = uint16_t(0x1500 + u);
     }
-    for (int f = 0; f < 3; ++f) {
+    for (int f = 0; f < 6; ++f) { // each unit's formation, of its side
         gForm[f].inUse = 1;
         gForm[f].side = uint16_t(f % 2);
         gForm[f].commandUnit = gForm[f].hqUnit = kNoUnit;

@@ -26,7 +26,7 @@ TEST(GameDataArchive, WritesAndReadsASavedGameWithoutTheScreens) {
     std::snprintf(scout.name, sizeof scout.name, "%s", "Scout car");
     scout.inUse = 1;
     scout.men = 4;
-    scout.leader = scout.crewLink = scout.unitType = kNoUnit;
+    scout.leader = scout.crewLink = scout.unitType = scout.formation = kNoUnit;
     scout.carriedBy = scout.firstPassenger = -1;
     for (int s = 0; s < 4; ++s)
         scout.weapon[s] = -1;

@@ -108,7 +108,7 @@ TEST_F(RebuildTest, BeforeTheFirstTurnUnitsTakeTheirTypesIconsAndArmourUnlessEdi
 TEST_F(RebuildTest, SaveLoadAndRebuildGiveTheSameMapObjects) {
     Force(0, 0, 3);
     Force(1, 10, 3);
-    PutUnit(20, 1, 214, 30, 30); // a SEAD aircraft
+    PutUnit(20, 1, 214, 30, 30).formation = 1; // a SEAD aircraft of side 1's formation
     Marker(0, 5, 9, 33);
     Marker(1, 6, 9, 1500);
     gScenario.turn = 2;

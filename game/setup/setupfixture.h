@@ -214,10 +214,16 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gDisplayDelays = 1;
         ScreenFixture::TearDown();
     }
-    // n infantry units of the side on the map, from slot first.
+    // n infantry units of the side on the map, from slot first, in a formation of the side (formation
+    // 0 for side 0, 1 for side 1), as a saved game must have them.
     static void Force(int16_t side, int16_t first, int n) {
-        for (int k = 0; k < n; ++k)
-            PutUnit(int16_t(first + k), side, 1, int16_t(5 + 2 * k + side * 20), 5).cost = 20;
+        gForm[side].inUse = 1;
+        gForm[side].side = uint16_t(side);
+        for (int k = 0; k < n; ++k) {
+            UnitRecord& u = PutUnit(int16_t(first + k), side, 1, int16_t(5 + 2 * k + side * 20), 5);
+            u.cost = 20;
+            u.formation = uint16_t(side);
+        }
     }
     void ClickAt(int x, int y) {
         sc::Wait(30);
