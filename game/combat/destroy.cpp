@@ -60,15 +60,6 @@ bool gBeingDestroyed[kUnitSlots] = {};
 // Units whose charges are going off just now: their own destruction does not set them off again.
 bool gChargesGoingOff[kUnitSlots] = {};
 
-// A crew leaving the table leaves no link to its slot, which a later unit may take: its vehicle no
-// longer names it, and the fire aimed at it stops.
-void ForgetRemovedCrew(int16_t crew) {
-    const uint16_t vehicle = gUnit[crew].crewLink;
-    if (vehicle < kUnitSlots && gUnit[vehicle].crewLink == uint16_t(crew)) gUnit[vehicle].crewLink = kNoUnit;
-    for (UnitRecord& u : gUnit)
-        if (u.inUse == 1 && u.fireOrder == uint16_t(crew)) u.fireOrder = kNoFireOrder;
-}
-
 int16_t ChargeChance(int16_t d) {
     static constexpr int16_t kByDistance[5] = {90, 80, 70, 60, 40};
     return d >= 0 && d < 5 ? kByDistance[d] : int16_t(20);
@@ -174,7 +165,6 @@ void DestroyUnit(int16_t unit, int16_t withPassengers, int16_t killer) {
         RecordEvent(kEventUnit, int32_t(v));
         RecordEvent(kEventMapObject, int32_t(v));
         if (r.oobEntry == kCrewEntry) {
-            ForgetRemovedCrew(v);
             RemoveUnit(v);
             RenumberFormationMembers();
         }

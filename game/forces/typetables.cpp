@@ -225,6 +225,12 @@ void RemoveUnit(int16_t unit) {
     object.stackIndex = 0;
     object.stackCount = 0;
     RestackHex(x, y); // the units left on the hex close up
+    // The freed slot is named by nothing a later unit in it would inherit: a vehicle no longer names
+    // its crew, and fire aimed at the slot stops.
+    const uint16_t partner = u.crewLink;
+    if (partner < kUnitSlots && gUnit[partner].crewLink == uint16_t(unit)) gUnit[partner].crewLink = kNoUnit;
+    for (UnitRecord& other : gUnit)
+        if (other.inUse == 1 && other.fireOrder == uint16_t(unit)) other.fireOrder = kNoFireOrder;
     gLoc[kObjWreckFirst + unit].x = -1;
     gLoc[kObjWreckFirst + unit].y = -1;
 

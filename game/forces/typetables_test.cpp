@@ -208,16 +208,25 @@ TEST_F(TypeTables, RemovingTheLastHolderFreesTheEntries) {
     EXPECT_EQ(gWeaponTable[rifle].inUse, 1);
 }
 
-// The units left on the hex of a removed unit close up their stack.
-TEST_F(TypeTables, RemovingAUnitRestacksItsHex) {
+// A removed unit leaves nothing behind that a later unit in its slot would inherit: the units left
+// on its hex close up their stack, its vehicle no longer names it as its crew, and the fire aimed
+// at it stops.
+TEST_F(TypeTables, ARemovedUnitLeavesNoTraceOfItsSlot) {
     gMaxX = gMaxY = 40;
     const int16_t a = Unit(0, 20), b = Unit(1, 20), c = Unit(2, 10);
     for (int16_t u : {a, b, c}) {
         gUnit[u].leader = kNoUnit;
+        gUnit[u].crewLink = kNoUnit;
+        gUnit[u].fireOrder = kNoFireOrder;
         PlaceObject(u, 5, 5);
     }
+    gUnit[a].crewLink = uint16_t(b);
+    gUnit[b].crewLink = uint16_t(a);
+    gUnit[c].fireOrder = uint16_t(b);
     ASSERT_EQ(int(gLoc[c].stackCount), 3);
     RemoveUnit(b);
+    EXPECT_EQ(int(gUnit[a].crewLink), kNoUnit);
+    EXPECT_EQ(int(gUnit[c].fireOrder), kNoFireOrder);
     EXPECT_EQ(int(gLoc[a].stackCount), 2);
     EXPECT_EQ(int(gLoc[a].stackIndex), 0);
     EXPECT_EQ(int(gLoc[c].stackCount), 2);

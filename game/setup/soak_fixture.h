@@ -169,11 +169,11 @@ class Invariants {
             if (r.firstPassenger != -1 && (r.firstPassenger < 0 || r.firstPassenger >= kUnitSlots ||
                                            gUnit[r.firstPassenger].inUse != 1))
                 fail(id + " carries " + std::to_string(r.firstPassenger));
-            // A destroyed crew leaves the slot, and its vehicle's link and the fire orders at it
-            // stay behind: only the index is checked.
-            if (r.crewLink != kNoUnit && r.crewLink >= kUnitSlots)
+            // A removed unit leaves no link to its slot: crew links and fire orders name units in use.
+            if (r.crewLink != kNoUnit && (r.crewLink >= kUnitSlots || gUnit[r.crewLink].inUse != 1))
                 fail(id + " crew link " + std::to_string(r.crewLink));
-            if (r.fireOrder != kNoFireOrder && r.fireOrder >= kUnitSlots && r.fireOrder < 1001)
+            if (r.fireOrder != kNoFireOrder && r.fireOrder < 1001 &&
+                (r.fireOrder >= kUnitSlots || gUnit[r.fireOrder].inUse != 1))
                 fail(id + " fire order " + std::to_string(r.fireOrder));
             if (r.leader != kNoUnit && r.leader >= kLeaderSlots)
                 fail(id + " leader " + std::to_string(r.leader));
@@ -184,8 +184,7 @@ class Invariants {
                     hexes[o.x * kMapRows + o.y].push_back(u);
             }
             // Men and rounds never wrap below zero: a count that did would jump far above what the
-            // unit had. A destroyed unit on the map stays where it was destroyed (one destroyed
-            // while it waited off the map still arrives, as any due reinforcement does).
+            // unit had. A destroyed unit on the map stays where it was destroyed.
             auto [it, fresh] = known_.try_emplace(u);
             Known& k = it->second;
             if (fresh || k.type != r.unitType) {
@@ -216,16 +215,15 @@ class Invariants {
         for (int sd = 0; sd < 2; ++sd)
             if (perSide[sd] > kUnitsPerSide)
                 fail("side " + std::to_string(sd) + " has " + std::to_string(perSide[sd]) + " units");
-        // Each hex's stack: every unit on it has its own place within the count, and the count holds
-        // them all. A unit taken out of play leaves its hex without a restack, so the count may
-        // be higher than the units left (the edge hexes are not stacked).
+        // Each hex's stack: every unit on it has its own place within the count, and the count is
+        // the units on it (the edge hexes are not stacked).
         for (const auto& [hex, list] : hexes) {
             const int16_t x = int16_t(hex / kMapRows), y = int16_t(hex % kMapRows);
             if (IsEdgeHex(x, y)) continue;
             std::vector<bool> seen(256, false);
             for (int16_t u : list) {
                 const MapObjectRecord& o = gLoc[u];
-                if (o.stackCount < list.size() || o.stackIndex >= o.stackCount ||
+                if (o.stackCount != list.size() || o.stackIndex >= o.stackCount ||
                     o.stackIndex >= seen.size() || seen[o.stackIndex])
                     fail("hex " + std::to_string(x) + "," + std::to_string(y) + ": unit " +
                          std::to_string(u) + " stack " + std::to_string(o.stackIndex) + "/" +
