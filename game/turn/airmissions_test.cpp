@@ -158,6 +158,24 @@ TEST_F(AirMissionTest, ADropZoneBeyondTheMapGoesToTheCentre) {
     EXPECT_TRUE(text.Saw("Unit 0 on finals for DZ 30:30")) << text.All();
 }
 
+// A stick jumps from the head of the load; the rest of the load then hangs from the transport.
+TEST_F(AirMissionTest, TheLoadLeftAfterAStickHangsFromTheTransport) {
+    UnitRecord& t = Plane(0, 60, 30, 30);
+    PlaceObject(0, 20, 20);
+    for (int16_t i = 1; i <= 3; ++i) {
+        UnitRecord& p = PutUnit(i, 0, 96, -1, -1);
+        p.carriedBy = int16_t(i - 1); // as loading links them: each under the one loaded after it
+        p.firstPassenger = i < 3 ? int16_t(i + 1) : int16_t(-1);
+    }
+    t.firstPassenger = 1;
+    ASSERT_EQ(DropParatroopStick(0), 1);
+    EXPECT_EQ(int(t.firstPassenger), 2);
+    EXPECT_EQ(int(gUnit[2].carriedBy), 0);
+    EXPECT_EQ(int(gUnit[1].carriedBy), -1);
+    EXPECT_EQ(int(gUnit[1].firstPassenger), -1);
+    EXPECT_EQ(int(gUnit[3].carriedBy), 2) << "deeper links stay as they are";
+}
+
 TEST_F(AirMissionTest, TransportDropsItsWholeLoadAndEndsItsSorties) {
     TextCapture text;
     UnitRecord& t = Plane(0, 60, 30, 30);

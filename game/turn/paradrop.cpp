@@ -70,6 +70,8 @@ int16_t DropParatroopStick(int16_t transport) {
     if (t.inUse != 1 || p < 0 || p >= gUnitCount || p >= kUnitSlots || p == transport) return 0;
     UnitRecord& s = gUnit[p];
     t.firstPassenger = s.firstPassenger == transport ? int16_t(-1) : s.firstPassenger;
+    // The next unit of the load now hangs from the transport itself, not from the stick that jumped.
+    if (IsTableUnit(t.firstPassenger)) gUnit[t.firstPassenger].carriedBy = transport;
     s.firstPassenger = -1;
     s.carriedBy = -1;
     gLoc[p].height = 2;
