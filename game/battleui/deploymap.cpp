@@ -57,7 +57,7 @@
 #include "game/battleui/playercontrol.h"
 #include "game/battleui/security.h"
 #include "game/battleui/unitdataeditor.h"
-#include "game/standins/campaign.h"
+#include "game/campaign/auxiliary.h"
 #include "game/setup/changeunit.h"
 #include "game/standins/unitinfo.h"
 #include "game/unitinfo/remount.h"

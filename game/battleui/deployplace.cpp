@@ -17,7 +17,7 @@
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
-#include "game/standins/campaign.h"
+#include "game/campaign/auxiliary.h"
 #include "game/standins/unitinfo.h"
 #include "game/turn/pathfind.h"
 

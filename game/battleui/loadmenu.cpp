@@ -23,7 +23,7 @@
 #include "game/shell/menu.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/campaign.h"
+#include "game/campaign/auxiliary.h"
 #include "game/turn/movestep.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/radius.h"

@@ -52,7 +52,7 @@ static_assert(offsetof(PbemBlock, failures2) == 548);
 extern int16_t gMineBuy2[2];         // mines bought per side
 extern uint8_t gLosList[1000][1000]; // sighting matrix, observer x target
 extern int16_t gMineBuy;             // mines bought in the purchase under way
-extern uint8_t gCampNum;             // campaign number
+extern uint8_t gCampNum;             // game mode: 0 single battle, 1, 3, 4, 5 the campaigns
 extern int16_t gMech;                // kept only for the file
 // Experience points earned in battle, which a campaign carries from battle to battle: per unit
 // slot, and per leader slot rally, infantry, artillery and armour points. The save blocks gLeadExp

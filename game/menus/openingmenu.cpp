@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
+#include "game/battleui/playercontrol.h"
+#include "game/battleui/security.h"
+#include "game/campaign/gamemodes.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
@@ -23,6 +27,10 @@
 #include "game/map/zoomterrain.h"
 #include "game/menus/prefscreen.h"
 #include "game/menus/savelists.h"
+#include "game/setup/battleend.h"
+#include "game/setup/editorsetup.h"
+#include "game/setup/newbattle.h"
+#include "game/setup/rebuild.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
@@ -35,13 +43,7 @@
 #include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
 #include "game/shell/text.h"
-#include "game/battleui/playercontrol.h"
-#include "game/battleui/security.h"
 #include "game/standins/campaign.h"
-#include "game/setup/battleend.h"
-#include "game/setup/editorsetup.h"
-#include "game/setup/newbattle.h"
-#include "game/setup/rebuild.h"
 #include "game/standins/unitinfo.h"
 #include "game/turn/reinforcements.h"
 #include "platform/gfx/gfx.h"
@@ -143,21 +145,12 @@ void ClearGameState() {
     gPbemBlock.turnState = 0;
     gSupportPlannerEntry[0] = 1;
     gSupportPlannerEntry[1] = 0;
-    gScenario.keepCore = 0;
-    gScenario.startFlag = 0;
-    gScenario.mapBattleNumber = 0;
-    gScenario.userCampaignA = 0;
-    gScenario.userCampaignB = 0;
-    gCampNum = 0;
-    gCamp = 0;
+    ResetGameMode();
     std::memset(&gEmail, 0, sizeof gEmail);
     gScenario.turn = 0;
     ClearMapData();
     RemoveAllUnitsOfSide(0);
     RemoveAllUnitsOfSide(1);
-    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
-    gUserCampaignWord = 0;
-    gUsrCampNum = 0;
     gOverviewOriginX = gOverviewOriginY = 0;
     CloseRecorderChannel(0);
     CloseRecorderChannel(1);
@@ -292,26 +285,16 @@ void ResumeLoadedGame(int16_t slot, bool pbem) {
         HelpLineBack();
         gMenuPlayNewBattle();
     } else {
-        gCompSide = 1;
-        HelpLineBack();
-        if (!pbem || gCampNum != 5) gMenuPlayerControl(-1);
-        RebuildMapObjectsAfterLoad();
-        switch (gCampNum) {
-        case 1:
-            RunGeneratedCampaign();
-            break;
-        case 4:
-            RunLongCampaign();
-            break;
-        case 3:
-            gUsrCampNum = int16_t(gScenario.userCampaign);
-            RunUserCampaign(gUsrCampNum);
-            break;
-        case 5:
-            RunPbemCampaign();
-            break;
-        default:
-            break;
+        // A campaign state no driver can play is refused before anything of it is touched.
+        const std::string problem = CampaignStateProblem();
+        if (!problem.empty()) {
+            ShowCampaignError(problem.c_str());
+        } else {
+            gCompSide = 1;
+            HelpLineBack();
+            if (!pbem || gCampNum != kModePbemCampaign) gMenuPlayerControl(-1);
+            RebuildMapObjectsAfterLoad();
+            DispatchCampaignMode();
         }
     }
     Background();
@@ -363,10 +346,7 @@ void StartSelectedSlot(const MenuState& m) {
         }
         break;
     case kCampaigns:
-        gScenario.setupDone = 0;
-        gScenario.phase = 0;
-        RunUserCampaign(s);
-        gCamp = 0;
+        StartUserCampaign(s);
         Background();
         break;
     case kPbemGames:
@@ -385,19 +365,9 @@ void StartSelectedSlot(const MenuState& m) {
     gMusicSwitch = 0;
 }
 
-void StartCampaign(uint8_t number) {
+void StartCampaign(uint8_t mode) {
     gMusicSwitch = 1;
-    gCamp = 1;
-    gCampNum = number;
-    gScenario.phase = 0;
-    gScenario.setupDone = 0;
-    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
-    gUsrCampNum = 0;
-    ReadPreferencesFile();
-    if (number == 5)
-        RunPbemCampaign();
-    else
-        RunGeneratedCampaign();
+    StartCampaignMode(mode);
     Background();
     StopMusic();
     gMusicSwitch = 0;
@@ -473,10 +443,10 @@ void Act(MenuState& m, int id) {
         Background();
         break;
     case kMenuGenerateCampaign:
-        StartCampaign(1);
+        StartCampaign(kModeGeneratedCampaign);
         break;
     case kMenuPbemCampaign:
-        StartCampaign(5);
+        StartCampaign(kModePbemCampaign);
         break;
     case kMenuHelp:
         ShowHelpScreen(0);

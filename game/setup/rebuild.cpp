@@ -16,7 +16,7 @@
 #include "game/map/mapgen.h"
 #include "game/map/terrain.h"
 #include "game/map/viewstate.h"
-#include "game/standins/campaign.h"
+#include "game/campaign/auxiliary.h"
 
 namespace {
 

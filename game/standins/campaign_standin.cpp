@@ -1,44 +1,71 @@
-// Stands in for campaigns and game modes until they land.
+// Stands in for the campaign drivers and the campaign editor until they land. A new generated or
+// PBEM campaign gets as far as its set-up screen and a user campaign as far as reading its record;
+// then a notice says that campaign battles are not here yet.
 #include "game/standins/campaign.h"
 
-#include "game/common/upcalls.h"
-#include "game/shell/datapaths.h"
-#include "game/shell/random.h"
-#include "game/shell/screenloop.h"
-#include "game/shell/text.h"
+#include <string>
+
+#include "game/campaign/campaignsetup.h"
+#include "game/campaign/gamemodes.h"
+#include "game/campaign/usercampaign.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
 #include "game/standins/notices.h"
 
-void ShowLeaderChange(int16_t, int16_t, int16_t, int16_t) {}
-void NoOpUnitHook() {}
+namespace {
 
-void ClearOrphanTrenchFlags() {}
+// With notices off (tests of the callers) a stand-in only logs its call.
+bool Silent(const char* name, int a = -32768) {
+    if (gStandInNotices) return false;
+    StandInLog(name, a);
+    return true;
+}
+
+void TakeNationsFromSetup() {
+    gScenario.nation[0] = uint8_t(gScenario.campaignNations[0]);
+    gScenario.nation[1] = uint8_t(gScenario.campaignNations[1]);
+}
+
+} // namespace
 
 void UserCampaignEditorScreen(int16_t slot) {
     StandInNotice("UserCampaignEditorScreen", slot);
 }
+
 void RunGeneratedCampaign() {
+    if (Silent("RunGeneratedCampaign")) return;
+    if (gScenario.setupDone == 0) {
+        if (!CampaignSetupScreen()) return;
+        TakeNationsFromSetup();
+    }
     StandInNotice("RunGeneratedCampaign");
 }
+
 void RunPbemCampaign() {
+    if (Silent("RunPbemCampaign")) return;
+    if (gScenario.setupDone == 0) {
+        if (!PbemCampaignSetupScreen()) return;
+        TakeNationsFromSetup();
+    }
     StandInNotice("RunPbemCampaign");
 }
+
 void RunLongCampaign() {
     StandInNotice("RunLongCampaign");
 }
-void RunUserCampaign(int16_t number) {
-    StandInNotice("RunUserCampaign", number);
-}
 
-void ShowAuxiliaryMessage(int16_t code) {
-    StandInLog("ShowAuxiliaryMessage", code);
-    if (code != 1) return;
-    ClearMessageBar();
-    PrintAt(16, 8, "Loading/unloading is not available for 'Fixed Auxiliary' units in deployment");
-    RefreshScreen();
-    Delay(1000);
-}
-void CycleAuxiliaryStatus(int16_t unit) {
-    StandInLog("CycleAuxiliaryStatus", unit);
+void RunUserCampaign(int16_t number) {
+    if (Silent("RunUserCampaign", number)) return;
+    const UserCampaignRead read = ReadUserCampaignFile(number);
+    const std::string note = UserCampaignSizeNote(read);
+    if (!note.empty()) ShowCampaignError(note.c_str());
+    std::string problem;
+    if (!PrepareUserCampaignForPlay(read, problem)) {
+        ShowCampaignError(problem.c_str());
+        return;
+    }
+    gCampNum = kModeUserCampaign;
+    StandInNotice("RunUserCampaign", number);
 }
 
 uint8_t gRebuildActive = 0;

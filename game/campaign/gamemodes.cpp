@@ -1,0 +1,148 @@
+#include "game/campaign/gamemodes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "game/battleui/security.h"
+#include "game/campaign/usercampaign.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamestate.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/files/prefs.h"
+#include "game/shell/helpline.h"
+#include "game/shell/input.h"
+#include "game/shell/layout.h"
+#include "game/shell/screenloop.h"
+#include "game/shell/text.h"
+#include "game/standins/campaign.h"
+
+void (*gCampaignSecurityMenu)(int16_t side) = SecurityMenuScreen;
+
+void ResetGameMode() {
+    gCampNum = kModeSingleBattle;
+    gCamp = kStageNone;
+    gScenario.keepCore = 0;
+    gScenario.startFlag = 0;
+    gScenario.mapBattleNumber = 0;
+    gScenario.userCampaignA = 0;
+    gScenario.userCampaignB = 0;
+    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
+    gUserCampaignWord = 0;
+    gUsrCampNum = 0;
+}
+
+void StartCampaignMode(uint8_t mode) {
+    gCamp = kStageCore;
+    gCampNum = mode;
+    gScenario.phase = 0;
+    gScenario.setupDone = 0;
+    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
+    gUsrCampNum = 0;
+    ReadPreferencesFile();
+    if (mode == kModePbemCampaign)
+        RunPbemCampaign();
+    else
+        RunGeneratedCampaign();
+}
+
+void StartUserCampaign(int16_t slot) {
+    gScenario.setupDone = 0;
+    gScenario.phase = 0;
+    RunUserCampaign(slot);
+    gCamp = kStageNone;
+}
+
+void DispatchCampaignMode() {
+    switch (gCampNum) {
+    case kModeGeneratedCampaign:
+        RunGeneratedCampaign();
+        break;
+    case kModeLongCampaign:
+        RunLongCampaign();
+        break;
+    case kModeUserCampaign:
+        gUsrCampNum = int16_t(gScenario.userCampaign);
+        RunUserCampaign(gUsrCampNum);
+        break;
+    case kModePbemCampaign:
+        RunPbemCampaign();
+        break;
+    default:
+        break;
+    }
+}
+
+std::string CampaignStateProblem() {
+    const ScenarioRecord& s = gScenario;
+    char text[96];
+    auto problem = [&text](const char* what, int value) {
+        std::snprintf(text, sizeof text, "Saved campaign refused: %s %d", what, value);
+        return std::string(text);
+    };
+    const uint8_t mode = gCampNum;
+    const bool pbem = mode == kModePbemCampaign;
+    if (mode != kModeGeneratedCampaign && mode != kModeUserCampaign && mode != kModeLongCampaign && !pbem)
+        return problem("game mode", mode);
+    if (s.setupDone != 1 && !(pbem && s.setupDone == 5)) return problem("campaign mark", s.setupDone);
+    static constexpr uint8_t kPbemPhases[] = {0, 1, 2, 3, 4, 8, 11, 12, 13};
+    const bool phaseKnown =
+        pbem ? std::find(std::begin(kPbemPhases), std::end(kPbemPhases), s.phase) != std::end(kPbemPhases)
+             : s.phase <= 5;
+    if (!phaseKnown) return problem("phase", s.phase);
+    // A battle counts to one turn past its length; 99 marks a battle left or ended.
+    if (s.turn != 99 && s.length != 0 && s.turn > s.length + 1) return problem("turn", s.turn);
+    if (s.turn > 99) return problem("turn", s.turn);
+    if (mode == kModeUserCampaign) {
+        if (s.userCampaign > uint16_t(kHighestCampaignSlot)) return problem("campaign", s.userCampaign);
+        // After a battle the next node is already in place, and it may end the campaign.
+        const int last = s.phase == 5 ? kEditorEndNode : kCampaignNodes - 1;
+        if (s.campaignBattle > last) return problem("battle node", s.campaignBattle);
+    }
+    for (int side = 0; side < 2; ++side) {
+        if (s.nation[side] > 99) return problem("nation", s.nation[side]);
+        if (s.mission[side] > 3) return problem("mission", s.mission[side]);
+    }
+    if (mode != kModeUserCampaign)
+        for (int16_t n : s.campaignNations)
+            if ((n & 0xFF) > 99) return problem("nation", n & 0xFF);
+    return {};
+}
+
+void ShowCampaignError(const char* text) {
+    int32_t ox = 0, oy = 0;
+    GetCentringOffset(ox, oy);
+    const int16_t savedPane = gCurrentPane;
+    // The usual box is 260 pixels wide; a longer text widens it about the middle of the layout.
+    const int width = std::min(620, std::max(260, TextWidth(text) + 16));
+    const int x0 = 320 - width / 2;
+    const int pane = OpenTempPane(int(ox + x0), int(oy + 41), int(ox + x0 + width), int(oy + 41 + 14));
+    if (pane < 0) return;
+    gfx::Pane* p = gPanes[pane];
+    gfx::FillPane(p, 15);
+    gfx::DrawLine(p, 0, 0, width, 0, 0, 14);
+    gfx::DrawLine(p, 0, 14, width, 14, 0, 14);
+    gfx::DrawLine(p, 0, 0, 0, 14, 0, 14);
+    gfx::DrawLine(p, width, 0, width, 14, 0, 14);
+    const int16_t savedBackground = gTextBackground;
+    gTextBackground = -1;
+    gCurrentPane = int16_t(pane);
+    PrintCentred(0, 1, int16_t(width), 14, "%s", text);
+    RefreshScreen();
+    WaitForKeyOrClick();
+    gKeyCode = 0;
+    ClearMouseButtons();
+    CloseTempPane(pane);
+    gCurrentPane = savedPane;
+    gTextBackground = savedBackground;
+}
+
+void RequirePbemPassword(int16_t side) {
+    if (side < 0 || side > 1) return;
+    do {
+        gPBEMMode = kBasicPbemSecurity;
+        gCampaignSecurityMenu(side);
+    } while (gEmail.password[side][0] == 0);
+    gPBEMMode = kBasicPbemSecurity;
+}

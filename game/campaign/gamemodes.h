@@ -1,0 +1,45 @@
+// The game modes and the purchase stages, how the opening menu starts a mode and resumes a loaded
+// campaign game, and the test that refuses a loaded campaign game whose state no driver can play.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Game modes (gCampNum).
+enum : uint8_t {
+    kModeSingleBattle = 0,
+    kModeGeneratedCampaign = 1,
+    kModeUserCampaign = 3,
+    kModeLongCampaign = 4,
+    kModePbemCampaign = 5,
+};
+// Purchase stages (gCamp).
+enum : int16_t {
+    kStageNone = 0,
+    kStageCore = 1,    // units bought now become core units
+    kStageSupport = 2, // support units before a later campaign battle
+};
+
+// What every redraw of the opening menu does to the mode: no mode, no stage, no prepared or
+// user-campaign battle and no user campaign record.
+void ResetGameMode();
+// GENERATE (mode 1) and PBEM CAMPAIGN (mode 5): a new campaign at stage 1, the preferences read
+// again, then the mode's driver.
+void StartCampaignMode(uint8_t mode);
+// START on the campaign list: a new user campaign from the slot; the stage is 0 afterwards.
+void StartUserCampaign(int16_t slot);
+// The driver of the loaded game's mode: generated, long, user (the game's campaign number) or
+// PBEM; any other mode runs nothing.
+void DispatchCampaignMode();
+
+// Why the loaded game's campaign state cannot be played (empty when it can): its mode, its phase
+// for the mode, the in-campaign mark, the turn against the length, the user campaign's battle,
+// the nations and the missions.
+std::string CampaignStateProblem();
+// The error box of the campaign screens: the text in a box at the top of the layout until a key or
+// a click.
+void ShowCampaignError(const char* text);
+// The player sets a password on the security menu of the side until it is not empty.
+void RequirePbemPassword(int16_t side);
+// The security menu the password rule uses; tests put their own here.
+extern void (*gCampaignSecurityMenu)(int16_t side);
