@@ -281,13 +281,14 @@ void Act(SetupState& st, int id) {
         return;
     }
     const int16_t top = v.pbem ? 21 : 200, bottom = v.pbem ? 3 : 5;
-    uint16_t& location = gScenario.locationRow;
     switch (id) {
-    case kLocation:
-        location = location == kNoCampaignLocation ? 0
-                   : location >= 4                 ? kNoCampaignLocation
-                                                   : uint16_t(location + 1);
+    case kLocation: {
+        const uint16_t location = gScenario.locationRow;
+        gScenario.locationRow = location == kNoCampaignLocation ? 0
+                                : location >= 4                 ? kNoCampaignLocation
+                                                                : uint16_t(location + 1);
         break;
+    }
     case kPreferences:
         PreferencesScreen(1, 1);
         DrawTiledBackground(0);
