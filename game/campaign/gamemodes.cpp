@@ -105,8 +105,10 @@ std::string CampaignStateProblem() {
         if (s.mission[side] > 3) return problem("mission", s.mission[side]);
     }
     if (mode != kModeUserCampaign)
-        for (int16_t n : s.campaignNations)
-            if ((n & 0xFF) > 99) return problem("nation", n & 0xFF);
+        for (int i = 0; i < 4; ++i) {
+            const int nation = s.campaignNations[i] & 0xFF;
+            if (nation > 99) return problem("nation", nation);
+        }
     return {};
 }
 

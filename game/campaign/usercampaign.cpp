@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "game/common/mapdata.h"
-#include "game/shell/datapaths.h"
 #include "platform/winsys/files.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/battleui/playercontrol.h"
+#include "game/battleui/security.h"
 #include "game/common/battlestate.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
@@ -18,17 +20,15 @@
 #include "game/map/zoomterrain.h"
 #include "game/menus/prefscreen.h"
 #include "game/menus/savelists.h"
+#include "game/setup/newbattle.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/palcycle.h"
 #include "game/shell/random.h"
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
-#include "game/battleui/playercontrol.h"
-#include "game/battleui/security.h"
 #include "game/standins/campaign.h"
 #include "game/standins/notices.h"
-#include "game/setup/newbattle.h"
 #include "game/standins/unitinfo.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
@@ -398,10 +398,7 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
         {"battle", {{58, 381}}, false, "PlayNewBattle "},
         {"editor", {{454, 381}, {440, 420}}, false, ""},
         {"encyclopaedia", {{322, 381}}, false, "EncyclopaediaScreen "},
-        {"scenario start",
-         {{58, 413}},
-         true,
-         "LoadScenarioSlot(0) PlayerControlScreen(-11) PlayNewBattle "},
+        {"scenario start", {{58, 413}}, true, "LoadScenarioSlot(0) PlayerControlScreen(-11) PlayNewBattle "},
         {"scenario that fails to load", {{58, 413}}, false, "LoadScenarioSlot(0) "},
         {"generated campaign", {{322, 348}, {322, 348}}, false, "RunGeneratedCampaign "},
         {"PBEM campaign", {{322, 348}, {190, 348}}, false, "RunPbemCampaign "},
@@ -424,8 +421,7 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
         Exit();
         OpeningMenu();
         if (std::string(c.what) == "tournament") {
-            EXPECT_EQ(gStandInCalls,
-                      "LoadTournamentSlot(3) SecurityMenuScreen(0) PlayNewBattle ");
+            EXPECT_EQ(gStandInCalls, "LoadTournamentSlot(3) SecurityMenuScreen(0) PlayNewBattle ");
             EXPECT_EQ(gPbemSlot, 3);
             EXPECT_EQ(uint16_t(gScenario.securityA), kNoSecondPasswordMark);
             EXPECT_EQ(int(gScenario.phase), 222);
@@ -522,6 +518,59 @@ TEST_F(OpeningMenuTest, PbemSecurityCodesShowTheirMessageAndMayStopTheStart) {
     // In a PBEM campaign only the Obat warnings speak, and the start always goes on.
     EXPECT_EQ(PbemSecurityMessage(7, true), nullptr);
     EXPECT_NE(std::string(PbemSecurityMessage(5, true)).find("Player 2's Obat"), std::string::npos);
+}
+
+// The state the loaded game holds for the next case.
+uint8_t gLoadedMode = 0;
+uint8_t gLoadedPhase = 0;
+void LoadCampaignGame() {
+    ClearScenario();
+    gCampNum = gLoadedMode;
+    gScenario.setupDone = 1;
+    gScenario.phase = gLoadedPhase;
+    gScenario.length = 20;
+    gScenario.userCampaign = 6;
+    gCompSide = 3;
+}
+
+TEST_F(OpeningMenuTest, ALoadedCampaignGameGoesToItsDriverAndAnImpossibleOneIsRefused) {
+    struct Case {
+        uint8_t mode, phase;
+        bool pbem;
+        const char* calls;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {1, 5, false, "LoadSavedGameSlot(2) PlayerControlScreen(-1) RunGeneratedCampaign ", nullptr},
+        {4, 0, false, "LoadSavedGameSlot(2) PlayerControlScreen(-1) RunLongCampaign ", nullptr},
+        {3, 3, false, "LoadSavedGameSlot(2) PlayerControlScreen(-1) RunUserCampaign(6) ", nullptr},
+        {5, 11, true, "LoadSavedGameSlot.pbem(2) RunPbemCampaign ", nullptr}, // no player control
+        {2, 0, false, "LoadSavedGameSlot(2) ", "Saved campaign refused: game mode 2"},
+        {1, 9, false, "LoadSavedGameSlot(2) ", "Saved campaign refused: phase 9"},
+    };
+    for (const Case& c : cases) {
+        gStandInCalls.clear();
+        gLoadResult = true;
+        gLoadedMode = c.mode;
+        gLoadedPhase = c.phase;
+        gAfterLoad = LoadCampaignGame;
+        Press(58, 348);             // SAVED GAMES
+        if (c.pbem) Press(58, 348); // PBEM GAMES
+        PressRow(2);
+        Press(58, 413); // START
+        bool shown = false;
+        if (c.refusal) {
+            Look([&shown, c] {
+                shown = Drawn(c.refusal);
+                EXPECT_EQ(gCompSide, 3) << "the refused game is not touched";
+            });
+            sc::Key(winsys::VK_SPACE);
+        }
+        Exit();
+        OpeningMenu();
+        EXPECT_EQ(gStandInCalls, c.calls) << int(c.mode);
+        EXPECT_EQ(shown, c.refusal != nullptr) << int(c.mode);
+    }
 }
 
 TEST_F(OpeningMenuTest, ExitShowsOneQuoteFiveTimesWithGrowingDots) {
