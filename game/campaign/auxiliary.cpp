@@ -89,7 +89,8 @@ void PlaceAuxiliaryUnits(bool hidden) {
     for (int n = 0; n < gUnitCount && n < kObjUnitCount; ++n) {
         UnitRecord& u = gUnit[n];
         if (u.auxStatus == kAuxNone || u.reinforceTurn != 0) continue;
-        if (u.auxStatus == kAuxFixed && u.carriedBy == -1) {
+        // A stored hex off the map in play (a damaged battle file) counts as no hex: off the map.
+        if (u.auxStatus == kAuxFixed && u.carriedBy == -1 && IsOnMap(u.entryX, u.entryY)) {
             PlaceObject(int16_t(n), u.entryX, u.entryY);
             gLoc[n].hidden = hidden ? 0 : 1;
         } else {

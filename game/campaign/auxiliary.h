@@ -19,7 +19,8 @@ void ShowAuxiliaryMessage(int16_t code);
 // The text of a refusal code.
 const char* AuxiliaryMessageText(int16_t code);
 // Fixed auxiliaries not carried go to their stored hexes, their hidden byte 0 when hidden is true
-// and 1 otherwise; every other auxiliary goes off the map. Reinforcements are left alone.
+// and 1 otherwise; every other auxiliary (and one whose stored hex is off the map) goes off the
+// map. Reinforcements are left alone.
 void PlaceAuxiliaryUnits(bool hidden);
 // Clears the dug-in flag 0x4000 of every map hex where no owned entrenchment marker stands.
 void ClearOrphanTrenchFlags();

@@ -139,6 +139,8 @@ TEST_F(AuxiliaryMap, FixedAuxiliariesGoToTheirHexesAndTheOthersOffTheMap) {
     gUnit[3].carriedBy = 0;
     Unit(4, kAuxFixed, 7, 7);
     gUnit[4].reinforceTurn = 3;
+    Unit(5, kAuxFixed, 8, 8);
+    gUnit[5].entryX = 200; // a damaged file's hex, off the map
     PlaceAuxiliaryUnits(true);
     EXPECT_TRUE(gLoc[0].x == 3 && gLoc[0].hidden == 7) << "no status, untouched";
     EXPECT_EQ(-1, int(gLoc[1].x)) << "an auxiliary waits off the map";
@@ -147,6 +149,7 @@ TEST_F(AuxiliaryMap, FixedAuxiliariesGoToTheirHexesAndTheOthersOffTheMap) {
     EXPECT_EQ(0, int(gLoc[2].hidden)) << "hidden true writes 0 into the byte";
     EXPECT_EQ(-1, int(gLoc[3].x)) << "a fixed auxiliary that rides a carrier goes off the map";
     EXPECT_TRUE(gLoc[4].x == 7 && gLoc[4].hidden == 7) << "a reinforcement is left alone";
+    EXPECT_EQ(-1, int(gLoc[5].x)) << "a stored hex off the map counts as none";
     PlaceAuxiliaryUnits(false);
     EXPECT_EQ(1, int(gLoc[2].hidden)) << "after the purchase it is hidden from the other side";
     EXPECT_EQ(20, int(gLoc[2].x));
