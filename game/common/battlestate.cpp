@@ -35,6 +35,15 @@ uint8_t gBombardmentShot = 0;
 uint8_t gEvading = 0;
 uint8_t gHitChancePreview = 0;
 
+void ResetShotState() {
+    gUnitFired = 0;
+    gFiringUnit = -1;
+    gAreaFireFlag = gWeaponSlotChoice = gStopFiring = gStandoffAttack = 0;
+    gMissileInFlight = gShotAnnounced = gCombatOccurred = 0;
+    gShotRange = 0;
+    gShotAmmoKind = gClusterShot = gBombardmentShot = gEvading = gHitChancePreview = 0;
+}
+
 uint8_t gMissionRunning = 0;
 uint8_t gHexOccupancy[32000];
 uint8_t gAirRunActive = 0;

@@ -72,6 +72,9 @@ extern uint8_t gBombardmentShot; // 1 while a hex bombardment runs
 extern uint8_t gEvading;         // 1 while a unit takes evasive action
 // 1 around a hit chance that is only shown to the player: the chance skips its random factors.
 extern uint8_t gHitChancePreview;
+// Puts the fire call and shot values above back to their start values, so that a battle begun or
+// loaded reads nothing left over from the game played before it.
+void ResetShotState();
 
 // ---- turn execution ----
 extern uint8_t gMissionRunning; // 1 while end-of-turn air and off-map missions are resolved

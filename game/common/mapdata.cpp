@@ -1,4 +1,5 @@
 #include "game/common/mapdata.h"
+#include "game/common/battlestate.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -46,6 +47,9 @@ void ClearMapData() {
     for (HexByteLayer* layer : {&gMine, &gMineDetect, &gDragon, &gWire})
         std::memset(*layer, 0, sizeof *layer);
     std::memset(gMapText, 0, sizeof gMapText);
+    // The unit count per hex is derived from the battle in play; a new map starts without the last
+    // battle's counts, so a battle plays the same whatever was played before it.
+    std::memset(gHexOccupancy, 0, sizeof gHexOccupancy);
 }
 
 void ClearHexMarks() {

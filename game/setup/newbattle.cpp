@@ -302,6 +302,7 @@ void FinalScore() {
 void PreBattlePass() {
     gViewSide = gCompSide == 0 ? 1 : 0;
     ResetSightingAndAirUnits();
+    ResetShotState();
     ResetComputerPlayerForBattle();
     PlanComputerBombardment(0);
     FlySpottingRuns(0);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
+#include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
@@ -50,6 +52,10 @@ void RefreshFromType(int16_t unit) {
 } // namespace
 
 void RebuildMapObjectsAfterLoad() {
+    // The unit counts per hex and the last shot's values are not saved: a loaded game starts without
+    // those of the game in memory before it, as it does in a program just started.
+    std::memset(gHexOccupancy, 0, sizeof gHexOccupancy);
+    ResetShotState();
     ResetMapBorder();
     FixUpMapHexes();
     BuildEdgeTiles();
