@@ -1,8 +1,9 @@
 // A hot-seat turn for each side through the phase menu and the orders map, driven as a player would
 // through the scripted back end, with frames of the screens.
-#include "game/map/mapfixture.h"
 #include "game/battleui/mapshot_fixture.h"
+#include "game/map/mapfixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,20 +17,24 @@
 #include "game/battleui/roster.h"
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
+#include "game/files/opfire.h"
 #include "game/files/pbem.h"
 #include "game/files/recorder.h"
 #include "game/files/saveblock.h"
-#include "platform/winsys/files.h"
+#include "game/forces/mapobjects.h"
 #include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
 #include "game/standins/notices.h"
+#include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
 
 namespace {
@@ -58,11 +63,28 @@ void FreshShots(int16_t u) {
     gUnit[u].fireSignature = 0;
 }
 
+// The range menu's items one under the other at the title's column, inside the right panel.
+void ExpectRangeItemsInPanel() {
+    const int16_t width = int16_t(gPaneRects[gScreenMenu.pane][2] - gPaneRects[gScreenMenu.pane][0]);
+    for (int16_t id = 2; id <= 19; ++id) {
+        const MenuItem* item = MenuFindItem(&gScreenMenu, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(20, item->x0) << id;
+        EXPECT_LE(item->x1, width) << id;
+        if (id > 2) {
+            EXPECT_GT(item->y0, MenuFindItem(&gScreenMenu, int16_t(id - 1))->y0) << id;
+        }
+    }
+}
+
 class OrdersTurn : public maptest::MapScreen {
   protected:
     static void SetUpTestSuite() {
         MapScreen::SetUpTestSuite();
-        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "pager_shapes"})
+        // The zoomed terrain sets are on disk from the start, so no test builds one (showing its
+        // progress) that an earlier test would have left behind.
+        for (const char* step :
+             {"folders", "interface", "mapbuttons", "texts", "pager_shapes", "zoomterrain"})
             maptest::RunSampleStep(folder_->Path(), step);
     }
 
@@ -126,8 +148,8 @@ class OrdersTurn : public maptest::MapScreen {
         gun.penetration[kAmmoAP] = 80;
         gun.kill[kAmmoHE] = 20;
         gun.inUse = 1;
-        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls, uint16_t formation,
-                       uint8_t slot, const char* name) {
+        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls,
+                       uint16_t formation, uint8_t slot, const char* name) {
             maptest::PutUnit(u, x, y, side, icon, side == 0 ? 0 : 180);
             UnitRecord& r = gUnit[u];
             r.unitClass = cls;
@@ -260,9 +282,9 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     });
     ThenClickButton(13);
     Then([] {
-        EXPECT_EQ(gStopX, int(gLoc[1].x)); // undone to where the second move began
+        EXPECT_EQ(gStopX, int(gLoc[1].x));                // undone to where the second move began
         EXPECT_EQ(gMovesBefore, int(gUnit[1].movesUsed)); // and can move again
-        sc::Char('a'); // formation mode
+        sc::Char('a');                                    // formation mode
     });
     Then([] {
         EXPECT_EQ(1, gFormationMode);
@@ -437,13 +459,16 @@ TEST_F(OrdersTurn, LargeScreenRosterAndFiringRange) {
         EXPECT_EQ(2, gOrdersUnit);
         ClickHex(10, 10);
     });
-    // The firing range menu: QUIT with FORM shown changes nobody; 4 with FORM reaches the formation.
+    // The firing range menu after the roster: its items stand in the panel. QUIT with FORM shown
+    // gives the formation the unit's present limit and clears their filters; 4 with FORM as well.
     Then([] {
         EXPECT_EQ(0, gOrdersUnit);
+        OpFireFilterOf(1)->active = 1;
         sc::Char('y');
     });
     ThenWaitFor(19);
     SnapshotScreen("rangemenu_1024", 0);
+    Then(ExpectRangeItemsInPanel);
     Then([] { sc::Char('a'); });
     Then([] {
         EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 17));
@@ -452,7 +477,8 @@ TEST_F(OrdersTurn, LargeScreenRosterAndFiringRange) {
     ThenWaitFor(26);
     Then([] {
         EXPECT_EQ(2, int(gUnit[0].engageRange));
-        EXPECT_EQ(9, int(gUnit[1].engageRange));
+        EXPECT_EQ(2, int(gUnit[1].engageRange));
+        EXPECT_EQ(0, int(OpFireFilterOf(1)->active));
         sc::Char('y');
     });
     ThenWaitFor(19);
@@ -469,6 +495,91 @@ TEST_F(OrdersTurn, LargeScreenRosterAndFiringRange) {
     RunPhase(0);
     EXPECT_TRUE(Shown("   RANGE"));
     EXPECT_TRUE(Shown("FORM "));
+}
+
+// The range menu lays its items out alike after every screen that sets a margin of its own.
+TEST_F(OrdersTurn, RangeMenuItemsStandInThePanelAfterOtherScreens) {
+    gUnit[0].radio = 1;
+    ThenClickButton(2);
+    ThenWaitFor(910);
+    for (int key : {'h', 'j', 'l', '^', 'b', 'y'}) {
+        Then([key] { sc::Char(key); });
+        gSteps.push_back([] { return MenuFindItem(&gScreenMenu, 910) == nullptr; });
+        Then([] { sc::Key(winsys::VK_ESCAPE); });
+        ThenWaitFor(910);
+        Then([] { sc::Char('y'); });
+        ThenWaitFor(19);
+        Then(ExpectRangeItemsInPanel);
+        Then([] { sc::Key(winsys::VK_ESCAPE); });
+        ThenWaitFor(910);
+    }
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+    RunPhase(0);
+}
+
+// The orders map's frame before a sub-screen, to compare with the frame after it.
+std::vector<uint8_t> gBaseFrame;
+
+// Pixels of the last snapshot that differ from the frame before, with their bounding box.
+std::string FrameDifference() {
+    const sc::Frame* f = sc::LastFrame();
+    if (!f || f->pixels.size() != gBaseFrame.size()) return "the frame size changed";
+    int n = 0, x0 = f->width, y0 = f->height, x1 = -1, y1 = -1;
+    for (int y = 0; y < f->height; ++y)
+        for (int x = 0; x < f->width; ++x) {
+            const size_t i = size_t(y) * size_t(f->width) + size_t(x);
+            if (f->pixels[i] == gBaseFrame[i]) continue;
+            ++n;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    if (n == 0) return "";
+    return std::to_string(n) + " pixels in (" + std::to_string(x0) + "," + std::to_string(y0) + ")-(" +
+           std::to_string(x1) + "," + std::to_string(y1) + ")";
+}
+
+// The commands leave hex marks and move the cursor as their rules say; the frames compare the rest.
+void SameMarksAndCursor() {
+    ClearHexMarks();
+    gCursorX = 12;
+    gCursorY = 12;
+}
+
+// Every sub-screen of the orders map, left at once, gives the orders map back as it was: panes,
+// view size, margins, fonts and inks are the map's again.
+TEST_F(OrdersTurn, SubScreensLeaveTheOrdersMapAsTheyFoundIt) {
+    gUnit[0].radio = 1; // may call the support planner
+    // The test map's planned-fire marker goes when the planner leaves, as planned fire does.
+    RemoveObject(int16_t(kObjPlannedFireFirst + 3));
+    struct SubScreen {
+        const char* name;
+        int key;
+    };
+    static const SubScreen kScreens[] = {
+        {"planner", 'b'},  {"opfilter", '0'}, {"rangemenu", 'y'}, {"hqmenu", 'h'},   {"roster", 'j'},
+        {"loadmenu", 'l'}, {"rally", '^'},    {"target", 't'},    {"areafire", 'z'}, {"smoke", 'x'},
+        {"saves", 's'},    {"help", '?'},     {"security", '1'},  {"planner2", 'b'},
+    };
+    ThenClickButton(2);
+    ThenWaitFor(26);
+    Then(SameMarksAndCursor);
+    SnapshotScreen("substate_before_640", 0);
+    Then([] { gBaseFrame = gLastFrame; });
+    for (const SubScreen& s : kScreens) {
+        const std::string name = s.name;
+        const int key = s.key;
+        Then([key] { sc::Char(key); });
+        // Open: the orders map's menu is gone (the security report opens no menu of its own).
+        if (key != '1') gSteps.push_back([] { return MenuFindItem(&gScreenMenu, 910) == nullptr; });
+        Then([] { sc::Key(winsys::VK_ESCAPE); });
+        ThenWaitFor(910);
+        Then(SameMarksAndCursor);
+        SnapshotScreen("substate_" + name + "_640", 0);
+        Then([name] { EXPECT_EQ("", FrameDifference()) << "after the " << name << " screen"; });
+    }
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+    RunPhase(0);
 }
 
 TEST_F(OrdersTurn, EmailGameShowsStartTurnAlone) {
