@@ -39,8 +39,7 @@ const char* Tail(int16_t u) {
     return gUnit[u].campaignCore ? "" : gUnit[u].auxStatus ? "x" : "s";
 }
 
-template <typename Test>
-CompanyPage LayOut(int16_t first, int16_t startY, Test listed) {
+template <typename Test> CompanyPage LayOut(int16_t first, int16_t startY, Test listed) {
     CompanyPage page{};
     page.lastListed = -1;
     for (int pass = 0; pass < 2; ++pass) {
@@ -73,15 +72,18 @@ int16_t CompanyOfFormation(int16_t formation) {
 CompanyPage LayOutPlatoonPage(int16_t companyHq, int16_t side, int16_t first, int16_t startY) {
     return LayOut(first, startY, [&](int16_t f) {
         const FormationRecord& r = gForm[f];
-        return r.inUse == 1 && r.side == uint16_t(side) && r.hqLevel == 0 && r.parentHq == uint16_t(companyHq);
+        return r.inUse == 1 && r.side == uint16_t(side) && r.hqLevel == 0 &&
+               r.parentHq == uint16_t(companyHq);
     });
 }
 
-CompanyPage LayOutCrossAttachPage(int16_t platoon, int16_t company, int16_t side, int16_t first, int16_t startY) {
+CompanyPage LayOutCrossAttachPage(int16_t platoon, int16_t company, int16_t side, int16_t first,
+                                  int16_t startY) {
     const bool core = CoreHq(platoon);
     return LayOut(first, startY, [&](int16_t f) {
         const FormationRecord& r = gForm[f];
-        return r.inUse == 1 && r.side == uint16_t(side) && f != company && r.hqLevel != 0 && (!core || CoreHq(f));
+        return r.inUse == 1 && r.side == uint16_t(side) && f != company && r.hqLevel != 0 &&
+               (!core || CoreHq(f));
     });
 }
 
@@ -186,7 +188,10 @@ uint8_t CrossAttachScreen(int16_t platoon, int16_t platoonHq, int16_t company, i
             SetTextInk(11);
             if (ValidUnit(platoonHq))
                 PrintAt(460, 55, "Unit: %s%d%s %.15s ", des.c_str(), int(gUnit[platoonHq].formationSlot),
-                        core ? "" : gUnit[platoonHq].auxStatus ? "x" : "s", gUnit[platoonHq].name);
+                        core                         ? ""
+                        : gUnit[platoonHq].auxStatus ? "x"
+                                                     : "s",
+                        gUnit[platoonHq].name);
             page = LayOutCrossAttachPage(platoon, company, side, first, 75);
             if (selected < 0 && page.count > 0) selected = page.rows[0];
             int16_t y = 75;
@@ -258,6 +263,7 @@ uint8_t CrossAttachScreen(int16_t platoon, int16_t platoonHq, int16_t company, i
 }
 
 void CompanyStructureScreen(int16_t formation, int16_t side) {
+    const KeptTextSettings keptText;
     MenuClearActive();
     gMapHelpInfo = 0;
     ClearMouseButtons();
@@ -338,8 +344,8 @@ void CompanyStructureScreen(int16_t formation, int16_t side) {
                 const FormationRecord& p = gForm[selected];
                 UseFontIfLoaded(gKfFont4);
                 SetTextInk(118);
-                PrintAt(270, 157, CoreHq(selected) ? "%s Platoon - %.15s CORE" : "%s Platoon - %.15s", d.c_str(),
-                        p.name);
+                PrintAt(270, 157, CoreHq(selected) ? "%s Platoon - %.15s CORE" : "%s Platoon - %.15s",
+                        d.c_str(), p.name);
                 UseFontIfLoaded(gFont1);
                 Commander(270, 170, selected, "Commander is Dead!", 14);
                 int16_t py = 170;
@@ -382,7 +388,8 @@ void CompanyStructureScreen(int16_t formation, int16_t side) {
             selected = -1;
             redraw = true;
         } else if (id == 903 && ValidFormation(selected) && (gScenario.turn == 0 || gEditorMode)) {
-            if (CrossAttachScreen(selected, int16_t(gForm[selected].hqUnit), company, side) == 0) selected = -1;
+            if (CrossAttachScreen(selected, int16_t(gForm[selected].hqUnit), company, side) == 0)
+                selected = -1;
             redraw = true;
         } else if (id == 900 || id == kExitChosen) {
             break;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "game/ai/autodeploy.h"
+#include "game/ai/landingcraft.h"
 #include "game/battleui/bartext.h"
 #include "game/battleui/buildmenu.h"
 #include "game/battleui/deployplace.h"
@@ -10,13 +12,17 @@
 #include "game/battleui/loadmenu.h"
 #include "game/battleui/markers.h"
 #include "game/battleui/newhq.h"
+#include "game/battleui/objectiveeditor.h"
 #include "game/battleui/opfilter.h"
 #include "game/battleui/planner.h"
+#include "game/battleui/playercontrol.h"
 #include "game/battleui/purchaseview.h"
 #include "game/battleui/rally.h"
 #include "game/battleui/rangemenu.h"
+#include "game/battleui/security.h"
 #include "game/battleui/startedges.h"
 #include "game/battleui/undo.h"
+#include "game/battleui/unitdataeditor.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
@@ -40,6 +46,7 @@
 #include "game/map/viewstate.h"
 #include "game/menus/prefscreen.h"
 #include "game/menus/savelists.h"
+#include "game/setup/changeunit.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
@@ -51,14 +58,7 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/ai/autodeploy.h"
-#include "game/ai/landingcraft.h"
-#include "game/battleui/objectiveeditor.h"
-#include "game/battleui/playercontrol.h"
-#include "game/battleui/security.h"
-#include "game/battleui/unitdataeditor.h"
 #include "game/standins/campaign.h"
-#include "game/setup/changeunit.h"
 #include "game/standins/unitinfo.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/radius.h"
@@ -512,6 +512,7 @@ int16_t DeploymentScreenUnit() {
 }
 
 void DeploymentMapScreen(int16_t side) {
+    const KeptTextSettings keptText;
     if (side < 0) return;
     if (side > 2) side = 2;
     gDs = {{side, -1, true}, false, {}};

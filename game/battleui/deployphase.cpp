@@ -1,7 +1,9 @@
 #include "game/battleui/deployphase.h"
 
+#include "game/ai/autodeploy.h"
 #include "game/battleui/bartext.h"
 #include "game/battleui/deploymap.h"
+#include "game/battleui/passwords.h"
 #include "game/battleui/phasemenu.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapviewvars.h"
@@ -23,8 +25,6 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/ai/autodeploy.h"
-#include "game/battleui/passwords.h"
 
 namespace {
 
@@ -113,6 +113,7 @@ void Leave() {
 } // namespace
 
 void DeployPhaseMenu(int16_t side) {
+    const KeptTextSettings keptText;
     if (side < 0 || side > 1) return;
     DrawTiledBackground(0);
     MenuClearActive();

@@ -604,6 +604,7 @@ bool DebugCommandsAllowed() {
 }
 
 void OrdersMapScreen(int16_t side) {
+    const KeptTextSettings keptText;
     if (side < 0 || side > 1) return;
     gOs = {side, true, true, false};
     Enter(side);

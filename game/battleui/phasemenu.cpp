@@ -44,7 +44,7 @@ constexpr std::array<std::array<int16_t, 3>, kPhasePictureRows> MakeTable() {
     return t;
 }
 constexpr auto kTable = MakeTable();
-}
+} // namespace
 
 const std::array<std::array<int16_t, 3>, kPhasePictureRows>& PhasePictureTable() {
     return kTable;
@@ -126,8 +126,8 @@ void Leave() {
 
 } // namespace
 
-
 bool OrdersPhaseMenu(int16_t side) {
+    const KeptTextSettings keptText;
     if (side < 0 || side > 1) return true;
     gViewSide = uint8_t(side);
     MenuClearActive();

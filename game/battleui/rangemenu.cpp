@@ -110,7 +110,7 @@ int16_t KeyCommand(int16_t key) {
 
 void FiringRangeMenu(int16_t unit) {
     if (unit < 0 || unit >= gUnitCount || unit >= kUnitSlots) return;
-    const KeptTextSettings kept;
+    const KeptTextSettings keptText;
     UnitRecord& u = gUnit[unit];
     if (gPanes[kRightPanel]) gfx::FillPane(gPanes[kRightPanel], 0);
     DrawMapView(false, gCurrentPlayer);

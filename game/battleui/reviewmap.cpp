@@ -181,8 +181,7 @@ void RunMapClicks(Review& r) {
     if (left) acted = HandleMapLeftClick();
     if (!acted && !left) {
         if (!HandleMapRightClick(r.viewSide)) return;
-        if (r.unit >= 0 && gLoc[r.unit].x == gCursorX && gLoc[r.unit].y == gCursorY)
-            OpenUnitData(r);
+        if (r.unit >= 0 && gLoc[r.unit].x == gCursorX && gLoc[r.unit].y == gCursorY) OpenUnitData(r);
         r.redraw = true;
         return;
     }
@@ -219,6 +218,7 @@ int16_t FirstReviewUnit() {
 }
 
 void ReviewMapScreen() {
+    const KeptTextSettings keptText;
     ReseedFromClock();
     BuildOccupancyMap(0);
     PlaceUnitIdTags();

@@ -1,8 +1,8 @@
 #include "game/battleui/targetscreen.h"
 
 #include "game/battleui/bartext.h"
-#include "game/combat/hitchance.h"
 #include "game/combat/fireorder.h"
+#include "game/combat/hitchance.h"
 #include "game/combat/shots.h"
 #include "game/combat/targets.h"
 #include "game/common/battlestate.h"
@@ -102,6 +102,7 @@ void StoreHelp() {
 } // namespace
 
 void TargetScreen(int16_t unit, int16_t currentTarget) {
+    const KeptTextSettings keptText;
     if (unit < 0 || unit >= gUnitCount || unit >= kUnitSlots) return;
     ApplyScreenSize();
     gHitChancePreview = 1;

@@ -332,6 +332,7 @@ void SetRailwayChance(int16_t percent) {
 }
 
 void MapGeneratorScreen() {
+    const KeptTextSettings keptText;
     ClearPane(kRightPanel, 0);
     ClearPane(kMessageBar, 0);
     MenuClearActive();

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "game/battleui/passwords.h"
 #include "game/common/battlestate.h"
-#include "game/common/nations.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/nations.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -35,7 +36,6 @@
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
 #include "game/shell/writefail.h"
-#include "game/battleui/passwords.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 
@@ -306,6 +306,7 @@ bool SaveIntoSlot(SaveList list, int16_t slot, const char (&name)[kCommentSize])
 }
 
 bool RunSaveList(SaveList list) {
+    const KeptTextSettings keptText;
     const SaveListSpec& spec = kSaveLists[list];
     CentreLayoutPanes(gOx, gOy);
     ReseedFromClock();
@@ -370,6 +371,7 @@ struct TextPagerSpec {
 };
 
 bool RunTextPager(const TextPagerSpec& spec) {
+    const KeptTextSettings keptText;
     int32_t starts[kMaxTextPages] = {0};
     int page = 0;
     bool redraw = true, first = true;
@@ -489,6 +491,7 @@ bool SaveTournamentListScreen() {
 }
 
 bool LoadMapListScreen() {
+    const KeptTextSettings keptText;
     CentreLayoutPanes(gOx, gOy);
     ReseedFromClock();
     int decoration = RandomBelow(kDecorationCount);
@@ -542,6 +545,7 @@ bool LoadMapListScreen() {
 }
 
 bool ScenarioListScreen(int16_t& slot) {
+    const KeptTextSettings keptText;
     slot = -1;
     DrawTiledBackground(0);
     int16_t selected = -1, first = 0;

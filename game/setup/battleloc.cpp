@@ -227,6 +227,7 @@ int16_t ComputeExtraTurns(int16_t location) {
 }
 
 void ShowBattleSummary(int16_t side) {
+    const KeptTextSettings keptText;
     MenuClose(&gScreenMenu);
     ClearMouseButtons();
     const ScenarioRecord& s = gScenario;

@@ -68,7 +68,7 @@ bool EditorAccepts(const UnitRecord& u, int16_t unit, int c, int16_t page) {
 }
 
 bool CampaignAccepts(const UnitRecord& u, int16_t unit, int c, bool naval) {
-    static const std::initializer_list<int> kNever = {0,  41, 42, 43,  44,  46,  47,  48,  50, 54,
+    static const std::initializer_list<int> kNever = {0,  41, 42, 43, 44,  46,  47,  48,  50, 54,
                                                       55, 60, 61, 62, 134, 214, 215, 223, 253};
     if (In(c, kNever)) return false;
     const int own = u.unitClass;
@@ -76,16 +76,18 @@ bool CampaignAccepts(const UnitRecord& u, int16_t unit, int c, bool naval) {
     const uint8_t cat = Category(c);
     if (unit == FirstUnitOfSide(u.side)) return !naval;
     if (In(own, kHelicopters)) return In(c, kHelicopters) || cat == 2;
-    if (ownCat == 1 && In(own, kSelfPropelled)) return (cat == 1 || cat == 2 || cat == 3 || cat == 7) && !naval;
+    if (ownCat == 1 && In(own, kSelfPropelled))
+        return (cat == 1 || cat == 2 || cat == 3 || cat == 7) && !naval;
     if (own == 11 || own == 108) return cat == 1 || cat == 2;
-    if (own == 57) return (In(c, kObservers) || c == 57 || c == 204 || cat == 2 || cat == 3 || cat == 7) && !naval;
+    if (own == 57)
+        return (In(c, kObservers) || c == 57 || c == 204 || cat == 2 || cat == 3 || cat == 7) && !naval;
     if (ownCat == 1) return cat == 1;
     if (ownCat == 2 || ownCat == 6) return cat == 2 || cat == 6 || In(c, {11, 32, 49, 108, 187, 188});
     if (ownCat == 3 || ownCat == 7) {
         if (naval) return false;
         if (ownCat == 7 && In(c, kMachineGuns)) return false;
-        return cat == 3 || cat == 7 || In(c, kSelfPropelled) || In(c, {133, 181, 245}) || In(c, kMachineGuns) ||
-               In(c, kObservers) || c == 204 || c == 57;
+        return cat == 3 || cat == 7 || In(c, kSelfPropelled) || In(c, {133, 181, 245}) ||
+               In(c, kMachineGuns) || In(c, kObservers) || c == 204 || c == 57;
     }
     if (ownCat == 4 || ownCat == 5) {
         if (cat == 4 || cat == 5) return true;
@@ -276,6 +278,7 @@ void ChangeUnitType(int16_t unit, int16_t entry) {
 }
 
 void ChangeUnitScreen(int16_t unit) {
+    const KeptTextSettings keptText;
     if (unit < 0 || unit >= kUnitSlots || gUnit[unit].inUse != 1) return;
     StopPaletteCycle();
     MenuClearActive();
@@ -327,8 +330,10 @@ void ChangeUnitScreen(int16_t unit) {
         } else if (id == kPrevious) {
             s.firstRow = std::max(0, s.firstRow - kRowsPerPage);
         } else if (id == kUnitListPrevious) {
-            if (s.depth > 0) s.firstUnit = s.stack[--s.depth];
-            else s.firstUnit = FirstUnitOfSide(s.side);
+            if (s.depth > 0)
+                s.firstUnit = s.stack[--s.depth];
+            else
+                s.firstUnit = FirstUnitOfSide(s.side);
         } else if (id == kUnitListNext) {
             if (s.depth >= UnitListPaging::kHistory) {
                 std::copy(s.stack + 1, s.stack + UnitListPaging::kHistory, s.stack);

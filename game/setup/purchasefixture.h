@@ -45,21 +45,21 @@ enum : int16_t {
 
 // Formation entries.
 enum : int16_t {
-    kHqForm = 1,      // Bn HQ, never listed
-    kTankPlt = 2,     // ARMOUR, class 17
-    kCarPlt = 3,      // ARMOUR, class 11: listed before class 17
-    kRiflePlt = 4,    // INFANTRY
-    kGunBty = 5,      // ARTILLERY
-    kApcPlt = 6,      // INFANTRY (category 2)
-    kTruckCol = 7,    // MISC
-    kBunkers = 8,     // MISC, only for Defend
-    kJets = 9,        // ARMOUR by buy page 1, an air formation
-    kPage7 = 10,      // buy page 7: on no page
-    kOldTanks = 11,   // not available at the date
-    kNoEnd = 12,      // last year 0
-    kForeign = 13,    // another nation's
-    kRifleCoy = 14,   // company: HQ rifles and two rifle platoons
-    kTankPlt2 = 15,   // ARMOUR, class 17, after kTankPlt
+    kHqForm = 1,    // Bn HQ, never listed
+    kTankPlt = 2,   // ARMOUR, class 17
+    kCarPlt = 3,    // ARMOUR, class 11: listed before class 17
+    kRiflePlt = 4,  // INFANTRY
+    kGunBty = 5,    // ARTILLERY
+    kApcPlt = 6,    // INFANTRY (category 2)
+    kTruckCol = 7,  // MISC
+    kBunkers = 8,   // MISC, only for Defend
+    kJets = 9,      // ARMOUR by buy page 1, an air formation
+    kPage7 = 10,    // buy page 7: on no page
+    kOldTanks = 11, // not available at the date
+    kNoEnd = 12,    // last year 0
+    kForeign = 13,  // another nation's
+    kRifleCoy = 14, // company: HQ rifles and two rifle platoons
+    kTankPlt2 = 15, // ARMOUR, class 17, after kTankPlt
 };
 
 class PurchaseFlow : public BattleFlow {
@@ -98,7 +98,8 @@ class PurchaseFlow : public BattleFlow {
         BattleFlow::TearDown();
     }
 
-    static OobUnitEntry Unit(const char* name, uint8_t cls, uint16_t cost, uint8_t from = 46, uint8_t to = 120) {
+    static OobUnitEntry Unit(const char* name, uint8_t cls, uint16_t cost, uint8_t from = 46,
+                             uint8_t to = 120) {
         OobUnitEntry u{};
         std::strncpy(u.name, name, 15);
         u.unitClass = cls;
@@ -114,8 +115,8 @@ class PurchaseFlow : public BattleFlow {
         u.pictureId = 1;
         return u;
     }
-    static OobFormationEntry Form(const char* name, uint8_t type, std::vector<uint16_t> members, uint8_t page = 0,
-                                  uint8_t to = 120, uint8_t country = kNation) {
+    static OobFormationEntry Form(const char* name, uint8_t type, std::vector<uint16_t> members,
+                                  uint8_t page = 0, uint8_t to = 120, uint8_t country = kNation) {
         OobFormationEntry f{};
         std::strncpy(f.name, name, 15);
         f.country = country;
@@ -165,7 +166,8 @@ class PurchaseFlow : public BattleFlow {
         PutOobFormation(img, kOldTanks, Form("Old Tanks", 1, {kOldTank}, 0, 60));
         PutOobFormation(img, kNoEnd, Form("No End", 1, {kTank}, 0, 0));
         PutOobFormation(img, kForeign, Form("Foreign Tanks", 1, {kTank}, 0, 120, 7));
-        PutOobFormation(img, kRifleCoy, Form("Rifle Company", 2, {kRifles, 1000 + kRiflePlt, 1000 + kRiflePlt}));
+        PutOobFormation(img, kRifleCoy,
+                        Form("Rifle Company", 2, {kRifles, 1000 + kRiflePlt, 1000 + kRiflePlt}));
         PutOobFormation(img, kTankPlt2, Form("Tank Troop", 1, {kTank2, kTank2}));
         for (const auto& [entry, f] : extra)
             PutOobFormation(img, entry, f);
@@ -204,25 +206,8 @@ class PurchaseFlow : public BattleFlow {
         sc::Wait(30);
         sc::Click(r[0] + item->x0 + 3, r[1] + item->y0 + 2);
     }
-    // Compares the frame's hash with the one kept in testdata; VASK_UPDATE_EXPECTED=1 rewrites it.
     static void ExpectGolden(const std::string& name, const sc::Frame& frame) {
-        const std::filesystem::path file =
-            std::filesystem::path(__FILE__).parent_path() / "testdata" / (name + ".hash");
-        uint64_t h = 1469598103934665603ull;
-        for (uint8_t p : frame.pixels)
-            h = (h ^ p) * 1099511628211ull;
-        char hash[32];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
-        const char* update = std::getenv("VASK_UPDATE_EXPECTED");
-        if (update && std::string(update) == "1") {
-            std::ofstream(file) << hash << "\n";
-            return;
-        }
-        std::ifstream in(file);
-        std::string stored;
-        in >> stored;
-        EXPECT_EQ(stored, hash) << name << ": the drawing changed; look at the frame and rerun with "
-                                << "VASK_UPDATE_EXPECTED=1 if the change is meant";
+        setuptest::ExpectGolden(name, frame);
     }
     static inline std::vector<std::string> gTexts;
 };
