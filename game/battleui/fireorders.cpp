@@ -4,8 +4,8 @@
 #include "game/battleui/facing.h"
 #include "game/battleui/planner.h"
 #include "game/battleui/undo.h"
-#include "game/combat/hitchance.h"
 #include "game/combat/fireorder.h"
+#include "game/combat/hitchance.h"
 #include "game/combat/lossshock.h"
 #include "game/combat/shots.h"
 #include "game/common/battlestate.h"
@@ -17,9 +17,9 @@
 #include "game/forces/unitclass.h"
 #include "game/forces/unitrules.h"
 #include "game/shell/hexgeom.h"
+#include "game/shell/input.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
-#include "game/shell/input.h"
 #include "game/turn/movestep.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/radius.h"
@@ -164,20 +164,17 @@ void AreaFire(int16_t unit) {
         return;
     }
     if (u.status >= kStatusRetreating) return;
-    // A cancelled pick leaves the unit's orders as they were.
-    const uint16_t order = u.fireOrder, spotter = u.spotter;
-    const uint8_t tx = u.targetX, ty = u.targetY, delay = u.missionTimer;
     MarkFacingArcView(unit);
     CentreViewOnUnit(unit);
     gAreaFirePlanning = 1;
     const int16_t d = SupportPlannerScreen(unit, 0);
     gAreaFirePlanning = 0;
+    // A cancelled pick, or the unit's own hex, leaves the unit without a fire order.
     if (d == 0 || d > 98) {
-        u.fireOrder = order;
-        u.spotter = spotter;
-        u.targetX = tx;
-        u.targetY = ty;
-        u.missionTimer = delay;
+        u.fireOrder = kNoFireOrder;
+        u.missionTimer = 6;
+        u.targetX = uint8_t(gMaxX + 1);
+        u.targetY = uint8_t(gMaxY + 1);
         return;
     }
     u.fireOrder = 1004;
@@ -218,8 +215,7 @@ void DirectSmoke(int16_t unit) {
 void UseSmokeDischargers(int16_t unit) {
     if (!Valid(unit)) return;
     const UnitRecord& u = gUnit[unit];
-    if (IsOffMap(unit))
-        OffMapNotice();
+    if (IsOffMap(unit)) OffMapNotice();
     // The water-crossing state shares the landing byte: 4 swimming, 5 snorkelling.
     else if (u.landingPending == 4)
         BarNotice(16, 8, "Not available to swimming DD tank! ..");

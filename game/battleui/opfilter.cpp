@@ -144,6 +144,8 @@ void DrawFilterCircle(const FilterScreen& s) {
 }
 
 void Draw(FilterScreen& s) {
+    // The unit in hand is the current unit while the screen runs: the pointer follows its sight.
+    gOrdersUnit = s.unit;
     MenuSetActive(&gScreenMenu);
     LoadShapeFile("newbut.shp");
     if (gScreenWidth == 640 && gScreenShapes && gPanes[kWholeScreenPane])
@@ -363,6 +365,7 @@ void OpFireFilterScreen(int16_t unit) {
     if (unit < 0 || unit >= kUnitSlots) return;
     FilterScreen s;
     s.unit = unit;
+    const int16_t ordersUnit = gOrdersUnit;
     gFixedPitch = 0;
     MenuClearActive();
     SetPointer(0, kPointerGunSight);
@@ -425,6 +428,7 @@ void OpFireFilterScreen(int16_t unit) {
     gPointerFollowsSight = 1;
     RestoreMapPanes();
     PlaceOverwatchMarker(s.unit, -1, -1);
+    gOrdersUnit = ordersUnit;
     gCursorX = gLoc[s.unit].x;
     gCursorY = gLoc[s.unit].y;
     SetMapZoom(gZoom);

@@ -15,10 +15,12 @@
 #include "game/battleui/ordersmap.h"
 #include "game/battleui/phasemenu.h"
 #include "game/battleui/roster.h"
+#include "game/combat/sighting.h"
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
+#include "game/common/mapviewvars.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
@@ -28,6 +30,7 @@
 #include "game/files/recorder.h"
 #include "game/files/saveblock.h"
 #include "game/forces/mapobjects.h"
+#include "game/forces/unitorder.h"
 #include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
@@ -335,7 +338,11 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     Then([] { sc::Key(winsys::VK_ESCAPE); });
     ThenWaitFor(26);
     Then([] {
-        EXPECT_EQ(5, int(gUnit[0].fireOrder)); // the cancelled pick kept the order
+        // The cancelled pick leaves the unit without a fire order, its target off the map.
+        EXPECT_EQ(kNoFireOrder, gUnit[0].fireOrder);
+        EXPECT_EQ(6, int(gUnit[0].missionTimer));
+        EXPECT_EQ(gMaxX + 1, int(gUnit[0].targetX));
+        EXPECT_EQ(gMaxY + 1, int(gUnit[0].targetY));
         FreshShots(0);
         sc::Char('z');
     });
@@ -577,6 +584,53 @@ TEST_F(OrdersTurn, SubScreensLeaveTheOrdersMapAsTheyFoundIt) {
         SnapshotScreen("substate_" + name + "_640", 0);
         Then([name] { EXPECT_EQ("", FrameDifference()) << "after the " << name << " screen"; });
     }
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+    RunPhase(0);
+}
+
+// In the hex picker of area fire the pointer over the map is the gun sight only over hexes the
+// firing unit sees.
+TEST_F(OrdersTurn, AreaFirePickerPointerFollowsTheUnitsSight) {
+    gPointers[0] = winsys::LoadSystemCursor(winsys::SystemCursor::Arrow);
+    gPointers[1] = winsys::LoadSystemCursor(winsys::SystemCursor::Cross);
+    gPointers[2] = winsys::LoadSystemCursor(winsys::SystemCursor::Wait);
+    gUnit[0].vision = 3;
+    static int16_t seen[2], unseen[2];
+    ThenClickButton(2);
+    ThenWaitFor(26);
+    Then([] { sc::Char('z'); });
+    gSteps.push_back([] { return MenuFindItem(&gScreenMenu, 910) == nullptr; });
+    Then([] {
+        seen[0] = unseen[0] = -1;
+        for (int16_t y = 1; y < gMaxY - 1; ++y)
+            for (int16_t x = 1; x < gMaxX - 1; ++x) {
+                if (x < gViewX + 1 || x >= gViewX + gViewCols - 1 || y < gViewY + 1 ||
+                    y >= gViewY + gViewRows - 1)
+                    continue;
+                if (CountAllUnitsAtHex(x, y) != 0) continue;
+                const int16_t r = SightRange(0, int16_t(-x), int16_t(-y));
+                int16_t* slot = r < 99 ? seen : r > 99 ? unseen : nullptr;
+                if (slot && slot[0] < 0) slot[0] = x, slot[1] = y;
+            }
+        ASSERT_GE(seen[0], 0);
+        ASSERT_GE(unseen[0], 0);
+        int16_t px, py;
+        HexToPixelCentre(int16_t(seen[0] - gViewX), int16_t(seen[1] - gViewY), px, py);
+        sc::MouseMove(gPaneRects[0][0] + px, gPaneRects[0][1] + py);
+    });
+    Then([] {
+        EXPECT_EQ(gPointers[1], winsys::CurrentCursor()) << "over " << seen[0] << "," << seen[1];
+        int16_t px, py;
+        HexToPixelCentre(int16_t(unseen[0] - gViewX), int16_t(unseen[1] - gViewY), px, py);
+        sc::MouseMove(gPaneRects[0][0] + px, gPaneRects[0][1] + py);
+    });
+    Then([] {
+        EXPECT_EQ(gPointers[0], winsys::CurrentCursor()) << "over " << unseen[0] << "," << unseen[1];
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenWaitFor(26);
+    Then([] { EXPECT_EQ(0, int(gTargetPointer)) << "the arrow everywhere once the picker is left"; });
     ThenClickButton(26);
     Then([] { sc::Char('y'); });
     RunPhase(0);

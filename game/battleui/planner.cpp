@@ -35,9 +35,6 @@
 #include "game/shell/text.h"
 #include "game/standins/unitinfo.h"
 
-uint8_t gPlannerActive = 0;
-uint8_t gPointerFollowsSight = 1;
-
 namespace {
 
 struct Planner {
