@@ -2,11 +2,11 @@
 
 #include "game/ai/obstacles.h"
 #include "game/battleui/bartext.h"
+#include "game/common/records.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
-#include "game/common/records.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -160,17 +160,14 @@ bool AddWireAtBuildHex(BuildPage& p) {
     TrenchOff(p);
     if (HasTrench(p)) return false;
     const int16_t there = ObjectOfRangeAt(kObjFieldWorkFirst, kObjFieldWorkLast, p.hexX, p.hexY);
-    if (there >= 0 && (gLoc[there].shape0 == kShapeWire || IsMinefieldShape(gLoc[there].shape0)))
-        return false;
-    if (LastFreeObject(kObjFieldWorkFirst, kObjFieldWorkLast) < 0 || !CanBuildAtHex(p.hexX, p.hexY))
-        return false;
+    if (there >= 0 && (gLoc[there].shape0 == kShapeWire || IsMinefieldShape(gLoc[there].shape0))) return false;
+    if (LastFreeObject(kObjFieldWorkFirst, kObjFieldWorkLast) < 0 || !CanBuildAtHex(p.hexX, p.hexY)) return false;
     // The wire layer of the computer's field works writes the same object and spends the point.
     return PlaceWireObstacle(p.hexX, p.hexY);
 }
 
 bool RemoveWireAtBuildHex(BuildPage& p) {
-    if (!HexInTables(p) || !InOwnBuildHalf(p.hexX) || gMine[Index(p)] != 0 || gWire[Index(p)] == 0)
-        return false;
+    if (!HexInTables(p) || !InOwnBuildHalf(p.hexX) || gMine[Index(p)] != 0 || gWire[Index(p)] == 0) return false;
     TrenchOff(p);
     const int16_t o = ObjectOfRangeAt(kObjFieldWorkFirst, kObjFieldWorkLast, p.hexX, p.hexY);
     if (o < 0) return false;
@@ -295,8 +292,7 @@ void DrawMessageBar(const BuildPage& p) {
     gCurrentPane = kMessageBarPane;
     gTextBackground = -1;
     SetTextInk(13);
-    PrintAt(20, 4, "%s",
-            p.trenchMode ? "Laying Trenches - select start & end points" : "MOVE CURSOR TO BUILD HEX");
+    PrintAt(20, 4, "%s", p.trenchMode ? "Laying Trenches - select start & end points" : "MOVE CURSOR TO BUILD HEX");
     PrintAt(20, 14, "Build Points %u", unsigned(uint16_t(gMineBuy2[Player()])));
     SetTextInk(10);
 }
@@ -338,41 +334,19 @@ void AfterChange(BuildPage& p) {
 void RunButton(BuildPage& p, int id) {
     bool changed = false;
     switch (id) {
-    case 2:
-        changed = AddMinefieldAtBuildHex(p);
-        break;
-    case 3:
-        changed = SubtractMinefieldAtBuildHex(p);
-        break;
-    case 4:
-        changed = AddDragonsTeethAtBuildHex(p);
-        break;
-    case 5:
-        changed = SubtractDragonsTeethAtBuildHex(p);
-        break;
-    case 11:
-        changed = AddWireAtBuildHex(p);
-        break;
-    case 12:
-        changed = RemoveWireAtBuildHex(p);
-        break;
-    case 10:
-        changed = RemoveFireTrenchAtBuildHex(p);
-        break;
-    case 9:
-        ToggleTrenchLaying(p);
-        DrawMessageBar(p);
-        break;
+    case 2: changed = AddMinefieldAtBuildHex(p); break;
+    case 3: changed = SubtractMinefieldAtBuildHex(p); break;
+    case 4: changed = AddDragonsTeethAtBuildHex(p); break;
+    case 5: changed = SubtractDragonsTeethAtBuildHex(p); break;
+    case 11: changed = AddWireAtBuildHex(p); break;
+    case 12: changed = RemoveWireAtBuildHex(p); break;
+    case 10: changed = RemoveFireTrenchAtBuildHex(p); break;
+    case 9: ToggleTrenchLaying(p); DrawMessageBar(p); break;
     case 6:
-    case 7:
-        Zoom(int16_t(id));
-        break;
+    case 7: Zoom(int16_t(id)); break;
     case 8:
-    case 9999:
-        p.quit = true;
-        break;
-    default:
-        break;
+    case 9999: p.quit = true; break;
+    default: break;
     }
     if (changed) AfterChange(p);
 }
@@ -380,20 +354,13 @@ void RunButton(BuildPage& p, int id) {
 // The six hex directions of the digit keys: NW, NE, E, SE, SW, W.
 int16_t KeyDirection(int16_t key) {
     switch (key) {
-    case '7':
-        return 4;
-    case '9':
-        return 5;
-    case '6':
-        return 0;
-    case '3':
-        return 1;
-    case '1':
-        return 2;
-    case '4':
-        return 3;
-    default:
-        return -1;
+    case '7': return 4;
+    case '9': return 5;
+    case '6': return 0;
+    case '3': return 1;
+    case '1': return 2;
+    case '4': return 3;
+    default: return -1;
     }
 }
 

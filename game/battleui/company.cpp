@@ -39,7 +39,8 @@ const char* Tail(int16_t u) {
     return gUnit[u].campaignCore ? "" : gUnit[u].auxStatus ? "x" : "s";
 }
 
-template <typename Test> CompanyPage LayOut(int16_t first, int16_t startY, Test listed) {
+template <typename Test>
+CompanyPage LayOut(int16_t first, int16_t startY, Test listed) {
     CompanyPage page{};
     page.lastListed = -1;
     for (int pass = 0; pass < 2; ++pass) {
@@ -72,18 +73,15 @@ int16_t CompanyOfFormation(int16_t formation) {
 CompanyPage LayOutPlatoonPage(int16_t companyHq, int16_t side, int16_t first, int16_t startY) {
     return LayOut(first, startY, [&](int16_t f) {
         const FormationRecord& r = gForm[f];
-        return r.inUse == 1 && r.side == uint16_t(side) && r.hqLevel == 0 &&
-               r.parentHq == uint16_t(companyHq);
+        return r.inUse == 1 && r.side == uint16_t(side) && r.hqLevel == 0 && r.parentHq == uint16_t(companyHq);
     });
 }
 
-CompanyPage LayOutCrossAttachPage(int16_t platoon, int16_t company, int16_t side, int16_t first,
-                                  int16_t startY) {
+CompanyPage LayOutCrossAttachPage(int16_t platoon, int16_t company, int16_t side, int16_t first, int16_t startY) {
     const bool core = CoreHq(platoon);
     return LayOut(first, startY, [&](int16_t f) {
         const FormationRecord& r = gForm[f];
-        return r.inUse == 1 && r.side == uint16_t(side) && f != company && r.hqLevel != 0 &&
-               (!core || CoreHq(f));
+        return r.inUse == 1 && r.side == uint16_t(side) && f != company && r.hqLevel != 0 && (!core || CoreHq(f));
     });
 }
 
@@ -144,9 +142,11 @@ void FixedLabelButton(int16_t id, int16_t x, int16_t y, const char* text) {
     gItemStyle = {};
 }
 
+// The item is drawn already: it is drawn again in its new state.
 void Press(int16_t id) {
     MenuSetItemState(&gScreenMenu, id, kItemPressed);
     MenuSetItemSelected(&gScreenMenu, id, 1);
+    MenuRedrawItem(&gScreenMenu, id, 0);
 }
 
 void PageButtons(bool more, int16_t y) {
@@ -188,10 +188,7 @@ uint8_t CrossAttachScreen(int16_t platoon, int16_t platoonHq, int16_t company, i
             SetTextInk(11);
             if (ValidUnit(platoonHq))
                 PrintAt(460, 55, "Unit: %s%d%s %.15s ", des.c_str(), int(gUnit[platoonHq].formationSlot),
-                        core                         ? ""
-                        : gUnit[platoonHq].auxStatus ? "x"
-                                                     : "s",
-                        gUnit[platoonHq].name);
+                        core ? "" : gUnit[platoonHq].auxStatus ? "x" : "s", gUnit[platoonHq].name);
             page = LayOutCrossAttachPage(platoon, company, side, first, 75);
             if (selected < 0 && page.count > 0) selected = page.rows[0];
             int16_t y = 75;
@@ -344,8 +341,8 @@ void CompanyStructureScreen(int16_t formation, int16_t side) {
                 const FormationRecord& p = gForm[selected];
                 UseFontIfLoaded(gKfFont4);
                 SetTextInk(118);
-                PrintAt(270, 157, CoreHq(selected) ? "%s Platoon - %.15s CORE" : "%s Platoon - %.15s",
-                        d.c_str(), p.name);
+                PrintAt(270, 157, CoreHq(selected) ? "%s Platoon - %.15s CORE" : "%s Platoon - %.15s", d.c_str(),
+                        p.name);
                 UseFontIfLoaded(gFont1);
                 Commander(270, 170, selected, "Commander is Dead!", 14);
                 int16_t py = 170;
@@ -388,8 +385,7 @@ void CompanyStructureScreen(int16_t formation, int16_t side) {
             selected = -1;
             redraw = true;
         } else if (id == 903 && ValidFormation(selected) && (gScenario.turn == 0 || gEditorMode)) {
-            if (CrossAttachScreen(selected, int16_t(gForm[selected].hqUnit), company, side) == 0)
-                selected = -1;
+            if (CrossAttachScreen(selected, int16_t(gForm[selected].hqUnit), company, side) == 0) selected = -1;
             redraw = true;
         } else if (id == 900 || id == kExitChosen) {
             break;

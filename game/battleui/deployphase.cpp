@@ -1,9 +1,7 @@
 #include "game/battleui/deployphase.h"
 
-#include "game/ai/autodeploy.h"
 #include "game/battleui/bartext.h"
 #include "game/battleui/deploymap.h"
-#include "game/battleui/passwords.h"
 #include "game/battleui/phasemenu.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapviewvars.h"
@@ -25,6 +23,8 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
+#include "game/ai/autodeploy.h"
+#include "game/battleui/passwords.h"
 
 namespace {
 

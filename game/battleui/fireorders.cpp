@@ -4,8 +4,8 @@
 #include "game/battleui/facing.h"
 #include "game/battleui/planner.h"
 #include "game/battleui/undo.h"
-#include "game/combat/fireorder.h"
 #include "game/combat/hitchance.h"
+#include "game/combat/fireorder.h"
 #include "game/combat/lossshock.h"
 #include "game/combat/shots.h"
 #include "game/common/battlestate.h"
@@ -17,9 +17,9 @@
 #include "game/forces/unitclass.h"
 #include "game/forces/unitrules.h"
 #include "game/shell/hexgeom.h"
-#include "game/shell/input.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
+#include "game/shell/input.h"
 #include "game/turn/movestep.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/radius.h"
@@ -215,7 +215,8 @@ void DirectSmoke(int16_t unit) {
 void UseSmokeDischargers(int16_t unit) {
     if (!Valid(unit)) return;
     const UnitRecord& u = gUnit[unit];
-    if (IsOffMap(unit)) OffMapNotice();
+    if (IsOffMap(unit))
+        OffMapNotice();
     // The water-crossing state shares the landing byte: 4 swimming, 5 snorkelling.
     else if (u.landingPending == 4)
         BarNotice(16, 8, "Not available to swimming DD tank! ..");

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "game/ai/waypoints.h"
 #include "game/battleui/bartext.h"
 #include "game/battleui/company.h"
 #include "game/common/battlestate.h"
@@ -20,6 +19,7 @@
 #include "game/forces/oobfile.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
+#include "game/ai/waypoints.h"
 #include "game/forces/unitorder.h"
 #include "game/map/mapdraw.h"
 #include "game/shell/datapaths.h"
@@ -145,10 +145,9 @@ void FormationInfoPanel(int16_t f) {
     UseFontIfLoaded(gKfFont4);
     SetTextInk(14);
     const bool hq = r.hqLevel == 1 || r.hqLevel == 3;
-    PrintAt(275, y,
-            r.hqLevel == 1   ? "FORMATION %s (Company HQ)"
-            : r.hqLevel == 3 ? "FORMATION %s (Battle Group HQ)"
-                             : "FORMATION %s (Platoon)",
+    PrintAt(275, y, r.hqLevel == 1   ? "FORMATION %s (Company HQ)"
+                    : r.hqLevel == 3 ? "FORMATION %s (Battle Group HQ)"
+                                     : "FORMATION %s (Platoon)",
             des.c_str());
     y = int16_t(y + 12);
     UseFontIfLoaded(gFont1);
@@ -235,8 +234,8 @@ void FormationInfoPanel(int16_t f) {
                 SetTextInk(15);
                 PrintAt(275, y, "<<LEADER IS DEAD!>>");
             } else {
-                PrintAt(275, y, "%s%d %.15s ", Designator(company).c_str(),
-                        int(gUnit[r.parentHq].formationSlot), gUnit[r.parentHq].name);
+                PrintAt(275, y, "%s%d %.15s ", Designator(company).c_str(), int(gUnit[r.parentHq].formationSlot),
+                        gUnit[r.parentHq].name);
                 y = int16_t(y + step);
                 PrintAt(275, y, "%s %.15s", LeaderTitle(gLeader[cl]), gLeader[cl].name);
             }
@@ -276,13 +275,12 @@ void Draw(HqState& s) {
             PrintAt(475, y, "-");
         }
         DrawUnitCommandMarks(u, y);
-        UseReversedTextColours();
         const std::string des = Designator(f);
-        const char* form = !gCamp || r.campaignCore ? "%s> %.15s\n"
-                           : r.auxStatus            ? "%sx> %.15s\n"
-                                                    : "%ss> %.15s\n";
+        const char* form = !gCamp || r.campaignCore ? "%s> %.15s\n" : r.auxStatus ? "%sx> %.15s\n" : "%ss> %.15s\n";
+        // Plain rows in the reversed inks: a framed item is taller than the 7-pixel row.
+        gItemStyle = {1, 0, 0, 0, 0, 0, UseReversedTextColours};
         MenuAddTextAt(int16_t(5000 + u), 505, y, &gScreenMenu, form, des.c_str(), r.name);
-        ResetTextColours();
+        gItemStyle = {};
     }
     if (s.first > 0) {
         MenuAddTextAt(8000, 540, 445, &gScreenMenu, "First\n");
@@ -330,16 +328,14 @@ void Draw(HqState& s) {
         MenuAddImageButton(&gScreenMenu, int16_t(1000 + f), 35, y, gScreenShapes, 510, 'w');
         const bool computer = gFormCon[f] != 0;
         const int16_t control = int16_t((computer ? 3000 : 2000) + f);
-        MenuAddImageButton(&gScreenMenu, control, 57, y, gScreenShapes, computer ? 520 : 515,
-                           computer ? 'c' : 'h');
+        MenuAddImageButton(&gScreenMenu, control, 57, y, gScreenShapes, computer ? 520 : 515, computer ? 'c' : 'h');
         if (IsOffBoardClass(h.unitClass)) {
             SetHelpText(int16_t(1000 + f), "not available");
             SetHelpText(control, "not available");
             SetHelpText(int16_t(4000 + f), "not available");
         } else {
             SetHelpText(int16_t(1000 + f), "Set Movement Way-Points");
-            SetHelpText(control, "%s",
-                        computer ? "Toggle to Human Control\n" : "Toggle to Computer Control\n");
+            SetHelpText(control, "%s", computer ? "Toggle to Human Control\n" : "Toggle to Computer Control\n");
         }
         const std::string des = Designator(f);
         static const char* const kLevels[] = {"%s>", "%s>     Company HQ", "%s>     Batallion HQ",
@@ -349,8 +345,7 @@ void Draw(HqState& s) {
         PrintAt(80, int16_t(y + 6), r.hqLevel < 4 ? kLevels[r.hqLevel] : "%s>", des.c_str());
         const uint16_t l = h.leader;
         char label[48] = "";
-        if (l < kLeaderSlots)
-            std::snprintf(label, sizeof label, " %s %.15s", LeaderTitle(gLeader[l]), gLeader[l].name);
+        if (l < kLeaderSlots) std::snprintf(label, sizeof label, " %s %.15s", LeaderTitle(gLeader[l]), gLeader[l].name);
         gItemStyle = {1, 0, 0, 1, 6, 3, nullptr};
         MenuAddButton(&gScreenMenu, int16_t(4000 + f), 96, int16_t(y + 3), gMenuBut1Shapes, 40, "%s", label);
         gItemStyle = {};

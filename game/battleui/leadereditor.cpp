@@ -32,10 +32,8 @@ constexpr Entry kEntries[] = {
     {2, " Name\n", "Type in New Leader Name\n", "New Name >"},
     {3, " Rank\n", "Change Leader's Rank\n", "Enter Rank # "},
     {4, " Rally Rating\n", "Change Leader's Rally Rating\n", "Enter Rally # "},
-    {5, " Infantry Command Rating\n", "Change Leader's Infantry Command Rating\n",
-     "Enter Infantry Command # "},
-    {6, " Artillery Command Rating\n", "Change Leader's Artillery Command Rating\n",
-     "Enter Artillery Command # "},
+    {5, " Infantry Command Rating\n", "Change Leader's Infantry Command Rating\n", "Enter Infantry Command # "},
+    {6, " Artillery Command Rating\n", "Change Leader's Artillery Command Rating\n", "Enter Artillery Command # "},
     {7, " Armour Command Rating\n", "Change Leader's Armour Command Rating\n", "Enter Armour Command # "},
 };
 
@@ -58,8 +56,7 @@ void DrawPage(const LeaderRecord& l) {
     PrintAt(60, 90, "%s %.15s\n\n", RankTitle(l.nation, l.rank), l.name);
     SetTextInk(118);
     const char* labels[4] = {"Rally", "Infantry Command", "Artillery Command", "Armour Command"};
-    const int values[4] = {uint8_t(l.rally), uint8_t(l.command[0]), uint8_t(l.command[1]),
-                           uint8_t(l.command[2])};
+    const int values[4] = {uint8_t(l.rally), uint8_t(l.command[0]), uint8_t(l.command[1]), uint8_t(l.command[2])};
     for (int i = 0; i < 4; ++i) {
         const int16_t y = gTextCursorY;
         PrintAt(60, y, "%s", labels[i]);
@@ -118,8 +115,7 @@ void LeaderEditor(int16_t leader) {
             PromptStrip();
             char line[kMaxInputLength + 1] = {};
             // Escape keeps the old name.
-            if (InputLineWithPrompt(kHelpLinePane, line, "New Name >", true, kMaxInputLength + 1, 8, 3,
-                                    nullptr)) {
+            if (InputLineWithPrompt(kHelpLinePane, line, "New Name >", true, kMaxInputLength + 1, 8, 3, nullptr)) {
                 std::memset(l.name, 0, sizeof l.name);
                 std::memcpy(l.name, line, std::min(std::strlen(line), sizeof l.name - 1));
             }

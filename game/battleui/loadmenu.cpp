@@ -70,8 +70,7 @@ int16_t MountFormationOnOwnHexes(int16_t unit) {
     int16_t result = unit;
     const uint16_t formation = gUnit[unit].formation;
     for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
-        if (gUnit[u].inUse != 1 || gUnit[u].side != gCurrentPlayer || gUnit[u].formation != formation)
-            continue;
+        if (gUnit[u].inUse != 1 || gUnit[u].side != gCurrentPlayer || gUnit[u].formation != formation) continue;
         const int16_t c = LoadFormationOnHex(gCurrentPlayer, int16_t(formation), gLoc[u].x, gLoc[u].y);
         if (c >= 0 && c != u) result = c;
     }
@@ -172,8 +171,7 @@ uint16_t LoadUnitMenu(uint16_t unit16) {
             done = true;
             break;
         case 6: {
-            const int16_t c =
-                LoadFormationOnHex(gCurrentPlayer, int16_t(u.formation), gLoc[unit].x, gLoc[unit].y);
+            const int16_t c = LoadFormationOnHex(gCurrentPlayer, int16_t(u.formation), gLoc[unit].x, gLoc[unit].y);
             result = c >= 0 ? c : unit;
             done = true;
             break;

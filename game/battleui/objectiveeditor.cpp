@@ -120,15 +120,14 @@ void ClearAndSetAll() {
         CentreViewOnHex(kClearedHex, kClearedHex, false, gCurrentPlayer);
     }
     clearBar();
-    const int16_t value = InputNumber(
-        kMessageBarPane, "Enter a value for ALL Victory Hexes (0..250) (> 250 leaves unaltered) ");
+    const int16_t value = InputNumber(kMessageBarPane, "Enter a value for ALL Victory Hexes (0..250) (> 250 leaves unaltered) ");
     if (value >= 0 && value <= 250)
         for (uint8_t& v : gScenario.vhValue)
             v = uint8_t(value);
     clearBar();
     CentreViewOnHex(kClearedHex, kClearedHex, false, gCurrentPlayer);
-    const int16_t owner = InputNumber(
-        kMessageBarPane, "Enter 0 to set all to Player 1, 1 for P2, 2 as neutral, 3 to leave as is ");
+    const int16_t owner =
+        InputNumber(kMessageBarPane, "Enter 0 to set all to Player 1, 1 for P2, 2 as neutral, 3 to leave as is ");
     if (owner >= 0 && owner <= 2) {
         for (uint8_t& o : gScenario.vhOwner)
             o = uint8_t(owner);

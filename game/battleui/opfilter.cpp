@@ -131,8 +131,7 @@ void Button(int16_t id, int16_t x, int16_t y, int16_t frame, int16_t key, const 
     SetHelpText(id, "%s", help);
 }
 
-void TextButton(int16_t id, int16_t x, int16_t y, int16_t frame, int16_t key, const char* label,
-                const char* help) {
+void TextButton(int16_t id, int16_t x, int16_t y, int16_t frame, int16_t key, const char* label, const char* help) {
     MenuAddButtonWithKey(&gScreenMenu, id, x, y, gMenuBut1Shapes, frame, key, "%s", label);
     SetHelpText(id, "%s", help);
 }
@@ -189,18 +188,16 @@ void Draw(FilterScreen& s) {
     };
     const OpFireFilterRecord& w = s.work;
     const RangeRow rows[] = {
-        {14, 180, 'x', "Steel Armour Front MAX",
-         "Engage Armoured targets if STEEL FRONT is <= This Maximum value [X]", w.armourMax},
-        {13, 195, 'z', "Steel Armour Front MIN",
-         "Engage Armoured targets if STEEL FRONT is >= This minimum value [Z]", w.armourMin},
-        {15, 210, 'c', "Armour Engagement Range", "Engage Armoured targets at this range or less [C]",
-         w.afvRange},
+        {14, 180, 'x', "Steel Armour Front MAX", "Engage Armoured targets if STEEL FRONT is <= This Maximum value [X]",
+         w.armourMax},
+        {13, 195, 'z', "Steel Armour Front MIN", "Engage Armoured targets if STEEL FRONT is >= This minimum value [Z]",
+         w.armourMin},
+        {15, 210, 'c', "Armour Engagement Range", "Engage Armoured targets at this range or less [C]", w.afvRange},
         {16, 225, 'i', "Infantry Engagement Range", "Engage Infantry targets at this range or less [I]",
          w.infantryRange},
-        {20, 240, 's', "Soft Vehicle Engagement Range", "Engage soft vehicles at this range or less [S]",
-         w.softRange},
-        {21, 255, 'u', "ATG/ATGM Engagement Range",
-         "Engage AT-Guns or ATGM targets at this range or less [U]", w.atgRange},
+        {20, 240, 's', "Soft Vehicle Engagement Range", "Engage soft vehicles at this range or less [S]", w.softRange},
+        {21, 255, 'u', "ATG/ATGM Engagement Range", "Engage AT-Guns or ATGM targets at this range or less [U]",
+         w.atgRange},
         {32, 270, ';', "AAA Weapons Hold", "Engage Aircraft targets (or not) [;]", -1},
     };
     for (const RangeRow& r : rows) {
@@ -219,8 +216,8 @@ void Draw(FilterScreen& s) {
             FormationDesignator(int16_t(u.formation)), int(u.formationSlot), u.name);
     SetTextInk(10);
     PrintAt(20, 100, " Overwatch Hex %3.3d:%3.3d Radius %2.2d %c:%c:%c:%c", int(Column(w)), int(Row(w)),
-            int(w.overwatchRadius), w.circleAfv ? 'A' : '-', w.circleSoft ? 'S' : '-',
-            w.circleInfantry ? 'I' : '-', w.circleAtg ? 'G' : '-');
+            int(w.overwatchRadius), w.circleAfv ? 'A' : '-', w.circleSoft ? 'S' : '-', w.circleInfantry ? 'I' : '-',
+            w.circleAtg ? 'G' : '-');
     PrintAt(2, 160, "RANGES FROM CURRENT UNIT HEX");
     DrawOverviewMap(gCurrentPlayer, false);
     DrawUnitStatusLine(s.unit, 1);
@@ -249,22 +246,14 @@ int16_t CarrierOf(int16_t u) {
 void Command(FilterScreen& s, int id) {
     OpFireFilterRecord& w = s.work;
     switch (id) {
-    case 2:
-        Zoom(1);
-        break;
-    case 3:
-        Zoom(-1);
-        break;
+    case 2: Zoom(1); break;
+    case 3: Zoom(-1); break;
     case 4:
         s.unit = CarrierOf(s.unit);
         CentreViewOnUnit(s.unit);
         break;
-    case 5:
-        Take(s, NextUnitInFormationOrder(s.unit, s.side, false));
-        break;
-    case 6:
-        Take(s, PreviousUnitInFormationOrder(s.unit));
-        break;
+    case 5: Take(s, NextUnitInFormationOrder(s.unit, s.side, false)); break;
+    case 6: Take(s, PreviousUnitInFormationOrder(s.unit)); break;
     case 25: {
         const int16_t next = NextFormationUnit(s.unit);
         Take(s, next >= 0 && next < kUnitSlots ? CarrierOf(next) : next);
@@ -290,70 +279,35 @@ void Command(FilterScreen& s, int id) {
         w.active = 1;
         const int16_t n = ApplyFilterToFormation(s.unit, w, formation);
         char text[80];
-        std::snprintf(text, sizeof text, "%d Units Changed in formation %s", n,
-                      FormationDesignator(formation));
+        std::snprintf(text, sizeof text, "%d Units Changed in formation %s", n, FormationDesignator(formation));
         BarNotice(16, 8, text);
         break;
     }
-    case 22:
-    case 23:
-    case 24:
-        LoadOpFireFilter(int16_t(id - 21), w);
-        break;
-    case 26:
-    case 27:
-    case 28:
-        SaveOpFireFilter(int16_t(id - 25), w);
-        break;
-    case 30:
-        ClearHexMarks();
-        break;
-    case 31:
-        MarkUnitSightHexes(s.unit);
-        break;
+    case 22: case 23: case 24: LoadOpFireFilter(int16_t(id - 21), w); break;
+    case 26: case 27: case 28: SaveOpFireFilter(int16_t(id - 25), w); break;
+    case 30: ClearHexMarks(); break;
+    case 31: MarkUnitSightHexes(s.unit); break;
     case 9:
-        SetFilterRadius(
-            w, InputNumber(kMessageBarPane, "Overwatch Radius in Hexes (0=this hex ONLY, -1 CLEAR) : "));
+        SetFilterRadius(w, InputNumber(kMessageBarPane, "Overwatch Radius in Hexes (0=this hex ONLY, -1 CLEAR) : "));
         if (Column(w) < 1) PlaceOverwatchMarker(s.unit, -1, -1);
         break;
-    case 10:
-        w.circleAfv = w.circleAfv ? 0 : 1;
-        break;
-    case 11:
-        w.circleSoft = w.circleSoft ? 0 : 1;
-        break;
-    case 12:
-        w.circleInfantry = w.circleInfantry ? 0 : 1;
-        break;
-    case 17:
-        w.circleAtg = w.circleAtg ? 0 : 1;
-        break;
-    case 14:
-        SetFilterArmourMax(w, InputNumber(kMessageBarPane, "Maximum Armour thickness to engage ? : "));
-        break;
-    case 13:
-        SetFilterArmourMin(w, InputNumber(kMessageBarPane, "Minimum Armour thickness to engage ? : "));
-        break;
-    case 15:
-        w.afvRange = Prompt("Max range to engage AFV? (hexes): ");
-        break;
-    case 16:
-        w.infantryRange = Prompt("Max range to engage Infantry? (hexes): ");
-        break;
-    case 20:
-        w.softRange = Prompt("Max range to engage Soft Vehicles? (hexes): ");
-        break;
-    case 21:
-        w.atgRange = Prompt("Max range to engage AT-Guns and ATGMs? (hexes): ");
-        break;
+    case 10: w.circleAfv = w.circleAfv ? 0 : 1; break;
+    case 11: w.circleSoft = w.circleSoft ? 0 : 1; break;
+    case 12: w.circleInfantry = w.circleInfantry ? 0 : 1; break;
+    case 17: w.circleAtg = w.circleAtg ? 0 : 1; break;
+    case 14: SetFilterArmourMax(w, InputNumber(kMessageBarPane, "Maximum Armour thickness to engage ? : ")); break;
+    case 13: SetFilterArmourMin(w, InputNumber(kMessageBarPane, "Minimum Armour thickness to engage ? : ")); break;
+    case 15: w.afvRange = Prompt("Max range to engage AFV? (hexes): "); break;
+    case 16: w.infantryRange = Prompt("Max range to engage Infantry? (hexes): "); break;
+    case 20: w.softRange = Prompt("Max range to engage Soft Vehicles? (hexes): "); break;
+    case 21: w.atgRange = Prompt("Max range to engage AT-Guns and ATGMs? (hexes): "); break;
     case 32: {
         const int16_t key = BarQuestion(8, 2, "Hold AAA Fire [Y/N] : ", 10);
         if (key == 'y') w.aaaHold = 1;
         if (key == 'n') w.aaaHold = 0;
         break;
     }
-    default:
-        return;
+    default: return;
     }
     s.redraw = true;
 }

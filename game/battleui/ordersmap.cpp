@@ -49,12 +49,12 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
-#include "game/standins/unitinfo.h"
 #include "game/turn/movestep.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/radius.h"
 #include "game/turn/reinforcements.h"
 #include "game/turn/retreat.h"
+#include "game/standins/unitinfo.h"
 #include "platform/gfx/shape.h"
 
 namespace {
@@ -145,12 +145,10 @@ void StoreHelpLines() {
     for (const Button& b : kButtons) {
         if (b.help) SetHelpText(b.id, "%s", b.help);
     }
-    SetHelpText(219, "%s",
-                email ? "This button is to be used ONLY if you wish to complete your turn later."
-                      : "End the Game and EXIT");
-    SetHelpText(26, "%s",
-                email ? "Auto-Save to END YOUR MOVE then send the files to your opponent."
-                      : "Quit the Orders Phase\n");
+    SetHelpText(219, "%s", email ? "This button is to be used ONLY if you wish to complete your turn later."
+                                 : "End the Game and EXIT");
+    SetHelpText(26, "%s", email ? "Auto-Save to END YOUR MOVE then send the files to your opponent."
+                                : "Quit the Orders Phase\n");
     SetHelpText(202, "Show all hexes visible to unit (in all directions) [}]");
     SetHelpText(221, "Set Formation Rally Point hex [^]");
     if (ReplayAvailable()) SetHelpText(786, "Playback last player's turn.");
@@ -166,8 +164,8 @@ int16_t TextButtonX() {
 
 void AddButtons() {
     for (const Button& b : kButtons)
-        MenuAddImageButton(&gScreenMenu, b.id, int16_t(b.right ? 53 : 18), int16_t(26 + 30 * b.row),
-                           gScreenShapes, b.frame, int16_t(b.key));
+        MenuAddImageButton(&gScreenMenu, b.id, int16_t(b.right ? 53 : 18), int16_t(26 + 30 * b.row), gScreenShapes,
+                           b.frame, int16_t(b.key));
     const int16_t tx = TextButtonX();
     MenuAddButton(&gScreenMenu, 201, tx, 355, gMenuBut1Shapes, 20, "Preferences");
     MenuAddButtonWithKey(&gScreenMenu, 202, tx, 370, gMenuBut1Shapes, 20, '}', "Unit View");
@@ -206,8 +204,7 @@ void Draw() {
     else if (!SideHasUnits())
         PrintAt(15, 0, "NO UNITS!");
     LoadShapeFile("Icon0095.shp");
-    const uint16_t nation =
-        gScenario.nation[0] == gScenario.nation[1] && gOs.side == 1 ? 100 : gScenario.nation[gOs.side];
+    const uint16_t nation = gScenario.nation[0] == gScenario.nation[1] && gOs.side == 1 ? 100 : gScenario.nation[gOs.side];
     DrawShapeFrame(gPanes[kRightPanel], gScreenShapes, NationFlagFrame(nation, 3), 37, 13);
     LoadShapeFile("newbut.shp");
     MenuOpen(&gScreenMenu, 4, 7, -1, "");
@@ -283,18 +280,14 @@ void EndTurn() {
 
 void EndGame() {
     const bool email = IsEmailGame();
-    const int16_t key = BarQuestion(16, 8,
-                                    email ? "SAVE this turn now and finish it later? Y/N "
-                                          : "Do you really want to end the game  Y/N ",
-                                    11);
+    const int16_t key = BarQuestion(16, 8, email ? "SAVE this turn now and finish it later? Y/N "
+                                                 : "Do you really want to end the game  Y/N ", 11);
     if (key != 'y') return;
     if (email) {
         ClearMessageBar();
         SetTextInk(14);
-        PrintAt(16, 8,
-                "REMEMBER! - this is NOT YET a finished PBEM turn so DO NOT send it to your PBEM Opponent");
-        PrintAt(16, 17,
-                "UNTIL you have come back and COMPLETED it with the end turn button (BLUE > triangle)");
+        PrintAt(16, 8, "REMEMBER! - this is NOT YET a finished PBEM turn so DO NOT send it to your PBEM Opponent");
+        PrintAt(16, 17, "UNTIL you have come back and COMPLETED it with the end turn button (BLUE > triangle)");
         RefreshScreen();
         Delay(2000);
         SetTextInk(11);
@@ -556,8 +549,7 @@ void RunKey(int16_t key) {
         break;
     case '\\':
         gPref.PREF_OBJ_FLAGS = int16_t(gPref.PREF_OBJ_FLAGS ? 0 : 1);
-        BarNotice(5, 5,
-                  gPref.PREF_OBJ_FLAGS ? "Victory hex display ENABLED" : "DISABLED Victory hex display");
+        BarNotice(5, 5, gPref.PREF_OBJ_FLAGS ? "Victory hex display ENABLED" : "DISABLED Victory hex display");
         ToggleObjectiveFlags(false, false);
         break;
     case '.':

@@ -1,7 +1,7 @@
 // A hot-seat turn for each side through the phase menu and the orders map, driven as a player would
 // through the scripted back end, with frames of the screens.
-#include "game/battleui/mapshot_fixture.h"
 #include "game/map/mapfixture.h"
+#include "game/battleui/mapshot_fixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -151,8 +151,8 @@ class OrdersTurn : public maptest::MapScreen {
         gun.penetration[kAmmoAP] = 80;
         gun.kill[kAmmoHE] = 20;
         gun.inUse = 1;
-        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls,
-                       uint16_t formation, uint8_t slot, const char* name) {
+        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls, uint16_t formation,
+                       uint8_t slot, const char* name) {
             maptest::PutUnit(u, x, y, side, icon, side == 0 ? 0 : 180);
             UnitRecord& r = gUnit[u];
             r.unitClass = cls;
@@ -285,9 +285,9 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     });
     ThenClickButton(13);
     Then([] {
-        EXPECT_EQ(gStopX, int(gLoc[1].x));                // undone to where the second move began
+        EXPECT_EQ(gStopX, int(gLoc[1].x)); // undone to where the second move began
         EXPECT_EQ(gMovesBefore, int(gUnit[1].movesUsed)); // and can move again
-        sc::Char('a');                                    // formation mode
+        sc::Char('a'); // formation mode
     });
     Then([] {
         EXPECT_EQ(1, gFormationMode);
@@ -704,6 +704,13 @@ TEST_F(OrdersTurn, GetNewHqMovesAUnitIntoTheClickedFormation) {
     AssignUnitToNewHq(3);
     EXPECT_TRUE(Shown("Platoon HQ units may not"));
     EXPECT_EQ(1, int(gUnit[3].formation));
+    // A formation bought in a campaign's support purchase keeps its units.
+    gForm[1].campaignMode = 2;
+    AssignUnitToNewHq(2);
+    EXPECT_TRUE(Shown("Support units may not"));
+    EXPECT_TRUE(Shown("be assigned new HQs"));
+    EXPECT_EQ(1, int(gUnit[2].formation));
+    gForm[1].campaignMode = 1;
     // The page draws from the map screen's shape set.
     ASSERT_TRUE(LoadShapeFile("newbut.shp"));
     CentreViewOnHex(10, 10, false, 0);
@@ -747,3 +754,130 @@ TEST_F(OrdersTurn, ThreeWrongPasswordsEndThePhaseWithoutSaving) {
     }
     gCompSide = 2;
 }
+
+namespace {
+
+// The orders map and its sub-screens as a player sees them: the sample folder's fonts and inks.
+class OrdersTurnSampleArt : public OrdersTurn {
+  protected:
+    static void SetUpTestSuite() {
+        OrdersTurn::SetUpTestSuite();
+        maptest::RunSampleStep(folder_->Path(), "fonts");
+    }
+    void SetUp() override {
+        OrdersTurn::SetUp();
+        auto font = [](const char* file) {
+            return static_cast<uint8_t*>(
+                LoadWholeFile((std::string("game data/fonts/") + file).c_str(), nullptr));
+        };
+        gFont1 = font("font1.dat");
+        gFont2 = font("font2.dat");
+        gKfFont4 = font("kffont4.dat");
+        gKfFont1 = font("kffont1.dat");
+        gKfFont6 = font("kffont6.dat");
+        ASSERT_TRUE(gFont1 && gFont2 && gKfFont4 && gKfFont1 && gKfFont6);
+        // The game's colour maps: glyph ink 9 in each map's ink, the font's key see-through.
+        int32_t key = 0;
+        std::memcpy(&key, gFont1 + 12, sizeof key);
+        for (auto& map : gTextColourMaps) {
+            std::memset(map, 0, 256);
+            if (key >= 0 && key <= 255) map[key] = 255;
+        }
+        ResetScreenKitState();
+        SetFont(gKfFont4);
+        gTextLeftMargin = 0;
+    }
+    static void UseScreenWidth(int width, int height) {
+        if (width == 640) return;
+        FreeGraphicsBuffers();
+        gBaseWidth = width;
+        gBaseHeight = height;
+        gFullScreenClientWidth = width;
+        gFullScreenClientHeight = height;
+        ApplyScreenSize();
+        CreateGraphicsBuffers();
+    }
+};
+
+// Every labelled button of the screen menu holds its label: the text fits the button's face.
+void ExpectLabelsFitTheirButtons(const char* screen) {
+    const uint8_t* saved = gCurrentFont;
+    const uint8_t pitch = gFixedPitch;
+    for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next) {
+        if (!i->shapes || !i->label[0]) continue;
+        gCurrentFont = i->font;
+        gFixedPitch = i->fixedPitch;
+        EXPECT_LE(TextWidth(i->label), i->x1 - i->x0)
+            << screen << ": \"" << i->label << "\" (" << i->id << ")";
+    }
+    gCurrentFont = saved;
+    gFixedPitch = pitch;
+}
+
+// The HQ menu, the range menu and the op-fire filter from the orders map, at the screen's width.
+void WalkSubScreens(int width) {
+    const std::string w = std::to_string(width);
+    ThenClickButton(2);
+    ThenWaitFor(910);
+    SnapshotScreen("sample_ordersmap_" + w, 0);
+    Then([] { sc::Char('h'); });
+    ThenWaitFor(12);
+    SnapshotScreen("sample_hqmenu_" + w, 0, false);
+    Then([] {
+        // The unit rows of the page are plain lines 7 pixels apart, as high as their font: a row
+        // reaches at most the next row's top line, and a click on a row's letters picks that row.
+        const MenuItem* previous = nullptr;
+        for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next) {
+            if (i->id < 5000 || i->id >= 6000) continue;
+            EXPECT_EQ(FontLineHeight(i->font), i->y1 - i->y0) << i->label;
+            if (previous && previous->y0 + 7 == i->y0) {
+                EXPECT_LE(previous->y1, i->y0 + 1) << previous->label << " over " << i->label;
+            }
+            previous = i;
+        }
+        ExpectLabelsFitTheirButtons("HQ menu");
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenWaitFor(910);
+    Then([] { sc::Char('y'); });
+    ThenWaitFor(19);
+    SnapshotScreen("sample_rangemenu_" + w, 0);
+    Then([] {
+        ExpectRangeItemsInPanel();
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenWaitFor(910);
+    Then([] { sc::Char('0'); });
+    ThenWaitFor(31);
+    SnapshotScreen("sample_opfilter_" + w, 0);
+    Then([] {
+        for (int16_t id : {26, 27, 28}) {
+            const MenuItem* save = MenuFindItem(&gScreenMenu, id);
+            ASSERT_NE(save, nullptr);
+            EXPECT_GT(save->x1 - save->x0, 0) << "the save button " << id << " has a face";
+        }
+        ExpectLabelsFitTheirButtons("op-fire filter");
+        // The title stands inside the panel.
+        EXPECT_TRUE(Shown("OP FIRE FILTER"));
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenWaitFor(26);
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+}
+
+TEST_F(OrdersTurnSampleArt, SubScreensAt640) {
+    WalkSubScreens(640);
+    RunPhase(0);
+}
+
+TEST_F(OrdersTurnSampleArt, SubScreensAt1024) {
+    UseScreenWidth(1024, 768);
+    gDisplayDelays = 1;
+    DrawMapView(false, 0);
+    gDisplayDelays = 0;
+    WalkSubScreens(1024);
+    RunPhase(0);
+}
+
+} // namespace

@@ -44,7 +44,7 @@ constexpr std::array<std::array<int16_t, 3>, kPhasePictureRows> MakeTable() {
     return t;
 }
 constexpr auto kTable = MakeTable();
-} // namespace
+}
 
 const std::array<std::array<int16_t, 3>, kPhasePictureRows>& PhasePictureTable() {
     return kTable;
@@ -125,6 +125,7 @@ void Leave() {
 }
 
 } // namespace
+
 
 bool OrdersPhaseMenu(int16_t side) {
     const KeptTextSettings keptText;

@@ -54,9 +54,7 @@ bool Valid(int16_t u) {
 }
 
 const char* PageTitle(MissionPageKind k) {
-    return k == MissionPageKind::Artillery  ? "BOMBARD"
-           : k == MissionPageKind::Spotters ? "SPOTTERS"
-                                            : "AIRBORNE";
+    return k == MissionPageKind::Artillery ? "BOMBARD" : k == MissionPageKind::Spotters ? "SPOTTERS" : "AIRBORNE";
 }
 
 void AddTextButton(int16_t id, int16_t x, int16_t y, const char* label) {
@@ -92,10 +90,8 @@ void Redraw(Planner& p) {
         MenuAddImageButton(&gScreenMenu, 4, 78, 401, gScreenShapes, 455, 'f');
         SetHelpText(4, "Go to the Current/Spotter Unit\n");
     }
-    MenuAddImageButton(&gScreenMenu, kExitChosen, p.full ? 110 : 70, p.full ? 401 : 4, gScreenShapes, 485,
-                       'x');
-    SetHelpText(kExitChosen, "%s",
-                p.full ? "Exit Bombard Menu - Return to Orders Menu\n" : "Exit - Return to Orders Menu");
+    MenuAddImageButton(&gScreenMenu, kExitChosen, p.full ? 110 : 70, p.full ? 401 : 4, gScreenShapes, 485, 'x');
+    SetHelpText(kExitChosen, "%s", p.full ? "Exit Bombard Menu - Return to Orders Menu\n" : "Exit - Return to Orders Menu");
     if (p.full) {
         if (!before) {
             PrintAt(210, 325, "Blast Radius On/Off ");
@@ -111,14 +107,13 @@ void Redraw(Planner& p) {
             SetHelpText(6, "Air entry and exit are hidden, press to display");
         }
         PrintAt(225, before ? 325 : 365, "Switch to:");
-        const char* next = p.page == MissionPageKind::Artillery  ? "Spotters"
+        const char* next = p.page == MissionPageKind::Artillery ? "Spotters"
                            : p.page == MissionPageKind::Spotters ? "Airborne"
                                                                  : "Artillery";
         AddTextButton(77, 225, before ? 340 : 380, next);
-        SetHelpText(77, "%s",
-                    p.page == MissionPageKind::Artillery  ? "Display observation plane missions"
-                    : p.page == MissionPageKind::Spotters ? "Display air transportation missions"
-                                                          : "Display air strike and artillery missions");
+        SetHelpText(77, "%s", p.page == MissionPageKind::Artillery   ? "Display observation plane missions"
+                              : p.page == MissionPageKind::Spotters ? "Display air transportation missions"
+                                                                    : "Display air strike and artillery missions");
         if (before) {
             PrintAt(212, 365, "Priority tgt hex (%d)", AllowedTargetPoints(p.side));
             AddTextButton(7, 225, 380, "Target");
@@ -236,20 +231,11 @@ void ListCommand(Planner& p, int id) {
                 gCursorY = r.targetY;
             }
             break;
-        case 7:
-            GiveSupportMission(v, u, kOrderClusterMission);
-            break;
-        case 2:
-            GiveSupportMission(v, u, kOrderMission);
-            break;
-        case 3:
-            GiveSupportMission(v, u, kOrderSmokeMission);
-            break;
-        case 4:
-            CancelSupportMission(v, u);
-            break;
-        default:
-            break;
+        case 7: GiveSupportMission(v, u, kOrderClusterMission); break;
+        case 2: GiveSupportMission(v, u, kOrderMission); break;
+        case 3: GiveSupportMission(v, u, kOrderSmokeMission); break;
+        case 4: CancelSupportMission(v, u); break;
+        default: break;
         }
     } else if (id >= 10000 && id <= 10007) {
         ChooseAirEntryZone(int16_t(id - 10000));
@@ -312,8 +298,7 @@ int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
     gPlannerActive = 1;
     ClearHelpTexts();
     for (int16_t u = 0; u < kUnitSlots; ++u)
-        if (ClassNamed(gUnit[u].unitClass, {"Light Aircraft"}) && gUnit[u].rateOfFire == 0)
-            gUnit[u].rateOfFire = 9;
+        if (ClassNamed(gUnit[u].unitClass, {"Light Aircraft"}) && gUnit[u].rateOfFire == 0) gUnit[u].rateOfFire = 9;
     if (p.full) {
         WidenRightPanel();
         const int16_t tx = p.visit.designatedX, ty = p.visit.designatedY;
@@ -345,26 +330,16 @@ int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
         bool done = false;
         if (id >= 2) {
             switch (id) {
-            case 2:
-                Zoom(1);
-                break;
-            case 3:
-                Zoom(-1);
-                break;
+            case 2: Zoom(1); break;
+            case 3: Zoom(-1); break;
             case 4:
                 gCursorX = gLoc[unit].x;
                 gCursorY = gLoc[unit].y;
                 KeepCursorInViewMargin();
                 break;
-            case 88:
-                ToggleBlastCircles(false);
-                break;
-            case 5:
-                p.zonesShown = 0;
-                break;
-            case 6:
-                p.zonesShown = 1;
-                break;
+            case 88: ToggleBlastCircles(false); break;
+            case 5: p.zonesShown = 0; break;
+            case 6: p.zonesShown = 1; break;
             case 77:
                 p.page = p.page == MissionPageKind::Artillery  ? MissionPageKind::Spotters
                          : p.page == MissionPageKind::Spotters ? MissionPageKind::Airborne
@@ -393,14 +368,9 @@ int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
                 gSmokeShown = gSmokeShown ? 0 : 1;
                 ClearHexMarks();
                 break;
-            case 8000:
-                p.firstRow = 0;
-                break;
-            case 8001:
-                p.firstRow = int16_t(p.firstRow + kMissionPageStep);
-                break;
-            default:
-                break;
+            case 8000: p.firstRow = 0; break;
+            case 8001: p.firstRow = int16_t(p.firstRow + kMissionPageStep); break;
+            default: break;
             }
             if (id != 4) p.redraw = true;
             ListCommand(p, id);

@@ -127,8 +127,7 @@ void PlayerControlScreen(int16_t mode) {
     }
     gCompSide = ComputerSideForControl(index);
     for (int player = 0; player < 2; ++player)
-        if (((index ^ startIndex) >> player) & 1)
-            UpdatePbemSecurityState(gPbemSlot, int16_t(player), 0, 1, -1);
+        if (((index ^ startIndex) >> player) & 1) UpdatePbemSecurityState(gPbemSlot, int16_t(player), 0, 1, -1);
     if (gCompSide == 2 && gScenario.turn == 0 && mode == -11) {
         gPbemBlock.turnState = 1;
         gPbemSecurityState.turnState = 1;

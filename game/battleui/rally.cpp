@@ -115,8 +115,7 @@ int16_t CopyRallyHexToCompany(int16_t formation, uint8_t x, uint8_t y) {
         if (ValidFormation(company)) target[company] = true;
     }
     for (int16_t g = 0; g < kFormationSlots; ++g)
-        if (gForm[g].inUse == 1 && gForm[g].side == f.side && gForm[g].parentHq == commander)
-            target[g] = true;
+        if (gForm[g].inUse == 1 && gForm[g].side == f.side && gForm[g].parentHq == commander) target[g] = true;
     int16_t count = 0;
     for (int16_t g = 0; g < kFormationSlots; ++g)
         if (target[g]) {
@@ -270,22 +269,14 @@ void RallyPointScreen(int16_t& unit) {
         if (id == kExitChosen) break;
         if (id >= 2 && id <= 31) {
             switch (id) {
-            case 2:
-                Zoom(1);
-                break;
-            case 3:
-                Zoom(-1);
-                break;
+            case 2: Zoom(1); break;
+            case 3: Zoom(-1); break;
             case 4:
                 s.unit = CarrierOf(s.unit);
                 CentreViewOnUnit(s.unit);
                 break;
-            case 6:
-                Step(s, PreviousFormationHq(s.unit));
-                break;
-            case 25:
-                Step(s, NextFormationUnit(s.unit));
-                break;
+            case 6: Step(s, PreviousFormationHq(s.unit)); break;
+            case 25: Step(s, NextFormationUnit(s.unit)); break;
             case 7:
                 if (s.x > 0) {
                     gCursorX = s.x;
@@ -295,23 +286,13 @@ void RallyPointScreen(int16_t& unit) {
                 break;
             case 18:
                 s.x = s.y = 0;
-                if (ValidFormation(s.formation))
-                    gForm[s.formation].fireSettingA = gForm[s.formation].fireSettingB = 0;
+                if (ValidFormation(s.formation)) gForm[s.formation].fireSettingA = gForm[s.formation].fireSettingB = 0;
                 break;
-            case 19:
-                Report("%d Formations changed in this Company", CopyRallyHexToCompany(s.formation, s.x, s.y));
-                break;
-            case 8:
-                Report("%d Formations changed in this force", CopyRallyHexToForce(s.side, s.x, s.y));
-                break;
-            case 30:
-                ClearHexMarks();
-                break;
-            case 31:
-                MarkUnitSightHexes(s.unit);
-                break;
-            default:
-                break;
+            case 19: Report("%d Formations changed in this Company", CopyRallyHexToCompany(s.formation, s.x, s.y)); break;
+            case 8: Report("%d Formations changed in this force", CopyRallyHexToForce(s.side, s.x, s.y)); break;
+            case 30: ClearHexMarks(); break;
+            case 31: MarkUnitSightHexes(s.unit); break;
+            default: break;
             }
             s.redraw = true;
         } else if (id == -1 && !s.redraw) {

@@ -85,24 +85,15 @@ void DrawMenu(int16_t unit, bool formation) {
 int16_t KeyCommand(int16_t key) {
     if (key >= '0' && key <= '9') return int16_t(key - '0' + 2);
     switch (key) {
-    case 'q':
-        return 12;
-    case 'h':
-        return 13;
-    case 't':
-        return 14;
-    case 'm':
-        return 15;
-    case 'e':
-        return 16;
-    case 'a':
-        return 17;
-    case ',':
-        return 18;
-    case 'x':
-        return 19;
-    default:
-        return -1;
+    case 'q': return 12;
+    case 'h': return 13;
+    case 't': return 14;
+    case 'm': return 15;
+    case 'e': return 16;
+    case 'a': return 17;
+    case ',': return 18;
+    case 'x': return 19;
+    default: return -1;
     }
 }
 

@@ -181,7 +181,8 @@ void RunMapClicks(Review& r) {
     if (left) acted = HandleMapLeftClick();
     if (!acted && !left) {
         if (!HandleMapRightClick(r.viewSide)) return;
-        if (r.unit >= 0 && gLoc[r.unit].x == gCursorX && gLoc[r.unit].y == gCursorY) OpenUnitData(r);
+        if (r.unit >= 0 && gLoc[r.unit].x == gCursorX && gLoc[r.unit].y == gCursorY)
+            OpenUnitData(r);
         r.redraw = true;
         return;
     }

@@ -57,8 +57,7 @@ void DrawLine(int16_t k, int16_t u, bool allowGoto) {
     if (allowGoto) SetHelpText(int16_t(kRosterUnitIdBase + u), "Goto %.15s", r.name);
     char id[32];
     const char tail = r.campaignCore ? ' ' : r.auxStatus ? 'x' : 's';
-    std::snprintf(id, sizeof id, "%-s%-d%c", FormationDesignator(int16_t(r.formation)), r.formationSlot,
-                  tail);
+    std::snprintf(id, sizeof id, "%-s%-d%c", FormationDesignator(int16_t(r.formation)), r.formationSlot, tail);
     gItemStyle = {1, 1, 1, 0, 0, 0, nullptr};
     MenuAddButton(&gScreenMenu, int16_t(kRosterUnitIdBase + u), 50, int16_t(68 + 14 * k), gMenuBut1Shapes, 20,
                   "  %-6.6s", id);

@@ -1,8 +1,8 @@
 #include "game/battleui/targetscreen.h"
 
 #include "game/battleui/bartext.h"
-#include "game/combat/fireorder.h"
 #include "game/combat/hitchance.h"
+#include "game/combat/fireorder.h"
 #include "game/combat/shots.h"
 #include "game/combat/targets.h"
 #include "game/common/battlestate.h"

@@ -52,17 +52,7 @@ enum : int16_t {
 };
 
 // Hit locations in record order.
-enum : int {
-    kFrontHull,
-    kSideHull,
-    kSideHull2,
-    kRearHull,
-    kFrontTurret,
-    kSideTurret,
-    kSideTurret2,
-    kRearTurret,
-    kTop
-};
+enum : int { kFrontHull, kSideHull, kSideHull2, kRearHull, kFrontTurret, kSideTurret, kSideTurret2, kRearTurret, kTop };
 constexpr int kLastOobWeapon = kOobWeaponEntries - 1;
 
 struct ArmourEntry {
@@ -75,20 +65,20 @@ struct ArmourEntry {
     int twin; // the second side location, -1 none
 };
 constexpr ArmourEntry kArmour[] = {
-    {" Armour - Front Hull\n", "Change the Front Hull Armour\n",
-     "Armour - Front Hull : ", "Armour - Front Hull (HEAT) :\t", "ERA blocks - Hull Front:", kFrontHull, -1},
-    {" Armour - Side Hull\n", "Change the Side Hull Armour\n", "Armour - Side Hull : ",
-     "Armour - Side Hull (HEAT) : ", "ERA blocks - Hull Side:", kSideHull, kSideHull2},
-    {" Armour - Rear Hull\n", "Change the Rear Hull Armour\n",
-     "Armour - Rear Hull : ", "Armour - Rear Hull (HEAT) : ", "ERA blocks - Hull Rear:", kRearHull, -1},
+    {" Armour - Front Hull\n", "Change the Front Hull Armour\n", "Armour - Front Hull : ",
+     "Armour - Front Hull (HEAT) :\t", "ERA blocks - Hull Front:", kFrontHull, -1},
+    {" Armour - Side Hull\n", "Change the Side Hull Armour\n", "Armour - Side Hull : ", "Armour - Side Hull (HEAT) : ",
+     "ERA blocks - Hull Side:", kSideHull, kSideHull2},
+    {" Armour - Rear Hull\n", "Change the Rear Hull Armour\n", "Armour - Rear Hull : ", "Armour - Rear Hull (HEAT) : ",
+     "ERA blocks - Hull Rear:", kRearHull, -1},
     {" Armour - Front Turret\n", "Change the Front Turret Armour\n", "Armour - Front Turret : ",
      "Armour - Front Turret (HEAT) :\t", "ERA blocks - Turret Front:", kFrontTurret, -1},
     {" Armour - Side Turret\n", "Change the Side Turret Armour\n", "Armour - Side Turret : ",
      "Armour - Side Turret (HEAT) : ", "ERA blocks - Turret Side:", kSideTurret, kSideTurret2},
     {" Armour - Rear Turret\n", "Change the Rear Turret Armour\n", "Armour - Rear Turret : ",
      "Armour - Rear Turret (HEAT) : ", "ERA blocks - Turret Rear:", kRearTurret, -1},
-    {" Armour - Top\n\n", "Change the Top Armour\n",
-     "Armour - Top : ", "Armour - Top (HEAT) : ", "ERA blocks - Top:", kTop, -1},
+    {" Armour - Top\n\n", "Change the Top Armour\n", "Armour - Top : ", "Armour - Top (HEAT) : ",
+     "ERA blocks - Top:", kTop, -1},
 };
 
 struct Visit {
@@ -125,8 +115,7 @@ bool AskValue(const char* prompt, int32_t prefill, bool empty, int32_t& out) {
     char line[kMaxInputLength + 1] = {};
     if (!empty) std::snprintf(line, sizeof line, "%d", int(prefill));
     gKeyCode = 0;
-    if (!InputLineWithPrompt(kHelpLinePane, line, prompt, false, kMaxInputLength + 1, 3, 3, nullptr))
-        return false;
+    if (!InputLineWithPrompt(kHelpLinePane, line, prompt, false, kMaxInputLength + 1, 3, 3, nullptr)) return false;
     out = ParseInt(line);
     return true;
 }
@@ -189,18 +178,16 @@ void DrawPage(const Visit& v) {
             int(u.armour[kSideHull][1]), int(u.armour[kSideHull][3]), int(u.armour[kRearHull][1]),
             int(u.armour[kRearHull][3]));
     y = line("Armour Turret ");
-    PrintAt(170, y, "%2d[%d] %2d[%d] %2d[%d] %d[%d]\n", int(u.armour[kFrontTurret][1]),
-            int(u.armour[kFrontTurret][3]), int(u.armour[kSideTurret][1]), int(u.armour[kSideTurret][3]),
-            int(u.armour[kRearTurret][1]), int(u.armour[kRearTurret][3]), int(u.armour[kTop][1]),
-            int(u.armour[kTop][3]));
+    PrintAt(170, y, "%2d[%d] %2d[%d] %2d[%d] %d[%d]\n", int(u.armour[kFrontTurret][1]), int(u.armour[kFrontTurret][3]),
+            int(u.armour[kSideTurret][1]), int(u.armour[kSideTurret][3]), int(u.armour[kRearTurret][1]),
+            int(u.armour[kRearTurret][3]), int(u.armour[kTop][1]), int(u.armour[kTop][3]));
     const struct {
         const char* label;
         int value;
         const char* format;
-    } rows[] = {{"Speed", u.speed, "%3d\n"},     {"Men ", u.men, "%3d\n"},
-                {"Radio ", u.radio, "%3d\n\n"},  {"Fire Control ", u.fireControl, "%3d\n\n"},
-                {"Exp ", u.experience, "%3d\n"}, {"Morale ", u.morale, "%3d\n"},
-                {"Size ", u.size, "%3d\n"},      {"Cost ", u.cost, "%3d\n"}};
+    } rows[] = {{"Speed", u.speed, "%3d\n"},     {"Men ", u.men, "%3d\n"},           {"Radio ", u.radio, "%3d\n\n"},
+                {"Fire Control ", u.fireControl, "%3d\n\n"}, {"Exp ", u.experience, "%3d\n"},
+                {"Morale ", u.morale, "%3d\n"},  {"Size ", u.size, "%3d\n"},          {"Cost ", u.cost, "%3d\n"}};
     for (const auto& r : rows) {
         y = line(r.label);
         PrintAt(170, y, r.format, r.value);
@@ -352,8 +339,7 @@ void EditName(UnitRecord& u) {
     PromptStrip();
     char line[kMaxInputLength + 1] = {};
     std::snprintf(line, sizeof line, "%.15s", u.name);
-    if (!InputLineWithPrompt(kHelpLinePane, line, "New Name : ", false, kMaxInputLength + 1, 3, 3, nullptr))
-        return;
+    if (!InputLineWithPrompt(kHelpLinePane, line, "New Name : ", false, kMaxInputLength + 1, 3, 3, nullptr)) return;
     std::memset(u.name, 0, sizeof u.name);
     std::memcpy(u.name, line, std::min(std::strlen(line), sizeof u.name - 1));
 }
@@ -413,8 +399,7 @@ int WeaponPicker(uint8_t unitClass, int16_t listCode) {
 }
 
 void CopyUnitArmour(int16_t destination, int16_t source) {
-    if (destination == source || destination < 0 || source < 0 || destination >= kUnitSlots ||
-        source >= kUnitSlots)
+    if (destination == source || destination < 0 || source < 0 || destination >= kUnitSlots || source >= kUnitSlots)
         return;
     std::memcpy(gUnit[destination].armour, gUnit[source].armour, sizeof gUnit[destination].armour);
     std::memcpy(gUnit[destination].reactive, gUnit[source].reactive, sizeof gUnit[destination].reactive);
@@ -525,8 +510,7 @@ void UnitDataEditor(int16_t unit) {
             AskByte("Unit Morale : ", u.morale);
             break;
         case kCost:
-            if (AskValue("Unit Cost : ", u.cost, false, n))
-                u.cost = std::min<uint16_t>(uint16_t(uint32_t(n)), 999);
+            if (AskValue("Unit Cost : ", u.cost, false, n)) u.cost = std::min<uint16_t>(uint16_t(uint32_t(n)), 999);
             break;
         case kMisc:
             EditMiscellaneous(u);
@@ -538,8 +522,7 @@ void UnitDataEditor(int16_t unit) {
             if (v.ownLeader < kLeaderSlots) LeaderEditor(int16_t(v.ownLeader));
             break;
         case kFormationLeader:
-            if (v.formation >= 0 && v.formationLeader < kLeaderSlots)
-                LeaderEditor(int16_t(v.formationLeader));
+            if (v.formation >= 0 && v.formationLeader < kLeaderSlots) LeaderEditor(int16_t(v.formationLeader));
             break;
         default:
             if (id >= kWeapon1 && id <= kWeapon4) EditWeapon(v, id - kWeapon1);

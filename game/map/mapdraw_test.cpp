@@ -346,3 +346,42 @@ TEST_F(MapDrawTest, SampleIconsAllDrawSomething) {
 }
 
 } // namespace
+
+namespace {
+
+// Field works stand on the map as marker objects: each one drawn shows on its hex.
+TEST_F(MapDrawTest, FieldWorksShowOnTheirHexes) {
+    gCursorHidden = 1;
+    gShowLabels = 0;
+    CentreViewOnHex(14, 12, false, 0);
+    struct Work {
+        int object;
+        int16_t x, y;
+        uint16_t shape;
+        int16_t direction1;
+    };
+    const Work works[] = {
+        {5221 + 3, 12, 10, 1491, 1004}, // wire
+        {5221 + 4, 16, 10, 1426, 10},   // a minefield of the viewing side
+        {2021 + 1, 12, 14, 1421, 10},   // dragon's teeth
+        {2221 + 6, 16, 14, 1430, -1},   // a vehicle's trench
+    };
+    for (const Work& w : works) {
+        RemoveObject(int16_t(w.object));
+        DrawMapView(false, 0);
+        const std::vector<uint8_t> bare = MapPixels();
+        MapObjectRecord& m = gLoc[w.object];
+        m.shape0 = w.shape;
+        m.direction0 = 5;
+        m.shape1 = kNoShape;
+        m.direction1 = w.direction1;
+        m.owner = 0;
+        m.hidden = 1;
+        PlaceObject(int16_t(w.object), w.x, w.y);
+        DrawMapView(false, 0);
+        EXPECT_GT(ChangedAtHex(MapPixels(), bare, w.x, w.y), 0) << w.object;
+        RemoveObject(int16_t(w.object));
+    }
+}
+
+} // namespace

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "game/common/battlestate.h"
+#include "game/common/nations.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
-#include "game/common/nations.h"
 #include "game/common/resources.h"
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
@@ -31,7 +31,6 @@
 #include "game/map/zoomterrain.h"
 #include "game/mapedit/genscreen.h"
 #include "game/menus/savelists.h"
-#include "game/setup/locationtable.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/hexgeom.h"
@@ -42,6 +41,7 @@
 #include "game/shell/pager.h"
 #include "game/shell/palcycle.h"
 #include "game/shell/random.h"
+#include "game/setup/locationtable.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "game/common/battlestate.h"
-#include "game/common/mapdata.h"
 #include "game/common/nations.h"
+#include "game/common/mapdata.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"

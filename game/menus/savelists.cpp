@@ -7,11 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "game/battleui/passwords.h"
 #include "game/common/battlestate.h"
+#include "game/common/nations.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
-#include "game/common/nations.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -36,6 +35,7 @@
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
 #include "game/shell/writefail.h"
+#include "game/battleui/passwords.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 

@@ -2,8 +2,8 @@
 #include "game/setup/setupstate.h"
 
 #include "game/common/nations.h"
-#include "game/common/resources.h"
 #include "game/common/scenario.h"
+#include "game/common/resources.h"
 #include "game/forces/nationcodes.h"
 #include "game/forces/unitcreate.h"
 #include "game/menus/prefscreen.h"
@@ -37,8 +37,8 @@ void Draw(int16_t player) {
 
     const int16_t nation = gScenario.nation[player];
     AddNationFlagGrid(&gScreenMenu, gScreenShapes, true);
-    MenuAddButton(&gScreenMenu, kCurrentFlag, 297, 325, gScreenShapes,
-                  int16_t(NationFlagFrame(uint16_t(nation), 1)), "%s", "");
+    MenuAddButton(&gScreenMenu, kCurrentFlag, 297, 325, gScreenShapes, int16_t(NationFlagFrame(uint16_t(nation), 1)),
+                  "%s", "");
     SetHelpText(kCurrentFlag, "Player %d nationality is %s", player + 1, NationName(nation));
     UseFontIfLoaded(gKfFont1);
     SetTextInk(14);
@@ -48,8 +48,7 @@ void Draw(int16_t player) {
     else
         PrintAt(296, 308, "ALLIED");
     UseSwappedTextColours();
-    MenuAddButton(&gScreenMenu, kToggle, 50, 390, gScreenShapes, 8, "%s",
-                  captured ? "SET ALLIED" : "SET CAPTURED");
+    MenuAddButton(&gScreenMenu, kToggle, 50, 390, gScreenShapes, 8, "%s", captured ? "SET ALLIED" : "SET CAPTURED");
     if (captured)
         SetHelpText(kToggle, "Set %s units to allied status", NationName(nation));
     else

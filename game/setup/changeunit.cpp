@@ -68,7 +68,7 @@ bool EditorAccepts(const UnitRecord& u, int16_t unit, int c, int16_t page) {
 }
 
 bool CampaignAccepts(const UnitRecord& u, int16_t unit, int c, bool naval) {
-    static const std::initializer_list<int> kNever = {0,  41, 42, 43, 44,  46,  47,  48,  50, 54,
+    static const std::initializer_list<int> kNever = {0,  41, 42, 43,  44,  46,  47,  48,  50, 54,
                                                       55, 60, 61, 62, 134, 214, 215, 223, 253};
     if (In(c, kNever)) return false;
     const int own = u.unitClass;
@@ -76,18 +76,16 @@ bool CampaignAccepts(const UnitRecord& u, int16_t unit, int c, bool naval) {
     const uint8_t cat = Category(c);
     if (unit == FirstUnitOfSide(u.side)) return !naval;
     if (In(own, kHelicopters)) return In(c, kHelicopters) || cat == 2;
-    if (ownCat == 1 && In(own, kSelfPropelled))
-        return (cat == 1 || cat == 2 || cat == 3 || cat == 7) && !naval;
+    if (ownCat == 1 && In(own, kSelfPropelled)) return (cat == 1 || cat == 2 || cat == 3 || cat == 7) && !naval;
     if (own == 11 || own == 108) return cat == 1 || cat == 2;
-    if (own == 57)
-        return (In(c, kObservers) || c == 57 || c == 204 || cat == 2 || cat == 3 || cat == 7) && !naval;
+    if (own == 57) return (In(c, kObservers) || c == 57 || c == 204 || cat == 2 || cat == 3 || cat == 7) && !naval;
     if (ownCat == 1) return cat == 1;
     if (ownCat == 2 || ownCat == 6) return cat == 2 || cat == 6 || In(c, {11, 32, 49, 108, 187, 188});
     if (ownCat == 3 || ownCat == 7) {
         if (naval) return false;
         if (ownCat == 7 && In(c, kMachineGuns)) return false;
-        return cat == 3 || cat == 7 || In(c, kSelfPropelled) || In(c, {133, 181, 245}) ||
-               In(c, kMachineGuns) || In(c, kObservers) || c == 204 || c == 57;
+        return cat == 3 || cat == 7 || In(c, kSelfPropelled) || In(c, {133, 181, 245}) || In(c, kMachineGuns) ||
+               In(c, kObservers) || c == 204 || c == 57;
     }
     if (ownCat == 4 || ownCat == 5) {
         if (cat == 4 || cat == 5) return true;
@@ -122,6 +120,17 @@ struct ChangeState {
     int16_t depth = 0;
     int lastId = kUnitRowId;
 };
+
+// The one-pixel frame round the 160 by 80 hover picture box, drawn on every pass of the loop.
+void DrawPictureBoxFrame(int32_t ox, int32_t oy) {
+    gfx::Pane* p = gPanes[5];
+    if (!p) return;
+    const int x0 = int(ox) + 266, y0 = int(oy) + 41, x1 = int(ox) + 267 + 160, y1 = int(oy) + 42 + 80;
+    gfx::DrawLine(p, x0, y0, x1, y0, 0, 14);
+    gfx::DrawLine(p, x0, y1, x1, y1, 0, 14);
+    gfx::DrawLine(p, x0, y0, x0, y1, 0, 14);
+    gfx::DrawLine(p, x1, y0, x1, y1, 0, 14);
+}
 
 void Redraw(ChangeState& s) {
     int32_t ox = 0, oy = 0;
@@ -304,6 +313,7 @@ void ChangeUnitScreen(int16_t unit) {
             Redraw(s);
             redraw = false;
         }
+        DrawPictureBoxFrame(ox, oy);
         gUnitPicturePos = {int16_t(ox + 267), int16_t(oy + 42)};
         gUnitPanelX = int16_t(ox + 245);
         gUnitPanelY = int16_t(oy + 120);
@@ -330,10 +340,8 @@ void ChangeUnitScreen(int16_t unit) {
         } else if (id == kPrevious) {
             s.firstRow = std::max(0, s.firstRow - kRowsPerPage);
         } else if (id == kUnitListPrevious) {
-            if (s.depth > 0)
-                s.firstUnit = s.stack[--s.depth];
-            else
-                s.firstUnit = FirstUnitOfSide(s.side);
+            if (s.depth > 0) s.firstUnit = s.stack[--s.depth];
+            else s.firstUnit = FirstUnitOfSide(s.side);
         } else if (id == kUnitListNext) {
             if (s.depth >= UnitListPaging::kHistory) {
                 std::copy(s.stack + 1, s.stack + UnitListPaging::kHistory, s.stack);

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/ai/autodeploy.h"
 #include "game/battleui/deploymap.h"
-#include "game/battleui/missionorders.h"
 #include "game/battleui/startedges.h"
 #include "game/combat/messages.h"
 #include "game/common/battlestate.h"
@@ -34,10 +32,10 @@
 #include "game/setup/battleloc.h"
 #include "game/setup/mapsides.h"
 #include "game/setup/nations.h"
-#include "game/setup/newbattle.h"
-#include "game/setup/purchase.h"
 #include "game/setup/rebuild.h"
 #include "game/setup/setupstate.h"
+#include "game/setup/newbattle.h"
+#include "game/setup/purchase.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
@@ -49,6 +47,8 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
+#include "game/ai/autodeploy.h"
+#include "game/battleui/missionorders.h"
 
 void (*gEditorDeployCall)(int16_t side) = DeploymentMapScreen;
 
@@ -119,16 +119,11 @@ void Button(int16_t id, int16_t x, int16_t y, const char* label, const char* hel
 
 void DeriveChoice(EditorState& s) {
     const uint8_t a = gScenario.mission[0], b = gScenario.mission[1];
-    if (a == 3 && b == 0)
-        s.choice = 0;
-    else if (a == 2 && b == 1)
-        s.choice = 1;
-    else if (a == 1 && b == 1)
-        s.choice = 2;
-    else if (a == 1 && b == 2)
-        s.choice = 3;
-    else if (a == 0 && b == 3)
-        s.choice = 4;
+    if (a == 3 && b == 0) s.choice = 0;
+    else if (a == 2 && b == 1) s.choice = 1;
+    else if (a == 1 && b == 1) s.choice = 2;
+    else if (a == 1 && b == 2) s.choice = 3;
+    else if (a == 0 && b == 3) s.choice = 4;
 }
 
 void Draw(EditorState& s) {
@@ -146,26 +141,23 @@ void Draw(EditorState& s) {
     const char* n2 = NationName(gScenario.nation[1]);
 
     AddNationFlagGrid(&gScreenMenu, gScreenShapes, true);
-    MenuAddButton(&gScreenMenu, kPlayer1, 233, 310, gScreenShapes,
-                  int16_t(NationFlagFrame(gScenario.nation[0], 1)), "%s", "");
-    MenuAddButton(&gScreenMenu, kPlayer2, 360, 310, gScreenShapes,
-                  int16_t(NationFlagFrame(gScenario.nation[1], 1)), "%s", "");
+    MenuAddButton(&gScreenMenu, kPlayer1, 233, 310, gScreenShapes, int16_t(NationFlagFrame(gScenario.nation[0], 1)), "%s", "");
+    MenuAddButton(&gScreenMenu, kPlayer2, 360, 310, gScreenShapes, int16_t(NationFlagFrame(gScenario.nation[1], 1)), "%s", "");
     SetHelpText(kPlayer1, "Set player 1 nationality (%s)", n1);
     SetHelpText(kPlayer2, "Set player 2 nationality (%s)", n2);
     MenuSetItemState(&gScreenMenu, int16_t(kPlayer1 + s.player), kItemPressed);
     MenuSetItemSelected(&gScreenMenu, int16_t(kPlayer1 + s.player), 1);
+    MenuRedrawItem(&gScreenMenu, int16_t(kPlayer1 + s.player), 0);
 
     UseFontIfLoaded(gFont1);
     SetTextInk(240);
     PrintAt(465, 288, "BATTLE DATE");
     PrintAt(152, 330, "MAP SIZE");
     UseSwappedTextColours();
-    MenuAddButton(&gScreenMenu, kMapSizePreferences, 132, 340, gScreenShapes, kButtonFrame, "%dx%d",
-                  int(gMaxY), int(gMaxX));
+    MenuAddButton(&gScreenMenu, kMapSizePreferences, 132, 340, gScreenShapes, kButtonFrame, "%dx%d", int(gMaxY), int(gMaxX));
     ResetTextColours();
-    SetHelpText(kMapSizePreferences,
-                "MAP SIZE = %d High by %d Wide.  Press to change these numbers in Preferences.", int(gMaxY),
-                int(gMaxX));
+    SetHelpText(kMapSizePreferences, "MAP SIZE = %d High by %d Wide.  Press to change these numbers in Preferences.",
+                int(gMaxY), int(gMaxX));
 
     SetTextInk(11);
     PrintAt(292, 300, "VISIBILITY");
@@ -190,18 +182,16 @@ void Draw(EditorState& s) {
         int16_t id, x, y, frame;
         const char* help;
     };
-    static const DateButton kDate[] = {
-        {202, 432, 302, 275, "Next Month"},  {201, 432, 314, 280, "Previous Month"},
-        {238, 551, 302, 275, "Next Decade"}, {237, 551, 314, 280, "Previous Decade"},
-        {240, 563, 302, 275, "Next Year"},   {239, 563, 314, 280, "Previous Year"}};
+    static const DateButton kDate[] = {{202, 432, 302, 275, "Next Month"},     {201, 432, 314, 280, "Previous Month"},
+                                       {238, 551, 302, 275, "Next Decade"},    {237, 551, 314, 280, "Previous Decade"},
+                                       {240, 563, 302, 275, "Next Year"},      {239, 563, 314, 280, "Previous Year"}};
     for (const DateButton& d : kDate) {
         MenuAddButton(&gScreenMenu, d.id, d.x, d.y, gScreenShapes, d.frame, "%s", "");
         SetHelpText(d.id, "%s", d.help);
     }
 
-    static const char* const kCaptions[5] = {"PLAYER 2 ASSAULTS PLAYER 1", "PLAYER 2 ADVANCES",
-                                             "MEETING ENGAGEMENT", "PLAYER 1 ADVANCES",
-                                             "PLAYER 1 ASSAULTS PLAYER 2"};
+    static const char* const kCaptions[5] = {"PLAYER 2 ASSAULTS PLAYER 1", "PLAYER 2 ADVANCES", "MEETING ENGAGEMENT",
+                                             "PLAYER 1 ADVANCES", "PLAYER 1 ASSAULTS PLAYER 2"};
     SetTextInk(11);
     PrintCentred(225, 251, 411, 261, "%s", kCaptions[s.choice]);
     DrawShapeFrame(PaneByNumber(5), gScreenShapes, s.choice + 1, 233, 268);
@@ -367,6 +357,8 @@ bool AutoSave(const EditorState& s) {
         // The box tells what happened: only a save that was written is "backed up".
         const int16_t saved = gCurrentPane;
         gCurrentPane = int16_t(pane);
+        // The small default font: the message fits the box's 260-pixel strip, one line high.
+        UseFontIfLoaded(gKfFont4);
         SetTextInk(11);
         if (ok)
             PrintCentred(1, 1, 260, 12, "Backing up Scenario to Auto-Save Slot no. 999");
@@ -473,11 +465,7 @@ void Act(EditorState& s, int id) {
     case kPlayer2:
         s.player = int16_t(id - kPlayer1);
         break;
-    case 170:
-    case 171:
-    case 172:
-    case 173:
-    case 174:
+    case 170: case 171: case 172: case 173: case 174:
         s.choice = int16_t(id - 170);
         gScenario.mission[0] = kMissions[s.choice][0];
         gScenario.mission[1] = kMissions[s.choice][1];
@@ -492,22 +480,10 @@ void Act(EditorState& s, int id) {
         FitBattleMonthToNations(true);
         s.repick = true;
         break;
-    case 239:
-        YearStep(-1, false);
-        s.repick = true;
-        break;
-    case 240:
-        YearStep(1, true);
-        s.repick = true;
-        break;
-    case 237:
-        YearStep(-10, false);
-        s.repick = true;
-        break;
-    case 238:
-        YearStep(10, true);
-        s.repick = true;
-        break;
+    case 239: YearStep(-1, false); s.repick = true; break;
+    case 240: YearStep(1, true); s.repick = true; break;
+    case 237: YearStep(-10, false); s.repick = true; break;
+    case 238: YearStep(10, true); s.repick = true; break;
     case kVisibilityUp:
         if (gScenario.visibility < 90) ++gScenario.visibility;
         break;

@@ -86,8 +86,7 @@ std::vector<int16_t> AvailableOfClass(int cls) {
 int16_t PlannedUnitOfClass(int cls) {
     const uint8_t* img = Image();
     for (const PurchasePlanRow& r : gPurchasePlan)
-        if (img && r.unitEntry > 0 && r.unitEntry < kOobUnitEntries &&
-            OobByte(img, kOobUnitClass, r.unitEntry) == cls)
+        if (img && r.unitEntry > 0 && r.unitEntry < kOobUnitEntries && OobByte(img, kOobUnitClass, r.unitEntry) == cls)
             return r.unitEntry;
     return 0;
 }
@@ -152,6 +151,7 @@ bool Redraw(BuyState& s) {
             if (e == planned) {
                 MenuSetItemState(&gScreenMenu, id, kItemPressed);
                 MenuSetItemSelected(&gScreenMenu, id, 1);
+                MenuRedrawItem(&gScreenMenu, id, 0);
             }
             s.alternatives.push_back({e, classes[k].cls});
             ++id;
@@ -161,10 +161,8 @@ bool Redraw(BuyState& s) {
         ShowNoUnitsAvailable();
         return false;
     }
-    if (s.pageFirstClass > 0)
-        MenuAddButtonWithKey(&gScreenMenu, kFirst, 33, 438, gScreenShapes, 20, '<', "%s", "First\n");
-    if (s.nextPageClass >= 0)
-        MenuAddButtonWithKey(&gScreenMenu, kNext, 160, 438, gScreenShapes, 20, '>', "%s", "Next\n");
+    if (s.pageFirstClass > 0) MenuAddButtonWithKey(&gScreenMenu, kFirst, 33, 438, gScreenShapes, 20, '<', "%s", "First\n");
+    if (s.nextPageClass >= 0) MenuAddButtonWithKey(&gScreenMenu, kNext, 160, 438, gScreenShapes, 20, '>', "%s", "Next\n");
 
     const uint8_t* img = Image();
     UseFontIfLoaded(gKfFont6);
@@ -175,8 +173,7 @@ bool Redraw(BuyState& s) {
         PrintAt(270, 36, "%.15s\n", OobName(img, kOobFormationName, s.formation));
     UseFontIfLoaded(gFont1);
     SetTextInk(240);
-    PrintAt(270, 54, "Cost: %u   Points Remaining: %u\n", unsigned(s.cost),
-            unsigned(int32_t(gAllowed) - int32_t(gSpent)));
+    PrintAt(270, 54, "Cost: %u   Points Remaining: %u\n", unsigned(s.cost), unsigned(int32_t(gAllowed) - int32_t(gSpent)));
     SetTextInk(14);
     PrintAt(270, 64, "Experience Mod: %d  Morale Mod: %d \n\n", int(s.expMod), int(s.moraleMod));
     int16_t line = gTextCursorY;
@@ -206,8 +203,7 @@ bool Redraw(BuyState& s) {
     MenuAddButton(&gScreenMenu, kExit, 130, 36, gScreenShapes, 5, "%s", "EXIT");
     char path[64];
     std::snprintf(path, sizeof path, "game data/text/ft%-.3d%-.3d.txt", int(s.nation), int(s.formation));
-    if (GetDataFileSize(path) >= 0)
-        MenuAddButton(&gScreenMenu, kInformation, 35, 64, gScreenShapes, 20, "%s", "Information");
+    if (GetDataFileSize(path) >= 0) MenuAddButton(&gScreenMenu, kInformation, 35, 64, gScreenShapes, 20, "%s", "Information");
     if (line < 240 && s.selected > 0) {
         gUnitPanelY = 240;
         gBuyMoraleMod = s.moraleMod;

@@ -166,8 +166,7 @@ std::vector<Listed> ListFormations(int16_t side, int16_t page, int16_t nation) {
     for (int16_t f = 0; f < kOobFormationEntries; ++f) {
         int category = 0, cls = 0;
         int16_t unit = 0;
-        if (PassesFilter(gOobImage, f, side, page, nation, category, cls, unit) && category >= 1 &&
-            category <= 8)
+        if (PassesFilter(gOobImage, f, side, page, nation, category, cls, unit) && category >= 1 && category <= 8)
             keyed.emplace_back(category, cls, f, unit);
     }
     std::sort(keyed.begin(), keyed.end());
@@ -202,8 +201,8 @@ struct PurchaseState {
     int16_t lastFormPage = 0;
     int16_t rowFormation[kRowsPerPage] = {};
     int16_t rowsShown = 0;
-    int16_t nation = 0;    // bought from
-    int16_t ownNation = 0; // the side's nation on entry
+    int16_t nation = 0;      // bought from
+    int16_t ownNation = 0;   // the side's nation on entry
     int32_t entryRemaining = 0;
     int16_t unitCap = 500;
     int16_t unitsAtRedraw = 0;
@@ -242,8 +241,7 @@ void Redraw(PurchaseState& s) {
     const int16_t side = s.side;
     const bool single = gCamp == 0;
     if (gPurchaseNoExit == 0)
-        AddButton(kExit, 286, 365, 5, "EXIT",
-                  "Exit back to opening menu. CAUTION!! This cancels any purchasing!");
+        AddButton(kExit, 286, 365, 5, "EXIT", "Exit back to opening menu. CAUTION!! This cancels any purchasing!");
     AddButton(1001, 336, 169, 5, "ARMOUR", "Select Armoured Units");
     AddButton(1002, 230, 208, 5, "ARTILLERY", "Select Gun and Artillery Units");
     AddButton(1003, 230, 169, 5, "INFANTRY", "Select Infantry Type Units");
@@ -252,6 +250,7 @@ void Redraw(PurchaseState& s) {
     AddButton(kDone, 336, 245, 5, "DONE", "End Unit Selection and begin your deployment");
     MenuSetItemState(&gScreenMenu, int16_t(1000 + s.classPage), kItemPressed);
     MenuSetItemSelected(&gScreenMenu, int16_t(1000 + s.classPage), 1);
+    MenuRedrawItem(&gScreenMenu, int16_t(1000 + s.classPage), 0);
     if (gScenario.mission[side] == kMissionDefend && gCamp != 1 && Remaining() >= 10)
         AddButton(kMines, 258, 279, 40, "Mines/DT/Trenches/BW x5",
                   "Spend 10 to Purchase 5 Mines/Dragon Teeth/Barbed Wire or Trenches");
@@ -264,10 +263,9 @@ void Redraw(PurchaseState& s) {
                gAllowed < RepairPointsCap()) {
         s.repairOffered = true;
         AddButton(kRepairPoints, 258, 339, 40, "Use Repair Points", nullptr);
-        SetHelpText(
-            kRepairPoints,
-            "Spend 1000 Campaign Repair Points (%d remain) to gain 750 Build Points for support troops now",
-            int(gMoney));
+        SetHelpText(kRepairPoints,
+                    "Spend 1000 Campaign Repair Points (%d remain) to gain 750 Build Points for support troops now",
+                    int(gMoney));
     }
 
     char line[80];
@@ -275,14 +273,12 @@ void Redraw(PurchaseState& s) {
     if (gCamp < 2)
         std::snprintf(line, sizeof line, " %s  POINTS %d     \n", NationName(s.nation), int(Remaining()));
     else
-        std::snprintf(line, sizeof line, " %s  SUPPORT POINTS %d    \n", NationName(s.nation),
-                      int(Remaining()));
+        std::snprintf(line, sizeof line, " %s  SUPPORT POINTS %d    \n", NationName(s.nation), int(Remaining()));
     PrintCentredOn(345, 135, line);
     SetTextInk(13);
     PrintAt(290, 149, "FORCE VALUE %d", int(ForceValueOfSide(side)));
     SetTextInk(10);
-    PrintAt(260, 139, "Base Experience: %d Morale: %d", int(NationalExperience(side)),
-            int(NationalMorale(side)));
+    PrintAt(260, 139, "Base Experience: %d Morale: %d", int(NationalExperience(side)), int(NationalMorale(side)));
     UseFontIfLoaded(gKfFont1);
     SetTextInk(14);
     PrintAt(65, 40, "SELECT FORMATION");
@@ -323,8 +319,7 @@ void Redraw(PurchaseState& s) {
                           int(l.formation), name);
         else
             MenuAddButton(&gScreenMenu, id, 52, int16_t(55 + 14 * row), gScreenShapes, 40, "%.15s", name);
-        const int16_t preview =
-            gAvailableUnit[l.unit] ? l.unit : int16_t(AvailableUnitForFormation(l.formation));
+        const int16_t preview = gAvailableUnit[l.unit] ? l.unit : int16_t(AvailableUnitForFormation(l.formation));
         const int16_t shown = preview > 0 && preview < kOobUnitEntries ? preview : l.unit;
         gButtonPictures[id] = int16_t(OobWord(gOobImage, kOobPictureId, shown));
         gButtonUnitEntries[id] = shown;
@@ -335,8 +330,7 @@ void Redraw(PurchaseState& s) {
     if (total > kRowsPerPage || s.formPage > 0) {
         MenuAddButton(&gScreenMenu, kNextPage, 52, 418, gScreenShapes, 40, "%s", "Next Formations Page");
         if (s.lastFormPage > 0)
-            MenuAddButton(&gScreenMenu, kPreviousPage, 52, 432, gScreenShapes, 40, "%s",
-                          "Previous Formations Page");
+            MenuAddButton(&gScreenMenu, kPreviousPage, 52, 432, gScreenShapes, 40, "%s", "Previous Formations Page");
         SetTextInk(14);
         PrintAt(100, 405, "Page %d of %d\n", s.formPage + 1, s.lastFormPage + 1);
     }
@@ -353,8 +347,7 @@ void LoadNation(PurchaseState& s) {
 } // namespace
 
 int16_t FormationMemberUnit(const uint8_t* image, int16_t formation, int slot) {
-    if (!image || formation < 0 || formation >= kOobFormationEntries || slot < 0 ||
-        slot >= kOobFormationMembers)
+    if (!image || formation < 0 || formation >= kOobFormationEntries || slot < 0 || slot >= kOobFormationMembers)
         return 0;
     const uint16_t m = OobWord(image, kOobMembers, formation, kOobFormationMembers, slot);
     return m >= 1 && m < kOobUnitEntries ? int16_t(m) : 0;

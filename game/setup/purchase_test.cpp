@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "game/common/records.h"
 #include "game/forces/formations.h"
 #include "game/forces/morale.h"
 #include "game/setup/formationbuy.h"
 #include "game/setup/newbattle.h"
-#include "sampledata/generator.h"
 #include "game/shell/datapaths.h"
+#include "platform/gfx/ilbm.h"
+#include "sampledata/generator.h"
 
 namespace {
 
@@ -103,6 +107,10 @@ TEST_F(PurchaseTest, BuyByScriptThenDeleteWithRefundThenDone) {
         EXPECT_EQ(CountUnits(0), 7);
         EXPECT_EQ(gSpent, hqCost + 600);
         EXPECT_TRUE(DrawnPart("UNIT LIST  Cost "));
+        // The class page's button is drawn pressed, the others plain.
+        EXPECT_TRUE(MenuFindItem(&gScreenMenu, 1001)->state & kItemPressed);
+        for (int16_t id = 1001; id <= 1004; ++id)
+            EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, id)) << id;
         EXPECT_FALSE(testkit::SaveLastFrame("purchase_screen").empty());
         ExpectGolden("purchase_screen", sc::Frames().back());
     });
@@ -153,6 +161,10 @@ TEST_F(FormationBuyTest, AlternativesChangeEveryPlannedUnitOfTheClassAndTheCost)
         EXPECT_EQ(Label(101), "  Leopard\n");
         EXPECT_EQ(Label(102), "  Leopard 2\n");
         EXPECT_EQ(Label(333), "Information") << "the sample text of the formation exists";
+        // The planned type's row is drawn pressed.
+        EXPECT_TRUE(MenuFindItem(&gScreenMenu, 101)->state & kItemPressed);
+        EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 101));
+        EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 102));
         EXPECT_FALSE(testkit::SaveLastFrame("formation_purchase").empty());
         ExpectGolden("formation_purchase", sc::Frames().back());
     });
@@ -161,6 +173,8 @@ TEST_F(FormationBuyTest, AlternativesChangeEveryPlannedUnitOfTheClassAndTheCost)
     ClickAt(40, 71 + 10 + 30);  // Leopard 2
     Look([] {
         EXPECT_TRUE(Drawn("Cost: 360   Points Remaining: 4970\n"));
+        EXPECT_TRUE(MenuFindItem(&gScreenMenu, 102)->state & kItemPressed);
+        EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 102));
         for (const PurchasePlanRow& r : gPurchasePlan) {
             if (r.unitEntry > 0) {
                 EXPECT_EQ(r.unitEntry, kTank2);
@@ -245,6 +259,101 @@ TEST_F(FormationBuyTest, AlliesBuyFromTheChosenNationAndDoneRestoresTheOwn) {
     EXPECT_TRUE(PurchaseScreen(0));
     EXPECT_EQ(gCapturedMode, 0) << "the captured mode ends with the purchase";
     EXPECT_EQ(gScenario.nation[0], kNation);
+}
+
+} // namespace
+
+namespace {
+
+using namespace setuptest;
+
+// The purchase screens as a player sees them: the sample folder's palette, fonts, button sets and
+// backgrounds, at 640 and at 1024 wide.
+class PurchaseSampleArt : public PurchaseFlow {
+  protected:
+    void SetUp() override {
+        PurchaseFlow::SetUp();
+        UseSampleArt();
+        gAllowed = 5000;
+        BuyForceHeadquarters(0);
+    }
+    void UseScreenWidth(int width, int height) {
+        FreeGraphicsBuffers();
+        gBaseWidth = width;
+        gBaseHeight = height;
+        ApplyScreenSize();
+        CreateGraphicsBuffers();
+        GetCentringOffset(ox, oy);
+    }
+    // The purchase screen, a tank platoon's formation purchase and back, with their frames.
+    void Walk(const std::string& width) {
+        Look([width] {
+            EXPECT_FALSE(testkit::SaveLastFrame("sample_purchase_" + width).empty());
+            EXPECT_TRUE(MenuFindItem(&gScreenMenu, 1001)->state & kItemPressed);
+            EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 1001));
+        });
+        ClickAt(52, 55 + 14 * 1); // the Tank Platoon's row
+        Look([width] {
+            EXPECT_FALSE(testkit::SaveLastFrame("sample_formation_purchase_" + width).empty());
+            // Unit Data ends before the plan's class column (x 260) and both buttons of its line
+            // end above the first class heading (y 81).
+            for (int16_t id : {333, 334}) {
+                const MenuItem* b = MenuFindItem(&gScreenMenu, id);
+                ASSERT_NE(b, nullptr) << id;
+                EXPECT_LE(b->x1, 260) << id;
+                EXPECT_LE(b->y1, 81) << id;
+            }
+            EXPECT_TRUE(MenuFindItem(&gScreenMenu, 101)->state & kItemPressed);
+        });
+        ClickAt(130, 36);  // EXIT
+        ClickAt(336, 245); // DONE
+        EXPECT_TRUE(PurchaseScreen(0));
+    }
+};
+
+TEST_F(PurchaseSampleArt, At640) {
+    Walk("640");
+}
+
+TEST_F(PurchaseSampleArt, At1024) {
+    UseScreenWidth(1024, 768);
+    Walk("1024");
+}
+
+// The deletion refusals stand in their box: 260 pixels wide, one line high.
+TEST_F(PurchaseSampleArt, DeletionRefusalsFitTheirBox) {
+    auto buy = [](int16_t oob) {
+        PlanFormationPurchase(oob, 0);
+        BuyFormation(0, oob);
+        int16_t first = -1;
+        for (int u = 0; u < kUnitSlots; ++u)
+            if (gUnit[u].inUse == 1 && gUnit[u].oobEntry == kRifles && gUnit[u].auxStatus == 0 &&
+                gUnit[u].campaignCore == 0)
+                first = int16_t(u);
+        return first;
+    };
+    const int16_t aux = buy(kRiflePlt);
+    ASSERT_GE(aux, 0);
+    gUnit[aux].auxStatus = 1;
+    const int16_t core = buy(kRiflePlt);
+    ASSERT_GE(core, 0);
+    gUnit[core].campaignCore = 1;
+    screenkit_test::gDrawnTexts.clear();
+    DeleteLastFormation(aux);
+    gCamp = 1;
+    gScenario.battlesFought = 2;
+    DeleteLastFormation(core);
+    gCamp = 0;
+    gScenario.battlesFought = 0;
+    int boxes = 0;
+    for (const auto& t : screenkit_test::gDrawnTexts)
+        if (t.text == "You cannot delete an auxiliary troop formation!" ||
+            t.text == "You cannot delete an existing core formation!") {
+            ++boxes;
+            EXPECT_LE(t.width, 260) << t.text;
+            EXPECT_LE(t.height, 12) << t.text;
+        }
+    EXPECT_EQ(boxes, 2);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,13 @@
 #include "game/setup/purchase.h"
 #include "game/setup/setupfixture.h"
 #include "game/setup/unitlist.h"
+#include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/text.h"
+#include "platform/gfx/ilbm.h"
+#include "sampledata/generator.h"
 
 namespace setuptest {
 
@@ -45,21 +49,21 @@ enum : int16_t {
 
 // Formation entries.
 enum : int16_t {
-    kHqForm = 1,    // Bn HQ, never listed
-    kTankPlt = 2,   // ARMOUR, class 17
-    kCarPlt = 3,    // ARMOUR, class 11: listed before class 17
-    kRiflePlt = 4,  // INFANTRY
-    kGunBty = 5,    // ARTILLERY
-    kApcPlt = 6,    // INFANTRY (category 2)
-    kTruckCol = 7,  // MISC
-    kBunkers = 8,   // MISC, only for Defend
-    kJets = 9,      // ARMOUR by buy page 1, an air formation
-    kPage7 = 10,    // buy page 7: on no page
-    kOldTanks = 11, // not available at the date
-    kNoEnd = 12,    // last year 0
-    kForeign = 13,  // another nation's
-    kRifleCoy = 14, // company: HQ rifles and two rifle platoons
-    kTankPlt2 = 15, // ARMOUR, class 17, after kTankPlt
+    kHqForm = 1,      // Bn HQ, never listed
+    kTankPlt = 2,     // ARMOUR, class 17
+    kCarPlt = 3,      // ARMOUR, class 11: listed before class 17
+    kRiflePlt = 4,    // INFANTRY
+    kGunBty = 5,      // ARTILLERY
+    kApcPlt = 6,      // INFANTRY (category 2)
+    kTruckCol = 7,    // MISC
+    kBunkers = 8,     // MISC, only for Defend
+    kJets = 9,        // ARMOUR by buy page 1, an air formation
+    kPage7 = 10,      // buy page 7: on no page
+    kOldTanks = 11,   // not available at the date
+    kNoEnd = 12,      // last year 0
+    kForeign = 13,    // another nation's
+    kRifleCoy = 14,   // company: HQ rifles and two rifle platoons
+    kTankPlt2 = 15,   // ARMOUR, class 17, after kTankPlt
 };
 
 class PurchaseFlow : public BattleFlow {
@@ -89,6 +93,7 @@ class PurchaseFlow : public BattleFlow {
         gBeach = 0;
         gCurrentPlayer = 0;
         gTexts.clear();
+        screenkit_test::gDrawnTexts.clear();
         gTextDrawHook = RecordText;
     }
     void TearDown() override {
@@ -98,8 +103,7 @@ class PurchaseFlow : public BattleFlow {
         BattleFlow::TearDown();
     }
 
-    static OobUnitEntry Unit(const char* name, uint8_t cls, uint16_t cost, uint8_t from = 46,
-                             uint8_t to = 120) {
+    static OobUnitEntry Unit(const char* name, uint8_t cls, uint16_t cost, uint8_t from = 46, uint8_t to = 120) {
         OobUnitEntry u{};
         std::strncpy(u.name, name, 15);
         u.unitClass = cls;
@@ -115,8 +119,8 @@ class PurchaseFlow : public BattleFlow {
         u.pictureId = 1;
         return u;
     }
-    static OobFormationEntry Form(const char* name, uint8_t type, std::vector<uint16_t> members,
-                                  uint8_t page = 0, uint8_t to = 120, uint8_t country = kNation) {
+    static OobFormationEntry Form(const char* name, uint8_t type, std::vector<uint16_t> members, uint8_t page = 0,
+                                  uint8_t to = 120, uint8_t country = kNation) {
         OobFormationEntry f{};
         std::strncpy(f.name, name, 15);
         f.country = country;
@@ -166,8 +170,7 @@ class PurchaseFlow : public BattleFlow {
         PutOobFormation(img, kOldTanks, Form("Old Tanks", 1, {kOldTank}, 0, 60));
         PutOobFormation(img, kNoEnd, Form("No End", 1, {kTank}, 0, 0));
         PutOobFormation(img, kForeign, Form("Foreign Tanks", 1, {kTank}, 0, 120, 7));
-        PutOobFormation(img, kRifleCoy,
-                        Form("Rifle Company", 2, {kRifles, 1000 + kRiflePlt, 1000 + kRiflePlt}));
+        PutOobFormation(img, kRifleCoy, Form("Rifle Company", 2, {kRifles, 1000 + kRiflePlt, 1000 + kRiflePlt}));
         PutOobFormation(img, kTankPlt2, Form("Tank Troop", 1, {kTank2, kTank2}));
         for (const auto& [entry, f] : extra)
             PutOobFormation(img, entry, f);
@@ -183,8 +186,9 @@ class PurchaseFlow : public BattleFlow {
             if (t.find(part) != std::string::npos) return true;
         return false;
     }
-    static void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    static void RecordText(gfx::Pane* pane, int16_t x, int16_t y, const uint8_t* map, const char* text) {
         gTexts.push_back(text ? text : "");
+        screenkit_test::RecordDrawnText(pane, x, y, map, text);
     }
     static std::string Label(int16_t id) {
         MenuItem* item = MenuFindItem(&gScreenMenu, id);
@@ -205,6 +209,36 @@ class PurchaseFlow : public BattleFlow {
         const int16_t* r = gPaneRects[gScreenMenu.pane];
         sc::Wait(30);
         sc::Click(r[0] + item->x0 + 3, r[1] + item->y0 + 2);
+    }
+    // The sample folder's palette, fonts, button sets and backgrounds in place of the kit's test
+    // ones: the screens as a player sees them.
+    void UseSampleArt() {
+        for (const char* step : {"palette", "interface", "battle_graphics", "fonts", "unitpics"})
+            ASSERT_TRUE(sample::RunStep(folder.Path(), step)) << step;
+        std::ifstream in("game data/pictures/interface/palette.lbm", std::ios::binary);
+        const std::vector<uint8_t> lbm((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+        uint8_t pal[768];
+        ASSERT_TRUE(gfx::IlbmPalette(lbm.data(), lbm.size(), pal));
+        for (int i = 0; i < 256; ++i)
+            gfx::SetPaletteEntry(i, &pal[i * 3]);
+        auto font = [](const char* file) {
+            return static_cast<uint8_t*>(
+                LoadWholeFile((std::string("game data/fonts/") + file).c_str(), nullptr));
+        };
+        gFont1 = font("font1.dat");
+        gKfFont4 = font("kffont4.dat");
+        gKfFont1 = font("kffont1.dat");
+        gKfFont6 = font("kffont6.dat");
+        ASSERT_TRUE(gFont1 && gKfFont4 && gKfFont1 && gKfFont6);
+        int32_t key = 0;
+        std::memcpy(&key, gFont1 + 12, sizeof key);
+        for (auto& map : gTextColourMaps) {
+            std::memset(map, 0, 256);
+            if (key >= 0 && key <= 255) map[key] = 255;
+        }
+        ResetTextColours();
+        SetFont(gKfFont4);
     }
     static void ExpectGolden(const std::string& name, const sc::Frame& frame) {
         setuptest::ExpectGolden(name, frame);

@@ -1,6 +1,4 @@
 // The BATTLE REPORT screen and the outcome text that follows it.
-#include "game/battleui/reviewmap.h"
-#include "game/battleui/roster.h"
 #include "game/common/battlestate.h"
 #include "game/common/nations.h"
 #include "game/common/records.h"
@@ -20,6 +18,8 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
+#include "game/battleui/roster.h"
+#include "game/battleui/reviewmap.h"
 
 void ResetUnitFireSettings() {
     for (int u = 0; u < kUnitSlots; ++u) {
@@ -85,9 +85,9 @@ void DrawReport() {
         const char* label;
         int category;
     };
-    static const Row kRows[] = {
-        {130, 27, "Artillery", 3}, {140, 17, "Soft Vehicles", 6},        {150, 67, "APCs", 2},
-        {160, 179, "AFVs", 1},     {170, 40, "Air Transports/Helos", 9}, {180, 118, "Aircraft", 8}};
+    static const Row kRows[] = {{130, 27, "Artillery", 3},           {140, 17, "Soft Vehicles", 6},
+                                {150, 67, "APCs", 2},                {160, 179, "AFVs", 1},
+                                {170, 40, "Air Transports/Helos", 9}, {180, 118, "Aircraft", 8}};
     for (const Row& r : kRows)
         LossRow(r.y, r.ink, r.label, s.battleLosses[0][r.category], s.totalLosses[0][r.category],
                 s.battleLosses[1][r.category], s.totalLosses[1][r.category]);
@@ -99,16 +99,12 @@ void DrawReport() {
     PrintAt(70, 270, "%-20s %6u ", NationName(s.nation[1]), unsigned(s.score[1]));
 
     UseFontIfLoaded(gKfFont1);
-    MenuAddButton(&gScreenMenu, kReportContinue, 48, 400, gScreenShapes, kReportButtonFrame, "%s",
-                  "Continue");
+    MenuAddButton(&gScreenMenu, kReportContinue, 48, 400, gScreenShapes, kReportButtonFrame, "%s", "Continue");
     SetHelpText(kReportContinue, "Exit this screen.");
     if (!IsPbemCampaign()) {
-        MenuAddButton(&gScreenMenu, kReportPlayer1, 183, 400, gScreenShapes, kReportButtonFrame, "%s",
-                      "Player 1");
-        MenuAddButton(&gScreenMenu, kReportPlayer2, 318, 400, gScreenShapes, kReportButtonFrame, "%s",
-                      "Player 2");
-        MenuAddButton(&gScreenMenu, kReportViewMap, 453, 400, gScreenShapes, kReportButtonFrame, "%s",
-                      "View Map");
+        MenuAddButton(&gScreenMenu, kReportPlayer1, 183, 400, gScreenShapes, kReportButtonFrame, "%s", "Player 1");
+        MenuAddButton(&gScreenMenu, kReportPlayer2, 318, 400, gScreenShapes, kReportButtonFrame, "%s", "Player 2");
+        MenuAddButton(&gScreenMenu, kReportViewMap, 453, 400, gScreenShapes, kReportButtonFrame, "%s", "View Map");
         SetHelpText(kReportPlayer1, "View player one's units.");
         SetHelpText(kReportPlayer2, "View player two's units.");
         SetHelpText(kReportViewMap, "Review the end of battle positions of both players");
