@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
+#include "game/battleui/reviewmap.h"
 #include "game/common/records.h"
 #include "game/forces/formations.h"
 #include "game/forces/morale.h"
+#include "game/setup/battleend.h"
 #include "game/setup/formationbuy.h"
 #include "game/setup/newbattle.h"
 #include "game/shell/datapaths.h"
@@ -354,6 +358,105 @@ TEST_F(PurchaseSampleArt, DeletionRefusalsFitTheirBox) {
             EXPECT_LE(t.height, 12) << t.text;
         }
     EXPECT_EQ(boxes, 2);
+}
+
+} // namespace
+
+namespace {
+
+using namespace setuptest;
+
+// Contrast of two palette colours as the web's accessibility guidelines reckon it: 1 (alike) to
+// 21 (black on white). The report's small inks on the panel read from about 2.
+double Contrast(int a, int b) {
+    const uint8_t* pal = gfx::Palette();
+    auto luminance = [pal](int c) {
+        double l[3];
+        for (int i = 0; i < 3; ++i) {
+            const double v = pal[c * 3 + i] / 255.0;
+            l[i] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The battle report on the sample background: every text stands out from the panel behind it.
+TEST_F(PurchaseSampleArt, TheBattleReportsInksReadOnItsBackground) {
+    gReportReviewMap = [] {};
+    ScenarioRecord& s = gScenario;
+    s.score[0] = 1840;
+    s.score[1] = 215;
+    s.battleMenLost[0] = 37;
+    s.totalMenLost[0] = 120;
+    gCompSide = 1;
+    gCampNum = 0;
+    screenkit_test::gDrawnTexts.clear();
+    sc::Wait(30);
+    sc::Call([] {
+        EXPECT_FALSE(testkit::SaveLastFrame("sample_battle_report_640").empty());
+        const sc::Frame& f = sc::Frames().back();
+        int checked = 0;
+        for (const auto& t : screenkit_test::gDrawnTexts) {
+            if (t.text.find_first_not_of(" ") == std::string::npos || t.pane != gPanes[5]) continue;
+            // The panel's colour: the commonest one of the text's line.
+            int counts[256] = {};
+            for (int y = t.y; y < t.y + t.height; ++y)
+                for (int x = t.x; x < t.x + t.width; ++x)
+                    if (x >= 0 && y >= 0 && x < f.width && y < f.height)
+                        ++counts[f.pixels[size_t(y * f.width + x)]];
+            const int panel = int(std::max_element(counts, counts + 256) - counts);
+            EXPECT_GE(Contrast(t.ink, panel), 2.0)
+                << "\"" << t.text << "\" in ink " << t.ink << " on colour " << panel;
+            ++checked;
+        }
+        EXPECT_GT(checked, 20);
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    BattleReportScreen();
+    gReportReviewMap = ReviewMapScreen;
+}
+
+} // namespace
+
+namespace {
+
+using namespace setuptest;
+
+class SampleFormationsTest : public PurchaseFlow {};
+
+// The sample orders of battle put their guns, mortars and batteries where a player looks for them:
+// on the ARTILLERY page, none on INFANTRY.
+TEST_F(SampleFormationsTest, BatteriesStandOnTheArtilleryPage) {
+    ASSERT_TRUE(sample::RunStep(folder.Path(), "oobs"));
+    gScenario.year = 90;
+    gScenario.month = 6;
+    gScenario.mission[0] = kMissionDefend;
+    for (int16_t nation : {12, 7, 11, 44, 4, 17}) {
+        SCOPED_TRACE(nation);
+        ForgetOobCache();
+        gScenario.nation[0] = uint8_t(nation);
+        ASSERT_NE(LoadOobFile(nation), nullptr);
+        BuildAvailableUnitTable(0);
+        auto holdsArtillery = [](int16_t formation) {
+            for (int slot = 0; slot < 10; ++slot) {
+                const int16_t e = FormationMemberUnit(gOobImage, formation, slot);
+                const uint8_t c = e > 0 ? OobByte(gOobImage, kOobUnitClass, e) : 0;
+                if (e > 0 && (classCategory[c] == kCategoryGun || classCategory[c] == 7 || c == 21))
+                    return true;
+            }
+            return false;
+        };
+        const std::vector<int16_t> artillery = PurchasableFormations(0, 2, nation);
+        EXPECT_FALSE(artillery.empty());
+        for (int16_t f : PurchasableFormations(0, 3, nation))
+            EXPECT_FALSE(holdsArtillery(f)) << OobName(gOobImage, kOobFormationName, f) << " on INFANTRY";
+        int batteries = 0;
+        for (int16_t f : artillery)
+            batteries += holdsArtillery(f);
+        EXPECT_GE(batteries, 2);
+    }
 }
 
 } // namespace

@@ -79,20 +79,22 @@ inline uint8_t* MakeTestFont() {
 }
 
 // A shape file of frames in a new heap block.
-// Every text drawn while a test's text hook passes it on here: where, with which colour map, and
-// how wide and high it stands in the font it was drawn in.
+// Every text drawn while a test's text hook passes it on here: where, with which colour map and
+// ink (the map's entry for the glyphs, as it was then), and how wide and high it stands in the font
+// it was drawn in.
 struct DrawnText {
     const gfx::Pane* pane;
     int16_t x, y;
     const uint8_t* colourMap;
     std::string text;
     int16_t width, height;
+    int ink;
 };
 inline std::vector<DrawnText> gDrawnTexts;
 inline void RecordDrawnText(gfx::Pane* pane, int16_t x, int16_t y, const uint8_t* colourMap,
                             const char* text) {
-    gDrawnTexts.push_back(
-        {pane, x, y, colourMap, text ? text : "", TextWidth(text), FontLineHeight(gCurrentFont)});
+    gDrawnTexts.push_back({pane, x, y, colourMap, text ? text : "", TextWidth(text),
+                           FontLineHeight(gCurrentFont), colourMap ? int(colourMap[9]) : -1});
 }
 
 // True when the menu item stands on its pane as its present state draws it; a state set after the
