@@ -70,17 +70,16 @@ struct NationDef {
 const FormationDef kFormations[] = {
     {"Rifle Platoon", 1, {"hq", "rifle", "rifle", "rifle", "mg", "at"}},
     {"Tank Platoon", 1, {"tank", "tank", "tank", "tank"}},
-    // The purchase screen lists a formation on the page of its first member's class: the guns
-    // come first and the observer after them, so the batteries stand on the ARTILLERY page (the
-    // self-propelled one by its buy page, as its guns are armoured vehicles).
-    {"Mortar Section", 0, {"mortar", "mortar", "fo"}},
+    // The purchase screen lists a formation of the default buy page on the page of its first
+    // member's class, here the observer's (INFANTRY): the batteries name the ARTILLERY page.
+    {"Mortar Section", 0, {"fo", "mortar", "mortar"}, 0, 0, 2},
     {"Scout Section", 0, {"scout", "scout"}},
     {"MBT Platoon", 1, {"mbt", "mbt", "mbt", "mbt"}},
     {"Mech Platoon", 1, {"hq", "apc", "mechrifle", "apc", "mechrifle", "apc", "mechrifle", "at"}},
     {"Engineer Sect", 0, {"eng", "eng"}},
     {"Sniper Team", 0, {"sniper"}},
-    {"Artillery Bty", 0, {"offarty", "offarty", "fo"}},
-    {"SP Battery", 1, {"sparty", "sparty", "sparty", "fo"}, 0, 0, 2},
+    {"Artillery Bty", 0, {"fo", "offarty", "offarty"}, 0, 0, 2},
+    {"SP Battery", 1, {"fo", "sparty", "sparty", "sparty"}, 0, 0, 2},
     {"Air Strike", 0, {"air"}},
     {"Attack Helos", 0, {"attackheli", "attackheli"}},
     {"Airmobile Plt", 1, {"utilheli", "rifle", "utilheli", "rifle", "utilheli", "rifle"}},

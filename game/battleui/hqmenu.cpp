@@ -428,7 +428,8 @@ int16_t HqMenu(int16_t formation) {
             int16_t v = 0;
             bool entered = false;
             Prompt("Enter correct level (0=Plt 1=Co 3=BGHQ) :", v, entered);
-            if (entered) gForm[s.formation].hqLevel = uint8_t(v == 1 ? 1 : v == 3 ? 3 : 0);
+            // Every answer but 1 and 3, Escape included, is a platoon.
+            gForm[s.formation].hqLevel = uint8_t(entered && v == 1 ? 1 : entered && v == 3 ? 3 : 0);
             s.redraw = true;
         } else if (id == 10) {
             gTextBackground = 0;

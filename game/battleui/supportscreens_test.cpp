@@ -388,7 +388,7 @@ TEST_F(SupportScreens, HqMenuControlsPicksAndEditorPrompts) {
     ThenClickButton(9);
     Then([] { sc::Key(winsys::VK_ESCAPE); });
     ThenWaitFor(7);
-    Then([] { EXPECT_EQ(3, gForm[1].hqLevel) << "Escape keeps the level"; });
+    Then([] { EXPECT_EQ(0, gForm[1].hqLevel) << "Escape makes it a platoon"; });
     ThenClickButton(5003);
     ThenClickButton(7);
     Run([] { EXPECT_EQ(2, HqMenu(1)); });

@@ -198,8 +198,9 @@ TEST_F(BattleLocationTest, WaterOfTheRowForAssaultsAndTheSetupScreensChoice) {
     gDrawn.clear();
     SetUpBattleLocation();
     EXPECT_EQ(gBeach, 1);
+    // A landing battle names no mission to the side that defends the beach.
     EXPECT_EQ(gDrawn.find("Amphibious Landing"), std::string::npos) << "side 0 defends: " << gDrawn;
-    EXPECT_NE(gDrawn.find("Mission:|Defend"), std::string::npos) << gDrawn;
+    EXPECT_NE(gDrawn.find("Mission:||"), std::string::npos) << gDrawn;
     // The set-up screen's beach for side 0's assault: the summary says the landing.
     ResetBattleLocation();
     gScenario.mission[0] = kMissionAssault;

@@ -195,9 +195,10 @@ void Draw(EditorState& s) {
     SetTextInk(11);
     PrintCentred(225, 251, 411, 261, "%s", kCaptions[s.choice]);
     DrawShapeFrame(PaneByNumber(5), gScreenShapes, s.choice + 1, 233, 268);
-    static const int16_t kZones[5][2] = {{233, 267}, {268, 301}, {302, 335}, {336, 371}, {372, 403}};
+    // The editor's own zones, lower than the battle setup screen's and shifted left.
+    static const int16_t kZones[5][2] = {{228, 262}, {263, 296}, {297, 330}, {331, 366}, {367, 398}};
     for (int k = 0; k < 5; ++k)
-        MenuAddHotZone(&gScreenMenu, int16_t(170 + k), kZones[k][0], 268, kZones[k][1], 298);
+        MenuAddHotZone(&gScreenMenu, int16_t(170 + k), kZones[k][0], 280, kZones[k][1], 310);
     SetHelpText(170, "%s Assaults %s", n2, n1);
     SetHelpText(171, "%s Advances vs %s", n2, n1);
     SetHelpText(172, "Meeting Engagement between %s and %s", n1, n2);

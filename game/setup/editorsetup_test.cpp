@@ -83,6 +83,29 @@ TEST_F(EditorTest, ExitWritesSlot999EvenWhenNothingChanged) {
     EXPECT_EQ(gScenario.keepCore, 0);
 }
 
+// The mission picture's zones are the editor's own; a click below and left of the battle setup
+// screen's zones picks the first mission pair.
+TEST_F(EditorTest, MissionZonesOfTheEditor) {
+    Look([] {
+        const int16_t zones[5][2] = {{228, 262}, {263, 296}, {297, 330}, {331, 366}, {367, 398}};
+        for (int k = 0; k < 5; ++k) {
+            const MenuItem* z = MenuFindItem(&gScreenMenu, int16_t(170 + k));
+            ASSERT_NE(z, nullptr) << k;
+            EXPECT_EQ(z->x0, zones[k][0]) << k;
+            EXPECT_EQ(z->x1, zones[k][1]) << k;
+            EXPECT_EQ(z->y0, 280) << k;
+            EXPECT_EQ(z->y1, 310) << k;
+        }
+    });
+    ClickAt(225, 300); // (230, 305): inside the editor's first zone only
+    Look([] {
+        EXPECT_EQ(gScenario.mission[0], kMissionDefend);
+        EXPECT_EQ(gScenario.mission[1], kMissionAssault);
+    });
+    Exit();
+    ScenarioEditorSetupScreen();
+}
+
 // The auto-save's message stands in its box with the sample fonts: 260 pixels, one line high.
 TEST_F(EditorTest, TheAutoSaveMessageFitsItsBox) {
     UseSampleArt();
