@@ -42,6 +42,8 @@ void PutButton(std::vector<Canvas>& f, int first, int w, int h, uint8_t lamp) {
         c.Bevel(0, 0, w, h, faces[s], pressed);
         if (s == 1 || s == 3) c.Frame(0, 0, w, h, 14);
         if (s != 4 && lamp) c.Rect(4, h / 2 - 1, 7, h / 2 + 2, pressed ? 240 : lamp);
+        // Without a lamp, a pressed button (the map type in use) shows a gold rim inside its bevel.
+        if (pressed && !lamp) c.Frame(2, 2, w - 2, h - 2, 240);
         f[size_t(first + s)] = std::move(c);
     }
 }
@@ -78,6 +80,7 @@ void PutFlagButton(std::vector<Canvas>& f, int first, int nation, int variant) {
         const int d = pressed ? 3 : 2;
         sample::PaintFlag(c, d + 1, d + 1, w - 6, h - 6, nation, variant);
         if (s == 1 || s == 3) c.Frame(0, 0, w, h, 14);
+        if (s == 2) c.Frame(0, 0, w, h, 240); // the selected player's flag: a gold rim
         if (s == 4)
             for (int y = 0; y < h; y += 2)
                 for (int x = y % 4 / 2; x < w; x += 2)
@@ -221,7 +224,9 @@ std::vector<uint8_t> PurchaseButtons() {
     std::vector<Canvas> f(45, Canvas(1, 1));
     PutButton(f, 0, 60, 20, 13);
     PutButton(f, 5, 94, 26, 13);
-    PutButton(f, 20, 112, 20, 99);
+    // The formation purchase's Information and Unit Data stand between BUY and the first class
+    // heading, and Unit Data ends before the plan's class column.
+    PutButton(f, 20, 104, 15, 99);
     for (int s = 0; s < 5; ++s) { // a list row: flat, lit under the mouse
         Canvas c(176, 14);
         c.Rect(0, 0, 176, 14, s == 1 || s == 3 ? 4 : s == 2 ? 3 : 5);

@@ -37,15 +37,16 @@ std::vector<uint8_t> ShapeFile(const std::vector<Canvas>& frames) {
 
 // The five looks of one button, by item state: normal, under the mouse, pressed, pressed and
 // under the mouse, inert.
-std::vector<Canvas> ButtonStates(int w, int h, uint8_t accent) {
+// A slim button has no lamp: its label takes the whole face.
+std::vector<Canvas> ButtonStates(int w, int h, uint8_t accent, bool lamp = true) {
     std::vector<Canvas> out;
     const uint8_t faces[5] = {6, 7, 4, 5, 5};
     for (int s = 0; s < 5; ++s) {
         Canvas c(w, h);
         bool pressed = s == 2 || s == 3;
         c.Bevel(0, 0, w, h, faces[s], pressed);
-        if (s == 1 || s == 3) c.Frame(0, 0, w, h, 14);   // the hover rim
-        if (s != 4) c.Rect(4, h - 5, 10, h - 3, accent); // a small lamp, lit unless inert
+        if (s == 1 || s == 3) c.Frame(0, 0, w, h, 14);           // the hover rim
+        if (s != 4 && lamp) c.Rect(4, h - 5, 10, h - 3, accent); // a small lamp, lit unless inert
         out.push_back(std::move(c));
     }
     return out;
@@ -214,14 +215,15 @@ void WriteInterface(const sample::Context& ctx) {
         for (uint8_t a : {240, 13, 14, 99})
             for (Canvas& c : ButtonStates(120, 24, a))
                 frames.push_back(std::move(c));
-        for (Canvas& c : ButtonStates(66, 14, 11))
+        for (Canvas& c : ButtonStates(66, 14, 11, false))
             frames.push_back(std::move(c));
-        // Frames 25..39 three more wide accents; 40..44 the slim rows of the planner's unit lists
-        // and the HQ menu's command buttons.
+        // Frames 25..39 three more wide accents; 40..44 the slim rows of the planner's unit lists,
+        // the HQ menu's command buttons and the op-fire filter's range rows, wide enough for their
+        // longest labels ("Soft Vehicle Engagement Range").
         for (uint8_t a : {240, 13, 14})
             for (Canvas& c : ButtonStates(120, 24, a))
                 frames.push_back(std::move(c));
-        for (Canvas& c : ButtonStates(120, 13, 11))
+        for (Canvas& c : ButtonStates(132, 13, 11, false))
             frames.push_back(std::move(c));
         ctx.Write(g + "menubut1.shp", ShapeFile(frames));
     }

@@ -1,4 +1,4 @@
-// The map screens' button set "newbut.shp": 1081 frames of 28 by 26 buttons, five states per
+// The map screens' button set "newbut.shp": 1086 frames of 28 by 26 buttons, five states per
 // button (plain, under the mouse, pressed, selected, inert). The buttons the map screens use get a
 // pictogram of their command; the rest a plain face with a mark of their number.
 #include <cstdint>
@@ -10,7 +10,9 @@
 namespace {
 
 constexpr int kW = 28, kH = 26;
-constexpr int kFrameCount = 1081; // up to the deployment map's side button, frames 1076..1080
+// Up to the op-fire filter's save buttons, frames 1081..1085, after the deployment map's side button
+// at 1076..1080.
+constexpr int kFrameCount = 1086;
 
 struct Face {
     int w = kW, h = kH;
@@ -64,17 +66,20 @@ const char* GlyphBits(char c) {
     }
 }
 
+// Cells of two pixels on the full buttons, of one on the low list buttons.
 void DrawLabel(Face& f, const char* text, uint8_t ink) {
     int n = 0;
     while (text[n])
         ++n;
-    int x = (f.w - (n * 8 - 2)) / 2;
-    const int top = (f.h - 10) / 2;
-    for (int i = 0; i < n; ++i, x += 8) {
+    const int cell = f.h < 16 ? 1 : 2;
+    int x = (f.w - (n * 4 * cell - cell)) / 2;
+    const int top = (f.h - 5 * cell) / 2;
+    for (int i = 0; i < n; ++i, x += 4 * cell) {
         const char* bits = GlyphBits(text[i]);
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 3; ++c)
-                if (bits[r * 3 + c] == '#') f.Rect(x + c * 2, top + r * 2, x + c * 2 + 2, top + 2 + r * 2, ink);
+                if (bits[r * 3 + c] == '#')
+                    f.Rect(x + c * cell, top + r * cell, x + (c + 1) * cell, top + (r + 1) * cell, ink);
     }
 }
 
@@ -85,11 +90,14 @@ struct NamedButton {
 };
 constexpr NamedButton kNamed[] = {
     {150, "<U"}, {151, "U>"}, {140, "?"},   {153, "HQ>"}, {154, "LD"}, {155, "RNG"}, {156, "ART"},
-    {157, "RLY"}, {159, "TGT"}, {160, "AF"}, {161, "SMK"}, {175, "CLR"}, {165, "ROS"}, {166, "UND"},
+    {157, "RLY"}, {159, "TGT"}, {160, "AF"}, {161, "SMK"}, {175, "CLR"}, {165, "ALL"}, {166, "UND"},
     {168, "HQ"}, {172, "ENC"}, {167, "END"}, {180, "RPL"}, {181, "RPL"}, {182, "RPL"}, {40, "N>"},
     {42, "<P"}, {47, "TGT"}, {91, "CTR"}, {94, "ALL"},
     // The deployment map's commands.
-    {123, "FRM"}, {41, "F>"}, {55, "ROS"}, {46, "ART"}, {44, "LD"}, {56, "HQ>"}, {92, "OBJ"}, {93, "TYP"},
+    // 280 and 825 also apply the op-fire filter or the rally hex to the unit or the company, and to
+    // the platoon or the force; 485 leaves the filter, the planner and the rally screen.
+    {123, "FRM"}, {41, "F>"}, {55, "ROS"}, {46, "ART"}, {44, "LD"}, {56, "SET"}, {92, "OBJ"}, {93, "TYP"},
+    {97, "ESC"},
     {108, "RNF"}, {136, "AUX"}, {109, "LEN"}, {215, "SID"}, {57, "VH"}, {59, "ENT"}, {90, "BLD"},
     {58, "VIS"}, {127, "ENC"}, {110, "HEX"}, {111, "HEX"}, {49, "RNG"},
     // The HQ menu's small way-points and control switches of each formation row.
@@ -99,12 +107,22 @@ constexpr NamedButton kNamed[] = {
     // The purchase screens' map view: new default map, the location's map, map number, V hexes
     // only, a custom map.
     {52, "NEW"}, {145, "MAP"}, {144, "ID"}, {146, "VHX"}, {206, "CUS"},
+    // The op-fire filter's save as a standard filter (1081).
+    {216, "SAV"},
+    // The planner's list rows: data, bombard, smoke, cancel, landing and observation missions.
+    {101, "?"}, {105, "FIR"}, {106, "SMK"}, {107, "X"}, {183, "LND"}, {184, "OBS"},
 };
 
 // The HQ menu's rows stand 20 pixels apart with the control switch 22 pixels right of the
 // way-points button: their faces are smaller than the map panels' buttons.
 bool IsSmallButton(int button) {
     return button >= 102 && button <= 104;
+}
+
+// The planner's list rows stand as far apart as the slim row buttons are high (13 pixels): their
+// mission buttons are as low, and narrow enough that a row fits the widened panel.
+bool IsListButton(int button) {
+    return button == 101 || (button >= 105 && button <= 107) || button == 183 || button == 184;
 }
 
 // Pictograms in ink 10 on the face: plus, minus, a door, a disc, a sight and a triangle.
@@ -167,15 +185,15 @@ void DrawPictogram(Face& f, int button) {
 }
 
 // Buttons whose five frames start off the multiples of five: the purchase map view's custom map
-// (1031) and the deployment map's side switch (1076).
-constexpr int kOffGridBases[] = {1031, 1076};
+// (1031), the deployment map's side switch (1076) and the op-fire filter's save (1081).
+constexpr int kOffGridBases[] = {1031, 1076, 1081};
 
 Face Button(int frame) {
     int button = frame / 5, state = frame % 5;
     for (int base : kOffGridBases)
         if (frame >= base && frame < base + 5) button = base / 5, state = frame - base;
     static constexpr uint8_t kBody[5] = {4, 6, 2, 13, 3};
-    Face f = IsSmallButton(button) ? Face(21, 19) : Face();
+    Face f = IsSmallButton(button) ? Face(21, 19) : IsListButton(button) ? Face(24, 13) : Face();
     const int w = f.w, h = f.h;
     f.Rect(0, 0, w, h, kBody[state]);
     const uint8_t light = state == 2 ? 1 : 8, dark = state == 2 ? 8 : 1;
@@ -187,10 +205,23 @@ Face Button(int frame) {
     return f;
 }
 
+// Frames 1 and 12 are the 640 by 480 screen's backgrounds of the map screens: the right panel
+// widened by 200 pixels (planner, op-fire filter, rally point) or as laid out (deployment, review,
+// build page), and the message bar; the map and the help line show through.
+Face ScreenBackground(int panelLeft) {
+    Face f(640, 480);
+    f.Rect(0, 0, 640, 480, gfx::kShapeTransparent);
+    f.Rect(panelLeft, 0, 640, 480, 0);
+    f.Rect(0, 438, panelLeft, 480, 0);
+    f.Rect(panelLeft, 18, panelLeft + 1, 438, 8);
+    f.Rect(0, 438, panelLeft, 439, 8);
+    return f;
+}
+
 void WriteMapButtons(const sample::Context& ctx) {
     std::vector<gfx::ShapeFileImage> images;
     for (int frame = 0; frame < kFrameCount; ++frame) {
-        Face f = Button(frame);
+        Face f = frame == 1 ? ScreenBackground(334) : frame == 12 ? ScreenBackground(534) : Button(frame);
         images.push_back({gfx::EncodeShapeImage(f.px.data(), f.w, f.h, size_t(f.w)), -1});
     }
     ctx.Write("game data/graphics/newbut.shp", gfx::WriteShapeFile(images));

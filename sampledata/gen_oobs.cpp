@@ -54,6 +54,7 @@ struct FormationDef {
     uint8_t type; // 0 section, 1 platoon, 2 company, 3 combat group, 4 naval, 5 battalion HQ
     std::vector<const char*> members; // unit roles, or "@" + a formation name for a sub-formation
     int8_t experienceMod = 0, moraleMod = 0;
+    uint8_t buyPage = 0; // 0 the page of the first member's class, 2 ARTILLERY
 };
 
 struct NationDef {
@@ -69,14 +70,16 @@ struct NationDef {
 const FormationDef kFormations[] = {
     {"Rifle Platoon", 1, {"hq", "rifle", "rifle", "rifle", "mg", "at"}},
     {"Tank Platoon", 1, {"tank", "tank", "tank", "tank"}},
-    {"Mortar Section", 0, {"fo", "mortar", "mortar"}},
+    // The purchase screen lists a formation of the default buy page on the page of its first
+    // member's class, here the observer's (INFANTRY): the batteries name the ARTILLERY page.
+    {"Mortar Section", 0, {"fo", "mortar", "mortar"}, 0, 0, 2},
     {"Scout Section", 0, {"scout", "scout"}},
     {"MBT Platoon", 1, {"mbt", "mbt", "mbt", "mbt"}},
     {"Mech Platoon", 1, {"hq", "apc", "mechrifle", "apc", "mechrifle", "apc", "mechrifle", "at"}},
     {"Engineer Sect", 0, {"eng", "eng"}},
     {"Sniper Team", 0, {"sniper"}},
-    {"Artillery Bty", 0, {"fo", "offarty", "offarty"}},
-    {"SP Battery", 1, {"fo", "sparty", "sparty", "sparty"}},
+    {"Artillery Bty", 0, {"fo", "offarty", "offarty"}, 0, 0, 2},
+    {"SP Battery", 1, {"fo", "sparty", "sparty", "sparty"}, 0, 0, 2},
     {"Air Strike", 0, {"air"}},
     {"Attack Helos", 0, {"attackheli", "attackheli"}},
     {"Airmobile Plt", 1, {"utilheli", "rifle", "utilheli", "rifle", "utilheli", "rifle"}},
@@ -241,6 +244,7 @@ void Build(const sample::Context& ctx, const NationDef& n) {
         f.fromMonth = 1;
         f.toMonth = 12;
         f.formType = d.type;
+        f.buyPage = d.buyPage;
         f.experienceMod = d.experienceMod;
         f.moraleMod = d.moraleMod;
         formationEntry[d.name] = nextFormation;

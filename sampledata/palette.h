@@ -39,6 +39,11 @@ inline std::array<Rgb, 256> BuildPalette() {
     pal[24] = {112, 106, 64};                            // overview plain ground, any season
     pal[25] = {132, 122, 76};                            // overview raised ground
     pal[31] = {160, 158, 96};                            // overview grass and bare earth
+    // The battle report's loss rows print in 16, 17 and 27: light tones among the greens, so they
+    // read on the grey panel (the woods and fields take them as sunlit leaves and stubble).
+    pal[16] = {124, 204, 100};
+    pal[17] = {150, 220, 124};
+    pal[27] = {184, 200, 110};
     Ramp(pal, 32, 8, {56, 40, 24}, {136, 100, 60});      // dirt and mud
     Ramp(pal, 40, 8, {200, 140, 60}, {120, 84, 52});     // rough ground; 40 a warm ink
     Ramp(pal, 48, 16, {150, 120, 70}, {236, 220, 160});  // sand to pale crops

@@ -406,6 +406,7 @@ bool RunKey(BuildPage& p, int16_t key) {
 } // namespace
 
 void BuildMenuScreen() {
+    const KeptTextSettings keptText;
     BuildPage page;
     ClearHelpTexts();
     FillPaneRecorded(kRightPanel, 0);

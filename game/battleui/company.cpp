@@ -142,9 +142,11 @@ void FixedLabelButton(int16_t id, int16_t x, int16_t y, const char* text) {
     gItemStyle = {};
 }
 
+// The item is drawn already: it is drawn again in its new state.
 void Press(int16_t id) {
     MenuSetItemState(&gScreenMenu, id, kItemPressed);
     MenuSetItemSelected(&gScreenMenu, id, 1);
+    MenuRedrawItem(&gScreenMenu, id, 0);
 }
 
 void PageButtons(bool more, int16_t y) {
@@ -258,6 +260,7 @@ uint8_t CrossAttachScreen(int16_t platoon, int16_t platoonHq, int16_t company, i
 }
 
 void CompanyStructureScreen(int16_t formation, int16_t side) {
+    const KeptTextSettings keptText;
     MenuClearActive();
     gMapHelpInfo = 0;
     ClearMouseButtons();

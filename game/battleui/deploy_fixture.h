@@ -40,7 +40,10 @@ class DeployMapScreen : public maptest::MapScreen {
   protected:
     static void SetUpTestSuite() {
         MapScreen::SetUpTestSuite();
-        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "pager_shapes"})
+        // The zoomed terrain sets are on disk from the start: no test builds one (showing its
+        // progress) that an earlier test would have left behind.
+        for (const char* step :
+             {"folders", "interface", "mapbuttons", "texts", "pager_shapes", "zoomterrain"})
             maptest::RunSampleStep(folder_->Path(), step);
     }
 

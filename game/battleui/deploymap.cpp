@@ -514,6 +514,7 @@ int16_t DeploymentScreenUnit() {
 }
 
 void DeploymentMapScreen(int16_t side) {
+    const KeptTextSettings keptText;
     if (side < 0) return;
     if (side > 2) side = 2;
     gDs = {{side, -1, true}, false, {}};

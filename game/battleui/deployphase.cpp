@@ -113,6 +113,7 @@ void Leave() {
 } // namespace
 
 void DeployPhaseMenu(int16_t side) {
+    const KeptTextSettings keptText;
     if (side < 0 || side > 1) return;
     DrawTiledBackground(0);
     MenuClearActive();

@@ -227,9 +227,15 @@ const char* Label(int16_t u) {
     return text;
 }
 
+// The item is drawn already: it is drawn again in its new state.
 void Press(int16_t id) {
     MenuSetItemState(&gScreenMenu, id, kItemPressed);
     MenuSetItemSelected(&gScreenMenu, id, 1);
+    MenuRedrawItem(&gScreenMenu, id, 0);
+}
+void MakeInert(int16_t id) {
+    MenuSetItemState(&gScreenMenu, id, kItemInert);
+    MenuRedrawItem(&gScreenMenu, id, 0);
 }
 
 // The air entry and exit zone buttons at the edges of the overview map box.
@@ -303,13 +309,12 @@ int16_t DrawList(const FireMissionPage& page, const ListTexts& t, int16_t spotte
         const int16_t mission = int16_t(2000 + u);
         MenuAddImageButton(&gScreenMenu, mission, x, y, gScreenShapes, t.missionFrame, 0);
         SetHelpText(mission, t.missionHelp, des, slot, r.name);
-        if (!gBombardAllowed[u] && row.mark == MissionMark::None) MenuSetItemState(&gScreenMenu, mission, kItemInert);
+        if (!gBombardAllowed[u] && row.mark == MissionMark::None) MakeInert(mission);
         x = int16_t(x + wMission);
         if (t.fire) {
             MenuAddImageButton(&gScreenMenu, int16_t(3000 + u), x, y, gScreenShapes, 530, 0);
             SetHelpText(int16_t(3000 + u), "%s%d> %.15s fire smoke at the target hex", des, slot, r.name);
-            if (!gSmokeAllowed[u] && row.mark == MissionMark::None)
-                MenuSetItemState(&gScreenMenu, int16_t(3000 + u), kItemInert);
+            if (!gSmokeAllowed[u] && row.mark == MissionMark::None) MakeInert(int16_t(3000 + u));
             x = int16_t(x + wSmoke);
         }
         const int16_t cancel = int16_t(4000 + u);
@@ -329,8 +334,7 @@ int16_t DrawList(const FireMissionPage& page, const ListTexts& t, int16_t spotte
             MenuAddImageButton(&gScreenMenu, int16_t(7000 + u), x, y, gMenuBut3Shapes, 15, 0);
             SetHelpText(int16_t(7000 + u), "%s%d> %.15s Bombard target hex with Cluster munitions", des, slot,
                         r.name);
-            if (!gClusterAllowed[u] && row.mark == MissionMark::None)
-                MenuSetItemState(&gScreenMenu, int16_t(7000 + u), kItemInert);
+            if (!gClusterAllowed[u] && row.mark == MissionMark::None) MakeInert(int16_t(7000 + u));
             x = int16_t(x + wCluster);
         }
         PrintAt(int16_t(x + 8), int16_t(y + 3), "%d.%d", row.delay / 6, row.delay % 6);

@@ -164,20 +164,17 @@ void AreaFire(int16_t unit) {
         return;
     }
     if (u.status >= kStatusRetreating) return;
-    // A cancelled pick leaves the unit's orders as they were.
-    const uint16_t order = u.fireOrder, spotter = u.spotter;
-    const uint8_t tx = u.targetX, ty = u.targetY, delay = u.missionTimer;
     MarkFacingArcView(unit);
     CentreViewOnUnit(unit);
     gAreaFirePlanning = 1;
     const int16_t d = SupportPlannerScreen(unit, 0);
     gAreaFirePlanning = 0;
+    // A cancelled pick, or the unit's own hex, leaves the unit without a fire order.
     if (d == 0 || d > 98) {
-        u.fireOrder = order;
-        u.spotter = spotter;
-        u.targetX = tx;
-        u.targetY = ty;
-        u.missionTimer = delay;
+        u.fireOrder = kNoFireOrder;
+        u.missionTimer = 6;
+        u.targetX = uint8_t(gMaxX + 1);
+        u.targetY = uint8_t(gMaxY + 1);
         return;
     }
     u.fireOrder = 1004;

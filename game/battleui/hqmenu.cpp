@@ -275,11 +275,12 @@ void Draw(HqState& s) {
             PrintAt(475, y, "-");
         }
         DrawUnitCommandMarks(u, y);
-        UseReversedTextColours();
         const std::string des = Designator(f);
         const char* form = !gCamp || r.campaignCore ? "%s> %.15s\n" : r.auxStatus ? "%sx> %.15s\n" : "%ss> %.15s\n";
+        // Plain rows in the reversed inks: a framed item is taller than the 7-pixel row.
+        gItemStyle = {1, 0, 0, 0, 0, 0, UseReversedTextColours};
         MenuAddTextAt(int16_t(5000 + u), 505, y, &gScreenMenu, form, des.c_str(), r.name);
-        ResetTextColours();
+        gItemStyle = {};
     }
     if (s.first > 0) {
         MenuAddTextAt(8000, 540, 445, &gScreenMenu, "First\n");
@@ -361,6 +362,7 @@ void Prompt(const char* text, int16_t& value, bool& entered) {
 } // namespace
 
 int16_t HqMenu(int16_t formation) {
+    const KeptTextSettings keptText;
     if (formation >= kFormationSlots || formation < 0) {
         const int16_t u = FirstUnitOfSide(gCurrentPlayer);
         gHqMenuPick = u;
@@ -426,7 +428,8 @@ int16_t HqMenu(int16_t formation) {
             int16_t v = 0;
             bool entered = false;
             Prompt("Enter correct level (0=Plt 1=Co 3=BGHQ) :", v, entered);
-            if (entered) gForm[s.formation].hqLevel = uint8_t(v == 1 ? 1 : v == 3 ? 3 : 0);
+            // Every answer but 1 and 3, Escape included, is a platoon.
+            gForm[s.formation].hqLevel = uint8_t(entered && v == 1 ? 1 : entered && v == 3 ? 3 : 0);
             s.redraw = true;
         } else if (id == 10) {
             gTextBackground = 0;

@@ -93,6 +93,7 @@ void HelpLineNotice(const char* text) {
 } // namespace
 
 void LeaderEditor(int16_t leader) {
+    const KeptTextSettings keptText;
     if (leader < 0 || leader >= kLeaderSlots) return;
     LeaderRecord& l = gLeader[leader];
     MenuClearActive();

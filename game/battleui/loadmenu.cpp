@@ -120,6 +120,7 @@ int16_t TryLoadPair(int16_t loader, int16_t clicked) {
 }
 
 uint16_t LoadUnitMenu(uint16_t unit16) {
+    const KeptTextSettings keptText;
     const int16_t unit = int16_t(unit16);
     if (!ValidUnit(unit)) return unit16;
     const UnitRecord& u = gUnit[unit];

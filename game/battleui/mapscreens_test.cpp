@@ -63,7 +63,9 @@ class MapPages : public maptest::MapScreen {
   protected:
     static void SetUpTestSuite() {
         MapScreen::SetUpTestSuite();
-        for (const char* step : {"folders", "interface", "mapbuttons", "texts"})
+        // The zoomed terrain sets are on disk from the start: no test builds one (showing its
+        // progress) that an earlier test would have left behind.
+        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "zoomterrain"})
             maptest::RunSampleStep(folder_->Path(), step);
     }
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include "game/battleui/goldenframe_fixture.h"
 #include "game/battleui/screenscript_fixture.h"
 #include "game/common/mapviewvars.h"
+#include "game/map/mapdraw.h"
 #include "game/map/mapview.h"
 #include "game/map/overview.h"
 #include "game/shell/hexgeom.h"

@@ -94,7 +94,11 @@ void AssignUnitToNewHq(int16_t unit) {
     MenuClearActive();
     ClearHelpTexts();
     const uint16_t f = gUnit[unit].formation;
-    // The formation record keeps no support kind, so every formation may take and give units.
+    // The purchase mode the formation was bought in tells its kind: 2 and above, campaign support.
+    if (f < kFormationSlots && gForm[f].campaignMode >= 2) {
+        Refusal(unit, "Support units may not", "be assigned new HQs", 0);
+        return;
+    }
     if (f < kFormationSlots && gForm[f].hqUnit == uint16_t(unit)) {
         const uint8_t level = gForm[f].hqLevel;
         const char* who = level == 1   ? "Company HQ units may not"

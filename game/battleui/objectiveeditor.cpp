@@ -218,6 +218,7 @@ uint8_t LoweredObjectiveValue(uint8_t value) {
 }
 
 void ObjectiveEditorScreen() {
+    const KeptTextSettings keptText;
     MenuClose(&gScreenMenu);
     ToggleObjectiveFlags(false, false);
     Page p;

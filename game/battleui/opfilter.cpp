@@ -143,6 +143,8 @@ void DrawFilterCircle(const FilterScreen& s) {
 }
 
 void Draw(FilterScreen& s) {
+    // The unit in hand is the current unit while the screen runs: the pointer follows its sight.
+    gOrdersUnit = s.unit;
     MenuSetActive(&gScreenMenu);
     LoadShapeFile("newbut.shp");
     if (gScreenWidth == 640 && gScreenShapes && gPanes[kWholeScreenPane])
@@ -313,9 +315,11 @@ void Command(FilterScreen& s, int id) {
 } // namespace
 
 void OpFireFilterScreen(int16_t unit) {
+    const KeptTextSettings keptText;
     if (unit < 0 || unit >= kUnitSlots) return;
     FilterScreen s;
     s.unit = unit;
+    const int16_t ordersUnit = gOrdersUnit;
     gFixedPitch = 0;
     MenuClearActive();
     SetPointer(0, kPointerGunSight);
@@ -378,6 +382,7 @@ void OpFireFilterScreen(int16_t unit) {
     gPointerFollowsSight = 1;
     RestoreMapPanes();
     PlaceOverwatchMarker(s.unit, -1, -1);
+    gOrdersUnit = ordersUnit;
     gCursorX = gLoc[s.unit].x;
     gCursorY = gLoc[s.unit].y;
     SetMapZoom(gZoom);

@@ -445,8 +445,14 @@ void RunCommand(int id) {
         }
         break;
     case 25:
-        // The menu applies the range to the formation itself when its choice says so.
-        if (have) FiringRangeMenu(unit);
+        if (!have) break;
+        FiringRangeMenu(unit);
+        // The formation mode of the map copies the limit as well, whatever the menu's own choice.
+        if (gFormationMode == 1)
+            for (int16_t n = 0; n < gUnitCount && n < kUnitSlots; ++n)
+                if (gUnit[n].inUse == 1 && gUnit[n].side == side &&
+                    gUnit[n].formation == gUnit[unit].formation)
+                    gUnit[n].engageRange = gUnit[unit].engageRange;
         break;
     case 18:
     case 19:
@@ -591,6 +597,7 @@ bool DebugCommandsAllowed() {
 }
 
 void OrdersMapScreen(int16_t side) {
+    const KeptTextSettings keptText;
     if (side < 0 || side > 1) return;
     gOs = {side, true, true, false};
     Enter(side);

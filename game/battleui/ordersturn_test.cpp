@@ -3,6 +3,7 @@
 #include "game/map/mapfixture.h"
 #include "game/battleui/mapshot_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,22 +15,29 @@
 #include "game/battleui/ordersmap.h"
 #include "game/battleui/phasemenu.h"
 #include "game/battleui/roster.h"
+#include "game/combat/sighting.h"
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/common/mapobjects.h"
+#include "game/common/mapviewvars.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
+#include "game/files/opfire.h"
 #include "game/files/pbem.h"
 #include "game/files/recorder.h"
 #include "game/files/saveblock.h"
-#include "platform/winsys/files.h"
+#include "game/forces/mapobjects.h"
+#include "game/forces/unitorder.h"
 #include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
 #include "game/standins/notices.h"
+#include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
 
 namespace {
@@ -58,11 +66,28 @@ void FreshShots(int16_t u) {
     gUnit[u].fireSignature = 0;
 }
 
+// The range menu's items one under the other at the title's column, inside the right panel.
+void ExpectRangeItemsInPanel() {
+    const int16_t width = int16_t(gPaneRects[gScreenMenu.pane][2] - gPaneRects[gScreenMenu.pane][0]);
+    for (int16_t id = 2; id <= 19; ++id) {
+        const MenuItem* item = MenuFindItem(&gScreenMenu, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(20, item->x0) << id;
+        EXPECT_LE(item->x1, width) << id;
+        if (id > 2) {
+            EXPECT_GT(item->y0, MenuFindItem(&gScreenMenu, int16_t(id - 1))->y0) << id;
+        }
+    }
+}
+
 class OrdersTurn : public maptest::MapScreen {
   protected:
     static void SetUpTestSuite() {
         MapScreen::SetUpTestSuite();
-        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "pager_shapes"})
+        // The zoomed terrain sets are on disk from the start, so no test builds one (showing its
+        // progress) that an earlier test would have left behind.
+        for (const char* step :
+             {"folders", "interface", "mapbuttons", "texts", "pager_shapes", "zoomterrain"})
             maptest::RunSampleStep(folder_->Path(), step);
     }
 
@@ -313,7 +338,11 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     Then([] { sc::Key(winsys::VK_ESCAPE); });
     ThenWaitFor(26);
     Then([] {
-        EXPECT_EQ(5, int(gUnit[0].fireOrder)); // the cancelled pick kept the order
+        // The cancelled pick leaves the unit without a fire order, its target off the map.
+        EXPECT_EQ(kNoFireOrder, gUnit[0].fireOrder);
+        EXPECT_EQ(6, int(gUnit[0].missionTimer));
+        EXPECT_EQ(gMaxX + 1, int(gUnit[0].targetX));
+        EXPECT_EQ(gMaxY + 1, int(gUnit[0].targetY));
         FreshShots(0);
         sc::Char('z');
     });
@@ -437,13 +466,16 @@ TEST_F(OrdersTurn, LargeScreenRosterAndFiringRange) {
         EXPECT_EQ(2, gOrdersUnit);
         ClickHex(10, 10);
     });
-    // The firing range menu: QUIT with FORM shown changes nobody; 4 with FORM reaches the formation.
+    // The firing range menu after the roster: its items stand in the panel. QUIT with FORM shown
+    // gives the formation the unit's present limit and clears their filters; 4 with FORM as well.
     Then([] {
         EXPECT_EQ(0, gOrdersUnit);
+        OpFireFilterOf(1)->active = 1;
         sc::Char('y');
     });
     ThenWaitFor(19);
     SnapshotScreen("rangemenu_1024", 0);
+    Then(ExpectRangeItemsInPanel);
     Then([] { sc::Char('a'); });
     Then([] {
         EXPECT_NE(nullptr, MenuFindItem(&gScreenMenu, 17));
@@ -452,7 +484,8 @@ TEST_F(OrdersTurn, LargeScreenRosterAndFiringRange) {
     ThenWaitFor(26);
     Then([] {
         EXPECT_EQ(2, int(gUnit[0].engageRange));
-        EXPECT_EQ(9, int(gUnit[1].engageRange));
+        EXPECT_EQ(2, int(gUnit[1].engageRange));
+        EXPECT_EQ(0, int(OpFireFilterOf(1)->active));
         sc::Char('y');
     });
     ThenWaitFor(19);
@@ -469,6 +502,138 @@ TEST_F(OrdersTurn, LargeScreenRosterAndFiringRange) {
     RunPhase(0);
     EXPECT_TRUE(Shown("   RANGE"));
     EXPECT_TRUE(Shown("FORM "));
+}
+
+// The range menu lays its items out alike after every screen that sets a margin of its own.
+TEST_F(OrdersTurn, RangeMenuItemsStandInThePanelAfterOtherScreens) {
+    gUnit[0].radio = 1;
+    ThenClickButton(2);
+    ThenWaitFor(910);
+    for (int key : {'h', 'j', 'l', '^', 'b', 'y'}) {
+        Then([key] { sc::Char(key); });
+        gSteps.push_back([] { return MenuFindItem(&gScreenMenu, 910) == nullptr; });
+        Then([] { sc::Key(winsys::VK_ESCAPE); });
+        ThenWaitFor(910);
+        Then([] { sc::Char('y'); });
+        ThenWaitFor(19);
+        Then(ExpectRangeItemsInPanel);
+        Then([] { sc::Key(winsys::VK_ESCAPE); });
+        ThenWaitFor(910);
+    }
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+    RunPhase(0);
+}
+
+// The orders map's frame before a sub-screen, to compare with the frame after it.
+std::vector<uint8_t> gBaseFrame;
+
+// Pixels of the last snapshot that differ from the frame before, with their bounding box.
+std::string FrameDifference() {
+    const sc::Frame* f = sc::LastFrame();
+    if (!f || f->pixels.size() != gBaseFrame.size()) return "the frame size changed";
+    int n = 0, x0 = f->width, y0 = f->height, x1 = -1, y1 = -1;
+    for (int y = 0; y < f->height; ++y)
+        for (int x = 0; x < f->width; ++x) {
+            const size_t i = size_t(y) * size_t(f->width) + size_t(x);
+            if (f->pixels[i] == gBaseFrame[i]) continue;
+            ++n;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    if (n == 0) return "";
+    return std::to_string(n) + " pixels in (" + std::to_string(x0) + "," + std::to_string(y0) + ")-(" +
+           std::to_string(x1) + "," + std::to_string(y1) + ")";
+}
+
+// The commands leave hex marks and move the cursor as their rules say; the frames compare the rest.
+void SameMarksAndCursor() {
+    ClearHexMarks();
+    gCursorX = 12;
+    gCursorY = 12;
+}
+
+// Every sub-screen of the orders map, left at once, gives the orders map back as it was: panes,
+// view size, margins, fonts and inks are the map's again.
+TEST_F(OrdersTurn, SubScreensLeaveTheOrdersMapAsTheyFoundIt) {
+    gUnit[0].radio = 1; // may call the support planner
+    // The test map's planned-fire marker goes when the planner leaves, as planned fire does.
+    RemoveObject(int16_t(kObjPlannedFireFirst + 3));
+    struct SubScreen {
+        const char* name;
+        int key;
+    };
+    static const SubScreen kScreens[] = {
+        {"planner", 'b'},  {"opfilter", '0'}, {"rangemenu", 'y'}, {"hqmenu", 'h'},   {"roster", 'j'},
+        {"loadmenu", 'l'}, {"rally", '^'},    {"target", 't'},    {"areafire", 'z'}, {"smoke", 'x'},
+        {"saves", 's'},    {"help", '?'},     {"security", '1'},  {"planner2", 'b'},
+    };
+    ThenClickButton(2);
+    ThenWaitFor(26);
+    Then(SameMarksAndCursor);
+    SnapshotScreen("substate_before_640", 0);
+    Then([] { gBaseFrame = gLastFrame; });
+    for (const SubScreen& s : kScreens) {
+        const std::string name = s.name;
+        const int key = s.key;
+        Then([key] { sc::Char(key); });
+        // Open: the orders map's menu is gone (the security report opens no menu of its own).
+        if (key != '1') gSteps.push_back([] { return MenuFindItem(&gScreenMenu, 910) == nullptr; });
+        Then([] { sc::Key(winsys::VK_ESCAPE); });
+        ThenWaitFor(910);
+        Then(SameMarksAndCursor);
+        SnapshotScreen("substate_" + name + "_640", 0);
+        Then([name] { EXPECT_EQ("", FrameDifference()) << "after the " << name << " screen"; });
+    }
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+    RunPhase(0);
+}
+
+// In the hex picker of area fire the pointer over the map is the gun sight only over hexes the
+// firing unit sees.
+TEST_F(OrdersTurn, AreaFirePickerPointerFollowsTheUnitsSight) {
+    gPointers[0] = winsys::LoadSystemCursor(winsys::SystemCursor::Arrow);
+    gPointers[1] = winsys::LoadSystemCursor(winsys::SystemCursor::Cross);
+    gPointers[2] = winsys::LoadSystemCursor(winsys::SystemCursor::Wait);
+    gUnit[0].vision = 3;
+    static int16_t seen[2], unseen[2];
+    ThenClickButton(2);
+    ThenWaitFor(26);
+    Then([] { sc::Char('z'); });
+    gSteps.push_back([] { return MenuFindItem(&gScreenMenu, 910) == nullptr; });
+    Then([] {
+        seen[0] = unseen[0] = -1;
+        for (int16_t y = 1; y < gMaxY - 1; ++y)
+            for (int16_t x = 1; x < gMaxX - 1; ++x) {
+                if (x < gViewX + 1 || x >= gViewX + gViewCols - 1 || y < gViewY + 1 ||
+                    y >= gViewY + gViewRows - 1)
+                    continue;
+                if (CountAllUnitsAtHex(x, y) != 0) continue;
+                const int16_t r = SightRange(0, int16_t(-x), int16_t(-y));
+                int16_t* slot = r < 99 ? seen : r > 99 ? unseen : nullptr;
+                if (slot && slot[0] < 0) slot[0] = x, slot[1] = y;
+            }
+        ASSERT_GE(seen[0], 0);
+        ASSERT_GE(unseen[0], 0);
+        int16_t px, py;
+        HexToPixelCentre(int16_t(seen[0] - gViewX), int16_t(seen[1] - gViewY), px, py);
+        sc::MouseMove(gPaneRects[0][0] + px, gPaneRects[0][1] + py);
+    });
+    Then([] {
+        EXPECT_EQ(gPointers[1], winsys::CurrentCursor()) << "over " << seen[0] << "," << seen[1];
+        int16_t px, py;
+        HexToPixelCentre(int16_t(unseen[0] - gViewX), int16_t(unseen[1] - gViewY), px, py);
+        sc::MouseMove(gPaneRects[0][0] + px, gPaneRects[0][1] + py);
+    });
+    Then([] {
+        EXPECT_EQ(gPointers[0], winsys::CurrentCursor()) << "over " << unseen[0] << "," << unseen[1];
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenWaitFor(26);
+    Then([] { EXPECT_EQ(0, int(gTargetPointer)) << "the arrow everywhere once the picker is left"; });
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+    RunPhase(0);
 }
 
 TEST_F(OrdersTurn, EmailGameShowsStartTurnAlone) {
@@ -539,6 +704,13 @@ TEST_F(OrdersTurn, GetNewHqMovesAUnitIntoTheClickedFormation) {
     AssignUnitToNewHq(3);
     EXPECT_TRUE(Shown("Platoon HQ units may not"));
     EXPECT_EQ(1, int(gUnit[3].formation));
+    // A formation bought in a campaign's support purchase keeps its units.
+    gForm[1].campaignMode = 2;
+    AssignUnitToNewHq(2);
+    EXPECT_TRUE(Shown("Support units may not"));
+    EXPECT_TRUE(Shown("be assigned new HQs"));
+    EXPECT_EQ(1, int(gUnit[2].formation));
+    gForm[1].campaignMode = 1;
     // The page draws from the map screen's shape set.
     ASSERT_TRUE(LoadShapeFile("newbut.shp"));
     CentreViewOnHex(10, 10, false, 0);
@@ -582,3 +754,130 @@ TEST_F(OrdersTurn, ThreeWrongPasswordsEndThePhaseWithoutSaving) {
     }
     gCompSide = 2;
 }
+
+namespace {
+
+// The orders map and its sub-screens as a player sees them: the sample folder's fonts and inks.
+class OrdersTurnSampleArt : public OrdersTurn {
+  protected:
+    static void SetUpTestSuite() {
+        OrdersTurn::SetUpTestSuite();
+        maptest::RunSampleStep(folder_->Path(), "fonts");
+    }
+    void SetUp() override {
+        OrdersTurn::SetUp();
+        auto font = [](const char* file) {
+            return static_cast<uint8_t*>(
+                LoadWholeFile((std::string("game data/fonts/") + file).c_str(), nullptr));
+        };
+        gFont1 = font("font1.dat");
+        gFont2 = font("font2.dat");
+        gKfFont4 = font("kffont4.dat");
+        gKfFont1 = font("kffont1.dat");
+        gKfFont6 = font("kffont6.dat");
+        ASSERT_TRUE(gFont1 && gFont2 && gKfFont4 && gKfFont1 && gKfFont6);
+        // The game's colour maps: glyph ink 9 in each map's ink, the font's key see-through.
+        int32_t key = 0;
+        std::memcpy(&key, gFont1 + 12, sizeof key);
+        for (auto& map : gTextColourMaps) {
+            std::memset(map, 0, 256);
+            if (key >= 0 && key <= 255) map[key] = 255;
+        }
+        ResetScreenKitState();
+        SetFont(gKfFont4);
+        gTextLeftMargin = 0;
+    }
+    static void UseScreenWidth(int width, int height) {
+        if (width == 640) return;
+        FreeGraphicsBuffers();
+        gBaseWidth = width;
+        gBaseHeight = height;
+        gFullScreenClientWidth = width;
+        gFullScreenClientHeight = height;
+        ApplyScreenSize();
+        CreateGraphicsBuffers();
+    }
+};
+
+// Every labelled button of the screen menu holds its label: the text fits the button's face.
+void ExpectLabelsFitTheirButtons(const char* screen) {
+    const uint8_t* saved = gCurrentFont;
+    const uint8_t pitch = gFixedPitch;
+    for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next) {
+        if (!i->shapes || !i->label[0]) continue;
+        gCurrentFont = i->font;
+        gFixedPitch = i->fixedPitch;
+        EXPECT_LE(TextWidth(i->label), i->x1 - i->x0)
+            << screen << ": \"" << i->label << "\" (" << i->id << ")";
+    }
+    gCurrentFont = saved;
+    gFixedPitch = pitch;
+}
+
+// The HQ menu, the range menu and the op-fire filter from the orders map, at the screen's width.
+void WalkSubScreens(int width) {
+    const std::string w = std::to_string(width);
+    ThenClickButton(2);
+    ThenWaitFor(910);
+    SnapshotScreen("sample_ordersmap_" + w, 0);
+    Then([] { sc::Char('h'); });
+    ThenWaitFor(12);
+    SnapshotScreen("sample_hqmenu_" + w, 0, false);
+    Then([] {
+        // The unit rows of the page are plain lines 7 pixels apart, as high as their font: a row
+        // reaches at most the next row's top line, and a click on a row's letters picks that row.
+        const MenuItem* previous = nullptr;
+        for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next) {
+            if (i->id < 5000 || i->id >= 6000) continue;
+            EXPECT_EQ(FontLineHeight(i->font), i->y1 - i->y0) << i->label;
+            if (previous && previous->y0 + 7 == i->y0) {
+                EXPECT_LE(previous->y1, i->y0 + 1) << previous->label << " over " << i->label;
+            }
+            previous = i;
+        }
+        ExpectLabelsFitTheirButtons("HQ menu");
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenWaitFor(910);
+    Then([] { sc::Char('y'); });
+    ThenWaitFor(19);
+    SnapshotScreen("sample_rangemenu_" + w, 0);
+    Then([] {
+        ExpectRangeItemsInPanel();
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenWaitFor(910);
+    Then([] { sc::Char('0'); });
+    ThenWaitFor(31);
+    SnapshotScreen("sample_opfilter_" + w, 0);
+    Then([] {
+        for (int16_t id : {26, 27, 28}) {
+            const MenuItem* save = MenuFindItem(&gScreenMenu, id);
+            ASSERT_NE(save, nullptr);
+            EXPECT_GT(save->x1 - save->x0, 0) << "the save button " << id << " has a face";
+        }
+        ExpectLabelsFitTheirButtons("op-fire filter");
+        // The title stands inside the panel.
+        EXPECT_TRUE(Shown("OP FIRE FILTER"));
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    ThenWaitFor(26);
+    ThenClickButton(26);
+    Then([] { sc::Char('y'); });
+}
+
+TEST_F(OrdersTurnSampleArt, SubScreensAt640) {
+    WalkSubScreens(640);
+    RunPhase(0);
+}
+
+TEST_F(OrdersTurnSampleArt, SubScreensAt1024) {
+    UseScreenWidth(1024, 768);
+    gDisplayDelays = 1;
+    DrawMapView(false, 0);
+    gDisplayDelays = 0;
+    WalkSubScreens(1024);
+    RunPhase(0);
+}
+
+} // namespace

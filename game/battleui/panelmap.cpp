@@ -22,6 +22,11 @@ void WidenRightPanel() {
 
 void RestoreMapPanes() {
     ApplyScreenSize();
+    // The screen size redefines the panels but not the map pane, which the widening narrowed.
+    for (int pane : {kMapPaneNumber, kRightPanel}) {
+        const int32_t* r = gLayoutRects[pane];
+        DefinePane(pane, r[0], r[1], r[2], r[3]);
+    }
     SetMapZoom(gZoom);
 }
 

@@ -128,6 +128,7 @@ void Leave() {
 
 
 bool OrdersPhaseMenu(int16_t side) {
+    const KeptTextSettings keptText;
     if (side < 0 || side > 1) return true;
     gViewSide = uint8_t(side);
     MenuClearActive();

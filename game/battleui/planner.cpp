@@ -36,9 +36,6 @@
 #include "game/standins/unitinfo.h"
 #include "game/unitinfo/statusline.h"
 
-uint8_t gPlannerActive = 0;
-uint8_t gPointerFollowsSight = 1;
-
 namespace {
 
 struct Planner {
@@ -284,6 +281,7 @@ bool MapClick(Planner& p, int16_t& result) {
 } // namespace
 
 int16_t SupportPlannerScreen(int16_t unit, int16_t mode) {
+    const KeptTextSettings keptText;
     if (!Valid(unit)) return kPlannerLeft;
     auto state = std::make_unique<Planner>();
     Planner& p = *state;

@@ -84,6 +84,7 @@ uint16_t ComputerSideForControl(int index) {
 }
 
 void PlayerControlScreen(int16_t mode) {
+    const KeptTextSettings keptText;
     ReseedFromClock();
     ClearHelpTexts();
     MenuClearActive();

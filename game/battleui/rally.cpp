@@ -238,6 +238,7 @@ void Report(const char* format, int16_t n) {
 } // namespace
 
 void RallyPointScreen(int16_t& unit) {
+    const KeptTextSettings keptText;
     if (!ValidUnit(unit)) return;
     RallyState s;
     gFixedPitch = 0;

@@ -44,6 +44,13 @@ void DrawMenu(int16_t unit, bool formation) {
     DrawUnitStatusLine(unit, 1);
     gCurrentPane = kRightPanel;
     UseFontIfLoaded(gKfFont4);
+    // The items stand one under the other from the title's column, whatever margin, inks and
+    // item style the screen before left.
+    gTextLeftMargin = 20;
+    gFixedPitch = 0;
+    gItemStyle = {};
+    gMinItemWidth = 0;
+    ResetTextColours();
     MenuOpen(&gScreenMenu, 20, 30, -1, "   RANGE\n");
     MenuAddTextWithId(2, &gScreenMenu, "  0\n");
     SetHelpText(2, "Set Max Fire Range to Zero\n");
@@ -94,6 +101,7 @@ int16_t KeyCommand(int16_t key) {
 
 void FiringRangeMenu(int16_t unit) {
     if (unit < 0 || unit >= gUnitCount || unit >= kUnitSlots) return;
+    const KeptTextSettings keptText;
     UnitRecord& u = gUnit[unit];
     if (gPanes[kRightPanel]) gfx::FillPane(gPanes[kRightPanel], 0);
     DrawMapView(false, gCurrentPlayer);
@@ -104,7 +112,7 @@ void FiringRangeMenu(int16_t unit) {
     ClearHelpTexts();
     gKeyCode = 0;
     bool formation = gFormationMode == 1;
-    bool redraw = true, done = false, set = false;
+    bool redraw = true, done = false;
     while (!done) {
         ServeMessageQueue();
         const int16_t longest = LongestUsableRange(unit);
@@ -138,7 +146,6 @@ void FiringRangeMenu(int16_t unit) {
                 u.engageRange = uint8_t(n);
             }
             ClearOpFireFilter(unit);
-            set = true;
             done = true;
         } else if (id == 17) {
             formation = !formation;
@@ -152,8 +159,9 @@ void FiringRangeMenu(int16_t unit) {
         }
         PresentFrame();
     }
-    // QUIT and Escape change nothing, for the formation either.
-    if (set && formation)
+    // Every way out with FORM shown gives the formation the unit's limit, QUIT and Escape as well;
+    // the filter screen has set the choice back to this unit.
+    if (formation)
         for (int16_t v = 0; v < gUnitCount && v < kUnitSlots; ++v) {
             UnitRecord& r = gUnit[v];
             if (r.inUse != 1 || r.side != gCurrentPlayer || r.formation != u.formation) continue;

@@ -220,6 +220,7 @@ int16_t FirstReviewUnit() {
 }
 
 void ReviewMapScreen() {
+    const KeptTextSettings keptText;
     ReseedFromClock();
     BuildOccupancyMap(0);
     PlaceUnitIdTags();

@@ -123,6 +123,7 @@ RosterPage Draw(uint16_t side, int16_t first, bool allowGoto) {
 } // namespace
 
 uint16_t UnitRosterScreen(uint16_t side, bool allowGoto) {
+    const KeptTextSettings keptText;
     int32_t ox = 0, oy = 0;
     CentreLayoutPanes(ox, oy);
     ClearHelpTexts();

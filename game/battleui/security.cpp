@@ -91,6 +91,7 @@ void ShowBoxFor(const char* text, uint32_t ms) {
 } // namespace
 
 void SecurityMenuScreen(int16_t side) {
+    const KeptTextSettings keptText;
     if (side < 0 || side > 1) return;
     if (side == 1 && Player2ProofPending()) {
         if (!SetPlayer2PasswordScreen(1)) return;

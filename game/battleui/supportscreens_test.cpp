@@ -46,7 +46,10 @@ class SupportScreens : public maptest::MapScreen {
   protected:
     static void SetUpTestSuite() {
         MapScreen::SetUpTestSuite();
-        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "pager_shapes"})
+        // The zoomed terrain sets are on disk from the start: no test builds one (showing its
+        // progress) that an earlier test would have left behind.
+        for (const char* step :
+             {"folders", "interface", "mapbuttons", "texts", "pager_shapes", "zoomterrain"})
             maptest::RunSampleStep(folder_->Path(), step);
     }
 
@@ -385,7 +388,7 @@ TEST_F(SupportScreens, HqMenuControlsPicksAndEditorPrompts) {
     ThenClickButton(9);
     Then([] { sc::Key(winsys::VK_ESCAPE); });
     ThenWaitFor(7);
-    Then([] { EXPECT_EQ(3, gForm[1].hqLevel) << "Escape keeps the level"; });
+    Then([] { EXPECT_EQ(0, gForm[1].hqLevel) << "Escape makes it a platoon"; });
     ThenClickButton(5003);
     ThenClickButton(7);
     Run([] { EXPECT_EQ(2, HqMenu(1)); });

@@ -102,6 +102,7 @@ void StoreHelp() {
 } // namespace
 
 void TargetScreen(int16_t unit, int16_t currentTarget) {
+    const KeptTextSettings keptText;
     if (unit < 0 || unit >= gUnitCount || unit >= kUnitSlots) return;
     ApplyScreenSize();
     gHitChancePreview = 1;

@@ -452,6 +452,7 @@ void CopyUnitToSameType(int16_t source) {
 }
 
 void UnitDataEditor(int16_t unit) {
+    const KeptTextSettings keptText;
     if (unit < 0 || unit >= kUnitSlots) return;
     UnitRecord& u = gUnit[unit];
     int32_t ox = 0, oy = 0;

@@ -346,3 +346,52 @@ TEST_F(MapDrawTest, SampleIconsAllDrawSomething) {
 }
 
 } // namespace
+
+namespace {
+
+// Field works stand on the map as marker objects: at any zoom each shows on its hex to the side
+// that owns it; a hidden one (a minefield) not to the other side, one in the open (wire) to both.
+TEST_F(MapDrawTest, FieldWorksShowOnTheirHexes) {
+    gCursorHidden = 1;
+    gShowLabels = 0;
+    struct Work {
+        int object;
+        int16_t x, y;
+        uint16_t shape;
+        int16_t direction1;
+        uint8_t hidden;
+    };
+    const Work works[] = {
+        {5221 + 3, 12, 10, 1491, 1004, 0}, // wire
+        {5221 + 4, 16, 10, 1426, 10, 1},   // a minefield
+        {2021 + 1, 12, 14, 1421, 10, 0},   // dragon's teeth
+        {2221 + 6, 16, 14, 1430, -1, 1},   // a vehicle's trench
+    };
+    // The smallest zooms, where a marker is a few pixels, and the largest.
+    for (int16_t zoom : {0, 1, 5})
+        for (const Work& w : works) {
+            SetMapZoom(zoom);
+            CentreViewOnHex(14, 12, false, 0);
+            RemoveObject(int16_t(w.object));
+            DrawMapView(false, 1);
+            const std::vector<uint8_t> bareOther = MapPixels();
+            DrawMapView(false, 0);
+            const std::vector<uint8_t> bare = MapPixels();
+            MapObjectRecord& m = gLoc[w.object];
+            m.shape0 = w.shape;
+            m.direction0 = 5;
+            m.shape1 = kNoShape;
+            m.direction1 = w.direction1;
+            m.owner = 0;
+            m.hidden = w.hidden;
+            PlaceObject(int16_t(w.object), w.x, w.y);
+            DrawMapView(false, 0);
+            EXPECT_GT(ChangedAtHex(MapPixels(), bare, w.x, w.y), 0) << w.object << " at zoom " << zoom;
+            DrawMapView(false, 1);
+            EXPECT_EQ(ChangedAtHex(MapPixels(), bareOther, w.x, w.y) > 0, w.hidden == 0)
+                << w.object << " seen by the other side at zoom " << zoom;
+            RemoveObject(int16_t(w.object));
+        }
+}
+
+} // namespace

@@ -330,11 +330,10 @@ class MapScreen : public ::testing::Test {
         return h;
     }
 
-    // Compares a picture's hash with the one stored under the test's folder; with
+    // Compares a picture's hash with the one stored in the source tree's map test data; with
     // VASK_UPDATE_EXPECTED=1 in the environment the stored hash is rewritten instead.
     static void ExpectGolden(const std::string& name, const std::vector<uint8_t>& pixels) {
-        const std::filesystem::path file =
-            std::filesystem::path(testkit::SourcePath("game/map/testdata")) / (name + ".hash");
+        const std::filesystem::path file = testkit::SourcePath("game/map/testdata/" + name + ".hash");
         char hash[32];
         std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(pixels)));
         const char* update = std::getenv("VASK_UPDATE_EXPECTED");

@@ -145,7 +145,7 @@ void DrawPanel() {
     gTextLeftMargin = 4;
     ClearPane(kRightPanel, 0);
     MenuSetActive(&gScreenMenu);
-    LoadShapeFile("newbut.shp");
+    const bool buttons = LoadShapeFile("newbut.shp");
     MenuOpen(&gScreenMenu, 110, 330, -1, "");
     ClearHelpTexts();
     SetHelpLineArea(gPaneRects[kHelpLinePane][0], gPaneRects[kHelpLinePane][1], gPaneRects[kHelpLinePane][2],
@@ -193,6 +193,8 @@ void DrawPanel() {
     gTextColourMaps[0][9] = 10;
     DrawOverviewMap(2, false);
     DrawMapHeader();
+    // Without its button set the panel stays empty: say which file, as the other screens do.
+    if (!buttons) TellMissingScreenShapes("newbut.shp");
     gCurrentPane = kMessageBar;
     ClearMouseButtons();
     RefreshScreenForPane(5);
@@ -332,6 +334,7 @@ void SetRailwayChance(int16_t percent) {
 }
 
 void MapGeneratorScreen() {
+    const KeptTextSettings keptText;
     ClearPane(kRightPanel, 0);
     ClearPane(kMessageBar, 0);
     MenuClearActive();

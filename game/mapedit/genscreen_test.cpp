@@ -1,6 +1,9 @@
 #include "game/mapedit/genscreen.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
@@ -8,7 +11,9 @@
 #include "game/common/upcalls.h"
 #include "game/map/mapfixture.h"
 #include "game/map/mapgen.h"
+#include "game/shell/datapaths.h"
 #include "game/shell/input.h"
+#include "game/shell/text.h"
 #include "game/standins/campaign.h"
 #include "platform/winsys/scripted.h"
 
@@ -196,6 +201,25 @@ TEST_F(GenScreenTest, WinterPanelDropsAridAndSavannah) {
     Press('q');
     MapGeneratorScreen();
     EXPECT_EQ(gScenario.season, kSeasonDesert);
+}
+
+// Without the screen's button set the panel says which file is missing; Escape leaves.
+TEST_F(GenScreenTest, AMissingButtonSetIsNamed) {
+    std::filesystem::remove(folder_->Path() + "/game data/graphics/newbut.shp");
+    FreeScreenShapes();
+    static std::vector<std::string> texts;
+    texts.clear();
+    gTextDrawHook = [](gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* t) {
+        texts.push_back(t ? t : "");
+    };
+    sc::Wait(200); // once the panel is up
+    sc::Key(winsys::VK_ESCAPE);
+    MapGeneratorScreen();
+    gTextDrawHook = nullptr;
+    EXPECT_NE(
+        std::find(texts.begin(), texts.end(), "\"game data/graphics/newbut.shp\" is missing or damaged"),
+        texts.end());
+    maptest::RunSampleStep(folder_->Path(), "mapbuttons");
 }
 
 // The river question of a wide river on a map 50 or more wide, answered by a key; a click reads

@@ -343,7 +343,7 @@ void Rebuild() {
     MarkBuildingHexes();
     MenuSetActive(&gScreenMenu);
     SetHelpLineArea(gPaneRects[4][0], gPaneRects[4][1], gPaneRects[4][2], gPaneRects[4][3]);
-    LoadShapeFile("newbut.shp");
+    const bool buttons = LoadShapeFile("newbut.shp");
     if (gPanes[1]) gfx::FillPane(gPanes[1], 0);
     gCurrentPane = 1;
     DrawMapView(true, gCurrentPlayer);
@@ -371,6 +371,8 @@ void Rebuild() {
             PrintAt(320, 12, "%s", BuildingSizeNames[gBuildingSizeMode]);
     }
     DrawMapHeader();
+    // Without its button set the tool panel stays empty: say which file, as the other screens do.
+    if (!buttons) TellMissingScreenShapes("newbut.shp");
     RefreshScreenForPane(5);
     gEd.redraw = false;
     gEd.rebuildAfterText = false;
@@ -1026,6 +1028,7 @@ void LockHouseType() {
 }
 
 void MapEditScreen() {
+    const KeptTextSettings keptText;
     gEd = MapEditState{};
     gEd.tool = kToolNone;
     gEd.fillRange = 5;

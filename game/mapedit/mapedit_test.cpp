@@ -3,6 +3,7 @@
 #include "game/map/mapfixture.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -444,6 +445,18 @@ TEST_F(MapEditTest, KeysSharedByButtonsPickTheFirstInTableOrder) {
         RunSession();
         EXPECT_EQ(c.tool, chosen) << c.key << " in season " << int(c.season);
     }
+}
+
+// Without the tool buttons' set the editor says which file is missing; Escape leaves.
+TEST_F(MapEditTest, AMissingButtonSetIsNamed) {
+    std::filesystem::remove(folder_->Path() + "/game data/graphics/newbut.shp");
+    FreeScreenShapes();
+    sc::MouseMove(300, 200);
+    sc::Wait(200); // once the panel is up
+    sc::Key(winsys::VK_ESCAPE);
+    MapEditScreen();
+    EXPECT_TRUE(Shown("\"game data/graphics/newbut.shp\" is missing or damaged"));
+    maptest::RunSampleStep(folder_->Path(), "editbuttons");
 }
 
 TEST_F(MapEditTest, CancelledPromptsChangeNothing) {

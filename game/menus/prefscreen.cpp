@@ -406,6 +406,7 @@ bool ApplyPrefId(int16_t id, uint8_t setupContext, uint8_t mapSizeEditable) {
 }
 
 void PreferencesScreen(uint8_t setupContext, uint8_t mapSizeEditable) {
+    const KeptTextSettings keptText;
     const int16_t musicAtEntry = gPref.PREF_MUSIC;
     const uint8_t* savedFont = gCurrentFont;
     // The screen centres the layout panes; a battle screen that opened it gets its own panes back.

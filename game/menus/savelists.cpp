@@ -306,6 +306,7 @@ bool SaveIntoSlot(SaveList list, int16_t slot, const char (&name)[kCommentSize])
 }
 
 bool RunSaveList(SaveList list) {
+    const KeptTextSettings keptText;
     const SaveListSpec& spec = kSaveLists[list];
     CentreLayoutPanes(gOx, gOy);
     ReseedFromClock();
@@ -370,6 +371,7 @@ struct TextPagerSpec {
 };
 
 bool RunTextPager(const TextPagerSpec& spec) {
+    const KeptTextSettings keptText;
     int32_t starts[kMaxTextPages] = {0};
     int page = 0;
     bool redraw = true, first = true;
@@ -489,6 +491,7 @@ bool SaveTournamentListScreen() {
 }
 
 bool LoadMapListScreen() {
+    const KeptTextSettings keptText;
     CentreLayoutPanes(gOx, gOy);
     ReseedFromClock();
     int decoration = RandomBelow(kDecorationCount);
@@ -542,6 +545,7 @@ bool LoadMapListScreen() {
 }
 
 bool ScenarioListScreen(int16_t& slot) {
+    const KeptTextSettings keptText;
     slot = -1;
     DrawTiledBackground(0);
     int16_t selected = -1, first = 0;

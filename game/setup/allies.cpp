@@ -69,6 +69,7 @@ void Draw(int16_t player) {
 } // namespace
 
 uint8_t AlliedNationScreen(int16_t player) {
+    const KeptTextSettings keptText;
     player = player == 1 ? 1 : 0;
     int32_t ox = 0, oy = 0;
     CentreLayoutPanes(ox, oy);

@@ -159,7 +159,6 @@ void SetUpBattleLocation() {
         } else {
             std::strncpy(s.locationName, LocationDefaultName(best), sizeof s.locationName);
         }
-        ShowBattleSummary(0);
     }
 
     const int water = row.water;
@@ -195,6 +194,8 @@ void SetUpBattleLocation() {
             break;
         }
     }
+    // The summary comes once the water is known, so it can tell a river crossing or a landing.
+    if (gEditorMode != 1) ShowBattleSummary(0);
 }
 
 int16_t ComputeExtraTurns(int16_t location) {
@@ -227,6 +228,7 @@ int16_t ComputeExtraTurns(int16_t location) {
 }
 
 void ShowBattleSummary(int16_t side) {
+    const KeptTextSettings keptText;
     MenuClose(&gScreenMenu);
     ClearMouseButtons();
     const ScenarioRecord& s = gScenario;

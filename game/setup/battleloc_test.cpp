@@ -189,9 +189,7 @@ TEST_F(BattleLocationTest, WaterOfTheRowForAssaultsAndTheSetupScreensChoice) {
     SetUpBattleLocation();
     EXPECT_EQ(gWideRiver, 1);
     EXPECT_EQ(gBeach, 0);
-    EXPECT_EQ(gDrawn.find("River Crossing"), std::string::npos) << "the summary comes before the water";
-    ShowBattleSummary(0);
-    EXPECT_NE(gDrawn.find("River Crossing"), std::string::npos) << gDrawn;
+    EXPECT_NE(gDrawn.find("River Crossing"), std::string::npos) << "the summary knows the water: " << gDrawn;
 
     ResetBattleLocation();
     AtRow(beach);
@@ -200,8 +198,18 @@ TEST_F(BattleLocationTest, WaterOfTheRowForAssaultsAndTheSetupScreensChoice) {
     gDrawn.clear();
     SetUpBattleLocation();
     EXPECT_EQ(gBeach, 1);
+    // A landing battle names no mission to the side that defends the beach.
     EXPECT_EQ(gDrawn.find("Amphibious Landing"), std::string::npos) << "side 0 defends: " << gDrawn;
-    EXPECT_NE(gDrawn.find("Mission:|Defend"), std::string::npos) << gDrawn;
+    EXPECT_NE(gDrawn.find("Mission:||"), std::string::npos) << gDrawn;
+    // The set-up screen's beach for side 0's assault: the summary says the landing.
+    ResetBattleLocation();
+    gScenario.mission[0] = kMissionAssault;
+    gScenario.mission[1] = kMissionDefend;
+    gWaterChoice = 2;
+    gDrawn.clear();
+    SetUpBattleLocation();
+    EXPECT_NE(gDrawn.find("Amphibious Landing"), std::string::npos) << gDrawn;
+    gWaterChoice = 0;
 
     ResetBattleLocation();
     gScenario.mission[0] = kMissionAdvance;

@@ -121,6 +121,17 @@ struct ChangeState {
     int lastId = kUnitRowId;
 };
 
+// The one-pixel frame round the 160 by 80 hover picture box, drawn on every pass of the loop.
+void DrawPictureBoxFrame(int32_t ox, int32_t oy) {
+    gfx::Pane* p = gPanes[5];
+    if (!p) return;
+    const int x0 = int(ox) + 266, y0 = int(oy) + 41, x1 = int(ox) + 267 + 160, y1 = int(oy) + 42 + 80;
+    gfx::DrawLine(p, x0, y0, x1, y0, 0, 14);
+    gfx::DrawLine(p, x0, y1, x1, y1, 0, 14);
+    gfx::DrawLine(p, x0, y0, x0, y1, 0, 14);
+    gfx::DrawLine(p, x1, y0, x1, y1, 0, 14);
+}
+
 void Redraw(ChangeState& s) {
     int32_t ox = 0, oy = 0;
     CentreLayoutPanes(ox, oy);
@@ -276,6 +287,7 @@ void ChangeUnitType(int16_t unit, int16_t entry) {
 }
 
 void ChangeUnitScreen(int16_t unit) {
+    const KeptTextSettings keptText;
     if (unit < 0 || unit >= kUnitSlots || gUnit[unit].inUse != 1) return;
     StopPaletteCycle();
     MenuClearActive();
@@ -301,6 +313,7 @@ void ChangeUnitScreen(int16_t unit) {
             Redraw(s);
             redraw = false;
         }
+        DrawPictureBoxFrame(ox, oy);
         gUnitPicturePos = {int16_t(ox + 267), int16_t(oy + 42)};
         gUnitPanelX = int16_t(ox + 245);
         gUnitPanelY = int16_t(oy + 120);

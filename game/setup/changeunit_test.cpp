@@ -119,10 +119,20 @@ TEST_F(ChangeUnitTest, TheChangeChargesFullPricesAndKeepsMenAndMorale) {
 
 TEST_F(ChangeUnitTest, TheScreenChangesTheUnitAndLeavesOnlyByExit) {
     gEditorMode = 1;
-    Look([] {
+    Look([this] {
         EXPECT_TRUE(Drawn("CHANGE UNIT MENU"));
         EXPECT_EQ(Label(2), "  Luchs\n");
         EXPECT_EQ(Label(2001), "Armour");
+        // The picture box's frame, in colour 14 round the 160 by 80 box at (267, 42).
+        const sc::Frame& f = sc::Frames().back();
+        int32_t ox = 0, oy = 0;
+        GetCentringOffset(ox, oy);
+        for (const auto& [x, y] :
+             {std::pair{266, 41}, {427, 41}, {266, 122}, {427, 122}, {340, 41}, {266, 80}})
+            EXPECT_EQ(14, f.pixels[size_t((oy + y) * f.width + ox + x)]) << x << "," << y;
+        // The unit being changed is the unit list's selected row, drawn pressed.
+        EXPECT_TRUE(MenuFindItem(&gScreenMenu, int16_t(kUnitRowId + tank))->state & kItemPressed);
+        EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, int16_t(kUnitRowId + tank)));
         EXPECT_FALSE(testkit::SaveLastFrame("change_unit").empty());
     });
     sc::Wait(30);

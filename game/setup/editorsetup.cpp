@@ -147,6 +147,7 @@ void Draw(EditorState& s) {
     SetHelpText(kPlayer2, "Set player 2 nationality (%s)", n2);
     MenuSetItemState(&gScreenMenu, int16_t(kPlayer1 + s.player), kItemPressed);
     MenuSetItemSelected(&gScreenMenu, int16_t(kPlayer1 + s.player), 1);
+    MenuRedrawItem(&gScreenMenu, int16_t(kPlayer1 + s.player), 0);
 
     UseFontIfLoaded(gFont1);
     SetTextInk(240);
@@ -194,9 +195,10 @@ void Draw(EditorState& s) {
     SetTextInk(11);
     PrintCentred(225, 251, 411, 261, "%s", kCaptions[s.choice]);
     DrawShapeFrame(PaneByNumber(5), gScreenShapes, s.choice + 1, 233, 268);
-    static const int16_t kZones[5][2] = {{233, 267}, {268, 301}, {302, 335}, {336, 371}, {372, 403}};
+    // The editor's own zones, lower than the battle setup screen's and shifted left.
+    static const int16_t kZones[5][2] = {{228, 262}, {263, 296}, {297, 330}, {331, 366}, {367, 398}};
     for (int k = 0; k < 5; ++k)
-        MenuAddHotZone(&gScreenMenu, int16_t(170 + k), kZones[k][0], 268, kZones[k][1], 298);
+        MenuAddHotZone(&gScreenMenu, int16_t(170 + k), kZones[k][0], 280, kZones[k][1], 310);
     SetHelpText(170, "%s Assaults %s", n2, n1);
     SetHelpText(171, "%s Advances vs %s", n2, n1);
     SetHelpText(172, "Meeting Engagement between %s and %s", n1, n2);
@@ -356,6 +358,8 @@ bool AutoSave(const EditorState& s) {
         // The box tells what happened: only a save that was written is "backed up".
         const int16_t saved = gCurrentPane;
         gCurrentPane = int16_t(pane);
+        // The small default font: the message fits the box's 260-pixel strip, one line high.
+        UseFontIfLoaded(gKfFont4);
         SetTextInk(11);
         if (ok)
             PrintCentred(1, 1, 260, 12, "Backing up Scenario to Auto-Save Slot no. 999");
@@ -601,6 +605,7 @@ void Act(EditorState& s, int id) {
 } // namespace
 
 void ScenarioEditorSetupScreen() {
+    const KeptTextSettings keptText;
     EditorState s;
     Enter(s);
     while (!s.leave) {

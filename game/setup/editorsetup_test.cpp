@@ -65,6 +65,10 @@ TEST_F(EditorTest, ExitWritesSlot999EvenWhenNothingChanged) {
         EXPECT_EQ(Label(1902), "Free");
         EXPECT_EQ(Label(1903), "Swap");
         EXPECT_EQ(Label(9999), "<none>");
+        // The selected player's flag button is drawn pressed.
+        EXPECT_TRUE(MenuFindItem(&gScreenMenu, 1000)->state & kItemPressed);
+        EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 1000));
+        EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 1001));
         EXPECT_FALSE(testkit::SaveLastFrame("editor_setup").empty());
         ExpectGolden("editor_setup", sc::Frames().back());
     });
@@ -77,6 +81,45 @@ TEST_F(EditorTest, ExitWritesSlot999EvenWhenNothingChanged) {
     EXPECT_EQ(gMaxY, 200);
     EXPECT_EQ(gMapSidesLocked, 0);
     EXPECT_EQ(gScenario.keepCore, 0);
+}
+
+// The mission picture's zones are the editor's own; a click below and left of the battle setup
+// screen's zones picks the first mission pair.
+TEST_F(EditorTest, MissionZonesOfTheEditor) {
+    Look([] {
+        const int16_t zones[5][2] = {{228, 262}, {263, 296}, {297, 330}, {331, 366}, {367, 398}};
+        for (int k = 0; k < 5; ++k) {
+            const MenuItem* z = MenuFindItem(&gScreenMenu, int16_t(170 + k));
+            ASSERT_NE(z, nullptr) << k;
+            EXPECT_EQ(z->x0, zones[k][0]) << k;
+            EXPECT_EQ(z->x1, zones[k][1]) << k;
+            EXPECT_EQ(z->y0, 280) << k;
+            EXPECT_EQ(z->y1, 310) << k;
+        }
+    });
+    ClickAt(225, 300); // (230, 305): inside the editor's first zone only
+    Look([] {
+        EXPECT_EQ(gScenario.mission[0], kMissionDefend);
+        EXPECT_EQ(gScenario.mission[1], kMissionAssault);
+    });
+    Exit();
+    ScenarioEditorSetupScreen();
+}
+
+// The auto-save's message stands in its box with the sample fonts: 260 pixels, one line high.
+TEST_F(EditorTest, TheAutoSaveMessageFitsItsBox) {
+    UseSampleArt();
+    screenkit_test::gDrawnTexts.clear();
+    Exit();
+    ScenarioEditorSetupScreen();
+    bool shown = false;
+    for (const auto& t : screenkit_test::gDrawnTexts)
+        if (t.text == "Backing up Scenario to Auto-Save Slot no. 999") {
+            shown = true;
+            EXPECT_LE(t.width, 260);
+            EXPECT_LE(t.height, 12);
+        }
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(EditorTest, TerrainCyclesSidesSwapAndLockAndDatesWrap) {

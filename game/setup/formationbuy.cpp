@@ -151,6 +151,7 @@ bool Redraw(BuyState& s) {
             if (e == planned) {
                 MenuSetItemState(&gScreenMenu, id, kItemPressed);
                 MenuSetItemSelected(&gScreenMenu, id, 1);
+                MenuRedrawItem(&gScreenMenu, id, 0);
             }
             s.alternatives.push_back({e, classes[k].cls});
             ++id;
@@ -238,6 +239,7 @@ void ShowNoUnitsAvailable() {
 }
 
 void FormationPurchaseScreen(int16_t side, int16_t oobFormation) {
+    const KeptTextSettings keptText;
     BuyState s;
     s.side = side == 1 ? 1 : 0;
     s.formation = oobFormation;

@@ -20,6 +20,7 @@
 #include "game/setup/locationpicker.h"
 #include "game/setup/locationtable.h"
 #include "game/shell/random.h"
+#include "testkit/testkit.h"
 
 namespace {
 
@@ -498,12 +499,8 @@ std::string DrawLog() {
 }
 
 TEST(LocationWalk, TheDrawsOfAMatrixOfPairingsAndDatesMatchTheKeptLog) {
-    // The source tree's test data, found upward from the test program.
-    std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-    while (!std::filesystem::exists(dir / "game/setup/testdata") && dir.has_parent_path() &&
-           dir != dir.parent_path())
-        dir = dir.parent_path();
-    const std::filesystem::path file = dir / "game/setup/testdata/location_draws.log";
+    // The source tree's test data, wherever the build tree lies.
+    const std::filesystem::path file = testkit::SourcePath("game/setup/testdata/location_draws.log");
     const std::string log = DrawLog();
     const char* update = std::getenv("VASK_UPDATE_EXPECTED");
     if (update && std::string(update) == "1") {

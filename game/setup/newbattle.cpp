@@ -428,11 +428,16 @@ void PlayNewBattle() {
     const bool setupPhase = s.phase == 10 || s.phase == 0 || s.phase == 222 || s.phase == 6 || s.phase == 7 ||
                             s.phase == 1 || s.phase == 2;
     if (setupPhase) {
+        // Two players at one machine dig in only in a game resumed during side 1's deployment, and
+        // there once side 0 has deployed too: digging in before would leave its trenches behind
+        // the units it then moves.
+        bool resumedHotSeat = false;
         if (s.phase == 10) {
             s.turn = 0;
             if (!IsTournamentGame()) DeploySide(1);
             if (Ended()) return;
             s.phase = 1;
+            resumedHotSeat = true;
         }
         if (s.phase == 0 && !NewBattle()) return;
         if (s.phase == 222) {
@@ -453,8 +458,7 @@ void PlayNewBattle() {
                 gDeployPhaseMenuCall(0);
                 if (Ended()) return;
                 s.phase = 3;
-                // Both sides dig in once, now that both have deployed.
-                EntrenchBothSides();
+                if (resumedHotSeat) EntrenchBothSides();
                 keepTakeOver = true;
             } else {
                 if (!IsTournamentGame()) DeploySide(1);

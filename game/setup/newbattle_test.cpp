@@ -75,14 +75,16 @@ TEST_F(NewBattleTest, TwoPlayersAtOneMachineInThreeCallsThroughSavedGames) {
     EXPECT_EQ(gScenario.phase, 7);
     EXPECT_EQ(CountUnits(1), 4);
 
-    // Call 3: side 0's deployment and the whole battle; both sides dig in once, after both deployed.
+    // Call 3: side 0's deployment and the whole battle; on this road nobody digs in.
     gStandInCalls.clear();
     gOnStandIn = nullptr;
     ContinueReport();
     PlayNewBattle();
-    const std::string start = "PlaceAllUnitsAtStartEdges(-1) PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(0) "
-                              "EntrenchSide(0) EntrenchSide(1) ";
+    const std::string start =
+        "PlaceAllUnitsAtStartEdges(-1) PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(0) "
+        "OrdersPhaseMenu(0) ";
     EXPECT_EQ(gStandInCalls.substr(0, start.size()), start);
+    EXPECT_EQ(Count("EntrenchSide"), 0);
     EXPECT_EQ(Count("OrdersPhaseMenu(0)"), Count("ComputerTurn(0)"));
     EXPECT_EQ(Count("OrdersPhaseMenu(1)"), Count("ComputerTurn(1)"));
     EXPECT_GE(Count("OrdersPhaseMenu(0)"), 3);

@@ -250,6 +250,7 @@ void Redraw(PurchaseState& s) {
     AddButton(kDone, 336, 245, 5, "DONE", "End Unit Selection and begin your deployment");
     MenuSetItemState(&gScreenMenu, int16_t(1000 + s.classPage), kItemPressed);
     MenuSetItemSelected(&gScreenMenu, int16_t(1000 + s.classPage), 1);
+    MenuRedrawItem(&gScreenMenu, int16_t(1000 + s.classPage), 0);
     if (gScenario.mission[side] == kMissionDefend && gCamp != 1 && Remaining() >= 10)
         AddButton(kMines, 258, 279, 40, "Mines/DT/Trenches/BW x5",
                   "Spend 10 to Purchase 5 Mines/Dragon Teeth/Barbed Wire or Trenches");
@@ -379,6 +380,7 @@ int16_t NationalMorale(int16_t side) {
 }
 
 bool PurchaseScreen(int16_t side) {
+    const KeptTextSettings keptText;
     side = side == 1 ? 1 : 0;
     PurchaseState s;
     s.side = side;

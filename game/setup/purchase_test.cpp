@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "game/battleui/reviewmap.h"
 #include "game/common/records.h"
 #include "game/forces/formations.h"
 #include "game/forces/morale.h"
+#include "game/setup/battleend.h"
 #include "game/setup/formationbuy.h"
 #include "game/setup/newbattle.h"
-#include "sampledata/generator.h"
 #include "game/shell/datapaths.h"
+#include "platform/gfx/ilbm.h"
+#include "sampledata/generator.h"
 
 namespace {
 
@@ -103,6 +111,10 @@ TEST_F(PurchaseTest, BuyByScriptThenDeleteWithRefundThenDone) {
         EXPECT_EQ(CountUnits(0), 7);
         EXPECT_EQ(gSpent, hqCost + 600);
         EXPECT_TRUE(DrawnPart("UNIT LIST  Cost "));
+        // The class page's button is drawn pressed, the others plain.
+        EXPECT_TRUE(MenuFindItem(&gScreenMenu, 1001)->state & kItemPressed);
+        for (int16_t id = 1001; id <= 1004; ++id)
+            EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, id)) << id;
         EXPECT_FALSE(testkit::SaveLastFrame("purchase_screen").empty());
         ExpectGolden("purchase_screen", sc::Frames().back());
     });
@@ -153,6 +165,10 @@ TEST_F(FormationBuyTest, AlternativesChangeEveryPlannedUnitOfTheClassAndTheCost)
         EXPECT_EQ(Label(101), "  Leopard\n");
         EXPECT_EQ(Label(102), "  Leopard 2\n");
         EXPECT_EQ(Label(333), "Information") << "the sample text of the formation exists";
+        // The planned type's row is drawn pressed.
+        EXPECT_TRUE(MenuFindItem(&gScreenMenu, 101)->state & kItemPressed);
+        EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 101));
+        EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 102));
         EXPECT_FALSE(testkit::SaveLastFrame("formation_purchase").empty());
         ExpectGolden("formation_purchase", sc::Frames().back());
     });
@@ -161,6 +177,8 @@ TEST_F(FormationBuyTest, AlternativesChangeEveryPlannedUnitOfTheClassAndTheCost)
     ClickAt(40, 71 + 10 + 30);  // Leopard 2
     Look([] {
         EXPECT_TRUE(Drawn("Cost: 360   Points Remaining: 4970\n"));
+        EXPECT_TRUE(MenuFindItem(&gScreenMenu, 102)->state & kItemPressed);
+        EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 102));
         for (const PurchasePlanRow& r : gPurchasePlan) {
             if (r.unitEntry > 0) {
                 EXPECT_EQ(r.unitEntry, kTank2);
@@ -245,6 +263,200 @@ TEST_F(FormationBuyTest, AlliesBuyFromTheChosenNationAndDoneRestoresTheOwn) {
     EXPECT_TRUE(PurchaseScreen(0));
     EXPECT_EQ(gCapturedMode, 0) << "the captured mode ends with the purchase";
     EXPECT_EQ(gScenario.nation[0], kNation);
+}
+
+} // namespace
+
+namespace {
+
+using namespace setuptest;
+
+// The purchase screens as a player sees them: the sample folder's palette, fonts, button sets and
+// backgrounds, at 640 and at 1024 wide.
+class PurchaseSampleArt : public PurchaseFlow {
+  protected:
+    void SetUp() override {
+        PurchaseFlow::SetUp();
+        UseSampleArt();
+        gAllowed = 5000;
+        BuyForceHeadquarters(0);
+    }
+    void UseScreenWidth(int width, int height) {
+        FreeGraphicsBuffers();
+        gBaseWidth = width;
+        gBaseHeight = height;
+        ApplyScreenSize();
+        CreateGraphicsBuffers();
+        GetCentringOffset(ox, oy);
+    }
+    // The purchase screen, a tank platoon's formation purchase and back, with their frames.
+    void Walk(const std::string& width) {
+        Look([width] {
+            EXPECT_FALSE(testkit::SaveLastFrame("sample_purchase_" + width).empty());
+            EXPECT_TRUE(MenuFindItem(&gScreenMenu, 1001)->state & kItemPressed);
+            EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, 1001));
+        });
+        ClickAt(52, 55 + 14 * 1); // the Tank Platoon's row
+        Look([width] {
+            EXPECT_FALSE(testkit::SaveLastFrame("sample_formation_purchase_" + width).empty());
+            // Unit Data ends before the plan's class column (x 260) and both buttons of its line
+            // end above the first class heading (y 81).
+            for (int16_t id : {333, 334}) {
+                const MenuItem* b = MenuFindItem(&gScreenMenu, id);
+                ASSERT_NE(b, nullptr) << id;
+                EXPECT_LE(b->x1, 260) << id;
+                EXPECT_LE(b->y1, 81) << id;
+            }
+            EXPECT_TRUE(MenuFindItem(&gScreenMenu, 101)->state & kItemPressed);
+        });
+        ClickAt(130, 36);  // EXIT
+        ClickAt(336, 245); // DONE
+        EXPECT_TRUE(PurchaseScreen(0));
+    }
+};
+
+TEST_F(PurchaseSampleArt, At640) {
+    Walk("640");
+}
+
+TEST_F(PurchaseSampleArt, At1024) {
+    UseScreenWidth(1024, 768);
+    Walk("1024");
+}
+
+// The deletion refusals stand in their box: 260 pixels wide, one line high.
+TEST_F(PurchaseSampleArt, DeletionRefusalsFitTheirBox) {
+    auto buy = [](int16_t oob) {
+        PlanFormationPurchase(oob, 0);
+        BuyFormation(0, oob);
+        int16_t first = -1;
+        for (int u = 0; u < kUnitSlots; ++u)
+            if (gUnit[u].inUse == 1 && gUnit[u].oobEntry == kRifles && gUnit[u].auxStatus == 0 &&
+                gUnit[u].campaignCore == 0)
+                first = int16_t(u);
+        return first;
+    };
+    const int16_t aux = buy(kRiflePlt);
+    ASSERT_GE(aux, 0);
+    gUnit[aux].auxStatus = 1;
+    const int16_t core = buy(kRiflePlt);
+    ASSERT_GE(core, 0);
+    gUnit[core].campaignCore = 1;
+    screenkit_test::gDrawnTexts.clear();
+    DeleteLastFormation(aux);
+    gCamp = 1;
+    gScenario.battlesFought = 2;
+    DeleteLastFormation(core);
+    gCamp = 0;
+    gScenario.battlesFought = 0;
+    int boxes = 0;
+    for (const auto& t : screenkit_test::gDrawnTexts)
+        if (t.text == "You cannot delete an auxiliary troop formation!" ||
+            t.text == "You cannot delete an existing core formation!") {
+            ++boxes;
+            EXPECT_LE(t.width, 260) << t.text;
+            EXPECT_LE(t.height, 12) << t.text;
+        }
+    EXPECT_EQ(boxes, 2);
+}
+
+} // namespace
+
+namespace {
+
+using namespace setuptest;
+
+// Contrast of two palette colours as the web's accessibility guidelines reckon it: 1 (alike) to
+// 21 (black on white). The report's small inks on the panel read from about 2.
+double Contrast(int a, int b) {
+    const uint8_t* pal = gfx::Palette();
+    auto luminance = [pal](int c) {
+        double l[3];
+        for (int i = 0; i < 3; ++i) {
+            const double v = pal[c * 3 + i] / 255.0;
+            l[i] = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        }
+        return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The battle report on the sample background: every text stands out from the panel behind it.
+TEST_F(PurchaseSampleArt, TheBattleReportsInksReadOnItsBackground) {
+    gReportReviewMap = [] {};
+    ScenarioRecord& s = gScenario;
+    s.score[0] = 1840;
+    s.score[1] = 215;
+    s.battleMenLost[0] = 37;
+    s.totalMenLost[0] = 120;
+    gCompSide = 1;
+    gCampNum = 0;
+    screenkit_test::gDrawnTexts.clear();
+    sc::Wait(30);
+    sc::Call([] {
+        EXPECT_FALSE(testkit::SaveLastFrame("sample_battle_report_640").empty());
+        const sc::Frame& f = sc::Frames().back();
+        int checked = 0;
+        for (const auto& t : screenkit_test::gDrawnTexts) {
+            if (t.text.find_first_not_of(" ") == std::string::npos || t.pane != gPanes[5]) continue;
+            // The panel's colour: the commonest one of the text's line.
+            int counts[256] = {};
+            for (int y = t.y; y < t.y + t.height; ++y)
+                for (int x = t.x; x < t.x + t.width; ++x)
+                    if (x >= 0 && y >= 0 && x < f.width && y < f.height)
+                        ++counts[f.pixels[size_t(y * f.width + x)]];
+            const int panel = int(std::max_element(counts, counts + 256) - counts);
+            EXPECT_GE(Contrast(t.ink, panel), 2.0)
+                << "\"" << t.text << "\" in ink " << t.ink << " on colour " << panel;
+            ++checked;
+        }
+        EXPECT_GT(checked, 20);
+        sc::Key(winsys::VK_ESCAPE);
+    });
+    BattleReportScreen();
+    gReportReviewMap = ReviewMapScreen;
+}
+
+} // namespace
+
+namespace {
+
+using namespace setuptest;
+
+class SampleFormationsTest : public PurchaseFlow {};
+
+// The sample orders of battle put their guns, mortars and batteries where a player looks for them:
+// on the ARTILLERY page, none on INFANTRY.
+TEST_F(SampleFormationsTest, BatteriesStandOnTheArtilleryPage) {
+    ASSERT_TRUE(sample::RunStep(folder.Path(), "oobs"));
+    gScenario.year = 90;
+    gScenario.month = 6;
+    gScenario.mission[0] = kMissionDefend;
+    for (int16_t nation : {12, 7, 11, 44, 4, 17}) {
+        SCOPED_TRACE(nation);
+        ForgetOobCache();
+        gScenario.nation[0] = uint8_t(nation);
+        ASSERT_NE(LoadOobFile(nation), nullptr);
+        BuildAvailableUnitTable(0);
+        auto holdsArtillery = [](int16_t formation) {
+            for (int slot = 0; slot < 10; ++slot) {
+                const int16_t e = FormationMemberUnit(gOobImage, formation, slot);
+                const uint8_t c = e > 0 ? OobByte(gOobImage, kOobUnitClass, e) : 0;
+                if (e > 0 && (classCategory[c] == kCategoryGun || classCategory[c] == 7 || c == 21))
+                    return true;
+            }
+            return false;
+        };
+        const std::vector<int16_t> artillery = PurchasableFormations(0, 2, nation);
+        EXPECT_FALSE(artillery.empty());
+        for (int16_t f : PurchasableFormations(0, 3, nation))
+            EXPECT_FALSE(holdsArtillery(f)) << OobName(gOobImage, kOobFormationName, f) << " on INFANTRY";
+        int batteries = 0;
+        for (int16_t f : artillery)
+            batteries += holdsArtillery(f);
+        EXPECT_GE(batteries, 2);
+    }
 }
 
 } // namespace

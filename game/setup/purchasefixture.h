@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,13 @@
 #include "game/setup/purchase.h"
 #include "game/setup/setupfixture.h"
 #include "game/setup/unitlist.h"
+#include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/text.h"
+#include "platform/gfx/ilbm.h"
+#include "sampledata/generator.h"
 
 namespace setuptest {
 
@@ -89,6 +93,7 @@ class PurchaseFlow : public BattleFlow {
         gBeach = 0;
         gCurrentPlayer = 0;
         gTexts.clear();
+        screenkit_test::gDrawnTexts.clear();
         gTextDrawHook = RecordText;
     }
     void TearDown() override {
@@ -181,8 +186,9 @@ class PurchaseFlow : public BattleFlow {
             if (t.find(part) != std::string::npos) return true;
         return false;
     }
-    static void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    static void RecordText(gfx::Pane* pane, int16_t x, int16_t y, const uint8_t* map, const char* text) {
         gTexts.push_back(text ? text : "");
+        screenkit_test::RecordDrawnText(pane, x, y, map, text);
     }
     static std::string Label(int16_t id) {
         MenuItem* item = MenuFindItem(&gScreenMenu, id);
@@ -204,25 +210,38 @@ class PurchaseFlow : public BattleFlow {
         sc::Wait(30);
         sc::Click(r[0] + item->x0 + 3, r[1] + item->y0 + 2);
     }
-    // Compares the frame's hash with the one kept in testdata; VASK_UPDATE_EXPECTED=1 rewrites it.
-    static void ExpectGolden(const std::string& name, const sc::Frame& frame) {
-        const std::filesystem::path file =
-            std::filesystem::path(testkit::SourcePath("game/setup/testdata")) / (name + ".hash");
-        uint64_t h = 1469598103934665603ull;
-        for (uint8_t p : frame.pixels)
-            h = (h ^ p) * 1099511628211ull;
-        char hash[32];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
-        const char* update = std::getenv("VASK_UPDATE_EXPECTED");
-        if (update && std::string(update) == "1") {
-            std::ofstream(file) << hash << "\n";
-            return;
+    // The sample folder's palette, fonts, button sets and backgrounds in place of the kit's test
+    // ones: the screens as a player sees them.
+    void UseSampleArt() {
+        for (const char* step : {"palette", "interface", "battle_graphics", "fonts", "unitpics"})
+            ASSERT_TRUE(sample::RunStep(folder.Path(), step)) << step;
+        std::ifstream in("game data/pictures/interface/palette.lbm", std::ios::binary);
+        const std::vector<uint8_t> lbm((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+        uint8_t pal[768];
+        ASSERT_TRUE(gfx::IlbmPalette(lbm.data(), lbm.size(), pal));
+        for (int i = 0; i < 256; ++i)
+            gfx::SetPaletteEntry(i, &pal[i * 3]);
+        auto font = [](const char* file) {
+            return static_cast<uint8_t*>(
+                LoadWholeFile((std::string("game data/fonts/") + file).c_str(), nullptr));
+        };
+        gFont1 = font("font1.dat");
+        gKfFont4 = font("kffont4.dat");
+        gKfFont1 = font("kffont1.dat");
+        gKfFont6 = font("kffont6.dat");
+        ASSERT_TRUE(gFont1 && gKfFont4 && gKfFont1 && gKfFont6);
+        int32_t key = 0;
+        std::memcpy(&key, gFont1 + 12, sizeof key);
+        for (auto& map : gTextColourMaps) {
+            std::memset(map, 0, 256);
+            if (key >= 0 && key <= 255) map[key] = 255;
         }
-        std::ifstream in(file);
-        std::string stored;
-        in >> stored;
-        EXPECT_EQ(stored, hash) << name << ": the drawing changed; look at the frame and rerun with "
-                                << "VASK_UPDATE_EXPECTED=1 if the change is meant";
+        ResetTextColours();
+        SetFont(gKfFont4);
+    }
+    static void ExpectGolden(const std::string& name, const sc::Frame& frame) {
+        setuptest::ExpectGolden(name, frame);
     }
     static inline std::vector<std::string> gTexts;
 };

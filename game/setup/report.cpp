@@ -132,6 +132,7 @@ void ShowOutcomeText() {
 } // namespace
 
 void BattleReportScreen() {
+    const KeptTextSettings keptText;
     if (gNoBattleReport == 1 && FLAGCheatOn == 0) return;
     MenuClearActive();
     ResetUnitFireSettings();

@@ -30,6 +30,7 @@
 #include "game/standins/notices.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
+#include "testkit/testkit.h"
 
 namespace setuptest {
 
@@ -44,15 +45,10 @@ inline uint64_t FrameHash(const std::vector<uint8_t>& pixels) {
     return h;
 }
 
-// Compares the frame's hash with the one kept in testdata beside the tests; VASK_UPDATE_EXPECTED=1
-// rewrites it. A relative source path (the compiler cache's) is relative to the build tree, two
-// folders above the test program.
+// Compares the frame's hash with the one kept in the source tree's testdata; VASK_UPDATE_EXPECTED=1
+// rewrites it.
 inline void ExpectGolden(const std::string& name, const sc::Frame& frame) {
-    std::filesystem::path source = __FILE__;
-    if (source.is_relative())
-        source =
-            std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path() / source;
-    const std::filesystem::path file = source.parent_path() / "testdata" / (name + ".hash");
+    const std::filesystem::path file = testkit::SourcePath("game/setup/testdata/" + name + ".hash");
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FrameHash(frame.pixels)));
     const char* update = std::getenv("VASK_UPDATE_EXPECTED");

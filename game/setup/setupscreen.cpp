@@ -421,6 +421,7 @@ void MissionsOfChoice(int choice, uint8_t& player1, uint8_t& player2) {
 }
 
 void BattleSetupScreen() {
+    const KeptTextSettings keptText;
     ScenarioRecord& s = gScenario;
     gMaxX = gPref.PREF_MAP_WIDTH;
     gMaxY = gPref.PREF_MAP_HEIGHT;

@@ -49,7 +49,10 @@ int OpenBox(const char* text) {
     const int pane = OpenTempPane(ox + 190, oy + 41, ox + 450, oy + 55);
     const int16_t saved = gCurrentPane;
     const int16_t savedBackground = gTextBackground;
+    const uint8_t* savedFont = gCurrentFont;
     gTextBackground = -1;
+    // The small default font: the longest refusal fits the 260-pixel strip, one line high.
+    UseFontIfLoaded(gKfFont4);
     if (pane < 0) {
         if (gPanes[4]) {
             gfx::FillPane(gPanes[4], 15);
@@ -68,6 +71,7 @@ int OpenBox(const char* text) {
     }
     gCurrentPane = saved;
     gTextBackground = savedBackground;
+    gCurrentFont = savedFont;
     RefreshScreen();
     return pane;
 }
@@ -130,6 +134,7 @@ int16_t UnitListPanel(uint8_t drawBackground, int16_t firstUnit, uint8_t selecta
             if (!deletion && u == selectedUnit) {
                 MenuSetItemSelected(&gScreenMenu, id, 1);
                 MenuSetItemState(&gScreenMenu, id, kItemPressed);
+                MenuRedrawItem(&gScreenMenu, id, 0);
             }
             if (deletion)
                 SetHelpText(id, "Delete formation %s", d);
@@ -188,10 +193,8 @@ void DeleteLastFormation(int16_t unit) {
         ShowPurchaseBox("You cannot delete an auxiliary troop formation!", 1000);
         return;
     }
-    if (unit == FirstUnitOfSide(side) || int32_t(f) == ForceHqFormation(side)) {
-        ShowPurchaseBox("You cannot delete the force headquarters!", 1000);
-        return;
-    }
+    // The force headquarters stays, without a word: its row is not offered for deletion anyway.
+    if (unit == FirstUnitOfSide(side) || int32_t(f) == ForceHqFormation(side)) return;
     bool existingCore = false;
     for (int i = 0; i < kUnitSlots; ++i) {
         const UnitRecord& r = gUnit[i];

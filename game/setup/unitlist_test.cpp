@@ -82,9 +82,11 @@ TEST_F(UnitListTest, TheForceHqAuxiliariesAndExistingCoreAreProtected) {
     // The force HQ: its formation is the first unit's, whatever its index.
     const int16_t hqUnit = FirstUnitOfSide(0);
     const uint16_t hqForm = gUnit[hqUnit].formation;
+    gTexts.clear();
     DeleteLastFormation(hqUnit);
     EXPECT_EQ(gForm[hqForm].inUse, 1);
     EXPECT_EQ(gUnit[hqUnit].inUse, 1);
+    EXPECT_TRUE(gTexts.empty()) << "the refusal shows no message: " << gTexts.front();
 
     // An auxiliary formation outside the editor, but inside it deletes.
     int16_t aux = Buy(kRiflePlt);

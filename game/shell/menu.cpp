@@ -509,3 +509,20 @@ void UseUpperPaletteListColours() {
 void UseSelectedRowColours() {
     SetInk(10, 11, 14, 15, 13, 13);
 }
+
+KeptTextSettings::KeptTextSettings()
+    : margin_(gTextLeftMargin), font_(gCurrentFont), fixedPitch_(gFixedPitch), style_(gItemStyle),
+      minItemWidth_(gMinItemWidth) {
+    for (int m = 0; m < kTextColourMapCount; ++m)
+        inks_[m] = gTextColourMaps[m][9];
+}
+
+KeptTextSettings::~KeptTextSettings() {
+    gTextLeftMargin = margin_;
+    gCurrentFont = font_;
+    gFixedPitch = fixedPitch_;
+    for (int m = 0; m < kTextColourMapCount; ++m)
+        gTextColourMaps[m][9] = inks_[m];
+    gItemStyle = style_;
+    gMinItemWidth = minItemWidth_;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/shell/text.h"
 #include "platform/gfx/gfx.h"
 
 using MenuHook = void (*)();
@@ -127,3 +128,22 @@ void UseUpperPaletteListColours();
 // The selected row of a list: pressed-item ink whether or not the mouse is on it, so every list
 // shows its selection in one ink.
 void UseSelectedRowColours();
+
+// The text and item settings that every screen writes freely (left margin, font, pitch, the inks of
+// the colour maps, the item style override and the minimum item width). A screen keeps one for as
+// long as it runs, so the screen it returns to finds its own settings again.
+class KeptTextSettings {
+  public:
+    KeptTextSettings();
+    ~KeptTextSettings();
+    KeptTextSettings(const KeptTextSettings&) = delete;
+    KeptTextSettings& operator=(const KeptTextSettings&) = delete;
+
+  private:
+    int16_t margin_;
+    const uint8_t* font_;
+    uint8_t fixedPitch_;
+    uint8_t inks_[kTextColourMapCount];
+    ItemStyle style_;
+    int16_t minItemWidth_;
+};

@@ -79,6 +79,57 @@ inline uint8_t* MakeTestFont() {
 }
 
 // A shape file of frames in a new heap block.
+// Every text drawn while a test's text hook passes it on here: where, with which colour map and
+// ink (the map's entry for the glyphs, as it was then), and how wide and high it stands in the font
+// it was drawn in.
+struct DrawnText {
+    const gfx::Pane* pane;
+    int16_t x, y;
+    const uint8_t* colourMap;
+    std::string text;
+    int16_t width, height;
+    int ink;
+};
+inline std::vector<DrawnText> gDrawnTexts;
+inline void RecordDrawnText(gfx::Pane* pane, int16_t x, int16_t y, const uint8_t* colourMap,
+                            const char* text) {
+    gDrawnTexts.push_back({pane, x, y, colourMap, text ? text : "", TextWidth(text),
+                           FontLineHeight(gCurrentFont), colourMap ? int(colourMap[9]) : -1});
+}
+
+// True when the menu item stands on its pane as its present state draws it; a state set after the
+// item was drawn, and never drawn, shows the old one. A labelled item's label was last drawn in the
+// inks of its state (gDrawnTexts must hold the screen's texts); an image item's face (its frame but
+// the outermost pixels, which neighbours may cover) does not change when it is drawn again.
+inline bool ShownInItsState(Menu* menu, int16_t id) {
+    MenuItem* item = MenuFindItem(menu, id);
+    gfx::Pane* pane = item ? PaneByNumber(menu->pane) : nullptr;
+    if (!pane) return false;
+    if (item->label[0]) {
+        const uint8_t* map = gStateColourMaps[item->state <= 4 ? item->state : 0];
+        // A text item's label stands at its corner (inside the bevel when framed); a button's
+        // somewhere on its face.
+        const int16_t inset = item->framed ? 3 : 0;
+        auto at = [&](const DrawnText& t) {
+            if (!item->shapes && !item->centred) return t.x == item->x0 + inset && t.y == item->y0 + inset;
+            return t.x >= item->x0 && t.x < item->x1 && t.y >= item->y0 && t.y < item->y1;
+        };
+        for (auto t = gDrawnTexts.rbegin(); t != gDrawnTexts.rend(); ++t)
+            if (t->pane == pane && t->text == item->label && at(*t)) return t->colourMap == map;
+        return false;
+    }
+    auto face = [&] {
+        std::vector<int> px;
+        for (int y = item->y0 + 1; y < item->y1 - 1; ++y)
+            for (int x = item->x0 + 1; x < item->x1 - 1; ++x)
+                px.push_back(gfx::GetPixel(pane, x, y));
+        return px;
+    };
+    const std::vector<int> before = face();
+    MenuRedrawItem(menu, id, 0);
+    return face() == before;
+}
+
 inline void* MakeShapes(const std::vector<std::vector<uint8_t>>& frames, int width, int height) {
     std::vector<gfx::ShapeFileImage> images;
     for (const auto& pixels : frames)
