@@ -1,7 +1,7 @@
 // Path search and movement radius on a battle's map, each beside a baseline measured in the same
 // run: the path search against a breadth-first search over a passability plane of the same map
 // computed beforehand, the movement radius against a plain best-first flood that gives the same
-// marks.
+// marks. The counters give the medians of single calls and their ratio.
 //
 // The battle is what a full-size game has: a generated 160 x 200 farmland map with towns, woods,
 // streams, hills and roads; 500 units a side of infantry, tanks, carriers, trucks and guns, each side
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <queue>
 #include <random>
 #include <vector>
@@ -198,6 +199,76 @@ void BM_FindPathAcrossTheMap(benchmark::State& state) {
     state.counters["routes"] = double(routes) / double(state.iterations());
 }
 BENCHMARK(BM_FindPathAcrossTheMap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The plain best-first flood the radius is measured against: the same set-up of the map's marks
+// and unit counts, then the hexes taken by most points left from a binary heap, every step's cost
+// asked of the rules.
+void PlainRadiusFlood(int16_t unit, std::vector<uint8_t>& marks) {
+    const UnitRecord& u = gUnit[unit];
+    const int16_t points = int16_t(u.speed - u.movesUsed);
+    const int16_t firstStep = u.movesUsed == 0 ? points : int16_t(-1);
+    BuildOccupancyMap(int16_t(gLoc[unit].owner));
+    static int16_t best[kHexCount];
+    std::fill(std::begin(best), std::end(best), int16_t(-1));
+    marks.assign(kHexCount, 1);
+    const MoveCostUnit mover = MoveCostUnitOf(unit);
+    std::priority_queue<std::pair<int16_t, int32_t>> open;
+    const int16_t x0 = gLoc[unit].x, y0 = gLoc[unit].y;
+    best[HexIndex(x0, y0)] = points;
+    open.push({points, HexIndex(x0, y0)});
+    while (!open.empty()) {
+        const auto [p, idx] = open.top();
+        open.pop();
+        if (best[idx] != p || p < 1) continue;
+        const int16_t x = int16_t(idx / kMapRows), y = int16_t(idx % kMapRows);
+        for (int16_t d = 0; d < 6; ++d) {
+            int16_t nx, ny;
+            HexStep(d, 1, x, y, nx, ny);
+            if (nx < 1 || nx >= gMaxX - 1 || ny < 1 || ny >= gMaxY - 1) continue;
+            gCostFromHex = {1, x, y};
+            const int32_t cost = MoveCostFor(mover, nx, ny, 0);
+            const int n = HexIndex(nx, ny);
+            if ((p - cost > best[n] || best[n] == -1) &&
+                (cost <= p || (p == firstStep && cost < kImpassable))) {
+                best[n] = int16_t(std::max<int32_t>(0, p - cost));
+                marks[size_t(n)] = 0;
+                open.push({best[n], n});
+            }
+        }
+    }
+    gCostFromHex.active = 0;
+}
+
+// The movement radius of a tank of the player's side at its front line, at speeds from a turn's
+// move to more than the map (argument: the speed), as the orders map shows it on every selection.
+void BM_MarkMovementRadius(benchmark::State& state) {
+    BuildBattle();
+    gPref.PREF_MOVE_RADIUS = 1;
+    int16_t unit = 1;
+    while (gUnit[unit].unitClass != 13 || gUnit[unit].status != kStatusReady)
+        unit = int16_t(unit + 2);
+    PlaceObject(unit, 106, 100);
+    gUnit[unit].speed = uint8_t(state.range(0));
+    std::vector<uint8_t> marks;
+    PlainRadiusFlood(unit, marks);
+    MarkMovementRadius(unit);
+    for (int i = 0; i < gMaxX * kMapRows; ++i)
+        if (gBlock[i].displayMark != marks[size_t(i)]) {
+            state.SkipWithError("the plain flood marks other hexes");
+            return;
+        }
+    std::vector<double> radius, baseline;
+    for (auto _ : state) {
+        radius.push_back(Micros([&] { MarkMovementRadius(unit); }));
+        baseline.push_back(Micros([&] { PlainRadiusFlood(unit, marks); }));
+    }
+    const double r = Median(radius), q = Median(baseline);
+    state.counters["radius_ms"] = r / 1000;
+    state.counters["plain_flood_ms"] = q / 1000;
+    state.counters["ratio"] = q > 0 ? r / q : 0;
+    state.counters["hexes"] = gRadiusHexCount;
+}
+BENCHMARK(BM_MarkMovementRadius)->Arg(30)->Arg(60)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
