@@ -11,6 +11,7 @@
 #include "game/common/records.h"
 #include "game/common/upcalls.h"
 #include "game/forces/classset.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/morale.h"
 #include "game/forces/transport.h"
 #include "game/forces/typetables.h"
@@ -103,7 +104,11 @@ void ApplyHeBurst(int16_t x, int16_t y, int16_t target, int16_t firer, int16_t w
     // at a hex has no such unit.
     const int32_t A = target < kUnitSlots ? gUnit[target].armour[kHitHullSideA][kAmmoAP] : 0;
 
-    for (int16_t n = 0; n < UnitsToScan(); ++n) {
+    // Only units within the radius, or on the burst hex, can be touched (danger close may leave a
+    // radius below 0).
+    const int16_t reach = std::max<int16_t>(R, 0);
+    for (int16_t n = NextUnitNear(x, y, reach, -1); n >= 0 && n < UnitsToScan();
+         n = NextUnitNear(x, y, reach, n)) {
         UnitRecord& u = gUnit[n];
         gBlastFromNearbyHex = 1;
         if (n == f.fireOrder || n == target || n == firer || IsOffMapNow(u) || gLoc[n].x < 0 || gLoc[n].y < 0 ||

@@ -89,6 +89,22 @@ TEST_F(HeBurstTest, ASmallWarheadTouchesOnlyItsOwnHex) {
     }
 }
 
+// Danger close from a radius of 0 leaves no radius at all, and the burst hex still counts: a unit
+// on it is in range whatever the radius.
+TEST_F(HeBurstTest, AUnitOnTheBurstHexIsInRangeEvenWithNoRadiusLeft) {
+    PutWeapon(7, 7, 3, 20, 40).kill[kAmmoHE] = 12;
+    PlaceObject(0, 10, 10); // the firer on the burst hex
+    ScriptedRandom script({Below(5, 0)});
+    ASSERT_EQ(HeBurstRadius(10, 10, 1001, 0, 7, kAmmoHE, 12), -1);
+    gRandomHook = nullptr;
+    PutUnit(1, 1, 68, 10, 10);
+    PutUnit(2, 1, 68, 11, 10).morale = 0;
+    SeedTrial(3);
+    ApplyHeBurst(10, 10, 1001, 0, 7, kAmmoHE);
+    EXPECT_GT(int(gUnit[1].suppression), 0);
+    EXPECT_EQ(int(gUnit[2].suppression), 0);
+}
+
 TEST_F(HeBurstTest, AreaFireLeavesHalfOfTheUnitsInRangeOut) {
     int touched = 0;
     const int trials = 6000;

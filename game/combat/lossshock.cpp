@@ -12,6 +12,7 @@
 #include "game/common/records.h"
 #include "game/common/scenario.h"
 #include "game/common/special.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/morale.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitrules.h"
@@ -92,9 +93,10 @@ int16_t ScoreRetreatDirection(int16_t unit, int16_t dir) {
             int16_t ax, ay;
             HexStep(d, 1, ux, uy, ax, ay);
             if (IsEdgeHex(ax, ay)) continue;
-            for (int16_t o = 0; o < UnitsToScan(); ++o) {
+            for (int16_t o = NextUnitOnHex(ax, ay, -1); o >= 0 && o < UnitsToScan();
+                 o = NextUnitOnHex(ax, ay, o)) {
                 const UnitRecord& other = gUnit[o];
-                if (other.inUse != 1 || other.status >= kStatusRetreating || !OnHex(o, ax, ay)) continue;
+                if (other.inUse != 1 || other.status >= kStatusRetreating) continue;
                 if (other.side == u.side) {
                     if (!u.vehicle) score = int16_t(score - 2);
                 } else {
@@ -146,16 +148,16 @@ int16_t ChooseRetreatDirection(int16_t unit) {
     for (int16_t dir = 0; dir < 6; ++dir) {
         int16_t nx, ny;
         HexStep(dir, 1, ux, uy, nx, ny);
-        for (int16_t o = 0; o < UnitsToScan(); ++o)
-            if (OnHex(o, nx, ny) && IsBlockingEnemy(o, u.side)) {
+        for (int16_t o = NextUnitOnHex(nx, ny, -1); o >= 0 && o < UnitsToScan(); o = NextUnitOnHex(nx, ny, o))
+            if (IsBlockingEnemy(o, u.side)) {
                 blocked[dir] = true;
                 ++k;
                 break;
             }
     }
     int16_t e = 0;
-    for (int16_t o = 0; o < UnitsToScan(); ++o)
-        if (OnHex(o, ux, uy) && IsBlockingEnemy(o, u.side)) ++e;
+    for (int16_t o = NextUnitOnHex(ux, uy, -1); o >= 0 && o < UnitsToScan(); o = NextUnitOnHex(ux, uy, o))
+        if (IsBlockingEnemy(o, u.side)) ++e;
 
     const int16_t ring = int16_t(2 + RandomBelow(3));
     if (k >= ring || k == 6) {
@@ -178,9 +180,9 @@ int16_t ChooseRetreatDirection(int16_t unit) {
 
 int16_t CountEnemiesInGoodOrder(int16_t x, int16_t y, int16_t side) {
     int16_t n = 0;
-    for (int16_t o = 0; o < UnitsToScan(); ++o) {
+    for (int16_t o = NextUnitOnHex(x, y, -1); o >= 0 && o < UnitsToScan(); o = NextUnitOnHex(x, y, o)) {
         const UnitRecord& u = gUnit[o];
-        if (u.inUse == 1 && u.status < kStatusRetreating && u.side != side && OnHex(o, x, y)) ++n;
+        if (u.inUse == 1 && u.status < kStatusRetreating && u.side != side) ++n;
     }
     return n;
 }

@@ -54,9 +54,9 @@ int16_t InfantryToughness(int side) {
 bool VehicleOfSideOnHex(int16_t unit) {
     const MapObjectRecord& at = gLoc[unit];
     const int side = gUnit[unit].side;
-    for (int16_t v = 0; v < gUnitCount && v < kUnitSlots; ++v)
-        if (gUnit[v].inUse == 1 && gUnit[v].vehicle && gUnit[v].side == side && gLoc[v].x == at.x && gLoc[v].y == at.y)
-            return true;
+    for (int16_t v = NextUnitOnHex(at.x, at.y, -1); v >= 0 && v < gUnitCount && v < kUnitSlots;
+         v = NextUnitOnHex(at.x, at.y, v))
+        if (gUnit[v].inUse == 1 && gUnit[v].vehicle && gUnit[v].side == side) return true;
     return false;
 }
 

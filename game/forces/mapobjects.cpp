@@ -1,5 +1,8 @@
 #include "game/forces/mapobjects.h"
 
+#include <cstdlib>
+
+#include "game/common/mapdata.h"
 #include "game/common/records.h"
 #include "game/common/upcalls.h"
 #include "game/forces/unitrules.h"
@@ -9,6 +12,60 @@
 
 namespace {
 constexpr int32_t kMapObjectEvent = 4;
+
+// ---- the units by hex ----
+// Each hex's units in a chain by rising slot; gUnitHex is the hex each slot is chained under (-1
+// none: off the tables). Between scopes every chain is empty.
+int gScopeDepth = 0;
+struct FirstOnHex {
+    int16_t unit[kHexCount];
+    FirstOnHex() {
+        for (int16_t& u : unit)
+            u = -1;
+    }
+} gFirst;
+int16_t (&gFirstOnHex)[kHexCount] = gFirst.unit;
+int16_t gNextOnHex[kObjUnitCount];
+int32_t gUnitHex[kObjUnitCount];
+
+int32_t TableHexOf(int16_t x, int16_t y) {
+    return x >= 0 && y >= 0 && IsInHexTables(x, y) ? HexIndex(x, y) : -1;
+}
+
+void Unchain(int16_t unit) {
+    const int32_t h = gUnitHex[unit];
+    if (h < 0) return;
+    int16_t* link = &gFirstOnHex[h];
+    while (*link != unit)
+        link = &gNextOnHex[*link];
+    *link = gNextOnHex[unit];
+    gUnitHex[unit] = -1;
+}
+
+void Chain(int16_t unit, int32_t h) {
+    gUnitHex[unit] = h;
+    if (h < 0) return;
+    int16_t* link = &gFirstOnHex[h];
+    while (*link >= 0 && *link < unit)
+        link = &gNextOnHex[*link];
+    gNextOnHex[unit] = *link;
+    *link = unit;
+}
+
+// Hexes that the table cannot answer for: outside it, an object may stand there all the same.
+bool TableCovers(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+    return x0 >= 0 && y0 >= 0 && IsInHexTables(x1, y1);
+}
+
+#ifndef NDEBUG
+// What the table answers must be what a look at every slot finds.
+void CheckTable() {
+    for (int16_t u = 0; u < kObjUnitCount; ++u)
+        if (gUnitHex[u] != TableHexOf(gLoc[u].x, gLoc[u].y)) std::abort();
+}
+#else
+void CheckTable() {}
+#endif
 
 int16_t UnitsToScan() {
     if (gUnitCount < 0) return 0;
@@ -42,6 +99,10 @@ void PlaceObject(int16_t object, int16_t x, int16_t y) {
     const int16_t oldX = o.x, oldY = o.y;
     o.x = x;
     o.y = y;
+    if (gScopeDepth > 0 && object < kObjUnitCount) {
+        Unchain(object);
+        Chain(object, TableHexOf(x, y));
+    }
     RestackHex(x, y);
     RestackHex(oldX, oldY);
     RecordEvent(kMapObjectEvent, int32_t(object));
@@ -60,4 +121,58 @@ void PlaceObject(int16_t object, int16_t x, int16_t y) {
 
 void RemoveObject(int16_t object) {
     PlaceObject(object, -1, -1);
+}
+
+UnitsByHexScope::UnitsByHexScope() {
+    if (gScopeDepth++ > 0) return;
+    // Chained from the highest slot down, each lands in front.
+    for (int16_t u = kObjUnitCount - 1; u >= 0; --u) {
+        const int32_t h = TableHexOf(gLoc[u].x, gLoc[u].y);
+        gUnitHex[u] = h;
+        if (h < 0) continue;
+        gNextOnHex[u] = gFirstOnHex[h];
+        gFirstOnHex[h] = u;
+    }
+}
+
+UnitsByHexScope::~UnitsByHexScope() {
+    if (--gScopeDepth > 0) return;
+    for (int16_t u = 0; u < kObjUnitCount; ++u)
+        if (gUnitHex[u] >= 0) gFirstOnHex[gUnitHex[u]] = -1;
+}
+
+void ForgetUnitHex(int16_t unit) {
+    if (gScopeDepth > 0 && unit >= 0 && unit < kObjUnitCount) Unchain(unit);
+}
+
+int16_t NextUnitOnHex(int16_t x, int16_t y, int16_t after) {
+    if (gScopeDepth == 0 || !TableCovers(x, y, x, y)) {
+        for (int16_t u = int16_t(after + 1); u < kObjUnitCount; ++u)
+            if (gLoc[u].x == x && gLoc[u].y == y) return u;
+        return -1;
+    }
+    CheckTable();
+    int16_t u = gFirstOnHex[HexIndex(x, y)];
+    while (u >= 0 && u <= after)
+        u = gNextOnHex[u];
+    return u;
+}
+
+int16_t NextUnitNear(int16_t x, int16_t y, int16_t r, int16_t after) {
+    if (r < 0) return -1;
+    if (gScopeDepth == 0 || !TableCovers(int16_t(x - r), int16_t(y - r), int16_t(x + r), int16_t(y + r))) {
+        for (int16_t u = int16_t(after + 1); u < kObjUnitCount; ++u)
+            if (gLoc[u].x >= 0 && gLoc[u].y >= 0 && HexDistance(x, y, gLoc[u].x, gLoc[u].y) <= r) return u;
+        return -1;
+    }
+    CheckTable();
+    int16_t best = -1;
+    for (int16_t hx = int16_t(x - r); hx <= x + r; ++hx)
+        for (int16_t hy = int16_t(y - r); hy <= y + r; ++hy) {
+            int16_t u = gFirstOnHex[HexIndex(hx, hy)];
+            while (u >= 0 && u <= after)
+                u = gNextOnHex[u];
+            if (u >= 0 && (best < 0 || u < best) && HexDistance(x, y, hx, hy) <= r) best = u;
+        }
+    return best;
 }

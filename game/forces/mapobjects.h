@@ -14,3 +14,24 @@ void RemoveObject(int16_t object);
 int16_t RestackHex(int16_t x, int16_t y);
 // Every object off the map: x = -1 in all records (the start-up state).
 void ClearMapObjectPositions();
+
+// While one lives, the hexes of the units (map objects 0..999) are kept in a table by hex, so that
+// the units on or near a hex are found without a look at every slot. Nothing but PlaceObject,
+// RemoveObject and RemoveUnit may move a unit while one lives. Scopes nest; the outermost builds
+// the table.
+class UnitsByHexScope {
+  public:
+    UnitsByHexScope();
+    ~UnitsByHexScope();
+    UnitsByHexScope(const UnitsByHexScope&) = delete;
+    UnitsByHexScope& operator=(const UnitsByHexScope&) = delete;
+};
+// The lowest unit slot above `after` whose map object stands on (x, y), -1 when none: walking
+// slots from -1 with it meets the same units in the same order as testing every slot, also when
+// the walk's own steps move units on or off the hex.
+int16_t NextUnitOnHex(int16_t x, int16_t y, int16_t after);
+// The same for map objects within hex distance r of (x, y) (an object at a negative coordinate
+// never counts).
+int16_t NextUnitNear(int16_t x, int16_t y, int16_t r, int16_t after);
+// RemoveUnit takes a unit off the map without PlaceObject: the table follows.
+void ForgetUnitHex(int16_t unit);

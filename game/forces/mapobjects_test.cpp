@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "game/common/mapdata.h"
 #include "game/common/records.h"
+#include "game/forces/typetables.h"
 #include "game/forces/unitrules.h"
 #include "game/map/viewstate.h"
+#include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 
 namespace {
@@ -145,3 +150,97 @@ TEST(EvictForMemory, EmptyCacheCountsARetry) {
 }
 
 } // namespace
+
+// Walks over the units on a hex and round it, whose steps move units on and off it (onto slots
+// before and after the step's own), against the same walk testing every slot: the same units in
+// the same order, with the table and without, and the same walks again once the scope is gone.
+TEST(UnitsByHex, WalksMeetWhatALookAtEverySlotMeets) {
+    std::memset(gUnit, 0, sizeof gUnit);
+    ClearMapObjectPositions();
+    gMaxX = 40;
+    gMaxY = 40;
+    gUnitCount = 300;
+    SeedRandom(5);
+    auto near = [] {
+        return std::pair<int16_t, int16_t>(int16_t(18 + RandomBelow(5)), int16_t(18 + RandomBelow(5)));
+    };
+    for (int16_t u = 0; u < 300; ++u) {
+        gUnit[u].inUse = 1;
+        const auto [x, y] =
+            u % 3 ? near() : std::pair<int16_t, int16_t>(int16_t(RandomBelow(40)), int16_t(RandomBelow(40)));
+        PlaceObject(u, x, y);
+    }
+    gLoc[299].x = 200; // beyond the tables: never within a walk of the map's hexes
+    gLoc[299].y = 20;
+    // Each step moves another unit: onto the hex, off it, off the map or out of the battle.
+    auto step = [&](int16_t u) {
+        const int16_t other = int16_t((u * 37 + 11) % 298);
+        switch (u % 4) {
+        case 0:
+            PlaceObject(other, 20, 20);
+            break;
+        case 1:
+            PlaceObject(other, int16_t(10 + u % 20), 5);
+            break;
+        case 2:
+            RemoveObject(other);
+            break;
+        default:
+            if (gUnit[other].inUse == 1) RemoveUnit(other);
+            break;
+        }
+    };
+    auto walk = [&](bool table, int16_t r, std::vector<int16_t>& seen) {
+        std::vector<UnitRecord> units(gUnit, gUnit + kUnitSlots);
+        std::vector<MapObjectRecord> objects(gLoc, gLoc + kMapObjectCount);
+        seen.clear();
+        {
+            std::optional<UnitsByHexScope> scope;
+            if (table) scope.emplace();
+            for (int16_t u = r < 0 ? NextUnitOnHex(20, 20, -1) : NextUnitNear(20, 20, r, -1);
+                 u >= 0 && u < 300; u = r < 0 ? NextUnitOnHex(20, 20, u) : NextUnitNear(20, 20, r, u)) {
+                seen.push_back(u);
+                step(u);
+            }
+        }
+        std::copy(units.begin(), units.end(), gUnit);
+        std::copy(objects.begin(), objects.end(), gLoc);
+    };
+    for (const int16_t r : {-1, 0, 1, 2}) {
+        // The walk as the loops were written: every slot tested when reached.
+        std::vector<int16_t> plain;
+        {
+            std::vector<UnitRecord> units(gUnit, gUnit + kUnitSlots);
+            std::vector<MapObjectRecord> objects(gLoc, gLoc + kMapObjectCount);
+            for (int16_t u = 0; u < 300; ++u) {
+                const bool in = r < 0 ? gLoc[u].x == 20 && gLoc[u].y == 20
+                                      : gLoc[u].x >= 0 && gLoc[u].y >= 0 &&
+                                            HexDistance(20, 20, gLoc[u].x, gLoc[u].y) <= r;
+                if (!in) continue;
+                plain.push_back(u);
+                step(u);
+            }
+            std::copy(units.begin(), units.end(), gUnit);
+            std::copy(objects.begin(), objects.end(), gLoc);
+        }
+        std::vector<int16_t> withTable, without;
+        walk(true, r, withTable);
+        walk(false, r, without);
+        EXPECT_GE(plain.size(), 6u) << r;
+        EXPECT_EQ(withTable, plain) << r;
+        EXPECT_EQ(without, plain) << r;
+    }
+    // A walk near the edge of the tables looks at every slot, and finds the same.
+    {
+        UnitsByHexScope scope;
+        PlaceObject(5, 0, 0);
+        EXPECT_EQ(NextUnitNear(1, 1, 2, -1), 5);
+        EXPECT_EQ(NextUnitOnHex(0, 0, -1), 5);
+        EXPECT_EQ(NextUnitOnHex(200, 20, -1), 299);
+    }
+    std::memset(gUnit, 0, sizeof gUnit);
+    ClearMapObjectPositions();
+    gUnitCount = 0;
+    gMaxX = kMapColumns;
+    gMaxY = kMapRows;
+}

@@ -222,6 +222,7 @@ void RemoveUnit(int16_t unit) {
     const int16_t x = object.x, y = object.y;
     object.x = -1;
     object.y = -1;
+    ForgetUnitHex(unit);
     object.stackIndex = 0;
     object.stackCount = 0;
     RestackHex(x, y); // the units left on the hex close up

@@ -106,8 +106,8 @@ int16_t CountAllUnitsAtHex(int16_t x, int16_t y) {
 
 int16_t CountUnitsAtHex(int16_t x, int16_t y) {
     int16_t n = 0;
-    for (int16_t u = 0; u < UnitCount(); ++u)
-        if (gUnit[u].inUse == 1 && gLoc[u].x == x && gLoc[u].y == y && gLoc[u].hidden == 0) ++n;
+    for (int16_t u = NextUnitOnHex(x, y, -1); u >= 0 && u < UnitCount(); u = NextUnitOnHex(x, y, u))
+        if (gUnit[u].inUse == 1 && gLoc[u].hidden == 0) ++n;
     return n;
 }
 

@@ -19,6 +19,7 @@
 #include "game/combat/smoke.h"
 #include "game/combat/unitstate.h"
 #include "game/combat/vehiclehit.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/morale.h"
 #include "game/forces/transport.h"
 #include "game/forces/unitclass.h"
@@ -232,9 +233,9 @@ bool IsPreRegisteredTarget(int16_t side, int16_t x, int16_t y) {
 void BombardHexUnits(int16_t firer, int16_t slot, int16_t x, int16_t y, int16_t heKill, int16_t weapon,
                      int16_t warhead, int16_t weaponClass, int16_t blind, int16_t firerClass, int16_t kind) {
     if (x < 0 || y < 0 || !IsTableUnit(firer) || IsEmptyWeaponIndex(weapon)) return;
-    for (int16_t u = 0; u < UnitsToScan(); ++u) {
+    for (int16_t u = NextUnitOnHex(x, y, -1); u >= 0 && u < UnitsToScan(); u = NextUnitOnHex(x, y, u)) {
         const UnitRecord& t = gUnit[u];
-        if (t.inUse != 1 || t.status >= kStatusAbandoned || !OnHex(u, x, y)) continue;
+        if (t.inUse != 1 || t.status >= kStatusAbandoned) continue;
         if (IsSoftTarget(u) && !t.flying)
             SoftGroundHit(u, firer, heKill, warhead, weaponClass, blind != 0, firerClass);
         else
@@ -245,6 +246,8 @@ void BombardHexUnits(int16_t firer, int16_t slot, int16_t x, int16_t y, int16_t 
 void BombardHex(int16_t firer, int16_t slot, int16_t x, int16_t y) {
     HandleComputerTurnKeys();
     if (!IsTableUnit(firer) || slot < 0 || slot > 3) return;
+    // The shell's effects ask for the units on and round many hexes.
+    UnitsByHexScope unitsByHex;
     UnitRecord& f = gUnit[firer];
     const int16_t kind = f.fireOrder == kOrderMines ? kAmmoAP : kAmmoHE;
     const int16_t calledX = x, calledY = y;

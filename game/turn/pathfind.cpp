@@ -8,6 +8,7 @@
 #include "game/common/special.h"
 #include "game/common/upcalls.h"
 #include "game/shell/hexgeom.h"
+#include "game/turn/costplanes.h"
 #include "game/turn/movecost.h"
 
 int16_t gPathPoints[kHexCount];
@@ -25,10 +26,8 @@ namespace {
 // that reaches a hex (the one with the most points) gives it its best value and no later one
 // improves on it: every hex enters the list at most once, and one pool entry per hex is enough.
 struct OpenNode {
-    uint16_t hex;      // x * 200 + y
-    uint8_t x, y;      // the same hex
-    uint8_t direction; // of the step that reached the hex
-    int32_t next;      // next node of the same bucket, -1 none
+    uint32_t node; // the hex (x * 200 + y) and, from bit 16, the direction of the step that reached it
+    int32_t next;  // next node of the same bucket, -1 none
 };
 constexpr int32_t kPoolSize = kHexCount + 1;
 constexpr int kBuckets = 32768;
@@ -46,24 +45,14 @@ struct BucketHeads {
 };
 BucketHeads gBuckets;
 
-// The cost of entering each hex for the unit of the search: within one search it depends on the
-// hex alone, so each hex is asked once. kNotAsked marks a hex not asked yet.
-constexpr int16_t kNotAsked = int16_t(0x8080);
-int16_t gCostMemo[kHexCount];
-
 struct OpenList {
     int32_t used = 0;  // pool entries handed out
     int32_t count = 0; // nodes in the list
     int32_t top = 0;   // no bucket above holds a node
     int32_t low = 0;   // no bucket below was used
 
-    void Push(int idx, int16_t x, int16_t y, int points, int direction) {
-        OpenNode& n = gPool[used];
-        n.hex = uint16_t(idx);
-        n.x = uint8_t(x);
-        n.y = uint8_t(y);
-        n.direction = uint8_t(direction);
-        n.next = -1;
+    void Push(int idx, int points, int direction) {
+        gPool[used] = {uint32_t(idx) | uint32_t(direction) << 16, -1};
         int32_t& head = gBuckets.head[points];
         if (head < 0)
             head = used;
@@ -76,14 +65,14 @@ struct OpenList {
         if (points < low) low = points;
     }
     // The node with the most points left; the list is not empty.
-    int32_t Pop(int& points) {
+    uint32_t Pop(int& points) {
         while (gBuckets.head[top] < 0)
             --top;
         const int32_t n = gBuckets.head[top];
         gBuckets.head[top] = gPool[n].next;
         --count;
         points = top;
-        return n;
+        return gPool[n].node;
     }
     // Leaves every bucket empty for the next search.
     void Clear() {
@@ -93,31 +82,6 @@ struct OpenList {
         count = 0;
     }
 };
-
-// One step of HexStep, inline for the search's inner loop.
-inline void Neighbour(int16_t d, int16_t x, int16_t y, int16_t& nx, int16_t& ny) {
-    const int16_t odd = int16_t(y & 1);
-    switch (d) {
-    case 0:
-        nx = int16_t(x + 1), ny = y;
-        break;
-    case 1:
-        nx = int16_t(x + odd), ny = int16_t(y + 1);
-        break;
-    case 2:
-        nx = int16_t(x - 1 + odd), ny = int16_t(y + 1);
-        break;
-    case 3:
-        nx = int16_t(x - 1), ny = y;
-        break;
-    case 4:
-        nx = int16_t(x - 1 + odd), ny = int16_t(y - 1);
-        break;
-    default:
-        nx = int16_t(x + odd), ny = int16_t(y - 1);
-        break;
-    }
-}
 
 // The table offset of each direction's neighbour (x * 200 + y), for even and odd rows.
 constexpr int kStepOffset[2][6] = {
@@ -175,12 +139,12 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
     // The known-charge map only serves a computer side; a human side never asks.
     std::optional<KnownChargeScope> charges;
     if (computer) charges.emplace(side);
-    std::memset(gCostMemo, 0x80, sizeof gCostMemo);
-    const MoveCostUnit mover = MoveCostUnitOf(unit);
+    // Within one search the cost of entering a hex depends on the hex alone.
+    PlannedCosts costs(MoveCostUnitOf(unit));
 
     OpenList open;
     open.top = open.low = points;
-    open.Push(HexIndex(x0, y0), x0, y0, points, 0);
+    open.Push(HexIndex(x0, y0), points, 0);
 
     const int goal = HexIndex(x1, y1);
     // The outer ring is walled off for the search: a ring hex reads as reached with more points
@@ -191,36 +155,33 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
     bool reached = false;
     while (open.count > 0 && taken < kPathSearchMaxTaken) {
         int nodePoints;
-        const OpenNode& node = gPool[open.Pop(nodePoints)];
+        const uint32_t node = open.Pop(nodePoints);
         ++taken;
-        const int idx = node.hex;
+        const int idx = int(node & 0xFFFF);
         if (gPathPoints[idx] > nodePoints) continue; // a better route reached the hex since
         gPathPoints[idx] = int16_t(nodePoints);
-        gPathDirection[idx] = node.direction;
+        gPathDirection[idx] = uint8_t(node >> 16);
         if (idx == goal) {
             reached = true;
             break;
         }
-        const int16_t x = node.x, y = node.y;
-        const int* step = kStepOffset[y & 1];
-        for (int16_t d = 0; d < 6; ++d) {
+        const int* step = kStepOffset[(idx % kMapRows) & 1];
+        // The neighbours that gain, found without a branch per neighbour (which of them gain is
+        // hard to foretell), then entered in direction order. Never through a hex the unit cannot
+        // enter.
+        int gain[6], left[6], gains = 0;
+        for (int d = 0; d < 6; ++d) {
             const int n = idx + step[d];
-            // Costs are never negative: a hex already reached with these points or more cannot
-            // gain from this node, whatever entering it costs.
-            if (gPathPoints[n] >= nodePoints) continue;
-            int16_t nx, ny;
-            int16_t cost = gCostMemo[n];
-            if (cost == kNotAsked) {
-                Neighbour(d, x, y, nx, ny);
-                cost = gCostMemo[n] = MoveCostFor(mover, nx, ny, 0);
-            }
+            const int16_t cost = costs.At(n);
             const int remaining = nodePoints - cost;
-            // Never through a hex the unit cannot enter.
-            if (cost < kImpassable && remaining > gPathPoints[n]) {
-                gPathPoints[n] = int16_t(remaining);
-                Neighbour(d, x, y, nx, ny);
-                open.Push(n, nx, ny, remaining, d);
-            }
+            gain[gains] = d;
+            left[gains] = remaining;
+            gains += (cost < kImpassable) & (remaining > gPathPoints[n]);
+        }
+        for (int g = 0; g < gains; ++g) {
+            const int n = idx + step[gain[g]];
+            gPathPoints[n] = int16_t(left[g]);
+            open.Push(n, left[g], gain[g]);
         }
     }
     open.Clear();

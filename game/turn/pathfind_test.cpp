@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/forces/mapobjects.h"
+#include "game/forces/unitclass.h"
 #include "game/shell/hexgeom.h"
+#include "game/shell/random.h"
 #include "game/turn/turnfixture.h"
 
 namespace {
@@ -298,6 +301,105 @@ TEST_F(PathTest, AgreesWithTheSortedListSearchOnMixedMaps) {
         }
     }
     EXPECT_GT(routes, 40);
+}
+
+// Searches follow one another on one map while it and the units change between them: ground,
+// wire, mines, heights and slopes, charges moved and revealed, units moved, crowds, the computer's
+// side. Every search agrees with the written one, entry for entry, whatever it kept from the ones
+// before.
+TEST_F(PathTest, AgreesWithTheSortedListSearchAsTheMapAndTheUnitsChange) {
+    const uint32_t kinds[] = {0,
+                              0,
+                              0,
+                              kHexTrees,
+                              kHexRough,
+                              kHexRoad,
+                              kHexRoad | kHexSlope,
+                              kHexSlope,
+                              kHexSlope | kHexTrees,
+                              kHexMud,
+                              kHexWater,
+                              kHexImpassable,
+                              kHexStream,
+                              kHexField};
+    ResetTurnBattle(50, 44);
+    SeedRandom(77);
+    auto anyHex = [] {
+        return std::pair<int16_t, int16_t>(int16_t(1 + RandomBelow(int16_t(gMaxX - 2))),
+                                           int16_t(1 + RandomBelow(int16_t(gMaxY - 2))));
+    };
+    auto roll = [&](int16_t x, int16_t y) {
+        HexRecord& h = Hex(x, y);
+        h.flags = kinds[RandomBelow(int16_t(std::size(kinds)))];
+        h.elevation = int16_t(RandomBelow(4) * 10);
+        if (h.flags & kHexWater) h.elevation = -3;
+    };
+    for (int16_t x = 0; x < gMaxX; ++x)
+        for (int16_t y = 0; y < gMaxY; ++y)
+            roll(x, y);
+    // Units of a few kinds, so that searches of one kind follow one another from other hexes.
+    const uint8_t classes[] = {1, 13, 13, 27, 1, 83};
+    for (int16_t u = 0; u < 36; ++u) {
+        const auto [x, y] = anyHex();
+        PutUnit(u, int16_t(u % 2), classes[u % std::size(classes)], x, y);
+    }
+    for (int16_t c = 36; c < 42; ++c) {
+        const auto [x, y] = anyHex();
+        PutUnit(c, 1, kClassDemolition, x, y);
+        gLoc[c].hidden = 1;
+    }
+    gCompSide = 0;
+    int routes = 0;
+    for (int step = 0; step < 160; ++step) {
+        switch (RandomBelow(8)) {
+        case 0: { // the ground of a few hexes changes
+            for (int k = 0; k < 3; ++k) {
+                const auto [x, y] = anyHex();
+                roll(x, y);
+            }
+            break;
+        }
+        case 1: { // wire, mines found or laid, dragon's teeth
+            const auto [x, y] = anyHex();
+            const int i = HexIndex(x, y);
+            gWire[i] ^= 1;
+            gMine[i] = gMineDetect[i] = uint8_t(RandomBelow(2));
+            gDragon[HexIndex(anyHex().first, anyHex().second)] ^= 1;
+            break;
+        }
+        case 2: { // a charge moves or is revealed
+            const int16_t c = int16_t(36 + RandomBelow(6));
+            const auto [x, y] = anyHex();
+            PlaceObject(c, x, y);
+            gLoc[c].hidden = uint8_t(RandomBelow(2));
+            break;
+        }
+        case 3: // a unit is lost where it stands
+            gUnit[RandomBelow(36)].status = kStatusDestroyed;
+            break;
+        case 4:
+            gCompSide = uint16_t(RandomBelow(4));
+            break;
+        default: { // units move, some onto one hex
+            for (int k = 0; k < 4; ++k) {
+                const int16_t u = int16_t(RandomBelow(36));
+                const auto [x, y] = k == 3 ? std::pair<int16_t, int16_t>(gLoc[0].x, gLoc[0].y) : anyHex();
+                PlaceObject(u, x, y);
+            }
+            break;
+        }
+        }
+        const int16_t u = int16_t(RandomBelow(36));
+        gCurrentPlayer = gUnit[u].side;
+        const auto [x1, y1] = anyHex();
+        std::vector<PathHex> ref;
+        const int16_t expected = ReferenceFindPath(u, kPathSearchPoints, gLoc[u].x, gLoc[u].y, x1, y1, ref);
+        const int16_t n = FindPath(u, kPathSearchPoints, gLoc[u].x, gLoc[u].y, x1, y1);
+        ASSERT_EQ(n, expected) << "step " << step;
+        ASSERT_TRUE(Same(Route(n), ref)) << "step " << step;
+        routes += n > 1;
+    }
+    EXPECT_GT(routes, 60);
 }
 
 // The old sorted list held 798 nodes and gave up when its front grew past them; across the whole

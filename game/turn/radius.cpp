@@ -1,7 +1,9 @@
 #include "game/turn/radius.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "game/common/mapobjects.h"
 #include "game/common/prefs.h"
@@ -17,52 +19,59 @@ int16_t gRadiusPoints[kHexCount];
 
 namespace {
 
-struct FloodEntry {
-    int16_t x, y, points;
-};
-// The flood's stack holds the hexes of the route it is following. Each step into a hex raises that
-// hex's best points and the points never grow along the route, so no hex stands on it twice: one
-// entry per hex is room for the longest route, and the flood is never cut short.
-FloodEntry gFloodStack[kHexCount + 1];
+// A best-first flood: the hexes reached with the most points are stepped on from first, so every
+// hex is stepped on from with its best points and the flood ends with the most points left at
+// every hex, as a walk that follows each route in turn and backs up would, without going over a
+// hex again for every better route found into it. Points never grow along a route: buckets by
+// points, 0..255 (a unit's speed is a byte).
+constexpr int kPointBuckets = 256;
+std::vector<int32_t> gBucket[kPointBuckets];
+
+// The cost of entering a hex without a slope does not depend on the hex stepped from: asked once.
+constexpr int16_t kNotAsked = int16_t(0x8080);
+int16_t gCostMemo[kHexCount];
 
 void Flood(int16_t unit, int16_t x0, int16_t y0, int16_t points, int16_t firstStep) {
     const int width = gMaxX, height = gMaxY;
     const MoveCostUnit mover = MoveCostUnitOf(unit);
-    int32_t depth = 0;
-    int16_t x = x0, y = y0;
-    gRadiusPoints[HexIndex(x, y)] = points;
-    for (;;) {
-        gFloodStack[depth++] = {x, y, points};
-        bool stepped = false;
-        for (int16_t d = 0; d < 6 && points >= 1; ++d) {
-            int16_t nx, ny;
-            HexStep(d, 1, x, y, nx, ny);
-            if (nx < 1 || nx >= width - 1 || ny < 1 || ny >= height - 1) continue;
-            gCostFromHex = {1, x, y};
-            const int32_t cost = MoveCostFor(mover, nx, ny, 0);
-            const int n = HexIndex(nx, ny);
-            const int16_t best = gRadiusPoints[n];
-            if ((points - cost > best || best == -1) &&
-                (cost <= points || (points == firstStep && cost < kImpassable))) {
-                points = int16_t(std::max<int32_t>(0, points - cost));
-                gRadiusPoints[n] = points;
-                gBlock[n].displayMark = 0;
-                if (gRadiusHexCount < INT16_MAX) ++gRadiusHexCount; // a large flood stops at the top
-                x = nx;
-                y = ny;
-                stepped = true;
-                break;
+    std::memset(gCostMemo, 0x80, sizeof gCostMemo);
+    gRadiusPoints[HexIndex(x0, y0)] = points;
+    gBucket[points].push_back(HexIndex(x0, y0));
+    // A hex with no points left steps nowhere.
+    for (int p = points; p >= 1; --p) {
+        std::vector<int32_t>& bucket = gBucket[p];
+        // A step that costs nothing lands in this bucket again: read its size afresh.
+        for (size_t k = 0; k < bucket.size(); ++k) {
+            const int idx = bucket[k];
+            if (gRadiusPoints[idx] != p) continue; // stepped on since with more points
+            const int16_t x = int16_t(idx / kMapRows), y = int16_t(idx % kMapRows);
+            for (int16_t d = 0; d < 6; ++d) {
+                int16_t nx, ny;
+                HexStep(d, 1, x, y, nx, ny);
+                if (nx < 1 || nx >= width - 1 || ny < 1 || ny >= height - 1) continue;
+                const int n = HexIndex(nx, ny);
+                int32_t cost;
+                if (gBlock[n].flags & kHexSlope) {
+                    gCostFromHex = {1, x, y};
+                    cost = MoveCostFor(mover, nx, ny, 0);
+                } else {
+                    if (gCostMemo[n] == kNotAsked) gCostMemo[n] = MoveCostFor(mover, nx, ny, 0);
+                    cost = gCostMemo[n];
+                }
+                const int16_t best = gRadiusPoints[n];
+                if ((p - cost > best || best == -1) &&
+                    (cost <= p || (p == firstStep && cost < kImpassable))) {
+                    const int16_t left = int16_t(std::max<int32_t>(0, p - cost));
+                    if (best == -1) ++gRadiusHexCount;
+                    gRadiusPoints[n] = left;
+                    gBlock[n].displayMark = 0;
+                    if (left >= 1) gBucket[left].push_back(n);
+                }
             }
         }
-        if (stepped) continue;
-        // Back up: off the hex just tried, and on from the one before it with its stored points.
-        --depth;
-        if (depth == 0) break;
-        const FloodEntry& e = gFloodStack[--depth];
-        x = e.x;
-        y = e.y;
-        points = e.points;
+        bucket.clear();
     }
+    gBucket[0].clear();
 }
 
 } // namespace

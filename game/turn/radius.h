@@ -6,7 +6,7 @@
 
 #include "game/common/mapdata.h"
 
-// Hexes the last flood stepped into (a hex stepped into again counts again), at most 32767.
+// Hexes the last flood reached, each counted once: at most the map's hexes, so it never wraps.
 extern int16_t gRadiusHexCount;
 // The most points left with which the last flood reached each hex (x * 200 + y), -1 not reached.
 extern int16_t gRadiusPoints[kHexCount];

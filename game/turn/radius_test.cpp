@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "game/shell/hexgeom.h"
+#include "game/turn/movecost.h"
 #include "game/turn/pathfind.h"
 #include "game/turn/turnfixture.h"
 
@@ -52,6 +54,58 @@ std::vector<int16_t> RelaxedPoints(int16_t unit, int16_t points, int16_t firstSt
     }
     gCostFromHex.active = 0;
     return best;
+}
+
+// The flood as it was first written: a walk that steps into the first neighbour it can improve,
+// keeps the route it follows on a stack and backs up when no neighbour gains. Run after
+// MarkMovementRadius, on the unit counts it built; what the flood must still give, hex for hex.
+struct WalkResult {
+    std::vector<int16_t> points;
+    std::vector<uint8_t> reached;
+};
+WalkResult WalkingFlood(int16_t unit, int16_t points, int16_t firstStep) {
+    struct Entry {
+        int16_t x, y, points;
+    };
+    WalkResult r{std::vector<int16_t>(kHexCount, -1), std::vector<uint8_t>(kHexCount, 0)};
+    std::vector<Entry> stack(kHexCount + 1);
+    std::optional<KnownChargeScope> charges;
+    if (IsComputerSide(gUnit[unit].side)) charges.emplace(gUnit[unit].side);
+    int32_t depth = 0;
+    int16_t x = gLoc[unit].x, y = gLoc[unit].y;
+    r.points[size_t(HexIndex(x, y))] = points;
+    for (;;) {
+        stack[size_t(depth++)] = {x, y, points};
+        bool stepped = false;
+        for (int16_t d = 0; d < 6 && points >= 1; ++d) {
+            int16_t nx, ny;
+            HexStep(d, 1, x, y, nx, ny);
+            if (nx < 1 || nx >= gMaxX - 1 || ny < 1 || ny >= gMaxY - 1) continue;
+            gCostFromHex = {1, x, y};
+            const int32_t cost = MoveCost(nx, ny, unit, 0);
+            const size_t n = size_t(HexIndex(nx, ny));
+            const int16_t best = r.points[n];
+            if ((points - cost > best || best == -1) &&
+                (cost <= points || (points == firstStep && cost < kImpassable))) {
+                points = int16_t(std::max<int32_t>(0, points - cost));
+                r.points[n] = points;
+                r.reached[n] = 1;
+                x = nx;
+                y = ny;
+                stepped = true;
+                break;
+            }
+        }
+        if (stepped) continue;
+        --depth;
+        if (depth == 0) break;
+        const Entry& e = stack[size_t(--depth)];
+        x = e.x;
+        y = e.y;
+        points = e.points;
+    }
+    gCostFromHex.active = 0;
+    return r;
 }
 
 class RadiusTest : public ::testing::Test {
@@ -177,8 +231,8 @@ TEST_F(RadiusTest, AFastUnitReachesTheEndOfALongCorridor) {
     EXPECT_EQ(gRadiusPoints[HexIndex(158, 198)], 0);
 }
 
-// A fast unit on open roads floods the largest map, stepping into its hexes far more often than
-// a 16-bit count holds: the count stops at its top instead of wrapping.
+// A fast unit on open roads floods a large map: the count holds each hex reached once, so it
+// cannot wrap however often better routes reach a hex again.
 TEST_F(RadiusTest, TheCountOfALargeFloodDoesNotWrap) {
     ResetTurnBattle(100, 100);
     for (int16_t x = 0; x < 100; ++x)
@@ -187,7 +241,7 @@ TEST_F(RadiusTest, TheCountOfALargeFloodDoesNotWrap) {
     UnitRecord& u = PutUnit(0, 0, 13, 50, 50);
     u.speed = 255;
     MarkMovementRadius(0);
-    EXPECT_EQ(int(gRadiusHexCount), 32767);
+    EXPECT_EQ(int(gRadiusHexCount), 98 * 98 - 1);
     EXPECT_EQ(MarkedReachable(), 98 * 98 - 1) << "every inner hex but the unit's own";
 }
 
@@ -228,6 +282,61 @@ TEST_F(RadiusTest, TheFloodFindsTheBestPointsOnMixedGround) {
                     << "seed " << seed << " at " << x << "," << y;
             }
     }
+}
+
+// Against the walking flood on mixed ground with slopes on roads (whose cost depends on the hex
+// stepped from), crowds, mines, wire and charges, for human and computer sides, moved and unmoved
+// units and fast ones: the same marks and the same points at every hex.
+TEST_F(RadiusTest, MarksWhatTheWalkingFloodMarks) {
+    const uint32_t kinds[] = {0,          0,
+                              kHexTrees,  kHexRough,
+                              kHexRoad,   kHexRoad | kHexSlope,
+                              kHexSlope,  kHexSlope | kHexTrees,
+                              kHexMud,    kHexImpassable,
+                              kHexStream, kHexWater,
+                              kHexField};
+    int reached = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        ResetTurnBattle(48, 44);
+        SeedRandom(seed);
+        for (int16_t x = 0; x < gMaxX; ++x)
+            for (int16_t y = 0; y < gMaxY; ++y) {
+                HexRecord& h = Hex(x, y);
+                h.flags = kinds[RandomBelow(int16_t(std::size(kinds)))];
+                h.elevation = int16_t(RandomBelow(4) * 10);
+                if (h.flags & kHexWater) h.elevation = int16_t(RandomBelow(2) ? -1 : -3);
+                if (RandomBelow(50) == 0) gWire[HexIndex(x, y)] = 1;
+                if (RandomBelow(70) == 0) gMine[HexIndex(x, y)] = gMineDetect[HexIndex(x, y)] = 1;
+            }
+        const uint8_t classes[] = {1, 13, 27, 83, 33, 13};
+        UnitRecord& u = PutUnit(0, int16_t(seed % 2), classes[seed % std::size(classes)], 24, 22);
+        u.speed = uint8_t(10 + 5 * seed);
+        if (seed % 4 == 1) u.movesUsed = 3;
+        if (u.moveClass == kMoveFoot) u.speed = uint8_t(u.speed / 2);
+        for (int16_t k = 1; k < 30; ++k) {
+            PutUnit(k, int16_t(RandomBelow(2)), k % 7 == 0 ? kClassDemolition : 13,
+                    int16_t(1 + RandomBelow(int16_t(gMaxX - 2))),
+                    int16_t(1 + RandomBelow(int16_t(gMaxY - 2))));
+            if (RandomBelow(4) == 0) gUnit[k].status = kStatusDestroyed;
+            gLoc[k].hidden = uint8_t(RandomBelow(2));
+        }
+        gCompSide = uint16_t(seed % 4);
+        const int16_t points = int16_t(u.speed - u.movesUsed);
+        MarkMovementRadius(0);
+        const WalkResult walk = WalkingFlood(0, points, u.movesUsed == 0 ? points : int16_t(-1));
+        int marked = 0;
+        for (int16_t x = 0; x < gMaxX; ++x)
+            for (int16_t y = 0; y < gMaxY; ++y) {
+                const size_t i = size_t(HexIndex(x, y));
+                ASSERT_EQ(gRadiusPoints[i], walk.points[i]) << "seed " << seed << " at " << x << "," << y;
+                ASSERT_EQ(Hex(x, y).displayMark, walk.reached[i] ? 0 : 1)
+                    << "seed " << seed << " at " << x << "," << y;
+                marked += walk.reached[i];
+            }
+        EXPECT_EQ(gRadiusHexCount, marked);
+        reached += marked;
+    }
+    EXPECT_GT(reached, 3000);
 }
 
 } // namespace

@@ -236,6 +236,8 @@ void EncodeShapeRow(const uint8_t* row, int left, int right, std::vector<uint8_t
 
 std::vector<uint8_t> EncodeShapeImage(const uint8_t* pixels, int width, int height, size_t pitch,
                                       int background) {
+    // A record cannot hold a size of 0, and a stand-in pixel would change the image: no record.
+    if (!pixels || width < 1 || height < 1) return {};
     width = std::clamp(width, 1, 65536);
     height = std::clamp(height, 1, 65536);
     auto opaque = [&](int x, int y) {

@@ -178,7 +178,8 @@ bool ShapePaletteBlock(const uint8_t* file, size_t size, size_t offset, const ui
 void EncodeShapeRow(const uint8_t* row, int left, int right, std::vector<uint8_t>& out);
 // An image record of a width x height frame: pixels equal to background (or 255) become
 // transparent, the frame is reduced to its data rectangle and every row is coded. A frame with no
-// opaque pixel keeps one transparent pixel at (0, 0).
+// opaque pixel keeps one transparent pixel at (0, 0). An image without pixels (a width or height
+// below 1, or no buffer) is refused: the record is empty, and every reader rejects it.
 std::vector<uint8_t> EncodeShapeImage(const uint8_t* pixels, int width, int height, size_t pitch,
                                       int background = kShapeTransparent);
 

@@ -122,6 +122,20 @@ TEST(ShapeRecord, EncodeReducesToTheDataRectangle) {
     EXPECT_EQ(h.xOffs, 0);
 }
 
+// A record cannot hold a size of 0: an image without pixels gets no record, and a file holding
+// that empty record has no frame to read.
+TEST(ShapeRecord, AnImageWithoutPixelsIsRefused) {
+    const std::vector<uint8_t> px(12, 7);
+    EXPECT_TRUE(EncodeShapeImage(nullptr, 0, 0, 0).empty());
+    EXPECT_TRUE(EncodeShapeImage(px.data(), 0, 3, 4).empty());
+    EXPECT_TRUE(EncodeShapeImage(px.data(), 4, 0, 4).empty());
+    EXPECT_TRUE(EncodeShapeImage(nullptr, 4, 3, 4).empty());
+    const auto file = WriteShapeFile({{EncodeShapeImage(px.data(), 4, 0, 4), -1}});
+    ShapeFrame f;
+    EXPECT_FALSE(LocateShapeFrame(file.data(), file.size(), 0, f));
+    EXPECT_EQ(HeaderOf(EncodeShapeImage(px.data(), 4, 3, 4)).widthLess1, 3);
+}
+
 TEST(ShapeFiles, StandardFormRoundTripWithPalettes) {
     std::vector<ShapeFileImage> images;
     std::vector<std::vector<uint8_t>> frames;

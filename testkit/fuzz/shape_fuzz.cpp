@@ -27,7 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gfx::ShapeFramePalette(file.data(), file.size(), f, pal);
         std::vector<uint8_t> px;
         int w, h;
-        if (gfx::DecodeShapeFrame(file.data(), file.size(), f, px, w, h) && px.size() <= 65536) {
+        if (!gfx::DecodeShapeFrame(file.data(), file.size(), f, px, w, h)) continue;
+        if (px.empty()) {
+            // A frame without pixels has no record to become.
+            if (!gfx::EncodeShapeImage(px.data(), w, h, size_t(w)).empty()) __builtin_trap();
+        } else if (px.size() <= 65536) {
             // What decodes must encode and decode again to the same pixels.
             const auto again = gfx::WriteShapeFile({{gfx::EncodeShapeImage(px.data(), w, h, size_t(w)), -1}});
             std::vector<uint8_t> px2;

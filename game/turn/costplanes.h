@@ -1,0 +1,62 @@
+// The cost of entering each hex for a kind of mover, kept between path searches. A search asks the
+// cost of nearly every hex of the map, and most searches of a turn are made by units of a few
+// kinds on a map that hardly changes; what a hex costs such a unit is worked out once, the first
+// time a search of that kind asks, and kept.
+//
+// Kept apart from the cost: the unit counts of the hexes (read afresh at every ask, since units move
+// between searches), the known charges (their hexes are asked of the rules at every search) and
+// slopes (their cost depends on the unit's own hex). A kept cost is one of the rule book's answers:
+// either a fixed value or a base plus the crowding term. Every search first compares the map with
+// the copy it was kept for and forgets the costs of every hex that changed.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
+#include "game/turn/movecost.h"
+
+// The planning cost (actualMove 0) of every hex for one search's unit: the same values as
+// MoveCostFor(mover, x, y, 0). While one lives nothing may change the map, the unit counts
+// (gHexOccupancy), the charges or the unit's record; the searcher holds the known-charge map of a
+// computer side for it. At most one lives at a time.
+class PlannedCosts {
+  public:
+    explicit PlannedCosts(const MoveCostUnit& mover);
+    ~PlannedCosts();
+    PlannedCosts(const PlannedCosts&) = delete;
+    PlannedCosts& operator=(const PlannedCosts&) = delete;
+
+    // The cost of entering hex idx (x * 200 + y).
+    int16_t At(int idx) {
+        const uint16_t e = plane_[idx];
+        if (e >= kAskRules) return Slow(idx, e);
+        int32_t occ = gHexOccupancy[idx];
+        if (computer_ && occ >= 4) occ = 4 * occ + 6;
+        const int32_t c = int32_t(e & ~kCrowded) + (e & kCrowded ? occ : 0);
+        const int16_t cost = int16_t(c >= kImpassable ? kImpassable : c);
+#ifndef NDEBUG
+        Check(idx, cost);
+#endif
+        return cost;
+    }
+
+    // Entry values: below kCrowded a fixed cost; kCrowded + base, the base plus the crowding term;
+    // kAskRules, asked of the rules at every search; kUnknown, not worked out yet.
+    static constexpr uint16_t kCrowded = 0x8000;
+    static constexpr uint16_t kAskRules = 0xFFFE;
+    static constexpr uint16_t kUnknown = 0xFFFF;
+
+  private:
+    int16_t Slow(int idx, uint16_t e);
+    void Check(int idx, int16_t cost) const;
+
+    MoveCostUnit mover_;
+    bool computer_;
+    uint16_t* plane_ = nullptr;
+    std::vector<uint32_t>* slopes_ = nullptr; // the plane's slope entries
+};
+
+// Forgets every kept cost; the tests use it to start from nothing.
+void ForgetPlannedCosts();
