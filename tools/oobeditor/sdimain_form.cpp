@@ -414,6 +414,7 @@ void TSDIAppForm::Refresh() {
 void TSDIAppForm::ViewerChange(int tab) {
     oobeditor::ViewerChange(PageOfTab(tab));
     Refresh();
+    if (currentPage == kLoadPage) KobListBox->setFocus();
 }
 
 void TSDIAppForm::KobListBoxDblClick() {

@@ -213,6 +213,8 @@ TEST_F(MainWindow, PickButtonsOpenThePickList) {
     QTimer::singleShot(0, [&] {
         title = window->PickForm->windowTitle();
         shownLines = window->PickForm->ListBox1->count();
+        EXPECT_EQ(CutTexts(window->PickForm), std::vector<std::string>{});
+        window->PickForm->grab().save(forms::PathToQt(testkit::FramesDir() + "/OobEditor.PickList.png"));
         window->PickForm->ListBox1->setCurrentRow(7);
         window->PickForm->OKBtn->click();
     });
@@ -248,6 +250,8 @@ TEST_F(MainWindow, TheColourDialogRedrawsTheIconsAndCancelPutsTheColourBack) {
     TFormColour* colour = window->FormColour;
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(colour->SpinEdit1->value(), 0);
+        EXPECT_EQ(CutTexts(colour), std::vector<std::string>{});
+        colour->grab().save(forms::PathToQt(testkit::FramesDir() + "/OobEditor.ColourDialog.png"));
         colour->SpinEdit1->setValue(17);
         EXPECT_EQ(transparentColour, 17);
         EXPECT_GT(unitPage.hullImage.version, drawn);
@@ -262,7 +266,6 @@ TEST_F(MainWindow, TheColourDialogRedrawsTheIconsAndCancelPutsTheColourBack) {
     });
     window->ChangeTransparentColour1->trigger();
     EXPECT_EQ(transparentColour, 30);
-    EXPECT_EQ(CutTexts(colour), std::vector<std::string>{});
 }
 
 TEST_F(MainWindow, TheAboutBoxOpensOnlyItsFixedAddresses) {
