@@ -82,13 +82,14 @@ std::vector<std::string> CutTexts(QWidget* root) {
 
 // The sample folder's orders of battle, settings, icons and pictures, written once for the tests.
 const std::string& SampleFolder() {
-    static testkit::TempGameFolder* folder = [] {
-        auto* f = new testkit::TempGameFolder;
+    static testkit::TempGameFolder folder;
+    static const bool written = [] {
         for (const char* step : {"folders", "palette", "oobs", "oobsmith", "icons", "unitpics"})
-            if (!sample::RunStep(f->Path(), step)) ADD_FAILURE() << step;
-        return f;
+            if (!sample::RunStep(folder.Path(), step)) ADD_FAILURE() << step;
+        return true;
     }();
-    return folder->Path();
+    (void)written;
+    return folder.Path();
 }
 
 class MainWindow : public testing::Test {
