@@ -116,6 +116,11 @@ std::string GameFolderOf(const std::string& currentFolder) {
 }
 
 void StartEditor(const std::string& programFolderPath, const std::string& currentFolder) {
+    // The pages as the window first shows them: standard captions, the obsolete weapon size off.
+    ResetUnitPage();
+    ResetWeaponPage();
+    ResetFormationPage();
+    ResetInfoPage();
     mainWindow.databaseCheck = false;
     transparentColour = 240;
     mainWindow.findEnabled = false;

@@ -96,6 +96,8 @@ class MainWindow : public testing::Test {
   protected:
     void SetUp() override {
         ResetEditor();
+        // The start sets the pages up itself, as the program starts from pages never set up.
+        weaponPage.boxes[WeaponSize].enabled = true;
         window = std::make_unique<TSDIAppForm>(SampleFolder() + "/tools", SampleFolder() + "/oobsmith");
         window->CreateDialogs();
         window->show();
@@ -119,6 +121,7 @@ class MainWindow : public testing::Test {
 };
 
 TEST_F(MainWindow, StartsOnTheLoadPageWithTheRecordCommandsOff) {
+    EXPECT_FALSE(window->Weapons->edits[WeaponSize]->isEnabled()); // obsolete from the start
     EXPECT_EQ(window->windowTitle(), "Oobsmith for winTRV : No File Loaded ");
     EXPECT_EQ(window->Viewer->currentWidget(), window->Load);
     for (int t = 0; t < 4; ++t)
