@@ -1,0 +1,27 @@
+// OobsmithTRV: the unit and OOB data editor. The splash picture first, then the main window and its
+// dialogs; the program ends when the main window closes.
+#include <QEventLoop>
+
+#include "platform/forms/application_form.h"
+#include "platform/winsys/files.h"
+#include "tools/oobeditor/pagemodel.h"
+#include "tools/oobeditor/sdimain_form.h"
+#include "tools/oobeditor/splash_form.h"
+
+int main(int argc, char** argv) {
+    auto app = forms::StartFormsApplication(argc, argv, oobeditor::kApplicationTitle);
+    auto* splash = new oobeditor::TSplash;
+    splash->show();
+    splash->repaint();
+    if (splash->TimerEnabled()) {
+        QEventLoop wait;
+        QObject::connect(splash, &oobeditor::TSplash::finished, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    oobeditor::TSDIAppForm window(winsys::ProgramFolder(), winsys::GetCurrentDirectory());
+    splash->hide();
+    delete splash;
+    window.CreateDialogs();
+    window.show();
+    return app->exec();
+}
