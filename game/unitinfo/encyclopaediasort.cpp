@@ -141,8 +141,8 @@ void EncyclopaediaSortScreen() {
             Draw();
             redraw = false;
         }
+        // The help texts are registered but not shown: the loop leaves the help line alone.
         const int id = MenuPoll(true);
-        UpdateHelpLine(0, false);
         if (id == kEscapeId) break;
         if (id == kSetDefaults) {
             gEncyclopaediaSort = kSortDefault;

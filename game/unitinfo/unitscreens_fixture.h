@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -74,6 +75,54 @@ inline std::vector<std::string> TextsAt(int y) {
 inline std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Steps a test plays on a running screen, one per pause of the screen's loop: each runs when the
+// input queued by the step before it has been delivered, so a step may queue clicks of its own.
+inline std::vector<std::function<void()>> gSteps;
+inline size_t gNextStep = 0;
+inline int gStepSession = 0; // steps left in the queue by an earlier run do nothing
+inline void QueueNextStep() {
+    const int session = gStepSession;
+    sc::Wait(40);
+    sc::Call([session] {
+        if (session != gStepSession || gNextStep >= gSteps.size()) return;
+        const std::function<void()> step = gSteps[gNextStep++];
+        step();
+        QueueNextStep();
+    });
+}
+// Starts the steps; the screen is called after this.
+inline void PlaySteps(std::vector<std::function<void()>> steps) {
+    gSteps = std::move(steps);
+    gNextStep = 0;
+    ++gStepSession;
+    QueueNextStep();
+}
+// A click on the middle of a button of the screen menu.
+inline void ClickMenuButton(int16_t id) {
+    MenuItem* item = MenuFindItem(&gScreenMenu, id);
+    ASSERT_NE(item, nullptr) << "no button " << id;
+    const int16_t* r = gPaneRects[gScreenMenu.pane];
+    sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
+}
+inline std::function<void()> Click(int16_t id) {
+    return [id] { ClickMenuButton(id); };
+}
+inline std::function<void()> KeyPress(int key) {
+    return [key] { sc::Key(key); };
+}
+// The mouse onto a button, so that the help line shows what hovering it shows.
+inline std::function<void()> Hover(int16_t id) {
+    return [id] {
+        MenuItem* item = MenuFindItem(&gScreenMenu, id);
+        ASSERT_NE(item, nullptr) << "no button " << id;
+        const int16_t* r = gPaneRects[gScreenMenu.pane];
+        sc::MouseMove(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
+    };
+}
+inline std::function<void()> SaveFrame(const std::string& name) {
+    return [name] { EXPECT_FALSE(testkit::SaveLastFrame(name).empty()) << name; };
 }
 
 class UnitScreens : public ::testing::Test {
@@ -207,16 +256,6 @@ class UnitScreens : public ::testing::Test {
     static void ClickLayout(int x, int y) {
         sc::Wait(40);
         sc::Click(int(OffsetX()) + x, int(OffsetY()) + y);
-    }
-    // A click on the middle of a button of the screen menu, found when the click is due.
-    static void ClickButton(int16_t id) {
-        sc::Wait(40);
-        sc::Call([id] {
-            MenuItem* item = MenuFindItem(&gScreenMenu, id);
-            ASSERT_NE(item, nullptr) << "no button " << id;
-            const int16_t* r = gPaneRects[gScreenMenu.pane];
-            sc::Click(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
-        });
     }
     static void Then(std::function<void()> fn) {
         sc::Wait(40);
