@@ -137,6 +137,16 @@ TEST_F(TypePanel, HeaderAndWeaponLinesOfTheEncyclopaediaLayout) {
 
     Draw(u, -1, 1);
     EXPECT_EQ(At(kX + 10, kY + 35)->ink, 10) << "the plain ammunition header";
+
+    // The purchase layout's header stands lower and further left.
+    Layout(false);
+    Draw(u, -1, 1);
+    EXPECT_EQ(TextAt(235 + 2, 240 + 13), "A Name Longer T     \n");
+    EXPECT_EQ(At(235 + 2, 240 + 25)->ink, 14);
+    EXPECT_EQ(TextAt(235 + 2, 240 + 40), "WEAPONS\n\n");
+    EXPECT_EQ(TextAt(235 + 8, 240 + 50), "                    HE   AP  SABOT HEAT\n\n");
+    EXPECT_EQ(At(235 + 8, 240 + 50)->ink, 241);
+    EXPECT_EQ(TextAt(235 + 10, 240 + 50 + 2 * H), "105mm Gun ");
 }
 
 TEST_F(TypePanel, VisionFireControlAndSpeedLabels) {
@@ -207,6 +217,7 @@ TEST_F(TypePanel, AvailabilityLineByCentury) {
         {1, 100, 12, 120, "Available Jan 2000 to Dec 2020"},
         {3, 60, 4, 75, "Available March 1960 to April 1975"},
         {6, 0, 7, 50, "Available June 1910 to July 1950"}, // a first year of 0 counts as 10
+        {13, 60, 12, 90, "Available ? 1960 to Dec 1990"}, // a month past December has no name
         {0, 60, 12, 90, nullptr},
         {5, 60, 0, 90, nullptr},
     };
