@@ -45,6 +45,8 @@ OobUnitEntry Slot(uint8_t cls, const char* name = "Test Unit") {
 
 class TypePanel : public UnitScreens {
   protected:
+    // The panels draw no screen background or buttons: the fonts, palette and icons do.
+    static void SetUpTestSuite() { MakeFolder({"folders", "palette", "fonts", "icons"}); }
     void SetUp() override {
         UnitScreens::SetUp();
         std::memset(gOobImage, 0, sizeof gOobImage);
@@ -217,7 +219,7 @@ TEST_F(TypePanel, AvailabilityLineByCentury) {
         {1, 100, 12, 120, "Available Jan 2000 to Dec 2020"},
         {3, 60, 4, 75, "Available March 1960 to April 1975"},
         {6, 0, 7, 50, "Available June 1910 to July 1950"}, // a first year of 0 counts as 10
-        {13, 60, 12, 90, "Available ? 1960 to Dec 1990"}, // a month past December has no name
+        {13, 60, 12, 90, "Available ? 1960 to Dec 1990"},  // a month past December has no name
         {0, 60, 12, 90, nullptr},
         {5, 60, 0, 90, nullptr},
     };

@@ -128,9 +128,13 @@ inline std::function<void()> SaveFrame(const std::string& name) {
 class UnitScreens : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        MakeFolder({"folders", "palette", "fonts", "interface", "battle_graphics", "icons", "oobs",
+                    "unitpics", "unitinfo"});
+    }
+    // The suite's game folder with the sample steps it needs.
+    static void MakeFolder(std::vector<const char*> steps) {
         folder_ = new testkit::TempGameFolder();
-        for (const char* step : {"folders", "palette", "fonts", "interface", "battle_graphics", "icons",
-                                 "oobs", "unitpics", "unitinfo"})
+        for (const char* step : steps)
             ASSERT_TRUE(sample::RunStep(folder_->Path(), step)) << step;
     }
     static void TearDownTestSuite() {
@@ -175,8 +179,7 @@ class UnitScreens : public ::testing::Test {
         gItemAfterDrawHook = ResetTextColours;
         gMenuClickHook = nullptr;
         SetFont(gKfFont4);
-        gMenuBut1Shapes = static_cast<uint8_t*>(LoadGraphicsFile("menubut1.shp"));
-        ASSERT_NE(gMenuBut1Shapes, nullptr);
+        gMenuBut1Shapes = static_cast<uint8_t*>(LoadGraphicsFile("menubut1.shp")); // null without the buttons
         gScreenMenu = {0, nullptr, nullptr, 0, 0, 0, nullptr, -1};
         gItemStyle = {};
         gMinItemWidth = 0;
