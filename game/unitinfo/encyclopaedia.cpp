@@ -24,7 +24,7 @@
 #include "game/shell/text.h"
 #include "game/unitinfo/datasheet.h"
 #include "game/unitinfo/encyclopaediasort.h"
-#include "game/unitinfo/nationpicker.h"
+#include "game/campaign/nationpicker.h"
 #include "platform/gfx/gfx.h"
 
 int16_t gEncyclopaediaSort = kSortDefault;

@@ -1,6 +1,7 @@
 // The encyclopaedia's sort selection.
 #include "game/unitinfo/encyclopaediasort.h"
 
+#include "game/campaign/summary.h"
 #include "game/common/resources.h"
 #include "game/common/scenario.h"
 #include "game/shell/datapaths.h"
@@ -25,36 +26,13 @@ enum : int16_t {
     kSetDefaults = 100,
 };
 
-// Pictures 11211..11485 in rows that take one from each of three runs, turning the columns each
-// row so that neighbouring rows differ; the first row starts with picture 1 and the last rows run
-// through the pictures above the three runs.
-constexpr std::array<std::array<int16_t, 3>, kSortPictureRows> MakeTable() {
-    std::array<std::array<int16_t, 3>, kSortPictureRows> t{};
-    for (int r = 0; r < 75; ++r) {
-        const int16_t a = int16_t(r == 0 ? 1 : 11210 + r), b = int16_t(11286 + r), c = int16_t(11361 + r);
-        if (r % 3 == 0)
-            t[size_t(r)] = {a, b, c};
-        else if (r % 3 == 1)
-            t[size_t(r)] = {c, a, b};
-        else
-            t[size_t(r)] = {b, c, a};
-    }
-    for (int r = 75; r < kSortPictureRows - 1; ++r) {
-        const int16_t p = int16_t(11434 + 3 * (r - 75));
-        t[size_t(r)] = {p, int16_t(p + 1), int16_t(p + 2)};
-    }
-    t[kSortPictureRows - 1] = {11483, 11484, 11485};
-    return t;
-}
-constexpr auto kTable = MakeTable();
-
 void AddButton(int16_t id, int16_t x, int16_t y, const char* label) {
     MenuAddButton(&gScreenMenu, id, x, y, gScreenShapes, 5, "%s", label);
 }
 
 void ShowRow(int row, int16_t x, int32_t ox, int32_t oy) {
     for (int k = 0; k < 3; ++k)
-        ShowPicture(kTable[size_t(row)][size_t(k)], int16_t(ox + x), int16_t(oy + 95 + 100 * k));
+        ShowPicture(CampaignPictureTable[row][k], int16_t(ox + x), int16_t(oy + 95 + 100 * k));
 }
 
 void Draw() {
@@ -109,21 +87,17 @@ void Draw() {
         PrintAt(212, 71, "SHOW ONLY CURRENTLY AVAILABLE UNITS (%d/20%2.2d)", month, year - 100);
     SetTextInk(10);
 
-    const int k = RandomBelow(kSortPictureRows);
+    const int k = RandomBelow(kCampaignPictureRows);
     ShowRow(k, 50, ox, oy);
-    int m = RandomBelow(kSortPictureRows);
+    int m = RandomBelow(kCampaignPictureRows);
     while (m == k)
-        m = RandomBelow(kSortPictureRows);
+        m = RandomBelow(kCampaignPictureRows);
     ShowRow(m, 430, ox, oy);
     gCurrentPane = 5;
     RefreshScreenForPane(5);
 }
 
 } // namespace
-
-const std::array<std::array<int16_t, 3>, kSortPictureRows>& SortPictureTable() {
-    return kTable;
-}
 
 void EncyclopaediaSortScreen() {
     int32_t ox = 0, oy = 0;

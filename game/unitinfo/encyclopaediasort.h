@@ -1,15 +1,10 @@
 // The "Encyclopaedia Sort Selection" screen: the order of the encyclopaedia's list and whether it
-// lists only the units available at the scenario date, between two columns of random pictures.
+// lists only the units available at the scenario date, between two columns of pictures drawn at
+// random from the rows of the campaign screens' picture table.
 #pragma once
 
-#include <array>
 #include <cstdint>
-
-inline constexpr int kSortPictureRows = 93;
 
 // Runs the screen until EXIT, SET DEFAULTS or Escape; changes only gEncyclopaediaSort and
 // gEncyclopaediaDateFilter.
 void EncyclopaediaSortScreen();
-
-// The screen's rows of three picture numbers (game data/pictures/pm%5.5d.lbm).
-const std::array<std::array<int16_t, 3>, kSortPictureRows>& SortPictureTable();

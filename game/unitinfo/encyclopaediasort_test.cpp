@@ -4,6 +4,8 @@
 
 #include "game/unitinfo/encyclopaediasort.h"
 
+#include "game/campaign/summary.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -93,20 +95,22 @@ TEST_F(SortSelection, TheDateAsStoredInTheHelpAndInFullOnTheFilterLine) {
 }
 
 TEST_F(SortSelection, TheTwoPictureColumnsNeverShowOneRow) {
-    const auto& t = SortPictureTable();
-    EXPECT_EQ(t[0], (std::array<int16_t, 3>{1, 11286, 11361}));
-    EXPECT_EQ(t[1], (std::array<int16_t, 3>{11362, 11211, 11287}));
-    EXPECT_EQ(t[2], (std::array<int16_t, 3>{11288, 11363, 11212}));
-    EXPECT_EQ(t[92], (std::array<int16_t, 3>{11483, 11484, 11485}));
-    for (size_t r = 1; r < t.size(); ++r)
-        for (int16_t p : t[r])
-            EXPECT_TRUE(p >= 11211 && p <= 11485) << r;
+    // The campaign screens' table, whose first rows and last the sort selection names too.
+    const auto& t = CampaignPictureTable;
+    const uint16_t rows[4][3] = {
+        {1, 11286, 11361}, {11362, 11211, 11287}, {11288, 11363, 11212}, {11483, 11484, 11485}};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(t[0][k], rows[0][k]);
+        EXPECT_EQ(t[1][k], rows[1][k]);
+        EXPECT_EQ(t[2][k], rows[2][k]);
+        EXPECT_EQ(t[92][k], rows[3][k]);
+    }
 
     // The draws: row 7 on the left, then 7 again and 9 for the right.
     static std::vector<int32_t> draws;
     draws = {7, 7, 9};
     gRandomHook = [](RandomDraw, int32_t bound) -> int32_t {
-        EXPECT_EQ(bound, kSortPictureRows);
+        EXPECT_EQ(bound, kCampaignPictureRows);
         if (draws.empty()) return 0;
         const int32_t v = draws.front();
         draws.erase(draws.begin());
@@ -119,9 +123,9 @@ TEST_F(SortSelection, TheTwoPictureColumnsNeverShowOneRow) {
     gRandomHook = nullptr;
     std::vector<std::string> expected;
     for (int row : {7, 9})
-        for (int16_t p : t[size_t(row)]) {
+        for (uint16_t p : t[row]) {
             char name[32];
-            std::snprintf(name, sizeof name, "pm%5.5d.lbm", p);
+            std::snprintf(name, sizeof name, "pm%5.5d.lbm", int(p));
             expected.push_back(name);
         }
     EXPECT_EQ(gPictures, expected);

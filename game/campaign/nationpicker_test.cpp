@@ -2,7 +2,7 @@
 // windows, clicks that write the side's nation at once, EXIT and CONTINUE, Escape ignored; frames.
 #include "game/unitinfo/unitscreens_fixture.h"
 
-#include "game/unitinfo/nationpicker.h"
+#include "game/campaign/nationpicker.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The nation picker.
-#include "game/unitinfo/nationpicker.h"
+#include "game/campaign/nationpicker.h"
 
 #include "game/common/nations.h"
 #include "game/common/resources.h"
