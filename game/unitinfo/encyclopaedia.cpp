@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "game/campaign/nationpicker.h"
 #include "game/common/nations.h"
 #include "game/common/resources.h"
 #include "game/common/scenario.h"
@@ -24,7 +25,6 @@
 #include "game/shell/text.h"
 #include "game/unitinfo/datasheet.h"
 #include "game/unitinfo/encyclopaediasort.h"
-#include "game/campaign/nationpicker.h"
 #include "platform/gfx/gfx.h"
 
 int16_t gEncyclopaediaSort = kSortDefault;
