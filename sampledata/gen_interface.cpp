@@ -208,12 +208,13 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 void WriteInterface(const sample::Context& ctx) {
     const std::string g = "game data/graphics/";
     ctx.Write(g + "trvopen.shp", ButtonSet(126, 30, {240, 13, 14}));
-    // Four accents of wide buttons, and a fifth set of slim ones (frames 20..24): the map editor's
+    // Four accents of wide buttons (frames 5..9 narrower: the encyclopaedia and its sort selection
+    // set them 100 pixels apart), and a fifth set of slim ones (frames 20..24): the map editor's
     // Help button, the orders map's text buttons 15 pixels apart and the roster's unit lines.
     {
         std::vector<Canvas> frames;
         for (uint8_t a : {240, 13, 14, 99})
-            for (Canvas& c : ButtonStates(120, 24, a))
+            for (Canvas& c : ButtonStates(a == 13 ? 96 : 120, 24, a))
                 frames.push_back(std::move(c));
         for (Canvas& c : ButtonStates(66, 14, 11, false))
             frames.push_back(std::move(c));

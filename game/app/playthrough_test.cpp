@@ -581,8 +581,7 @@ void NoteStandIn(const char* name, int) {
     gStandInNames.insert(name);
 }
 bool IsUnitInfoStandIn(const std::string& name) {
-    static const std::set<std::string> kUnitInfo = {"EncyclopaediaScreen", "UnitDataScreen", "DrawUnitInfoPanel",
-                                                    "ShowUnitDataSheet"};
+    static const std::set<std::string> kUnitInfo = {"UnitDataScreen", "DrawUnitInfoPanel"};
     return kUnitInfo.count(name) > 0;
 }
 

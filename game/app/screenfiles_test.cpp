@@ -110,10 +110,16 @@ TEST(ScreenFiles, EveryScreenFindsEveryFileItOpensInTheSampleFolder) {
     ClickAt(275, 293);        // then the saved-games list
     sc::Call([] { testkit::SaveLastFrame("security_menu_sample_640"); });
     Press(winsys::VK_ESCAPE); // its EXIT
-    for (int x : {474, 342}) { // EDITOR, ENCYCLOPAEDIA: their notices
-        ClickAt(x, 391);
-        Press(winsys::VK_SPACE);
-    }
+    ClickAt(474, 391);        // EDITOR: its notice
+    Press(winsys::VK_SPACE);
+    ClickAt(342, 391); // ENCYCLOPAEDIA: a row's picture, panel and data sheet, SORT, the nation's flag
+    ClickAt(480, 46);
+    Press(winsys::VK_SPACE);
+    ClickAt(160, 417);
+    ClickAt(300, 340);
+    ClickAt(350, 97);
+    ClickAt(480, 415); // the nation picker's CONTINUE
+    ClickAt(60, 417);  // EXIT
     Screen([] { SaveMapListScreen(); });
     Press(winsys::VK_ESCAPE);
     Screen([] { LoadMapListScreen(); });
@@ -153,7 +159,8 @@ TEST(ScreenFiles, EveryScreenFindsEveryFileItOpensInTheSampleFolder) {
     // The walk reached the screens' own files.
     for (const char* seen : {"game data/graphics/trvopen.shp", "game data/graphics/BIGLCD.SHP",
                              "game data/graphics/pref.shp", "game data/text/help005.txt",
-                             "game data/graphics/newbut.shp", "Tournaments/KfTScn000.dat"})
+                             "game data/graphics/newbut.shp", "Tournaments/KfTScn000.dat",
+                             "game data/graphics/BIGLCD3.shp", "game data/text/et007001.txt"})
         EXPECT_TRUE(gOpened.count(seen)) << seen << " was not opened: the walk missed its screen";
     size_t pictures = 0, quotes = 0;
     for (const std::string& path : gOpened) {

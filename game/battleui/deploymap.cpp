@@ -60,6 +60,7 @@
 #include "game/campaign/auxiliary.h"
 #include "game/setup/changeunit.h"
 #include "game/standins/unitinfo.h"
+#include "game/unitinfo/encyclopaedia.h"
 #include "game/unitinfo/remount.h"
 #include "game/unitinfo/statusline.h"
 #include "game/turn/pathfind.h"

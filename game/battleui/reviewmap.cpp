@@ -32,6 +32,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 #include "game/standins/unitinfo.h"
+#include "game/unitinfo/encyclopaedia.h"
 #include "game/unitinfo/statusline.h"
 #include "game/turn/pathfind.h"
 

@@ -133,7 +133,9 @@ void DrawUnitStatusLine(int16_t unit, int16_t flag);
 void DrawHexTerrainInfo(int16_t x, int16_t y);
 // The unit's status word with its marks (and its moving speed when asked), in the one status buffer.
 const char* UnitStatusDetailText(int16_t unit, int16_t withSpeed);
-void DrawUnitTypePanel(int16_t entry, int16_t side, int16_t brief);
+// The unit type panel of an OOB unit slot of the loaded image at the panel origin of the current pane
+// (the help line's hover panel); side -1 shows the base cost, 0 or 1 the cost for that side.
+void DrawUnitTypePanel(int16_t entry, int16_t side, int16_t plainAmmoHeader);
 
 // ---- campaigns (game/campaign) ----
 // Does nothing; the path search's occupancy count calls it.

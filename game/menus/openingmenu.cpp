@@ -44,7 +44,7 @@
 #include "game/shell/sound.h"
 #include "game/shell/text.h"
 #include "game/standins/campaign.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/encyclopaedia.h"
 #include "game/turn/reinforcements.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/winsys.h"

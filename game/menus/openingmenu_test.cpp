@@ -387,6 +387,26 @@ TEST_F(OpeningMenuTest, PreferencesClearsTheSelection) {
         << "the preferences screen wrote its file";
 }
 
+TEST_F(OpeningMenuTest, EncyclopaediaOpensItsScreenAndComesBack) {
+    // The encyclopaedia's buttons are frames 5 and 40 of the button set.
+    ASSERT_TRUE(folder.Write("game data/graphics/menubut1.shp", Boxes(45, 96, 24, 6)));
+    gMenuBut1Shapes = static_cast<uint8_t*>(LoadWholeFile("game data/graphics/menubut1.shp", nullptr));
+    gScenario.nation[0] = 12;
+    Press(322, 381);
+    int looked = 0;
+    Look([&] {
+        ++looked;
+        EXPECT_TRUE(Drawn("ENCYCLOPAEDIA"));
+        EXPECT_TRUE(Offered(199)) << "its EXIT";
+    });
+    Press(40, 407); // EXIT
+    Exit();
+    OpeningMenu();
+    EXPECT_EQ(looked, 1);
+    EXPECT_EQ(gStandInCalls, "");
+    EXPECT_EQ(gScenario.nation[0], 12);
+}
+
 TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
     struct Case {
         const char* what;
@@ -397,7 +417,6 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
     const Case cases[] = {
         {"battle", {{58, 381}}, false, "PlayNewBattle "},
         {"editor", {{454, 381}, {440, 420}}, false, ""},
-        {"encyclopaedia", {{322, 381}}, false, "EncyclopaediaScreen "},
         {"scenario start", {{58, 413}}, true, "LoadScenarioSlot(0) PlayerControlScreen(-11) PlayNewBattle "},
         {"scenario that fails to load", {{58, 413}}, false, "LoadScenarioSlot(0) "},
         {"generated campaign", {{322, 348}, {322, 348}}, false, "RunGeneratedCampaign "},

@@ -24,7 +24,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/datasheet.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/encyclopaedia.h"
 
 uint8_t gExpandCore = 0;
 uint8_t gPurchaseNoExit = 0;

@@ -67,8 +67,9 @@ void UseFont(const uint8_t* font, const uint8_t* fallback) {
         SetFont(fallback);
 }
 
+// The width a character takes when drawn: with fixed pitch on, every one takes the cell of 'W'.
 int16_t WidthOf(char c) {
-    return GlyphWidthInFont(gCurrentFont, static_cast<uint8_t>(c));
+    return GlyphWidthInFont(gCurrentFont, gFixedPitch ? uint8_t('W') : static_cast<uint8_t>(c));
 }
 
 struct ButtonSpec {

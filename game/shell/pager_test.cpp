@@ -177,6 +177,15 @@ TEST_F(Pager, MarkupAndWordWrap) {
     }
 }
 
+TEST_F(Pager, FixedPitchWrapsByTheCells) {
+    // Every character, blanks included, takes the 6 pixels of 'W': nine cells fill the 60-pixel
+    // box, where in proportion the narrow blanks let a fourth word in.
+    EXPECT_EQ(Page("AA BB CC DD EE"), (std::vector<std::string>{"AA BB CC DD ", "EE"}));
+    gFixedPitch = 1;
+    EXPECT_EQ(Page("AA BB CC DD EE"), (std::vector<std::string>{"AA BB CC ", "DD EE"}));
+    gFixedPitch = 0;
+}
+
 TEST_F(Pager, PagesFollowOneAnotherAndMissingFilesAreReported) {
     // Lines of 10 pixels and a gap: a 35-pixel box holds three lines.
     std::string text = "L1*L2*L3*L4*L5*L6*L7*";

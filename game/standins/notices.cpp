@@ -32,7 +32,6 @@ const char* PlayerWords(const char* name) {
         const char* words;
     } kWords[] = {
         {"PlayNewBattle", "Battles cannot be played yet"},
-        {"EncyclopaediaScreen", "The encyclopaedia is not available yet"},
         {"UserCampaignEditorScreen", "The campaign editor is not available yet"},
         {"RunGeneratedCampaign", "Generated campaigns cannot be played yet"},
         {"RunPbemCampaign", "PBEM campaigns cannot be played yet"},

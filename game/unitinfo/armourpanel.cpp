@@ -10,11 +10,11 @@
 #include "game/shell/layout.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
+#include "game/unitinfo/typearmour.h"
 #include "platform/gfx/gfx.h"
 
 namespace {
 
-constexpr int32_t kFiveEighths = 0xA000; // 16.16
 constexpr int kHullPicture = 0, kTurretPicture = 1;
 
 struct Place {
@@ -42,14 +42,6 @@ int16_t ShapeNumber(int16_t unit, uint16_t icon, bool mapShapes, int k) {
     return icon < kIconCount ? int16_t(gIconShapes[icon][size_t(k)]) : int16_t(-1);
 }
 
-// The frame at 5/8 size with its top-left corner at (x, y).
-void DrawFiveEighths(gfx::Pane* pane, int x, int y, const uint8_t* shapes, size_t size, int frame) {
-    const uint32_t extent = gfx::ShapeFrameExtent(shapes, size, frame);
-    const int w = int(extent >> 16) * 5 / 8, h = int(extent & 0xFFFF) * 5 / 8;
-    gfx::DrawShapeFrameTransformed(pane, x + w / 2, y + h / 2, shapes, size, frame, nullptr, 0, kFiveEighths,
-                                   kFiveEighths, 0);
-}
-
 struct Drawn {
     const uint8_t* shapes = nullptr;
     size_t size = 0;
@@ -66,7 +58,7 @@ bool DrawPictures(int16_t x, int16_t y, int16_t unit, bool mapShapes, gfx::Pane*
         const int16_t number = ShapeNumber(unit, icon, mapShapes, k);
         if (number < 0) {
             if (k == kTurretPicture && hull.shapes)
-                DrawFiveEighths(pane, px, py, hull.shapes, hull.size, hull.frame);
+                DrawShapeFrameFiveEighths(pane, px, py, hull.shapes, hull.size, hull.frame);
             continue;
         }
         const int sheet = number / 100, frame = number % 100;
@@ -77,7 +69,7 @@ bool DrawPictures(int16_t x, int16_t y, int16_t unit, bool mapShapes, gfx::Pane*
         const size_t size = ImageSize(shapes);
         if (gfx::ShapeFrameCount(shapes, size) <= frame) return false;
         if (u.flying)
-            DrawFiveEighths(pane, px, py, shapes, size, frame + 1);
+            DrawShapeFrameFiveEighths(pane, px, py, shapes, size, frame + 1);
         else
             gfx::DrawShapeFrame(pane, px, py, shapes, size, frame + 1);
         if (k == kHullPicture) hull = {shapes, size, frame + 1};

@@ -1,6 +1,6 @@
 // The bottom bar of the orders map at 640 and 1024 pixels wide, driven as a player would: an own unit
-// in hand, a seen enemy on the TARGET screen, and a hidden enemy. The frames and the bar alone are
-// saved to look at.
+// in hand, a seen enemy on the TARGET screen, and a hidden enemy; then the encyclopaedia key. The
+// frames and the bar alone are saved to look at.
 // The map fixture first: the shot fixture builds on its map view.
 #include "game/map/mapfixture.h"
 
@@ -254,6 +254,14 @@ class BottomBar : public maptest::MapScreen {
             RefreshScreen();
             SaveBar("bottombar_hidden_enemy_" + w);
         });
+        // The encyclopaedia key opens the encyclopaedia; its EXIT comes back to the map.
+        Then([] {
+            gTexts.clear();
+            sc::Char('e');
+        });
+        gSteps.push_back([] { return Shown("ENCYCLOPAEDIA"); });
+        ThenClickButton(199);
+        ThenWaitFor(26);
         ThenClickButton(26);
         Then([] { sc::Char('y'); });
         sc::MouseMove(300, 200);
