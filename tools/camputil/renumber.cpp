@@ -32,8 +32,7 @@ class FolderNames {
         for (std::filesystem::directory_iterator it(winsys::PathIn(folder, ""), ec), end; !ec && it != end;
              it.increment(ec)) {
             const std::string name = it->path().filename().string();
-            auto [at, fresh] = names_.emplace(Lower(name), name);
-            if (!fresh && at->second != name && name < at->second) at->second = name;
+            names_.emplace(Lower(name), name);
         }
     }
     bool Has(const std::string& name) const { return names_.count(Lower(name)) != 0; }
