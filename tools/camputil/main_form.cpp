@@ -1,0 +1,32 @@
+// MarchwrightTRV, the campaign utility. Its working folder must be the game folder.
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+
+#include "platform/forms/application_form.h"
+#include "platform/forms/messages.h"
+#include "platform/forms/text_form.h"
+#include "tools/camputil/campmain_form.h"
+#include "tools/camputil/slots.h"
+#include "tools/camputil/startup.h"
+
+int main(int argc, char** argv) {
+    auto app = forms::StartFormsApplication(argc, argv, camputil::kAppTitle);
+    // The game's data code first: without it no window is shown.
+    const camputil::StartUpResult start = camputil::StartGameData();
+    if (start.exitCode != 0) {
+        std::fprintf(stderr, "MarchwrightTRV: %s\n", start.text.c_str());
+        forms::ErrorBox(start.text, "Fatal Error");
+        return start.exitCode;
+    }
+    int code = 0;
+    try {
+        camputil::TFormcampUtils form(camputil::ToolIniPath(camputil::ProgramPath()));
+        form.show();
+        app->exec();
+    } catch (const std::exception& e) {
+        forms::ErrorBox(e.what(), camputil::kAppTitle);
+    }
+    camputil::StopGameData();
+    return code;
+}
