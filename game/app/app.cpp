@@ -29,6 +29,9 @@
 
 int32_t gSystemLayerShutDown = 0;
 uintptr_t gHeartbeatTimer = 0;
+// Start-up failures end the process through the system layer's shutdown, whether or not the
+// game's run set the hook yet.
+[[maybe_unused]] const bool gShutdownHookInstalled = (gShutdownHook = ShutdownSystemLayer, true);
 int32_t (*gSoundEventHandler)(int32_t channel) = HandleSoundEvent;
 
 namespace {

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "game/app/app.h"
+#include "game/common/appstate.h"
 #include "game/files/prefs.h"
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
@@ -33,10 +33,6 @@
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
-
-// Start-up failures end the process through the system layer's shutdown, whether or not the
-// game's run set the hook yet.
-[[maybe_unused]] const bool gShutdownHookInstalled = (gShutdownHook = ShutdownSystemLayer, true);
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "game/forces/unitrules.h"
 #include "game/shell/random.h"
 
+UnitTypeRules gUnitTypeRules = UnitTypeRules::Game;
 PurchasePlanRow gPurchasePlan[kPurchasePlanRows];
 uint16_t gBestOfClass[256];
 uint8_t gAvailableUnit[1000];
@@ -264,6 +265,10 @@ void SetUnitArmourFromType(int16_t unit) {
 
 namespace {
 
+bool OlderRules() {
+    return gUnitTypeRules == UnitTypeRules::Older;
+}
+
 void RollSmokeAmmo(UnitRecord& u) {
     int c = u.unitClass;
     const WeaponRecord* w0 = UnitWeapon(int16_t(&u - gUnit), 0);
@@ -281,7 +286,7 @@ void RollSmokeAmmo(UnitRecord& u) {
         if (bonus > 0) smoke += 1;
         if (kSmokeCommandoClasses(c)) smoke += RandomBelow(3) + 1;
         if (kSmokeEngineerClasses(c)) smoke += RandomBelow(3) + 1;
-    } else if (c == 156 || (warhead > 3 && kSmokeArmourClasses(c))) {
+    } else if (c == 156 || (warhead > 3 && (kSmokeArmourClasses(c) || (OlderRules() && c == 19)))) {
         smoke = RandomOneTo(3);
         smoke += RandomOneTo(3);
         smoke += bonus;
@@ -334,7 +339,7 @@ void InitUnitFromType(int16_t unit, bool rearm, bool fullInit) {
         u.smokeAmmo = uint8_t(RandomOneTo(2));
     else if (c == kClassCrew)
         u.smokeAmmo = 1;
-    if (u.inUse == 1) {
+    if (u.inUse == 1 && !OlderRules()) {
         const WeaponRecord* w0 = UnitWeapon(unit, 0);
         if (w0 && (w0->weaponClass == 13 || w0->weaponClass == 20 || w0->weaponClass == 21)) u.smokeAmmo = 0;
     }
@@ -400,8 +405,8 @@ void InitUnitFromType(int16_t unit, bool rearm, bool fullInit) {
     u.flying = IsAircraftClass(uint16_t(c)) ? 1 : 0;
     bool transport = kTransportClasses(c);
     if (c == 32) transport = u.armour[kHitTurretFront][kAmmoAP] != 0;
-    if (c == 57) transport = u.armour[kHitHullFront][kAmmoAP] != 0;
-    if (c == 59) transport = u.capacity >= 1 && u.capacity <= 4;
+    if (c == 57) transport = OlderRules() || u.armour[kHitHullFront][kAmmoAP] != 0;
+    if (c == 59) transport = !OlderRules() && u.capacity >= 1 && u.capacity <= 4;
     if (c == 26) transport = u.armour[kHitTurretFront][kAmmoAP] != 0;
     u.transport = transport ? 1 : 0;
     u.offMap = kOffMapClasses(c) ? 1 : 0;

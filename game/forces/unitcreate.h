@@ -30,6 +30,12 @@ int16_t MissionBonus();
 // Lowest free unit slot zeroed with its links at none and its side set, or -1 (500 units of the
 // side or no free slot). The slot stays out of use until it is filled.
 int16_t NewUnitSlot(int16_t side);
+// The rules by which InitUnitFromType refreshes a unit: the game's, or the older set the scenario
+// utility keeps (a first weapon of class 13, 20 or 21 leaves the smoke rounds alone, class 19 may
+// carry smoke like the armoured classes, class 57 is always a transport and class 59 never).
+enum class UnitTypeRules : uint8_t { Game, Older };
+extern UnitTypeRules gUnitTypeRules;
+
 void CreateUnitFromOob(int16_t unit, int16_t entry, int16_t side, bool withLeader);
 void InitUnitFromType(int16_t unit, bool rearm, bool fullInit);
 void SetUnitArmourFromType(int16_t unit);

@@ -178,6 +178,8 @@ void FixUpMapHexesWithRiver(bool riverFrozen) {
     }
 }
 
+BuildingRules gBuildingRules = BuildingRules::Game;
+
 namespace {
 
 // Cells covered by a building picture, anchored at its hex: this row, the next (one column left on
@@ -202,7 +204,10 @@ bool BuildingOfTile(int16_t tile, int& row, uint16_t& kind) {
     if (sheet == gTerrainDef[46].sheet) {
         row = index + 9;
         kind = 2;
-    } else if (sheet == gTerrainDef[51].sheet || sheet == 25) {
+    } else if (gBuildingRules == BuildingRules::Older && sheet == gTerrainDef[51].sheet) {
+        row = 59;
+        kind = index >= 12 ? 2 : 1;
+    } else if (gBuildingRules == BuildingRules::Game && (sheet == gTerrainDef[51].sheet || sheet == 25)) {
         row = 59;
         kind = index < 30 ? 2 : 1;
     } else if (sheet == gTerrainDef[45].sheet) {

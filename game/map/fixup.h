@@ -15,3 +15,7 @@ int16_t RiverTileToWaterTile(int16_t streamTile);
 // Building flags, cover and sight cost from the footprints of the building tiles in gPaved; levels the
 // hexes it changes. Changes nothing when its scratch grid cannot be had.
 void MarkBuildingHexes();
+// The building tiles MarkBuildingHexes knows: the game's, or the older set the scenario utility keeps
+// (sheet 25 holds none, and on the large-building sheet 29 pieces 12 and up are stone, 0..11 wooden).
+enum class BuildingRules : uint8_t { Game, Older };
+extern BuildingRules gBuildingRules;

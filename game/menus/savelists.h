@@ -7,15 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr int kCommentSize = 200;
+#include "game/menus/comments.h"
+
 inline constexpr int kAutoSaveCommentSize = 120;
 inline constexpr int kDecorationCount = 93;
 inline constexpr char kGeneratedCommentMark = 1; // ends a comment DefaultSaveComment made
 
-extern char gSaveComment[kCommentSize]; // saved games and PBEM games
-extern char gMapComment[kCommentSize];
-extern char gScenarioComment[kCommentSize];
-extern char gTournamentComment[kCommentSize];
 // Three picture numbers per row, drawn down the left of the save lists.
 extern const int32_t kDecorationPictures[kDecorationCount][3];
 
@@ -49,12 +46,3 @@ int16_t PickNationMediaNumber(int16_t kind);
 void AutoSaveGame();
 // "T<turn><suffix>, <nat> vs <nat>, <month>/<year>" and the generated mark.
 void DefaultSaveComment(char* buffer, size_t size, const char* suffix);
-
-void ReadSaveComment(int16_t slot, bool pbem);
-bool WriteSaveComment(int16_t slot, bool pbem);
-void ReadMapComment(int16_t slot);
-bool WriteMapComment(int16_t slot);
-void ReadScenarioComment(int16_t slot);
-bool WriteScenarioComment(int16_t slot);
-void ReadTournamentComment(int16_t slot);
-bool WriteTournamentComment(int16_t slot);
