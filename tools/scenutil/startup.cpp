@@ -1,0 +1,70 @@
+// The scenario utility's start-up of the game data.
+#include "tools/scenutil/startup.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+
+#include "game/app/gamedata.h"
+#include "game/common/appstate.h"
+#include "game/forces/unitcreate.h"
+#include "game/map/fixup.h"
+#include "game/shell/process.h"
+#include "game/shell/settings.h"
+#include "platform/forms/messages.h"
+#include "platform/winsys/files.h"
+#include "platform/winsys/scripted.h"
+#include "platform/winsys/winsys.h"
+
+namespace scenutil {
+
+std::string gameFolder;
+
+namespace {
+
+// The game's start-up tells a missing resource in a box of the window layer, which the headless
+// back end only logs: the box is shown again through the program's own boxes before the end.
+void ShowStartUpFailure() {
+    const std::vector<std::string>& boxes = winsys::scripted::MessageBoxLog();
+    if (!boxes.empty()) {
+        // The log holds "caption: text".
+        const std::string& box = boxes.back();
+        const size_t colon = box.find(": ");
+        if (colon == std::string::npos)
+            forms::ErrorBox(box, kAppTitle);
+        else
+            forms::ErrorBox(box.substr(colon + 2), box.substr(0, colon));
+    }
+    winsys::ShutdownLayer();
+}
+
+} // namespace
+
+void Tell(const std::string& text) {
+    forms::ShowMessageBox(text, kAppTitle);
+}
+
+bool Ask(const std::string& text) {
+    return forms::ShowMessageBox(text, kAppTitle, forms::BoxIcon::None, forms::BoxButtons::OkCancel) ==
+           forms::BoxAnswer::Ok;
+}
+
+std::string InGameFolder(const std::string& relative) {
+    return winsys::PathIn(gameFolder, relative);
+}
+
+void StartGameData() {
+    gameFolder = winsys::GetCurrentDirectory();
+    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", gameFolder.c_str());
+    // No window of the game's own: its layer runs headless, and its clock never waits for input.
+    winsys::SelectBackend(winsys::Backend::Scripted);
+    winsys::scripted::Reset();
+    winsys::scripted::SetWatchdog(std::numeric_limits<uint32_t>::max());
+    gShutdownHook = ShowStartUpFailure;
+    gUnitTypeRules = UnitTypeRules::Older;
+    gBuildingRules = BuildingRules::Older;
+    ReadDisplaySettings();
+    InitGameData();
+}
+
+} // namespace scenutil
