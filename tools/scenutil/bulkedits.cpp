@@ -115,17 +115,15 @@ std::vector<std::string> ReplaceIcons(std::string& oldText, std::string& newText
         UnitRecord& u = gUnit[n];
         if (u.inUse != 1) continue;
         bool changed = false;
-        const struct {
-            bool on;
-            uint16_t* icon;
-            int column;
-        } icons[3] = {{kinds.standard, &u.icon, kColIcon},
-                      {kinds.desert, &u.desertIcon, kColDesertIcon},
-                      {kinds.winter, &u.winterIcon, kColWinterIcon}};
-        for (const auto& i : icons) {
-            if (!i.on || *i.icon != from) continue;
-            *i.icon = to;
-            fixer.grid.SetCell(i.column, n + 1, std::to_string(to));
+        const bool on[3] = {kinds.standard, kinds.desert, kinds.winter};
+        for (int k = 0; k < 3; ++k) {
+            // Packed fields: read and written by name, never through a pointer.
+            const uint16_t icon = k == 0 ? u.icon : k == 1 ? u.desertIcon : u.winterIcon;
+            if (!on[k] || icon != from) continue;
+            if (k == 0) u.icon = to;
+            if (k == 1) u.desertIcon = to;
+            if (k == 2) u.winterIcon = to;
+            fixer.grid.SetCell(kColIcon + k, n + 1, std::to_string(to));
             changed = true;
         }
         if (!changed) continue;

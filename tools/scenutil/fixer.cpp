@@ -188,13 +188,18 @@ bool Fixer::ApplyReportAndSave(int slot) {
         if (ParseWholeNumber(grid.Cell(kColIdTag, row), v))
             u.tableNation = uint8_t(std::clamp<int32_t>(v, 0, 100));
         bool iconChanged = false;
-        uint16_t* icons[3] = {&u.icon, &u.desertIcon, &u.winterIcon};
+        // Packed fields: no pointers into the record.
+        auto setIcon = [&u](int k, uint16_t icon) {
+            if (k == 0) u.icon = icon;
+            if (k == 1) u.desertIcon = icon;
+            if (k == 2) u.winterIcon = icon;
+        };
         const uint16_t snapshots[3] = {loadedIcon[size_t(n)], loadedDesertIcon[size_t(n)],
                                        loadedWinterIcon[size_t(n)]};
         for (int k = 0; k < 3; ++k) {
             if (!ParseWholeNumber(grid.Cell(kColIcon + k, row), v)) continue;
-            *icons[k] = uint16_t(v);
-            if (*icons[k] != snapshots[k]) iconChanged = true;
+            setIcon(k, uint16_t(v));
+            if (uint16_t(v) != snapshots[k]) iconChanged = true;
         }
         if (iconChanged) u.keepLoadout = 1;
         if (ParseWholeNumber(grid.Cell(kColMorale, row), v)) u.morale = ClampByte(v);
