@@ -83,7 +83,7 @@ TEST_F(FixerTest, EditsAreAppliedSavedAndReadBack) {
     EXPECT_EQ(fixer.loadedSlot, kSlot);
     EXPECT_EQ(fixer.labelLoaded, "Fixer test, edited");
     EXPECT_EQ(fixer.scenarioNames[kSlot], "Fixer test, edited");
-    EXPECT_EQ(gScenario.keepCore, 1);
+    EXPECT_EQ(+gScenario.keepCore, 1);
     EXPECT_EQ(Cell(kColName, kUnitHq), "Command Tank Al");
     EXPECT_EQ(Cell(kColNation, kUnitHq), "51");
     EXPECT_EQ(Cell(kColIdTag, kUnitHq), "100");
@@ -108,11 +108,11 @@ TEST_F(FixerTest, ANationAbove99ShowsAsStoredAndIsSavedAsNation0) {
     fixer.FillReportGrid();
     EXPECT_EQ(Cell(kColNation, kUnitRifles), "120");
     EXPECT_EQ(Cell(kColNationName, kUnitRifles), "Germany");
-    EXPECT_EQ(gUnit[kUnitRifles].nation, 0);
+    EXPECT_EQ(+gUnit[kUnitRifles].nation, 0);
     Type(kColNation, kUnitCarrier, "356"); // low 8 bits: 100, which is no nation either
     ASSERT_TRUE(fixer.ApplyReportAndSave(kSlot));
-    EXPECT_EQ(gUnit[kUnitRifles].nation, 0);
-    EXPECT_EQ(gUnit[kUnitCarrier].nation, 0);
+    EXPECT_EQ(+gUnit[kUnitRifles].nation, 0);
+    EXPECT_EQ(+gUnit[kUnitCarrier].nation, 0);
 }
 
 TEST_F(FixerTest, ASaveRefusedForAPbemPasswordReturnsAtOnce) {
@@ -142,7 +142,7 @@ TEST_F(FixerTest, AFailedSaveSaysSoAndWritesNoComment) {
     fs::remove_all(gameFolder + "/scenarios/kfscn010.dat");
     EXPECT_EQ(boxes.Log().back(), "WinKFTRV Missionwright: Save FAILED!");
     EXPECT_EQ(SlotText(kSlot), "Fixer test");
-    EXPECT_EQ(gScenario.keepCore, 1) << "the tables keep what was applied";
+    EXPECT_EQ(+gScenario.keepCore, 1) << "the tables keep what was applied";
 }
 
 TEST_F(FixerTest, UnusedSlotsDisableLoadButADoubleClickStillLoads) {

@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // The two nations of the fixture files: Algeria and Slovakia in the nation table.
 inline constexpr int kNationA = 50, kNationB = 51;
 // Weapon entries of both files.
-enum : int { kGun = 1, kAtgm = 2, kMg = 3 };
+enum : int { kGun = 1, kAtgm = 2, kMg = 3, kGunLauncher = 4 };
 // Unit entries of both files; entry 5 is empty.
 enum : int {
     kTank = 1,
@@ -40,7 +40,9 @@ enum : int {
     kLateTank = 4,
     kEmptyEntry = 5,
     kOldTank = 6,
-    kSpAtgm = 7
+    kSpAtgm = 7,
+    kFoVehicle = 8,
+    kMbt = 9,
 };
 
 inline OobWeaponEntry Weapon(const char* name, uint8_t cls, uint8_t warhead, uint8_t penHe, uint8_t penAp,
@@ -106,7 +108,14 @@ inline void WriteFixtureOob(const std::string& folder, int nation) {
     PutOobUnit(image.data(), kLateTank,
                Unit(nation, "Late Tank", 13, 150, 4, {{kGun, 20, 10}}, 76, 8, 99, 12));
     PutOobUnit(image.data(), kOldTank, Unit(nation, "Old Tank", 13, 80, 4, {{kGun, 20, 10}}, 46, 1, 76, 6));
+    PutOobWeapon(image.data(), kGunLauncher, Weapon("Gun Launcher", 13, 5, 10, 40, 12, 0, 30));
     PutOobUnit(image.data(), kSpAtgm, Unit(nation, "SP ATGM", 19, 90, 3, {{kGun, 10, 5}}, 46, 1, 120, 12));
+    OobUnitEntry fo = Unit(nation, "FO Vehicle", 57, 40, 3, {{kMg, 10, 0}}, 46, 1, 120, 12);
+    fo.armour[0] = 0; // no hull front armour: the game's rule makes it no transport
+    PutOobUnit(image.data(), kFoVehicle, fo);
+    OobUnitEntry mbt = Unit(nation, "Launcher MBT", 59, 200, 3, {{kGunLauncher, 10, 5}}, 46, 1, 120, 12);
+    mbt.liftCapacity = 2;
+    PutOobUnit(image.data(), kMbt, mbt);
     char name[64];
     std::snprintf(name, sizeof name, "/game data/oobs/obat%.3d.obf", nation);
     ASSERT_TRUE(WriteOobFile(folder + name, image.data()));
