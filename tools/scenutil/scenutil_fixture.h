@@ -65,15 +65,15 @@ inline OobWeaponEntry Weapon(const char* name, uint8_t cls, uint8_t warhead, uin
 }
 
 inline OobUnitEntry Unit(int nation, const char* name, uint8_t cls, uint16_t cost, uint8_t crew,
-                         std::initializer_list<std::array<uint8_t, 3>> slots, uint8_t from, uint8_t fromMonth,
-                         uint8_t to, uint8_t toMonth) {
+                         std::initializer_list<std::array<uint8_t, 3>> weaponSlots, uint8_t from,
+                         uint8_t fromMonth, uint8_t to, uint8_t toMonth) {
     OobUnitEntry u{};
     std::snprintf(u.name, sizeof u.name, "%s", name);
     u.unitClass = cls;
     u.size = 3;
     u.crew = crew;
     int k = 0;
-    for (const auto& s : slots) {
+    for (const auto& s : weaponSlots) {
         u.weapons[k] = s[0];
         u.rounds[k][0] = s[1];
         u.rounds[k][1] = s[2];

@@ -54,6 +54,10 @@ std::string InGameFolder(const std::string& relative) {
 }
 
 void StartGameData() {
+    // The game's start-up takes its heap and cache once per process.
+    static bool started = false;
+    if (started) return;
+    started = true;
     gameFolder = winsys::GetCurrentDirectory();
     std::snprintf(gGameFolder, sizeof gGameFolder, "%s", gameFolder.c_str());
     // No window of the game's own: its layer runs headless, and its clock never waits for input.

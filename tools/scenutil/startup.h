@@ -23,7 +23,8 @@ std::string InGameFolder(const std::string& relative);
 // Runs the game's data start-up (heap, shape cache, fonts, pictures, colour cycles, settings, the
 // logs, the PBEM security store, preferences, leader names and ranks) on the window layer's
 // headless back end, with the utility's older unit and building rules. A missing resource ends the
-// process with the game's message and exit code, shown in a box before any window appears.
+// process with the game's message and exit code, shown in a box before any window appears. Runs
+// once in a process; later calls do nothing.
 void StartGameData();
 
 } // namespace scenutil
