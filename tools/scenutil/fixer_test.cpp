@@ -109,6 +109,11 @@ TEST_F(FixerTest, ANationAbove99ShowsAsStoredAndIsSavedAsNation0) {
     EXPECT_EQ(Cell(kColNation, kUnitRifles), "120");
     EXPECT_EQ(Cell(kColNationName, kUnitRifles), "Germany");
     EXPECT_EQ(+gUnit[kUnitRifles].nation, 0);
+    // A formation number outside the table has no designator and leads nothing.
+    gUnit[kUnitCarrier].formation = 999;
+    fixer.FillReportGrid();
+    EXPECT_EQ(Cell(kColFormation, kUnitCarrier), "999 -  [1]");
+    EXPECT_EQ(Cell(kColFormLeader, kUnitCarrier), "No");
     Type(kColNation, kUnitCarrier, "356"); // low 8 bits: 100, which is no nation either
     ASSERT_TRUE(fixer.ApplyReportAndSave(kSlot));
     EXPECT_EQ(+gUnit[kUnitRifles].nation, 0);

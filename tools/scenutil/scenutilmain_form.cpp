@@ -75,12 +75,13 @@ void FillList(QTreeWidget* list, const std::vector<std::string>& texts) {
     list->setUpdatesEnabled(true);
 }
 
-// The grid's in-place editors: the name up to 15 characters, the nation two digits, the id tag three.
+// The grid's in-place editors, chosen by the column's title: the name up to 15 characters of any
+// kind, the nation up to two digits, the id tag up to three.
 ColumnEditor FixerColumnEditor(int column) {
     const std::string title = kFixerTitles[size_t(column)];
     if (title == "Name*") return {15, {}};
-    if (title == "OOB*") return {0, QStringLiteral("99")};
-    if (title == "id tag*") return {0, QStringLiteral("999")};
+    if (title == "OOB*") return {0, QStringLiteral("00")};
+    if (title == "id tag*") return {0, QStringLiteral("000")};
     return {};
 }
 
