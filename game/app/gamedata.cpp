@@ -106,6 +106,17 @@ int32_t PreferredMapHeight() {
     return h < 20 || h > 200 ? 200 : h;
 }
 
+void SetBattleAndCampaignStartValues() {
+    FirstGroup();
+    SecondGroup();
+    ThirdGroup();
+    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
+    gUserCampaignWord = 0;
+    gUsrCampNum = 0;
+    gOverviewOriginX = gOverviewOriginY = 0;
+    FourthGroup();
+}
+
 void InitGameData() {
     // Outside a game folder nothing is created: the logs and the security store wait for one.
     CheckGameFolder();

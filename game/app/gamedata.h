@@ -12,3 +12,7 @@
 int32_t PreferredMapWidth();
 int32_t PreferredMapHeight();
 void InitGameData();
+// The battle and campaign fields of the game state at the start values InitGameData gives them
+// (the op-fire filters, the extra block, the logs and the security store aside), for a program that
+// runs on the game's data with a start of its own.
+void SetBattleAndCampaignStartValues();

@@ -49,9 +49,11 @@ void FreeImage(uint8_t*& image) {
 }
 
 // Said with every start-up failure, so a player knows where the game must be started.
-constexpr const char* kHowToStart =
-    "Start winKFTRV from inside a game folder (the folder that holds \"game data\"), or run "
-    "scripts/play to play on the sample game folder.";
+std::string HowToStart() {
+    return std::string("Start ") + gProgramName +
+           " from inside a game folder (the folder that holds \"game data\"), or run "
+           "scripts/play to play on the sample game folder.";
+}
 
 // Which file in which folder, and whether it is missing or there but unreadable.
 std::string FileProblem(const char* path) {
@@ -63,7 +65,7 @@ std::string FileProblem(const char* path) {
 
 // Tells the failure on standard error and in a message box, then ends the process with its code.
 [[noreturn]] void EndStartUp(int code, const std::string& text) {
-    std::fprintf(stderr, "winKFTRV: %s\n", text.c_str());
+    std::fprintf(stderr, "%s: %s\n", gProgramName, text.c_str());
     std::fflush(stderr);
     ShowErrorBox("Fatal Error", text.c_str());
     EndProcessWithCode(code);
@@ -74,7 +76,7 @@ std::string FileProblem(const char* path) {
 uint8_t* LoadFontOrExit(const char* path) {
     uint8_t* font = LoadImage(path);
     if (font && !gfx::FontValid(font, ImageSize(font))) FreeImage(font);
-    if (!font) EndStartUp(kExitNoFont, "The font " + FileProblem(path) + "\n" + kHowToStart);
+    if (!font) EndStartUp(kExitNoFont, "The font " + FileProblem(path) + "\n" + HowToStart());
     return font;
 }
 
@@ -83,7 +85,8 @@ uint8_t* LoadShapesOrExit(const char* path) {
     uint8_t* shapes = LoadImage(path);
     if (shapes && !IsValidShapeImage(shapes, ImageSize(shapes))) FreeImage(shapes);
     if (!shapes)
-        EndStartUp(kExitNoInterfaceShape, "The interface shape file " + FileProblem(path) + "\n" + kHowToStart);
+        EndStartUp(kExitNoInterfaceShape,
+                   "The interface shape file " + FileProblem(path) + "\n" + HowToStart());
     return shapes;
 }
 
@@ -114,7 +117,7 @@ void LoadPaletteOrExit() {
     // A picture without a readable palette is as good as none: every colour would be wrong.
     if (!ok)
         EndStartUp(kExitNoPalette, std::string("palette.lbm not loaded\n") + "The palette picture " +
-                                       FileProblem(path) + "\n" + kHowToStart);
+                                       FileProblem(path) + "\n" + HowToStart());
 }
 
 void SetPaneClips() {
@@ -156,8 +159,8 @@ void CheckGameFolder() {
     struct stat st;
     const std::string data = winsys::ResolvePath("game data");
     if (::stat(data.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return;
-    EndStartUp(kExitNoFont, std::string(gGameFolder) + " is not a game folder: it has no \"game data\" folder.\n" +
-                                kHowToStart);
+    EndStartUp(kExitNoFont, std::string(gGameFolder) +
+                                " is not a game folder: it has no \"game data\" folder.\n" + HowToStart());
 }
 
 void ShowErrorBox(const char* title, const char* text) {

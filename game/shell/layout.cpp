@@ -15,6 +15,7 @@ int32_t gBaseWidth = 640, gBaseHeight = 480;
 bool gFullScreen = false;
 int32_t gFullScreenClientWidth = 0, gFullScreenClientHeight = 0, gFrameWidth = 0;
 int32_t gDesktopWidth = 0, gDesktopHeight = 0;
+bool gTrim1366Desktop = true;
 
 // The base layout; row 6 (the picture strip) has no layout row.
 int32_t gLayoutRects[8][4] = {
@@ -79,7 +80,7 @@ void ApplyScreenSize() {
         gScreenExtraX = gDesktopWidth - 640;
         gScreenExtraY = gDesktopHeight - 480;
         // A 1366-wide desktop shows a 1360-wide window; the base keeps the desktop width.
-        if (!gFullScreen && gDesktopWidth == 1366) {
+        if (!gFullScreen && gDesktopWidth == 1366 && gTrim1366Desktop) {
             gScreenWidth = 1360;
             gScreenExtraX = 720;
         }

@@ -14,6 +14,9 @@ extern bool gFullScreen;
 // Kept from the system at start.
 extern int32_t gFullScreenClientWidth, gFullScreenClientHeight, gFrameWidth;
 extern int32_t gDesktopWidth, gDesktopHeight;
+// A window on a 1366-wide desktop is 1360 wide (the game's rule); a program that shows the desktop's
+// full width sets this false.
+extern bool gTrim1366Desktop;
 
 extern int32_t gLayoutRects[8][4];
 extern int16_t gPaneRects[kPaneCount][4];

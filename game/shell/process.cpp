@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+const char* gProgramName = "winKFTRV";
 void (*gShutdownHook)() = nullptr;
 
 [[noreturn]] void EndProcessWithCode(int code) {

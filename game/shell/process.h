@@ -2,6 +2,9 @@
 // hook, so code below it can end the run without calling up into it.
 #pragma once
 
+// The program's name in what it tells on standard error and in its start-up messages.
+extern const char* gProgramName;
+
 // Called before the process ends; the program sets it to its system-layer shutdown.
 extern void (*gShutdownHook)();
 

@@ -89,8 +89,10 @@ void ReadDisplaySettings() {
     gDebugFileOn = Flag("debug", "FLAGDebugFileOn");
     FLAGCheatOn = Flag("debug", "FLAGCheatOn");
 
-    ReadGameSettings();
+    if (gGameSectionReader) gGameSectionReader();
 }
+
+void (*gGameSectionReader)() = ReadGameSettings;
 
 void ReadGameSettings() {
     GameSettingsIni();

@@ -41,5 +41,9 @@ extern uint8_t gSettingsYear;
 
 // gGameFolder + "\game data\VASKGAME.INI"
 const char* GameSettingsIni();
+// Reads [graphics], [screen] and [debug], then the program's [game] section through the reader below.
 void ReadDisplaySettings();
 void ReadGameSettings();
+// The [game] reader that ReadDisplaySettings ends with: the game's own unless another program that
+// runs on the game's code puts its own here.
+extern void (*gGameSectionReader)();

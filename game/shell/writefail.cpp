@@ -9,6 +9,7 @@
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
+#include "game/shell/process.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 #include "platform/gfx/gfx.h"
@@ -16,7 +17,7 @@
 
 void ReportWriteFailure(const std::string& path, int error) {
     const char* reason = error ? std::strerror(error) : "the file could not be written";
-    std::fprintf(stderr, "winKFTRV: cannot write \"%s\": %s\n", path.c_str(), reason);
+    std::fprintf(stderr, "%s: cannot write \"%s\": %s\n", gProgramName, path.c_str(), reason);
     if (!gScreenBuffer) return; // no screen: standard error is all there is
     int32_t ox = 0, oy = 0;
     GetCentringOffset(ox, oy);
