@@ -657,23 +657,25 @@ void BeachStripCommand(const MapEditPanel& panel) {
     EditBarClear();
 }
 
-void CityGridCommand(MapEditState& ed, const MapEditPanel& panel) {
+int16_t CityGridCommand(MapEditState& ed, const MapEditPanel& panel) {
     const int16_t savedMode = gBuildingSizeMode;
     gBuildingSizeMode = 0;
     const int16_t answer = InputNumber(kMessageBar, "Enter how large a city grid you want to place: ");
     // A cancelled prompt places nothing.
+    int16_t size = 0;
     if (answer != kInputCancelled) {
-        const int16_t size = answer < 1 ? int16_t(1) : answer > 99 ? int16_t(99) : answer;
+        size = answer < 1 ? int16_t(1) : answer > 99 ? int16_t(99) : answer;
         BeforeChange(panel);
         BuildCityGridSection(gCursorX, gCursorY, size);
     }
     gBuildingSizeMode = savedMode;
-    if (answer == kInputCancelled) return;
+    if (answer == kInputCancelled) return 0;
     FixUpMapHexes();
     BuildEdgeTiles();
     KeepCursorInViewMargin();
     MarkOverviewStale();
     ed.tool = 0;
+    return size;
 }
 
 void FillCommand(const MapEditState& ed, const MapEditPanel& panel) {
