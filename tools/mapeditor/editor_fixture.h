@@ -43,6 +43,7 @@ class MapTablesTest : public screenkit_test::ScreenFixture {
   protected:
     void SetUp() override {
         ScreenFixture::SetUp();
+        winsys::scripted::KeepFrames(1);
         gDisplayDelays = 0;
         SeedRandom(3);
         ClearMapData();
