@@ -1,0 +1,139 @@
+#include "tools/mapeditor/mainmenu.h"
+
+#include "tools/mapeditor/editorrun_fixture.h"
+
+#include <cstring>
+
+#include "game/common/battlestate.h"
+#include "game/common/scenario.h"
+#include "game/standins/notices.h"
+#include "tools/mapeditor/undoring.h"
+
+namespace {
+
+using namespace editorrun;
+using namespace mapeditor;
+
+TEST(PictureSets, TheRowsGivenInFullAndTheRunsOfTheOthers) {
+    const int32_t given[][4] = {
+        {0, 1, 11286, 11361},      {1, 11362, 11211, 11287},  {2, 11288, 11363, 11212},
+        {3, 11213, 11289, 11364},  {75, 11435, 11436, 11437}, {89, 11474, 11475, 11476},
+        {90, 11477, 11478, 11479}, {91, 11480, 11481, 11482}, {92, 11483, 11484, 11485},
+    };
+    for (const auto& g : given)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(kPictureSets[g[0]][k], g[k + 1]) << "row " << g[0];
+    // Rows 0 to 74 hold one picture of each run, rows 75 to 92 pictures after them.
+    for (int r = 1; r < 75; ++r) {
+        int inRun[3] = {0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            const int32_t p = kPictureSets[r][k];
+            inRun[0] += p >= 11211 && p <= 11285;
+            inRun[1] += p >= 11286 && p <= 11360;
+            inRun[2] += p >= 11361 && p <= 11434;
+        }
+        EXPECT_EQ(inRun[0] * 100 + inRun[1] * 10 + inRun[2], 111) << "row " << r;
+    }
+    for (int r = 75; r < kPictureSetCount; ++r)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(kPictureSets[r][k], 11435);
+            EXPECT_LE(kPictureSets[r][k], 11485);
+        }
+}
+
+TEST(DateSteps, YearsWrapBetween1946And2020AndMonthsBetweenDecemberAndJanuary) {
+    struct Case {
+        int16_t from, by, to;
+    } years[] = {
+        {115, 10, 46},  // Next Decade from 2015
+        {50, -10, 120}, // Previous Decade from 1950
+        {46, -1, 120},  // Previous Year from 1946
+        {120, 1, 46},   {110, 10, 120}, {56, -10, 46}, {70, 1, 71},
+    };
+    for (const Case& c : years)
+        EXPECT_EQ(StepYear(c.from, c.by), c.to) << c.from << " " << c.by;
+    EXPECT_EQ(StepMonth(12, 1), 1);
+    EXPECT_EQ(StepMonth(1, -1), 12);
+    EXPECT_EQ(StepMonth(5, 1), 6);
+}
+
+bool OnMainMenu() {
+    return ActiveItem(kMenuEditMap) != nullptr;
+}
+
+// The season button's id as it shows the season.
+bool SeasonButtonShows(int16_t id) {
+    return ActiveItem(id) != nullptr;
+}
+
+class MainMenuRun : public EditorRun {
+  protected:
+    void TearDown() override {
+        gStandInHook = nullptr;
+        gStandInNotices = true;
+        EditorRun::TearDown();
+    }
+};
+
+TEST_F(MainMenuRun, SeasonAndDateButtonsStepAndWrapBesideTwoDifferentPictureRows) {
+    When(OnMainMenu, [] {
+        EXPECT_EQ(+gEditorMode, 1);
+        EXPECT_EQ(+gScenario.season, kSeasonSummer);
+        EXPECT_TRUE(SeasonButtonShows(kMenuSummer));
+        gScenario.year = 115;
+        gScenario.month = 12;
+        ForgetTexts();
+    });
+    ThenClickUntil(kMenuNextDecade, [] { return gScenario.year == 46; });
+    When([] { return Shown("December 1946"); });
+    ThenClickUntil(kMenuNextMonth, [] { return gScenario.month == 1; });
+    ThenClickUntil(kMenuPreviousYear, [] { return gScenario.year == 120; });
+    When([] { return Shown("January 2020"); }, [] { gScenario.year = 50; });
+    ThenClickUntil(kMenuPreviousDecade, [] { return gScenario.year == 120; });
+    ThenClickUntil(kMenuPreviousMonth, [] { return gScenario.month == 12; });
+    // Summer, then desert, winter and summer again; each press shows the season it chose.
+    ThenClickUntil(kMenuSummer, [] { return SeasonButtonShows(kMenuDesert); });
+    Then([] { EXPECT_EQ(+gScenario.season, kSeasonDesert); });
+    ThenClickUntil(kMenuDesert, [] { return SeasonButtonShows(kMenuWinter); });
+    Then([] { EXPECT_EQ(+gScenario.season, kSeasonWinter); });
+    Snapshot("mapeditor_menu_winter");
+    // A nation change picks a location but leaves the season chosen here.
+    Then([] {
+        gStandInNotices = false;
+        gStandInHook = [](const char* name, int side) {
+            if (std::strcmp(name, "NationPickerScreen") == 0) gScenario.nation[side] = 13;
+        };
+    });
+    ThenClickUntil(kMenuNation0, [] { return gScenario.nation[0] == 13; });
+    When(OnMainMenu, [] {
+        EXPECT_EQ(+gScenario.season, kSeasonWinter);
+        EXPECT_TRUE(SeasonButtonShows(kMenuWinter));
+        EXPECT_NE(+gScenario.location, 999) << "the location follows the nations and the date";
+    });
+    ThenClickUntil(kMenuWinter, [] { return SeasonButtonShows(kMenuSummer); });
+    Then([] {
+        EXPECT_EQ(+gScenario.season, kSeasonSummer);
+        const MainMenuPictures& p = MainMenuPicturesShown();
+        EXPECT_NE(p.setA, p.setB);
+        EXPECT_GE(p.setA, 0);
+        EXPECT_LT(p.setB, kPictureSetCount);
+    });
+    Then([] { ClickItem(ActiveItem(kMenuExit)); });
+    EXPECT_EQ(Run(), 0);
+}
+
+TEST_F(MainMenuRun, LoadMapLeftWithoutAMapComesBackWithoutEditing) {
+    static int16_t writePos = 0;
+    When(OnMainMenu, [] { writePos = gUndoRing.writePos; });
+    ThenClickUntil(kMenuLoadMap, [] { return !OnMainMenu(); });
+    Snapshot("mapeditor_load_list");
+    Then([] { sc::Key(winsys::VK_ESCAPE); });
+    When(OnMainMenu, [] {
+        EXPECT_EQ(gUndoRing.writePos, writePos)
+            << "the edit screen, which stores the map on entry, was not shown";
+        sc::Key(winsys::VK_ESCAPE); // Escape leaves the menu and the program
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
