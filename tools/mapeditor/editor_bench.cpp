@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "game/common/appstate.h"
+#include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/resources.h"
@@ -47,6 +49,7 @@ struct Screen {
         winsys::SelectBackend(winsys::Backend::Scripted);
         winsys::scripted::Reset();
         winsys::scripted::KeepFrames(1);
+        winsys::scripted::SetMetrics(1920, 1050, 4, 1920, 1080);
         winsys::StartLayer("bench", nullptr);
         winsys::WindowClass cls;
         cls.className = "bench";
@@ -56,6 +59,7 @@ struct Screen {
                 winsys::Present(pixels, width, height, pitch, palette);
             });
         CreateBlockHeap(8'000'000);
+        gFullScreen = true;
         gBaseWidth = 640;
         gBaseHeight = 480;
         ApplyScreenSize();
