@@ -1,7 +1,7 @@
 // The whole program run as a player runs it: VaskMapEdit started on the scripted back end in a
-// sample game folder of its own, and a list of steps that play the player's part. Each step runs on
-// one of the program's own pumps; a step that finds the screen not ready yet (its button not added)
-// is tried again a little later, and a few passes go by between steps so that input is taken whole.
+// copy of the sample game folder of its own, and a list of steps that play the player's part. Each step runs
+// on one of the program's own pumps; a step that finds the screen not ready yet (its button not added) is
+// tried again a little later, and a few passes go by between steps so that input is taken whole.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,7 +23,6 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
-#include "sampledata/generator.h"
 #include "testkit/testkit.h"
 #include "tools/mapeditor/shell.h"
 
@@ -161,8 +160,7 @@ class EditorRun : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         folder_ = fs::temp_directory_path() / ("mapeditor_run_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        sample::RunAllSteps(folder_.string());
+        fs::copy(VASK_SAMPLE_FOLDER, folder_, fs::copy_options::recursive);
     }
     static void TearDownTestSuite() { fs::remove_all(folder_); }
 

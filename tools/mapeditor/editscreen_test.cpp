@@ -150,6 +150,43 @@ TEST_F(EditorRun, TheAutoSaveRunsFiveMinutesAfterEntryAndAgainFiveMinutesLater) 
     EXPECT_EQ(Run(), 0);
 }
 
+TEST_F(EditorRun, ThePanelCarriesTheEditorsKeysPicturesAndCommandColumn) {
+    EnterEditScreen();
+    Then([] {
+        ASSERT_NE(ActiveItem(10), nullptr);
+        EXPECT_EQ(ActiveItem(10)->hotKey, 'b') << "the level 2 hill";
+        ASSERT_NE(ActiveItem(121), nullptr);
+        EXPECT_EQ(ActiveItem(121)->frame[0], gJungle ? 665 : 660) << "the picture shows whether palms are on";
+        const struct {
+            int16_t id;
+            char key;
+        } column[] = {{kEditHelp, '?'},        {kEditSnapshot, ':'},     {kEditUndo, '{'},
+                      {kEditRedo, '}'},        {kEditLoadMap, 'l'},      {kEditSelect, 'z'},
+                      {kEditClearCursor, ' '}, {kEditRemoveDamage, '!'}, {kEditMapGenerator, '\\'},
+                      {kEditRandomMap, '='},   {kEditMapLocation, ','},  {kEditQuickSave, '"'}};
+        for (const auto& c : column) {
+            const MenuItem* item = ActiveItem(c.id);
+            ASSERT_NE(item, nullptr) << c.id;
+            EXPECT_EQ(item->hotKey, c.key) << c.id;
+            EXPECT_EQ(item->x0, 25) << c.id;
+        }
+        EXPECT_EQ(ActiveItem(kEditRestore), nullptr) << "no snapshot yet";
+        EXPECT_EQ(ActiveItem(kEditPaste), nullptr) << "nothing copied yet";
+        sc::Char('n');
+    });
+    // Page 1 keeps Fill and its range where the game's screen has its generator buttons.
+    When([] { return ActiveItem(308) != nullptr; },
+         [] {
+             EXPECT_NE(ActiveItem(111), nullptr);
+             EXPECT_NE(ActiveItem(112), nullptr);
+             EXPECT_EQ(ActiveItem(312), nullptr);
+             EXPECT_EQ(ActiveItem(313), nullptr);
+         });
+    Snapshot("mapeditor_page1");
+    QuitToMenuAndExit();
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(EditorRun, AQuickSaveThatCannotBeWrittenSaysSoAndNeverSaysSaved) {
     fs::remove(folder_ / kQuickSaveFile);
     fs::create_directories(folder_ / kQuickSaveFile); // a folder where the file must go
