@@ -6,7 +6,7 @@
 
 #include "game/common/battlestate.h"
 #include "game/common/scenario.h"
-#include "game/standins/notices.h"
+#include "game/setup/nations.h"
 #include "tools/mapeditor/undoring.h"
 
 namespace {
@@ -66,14 +66,7 @@ bool SeasonButtonShows(int16_t id) {
     return ActiveItem(id) != nullptr;
 }
 
-class MainMenuRun : public EditorRun {
-  protected:
-    void TearDown() override {
-        gStandInHook = nullptr;
-        gStandInNotices = true;
-        EditorRun::TearDown();
-    }
-};
+using MainMenuRun = EditorRun;
 
 TEST_F(MainMenuRun, SeasonAndDateButtonsStepAndWrapBesideTwoDifferentPictureRows) {
     When(OnMainMenu, [] {
@@ -97,14 +90,13 @@ TEST_F(MainMenuRun, SeasonAndDateButtonsStepAndWrapBesideTwoDifferentPictureRows
     ThenClickUntil(kMenuDesert, [] { return SeasonButtonShows(kMenuWinter); });
     Then([] { EXPECT_EQ(+gScenario.season, kSeasonWinter); });
     Snapshot("mapeditor_menu_winter");
-    // A nation change picks a location but leaves the season chosen here.
-    Then([] {
-        gStandInNotices = false;
-        gStandInHook = [](const char* name, int side) {
-            if (std::strcmp(name, "NationPickerScreen") == 0) gScenario.nation[side] = 13;
-        };
-    });
-    ThenClickUntil(kMenuNation0, [] { return gScenario.nation[0] == 13; });
+    // A nation change picks a location but leaves the season chosen here: the picker's flag of
+    // nation 44 (its button id 2, offered up to 12/2020), then CONTINUE.
+    constexpr int16_t kPickerContinue = 199;
+    ThenClickUntil(kMenuNation0, [] { return ActiveItem(kPickerContinue) != nullptr; });
+    Snapshot("mapeditor_nation_picker");
+    ThenClickUntil(FlagButtonId(44), [] { return gScenario.nation[0] == 44; });
+    ThenClickUntil(kPickerContinue, OnMainMenu);
     When(OnMainMenu, [] {
         EXPECT_EQ(+gScenario.season, kSeasonWinter);
         EXPECT_TRUE(SeasonButtonShows(kMenuWinter));
