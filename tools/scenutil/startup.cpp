@@ -65,6 +65,8 @@ void StartGameData() {
     winsys::scripted::Reset();
     winsys::scripted::SetWatchdog(std::numeric_limits<uint32_t>::max());
     gShutdownHook = ShowStartUpFailure;
+    // The game's start-up messages name the program the user started.
+    gProgramName = "MissionwrightTRV";
     gUnitTypeRules = UnitTypeRules::Older;
     gBuildingRules = BuildingRules::Older;
     ReadDisplaySettings();
