@@ -125,12 +125,9 @@ std::array<Rgb, 256> BuiltInPalette() {
     return p;
 }
 
-bool ReadShapeFileBytes(const std::string& path, Bytes& bytes) {
+bool ReadFileBytes(const std::string& path, Bytes& bytes) {
     FILE* f = winsys::OpenFile(path, "rb");
-    if (!f) {
-        CannotOpen(path);
-        return false;
-    }
+    if (!f) return false;
     Bytes out;
     uint8_t buf[65536];
     size_t n;
@@ -141,12 +138,14 @@ bool ReadShapeFileBytes(const std::string& path, Bytes& bytes) {
     }
     ok = ok && !std::ferror(f);
     std::fclose(f);
-    if (!ok) {
-        CannotOpen(path);
-        return false;
-    }
-    bytes.swap(out);
-    return true;
+    if (ok) bytes.swap(out);
+    return ok;
+}
+
+bool ReadShapeFileBytes(const std::string& path, Bytes& bytes) {
+    if (ReadFileBytes(path, bytes)) return true;
+    CannotOpen(path);
+    return false;
 }
 
 IndexResult ReadShapeIndex(const std::string& path, int& maxLastRow, int& maxLastColumn) {
@@ -263,7 +262,7 @@ std::vector<uint8_t> EncodeImageRows() {
     return out;
 }
 
-bool ConvertBitmapToImage() {
+bool ConvertBitmapToImage(const std::function<void()>& shown) {
     const BitmapBuffer& bm = gBitmap;
     const int w = std::min(bm.width, kCanvasColumns), h = std::min(bm.height, kCanvasRows);
     int left = kCanvasColumns, right = 0, top = -1, bottom = -1;
@@ -295,6 +294,7 @@ bool ConvertBitmapToImage() {
         }
     WorkingPalette = BasePalette;
     WorkingPalette[255] = TransparentColour;
+    if (shown) shown();
 
     Bytes sdf;
     PutU16(sdf, gImageHead.lastRow);
@@ -328,6 +328,12 @@ uint32_t NextLargerImageOffset(int image) {
 }
 
 bool ReplaceImage(int k) {
+    if (k < 0 || uint32_t(k) >= ShapeIndex.count) {
+        forms::ErrorBox("There is no image #" + std::to_string((long long)k + 1) + " in " + ShapeIndex.path +
+                            ".",
+                        kErrorCaption);
+        return false;
+    }
     Bytes sdf, file;
     if (!ReadShapeFileBytes(WorkFile("New_shp.sdf"), sdf) || !ReadShapeFileBytes(ShapeIndex.path, file))
         return false;

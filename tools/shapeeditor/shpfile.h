@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ extern std::string workFolder;
 // the game's.
 std::array<Rgb, 256> BuiltInPalette();
 
+// The whole file (at most 256 MB), or false when it cannot be read; shows nothing.
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 // The whole file, or false (with the box "Could not open file <path>.") when it cannot be read.
 bool ReadShapeFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
@@ -102,11 +105,12 @@ std::vector<uint8_t> EncodeImageRows();
 // gBitmap into gCanvas and gImageHead, then the work files "New_shp.sdf" (head and rows) and
 // "New_shp.shp" (a one-image shape file with a palette block of entries 0..239 of BasePalette in the
 // files' 0..63 components). False, with a box, when the bitmap has no pixel of another colour than
-// TransparentColour or a file cannot be written.
-bool ConvertBitmapToImage();
+// TransparentColour or a file cannot be written. shown is called once the canvas holds the image,
+// before the files are written.
+bool ConvertBitmapToImage(const std::function<void()>& shown = {});
 // "Bignew.shp" beside the current file: a copy of it with image k (from 0) replaced by "New_shp.sdf",
-// later images and palettes moved by the difference in length. False, with a box, when a file cannot
-// be read or written or the table does not fit the file.
+// later images and palettes moved by the difference in length. False, with a box, when the image is
+// not in ShapeIndex, a file cannot be read or written or the table does not fit the file.
 bool ReplaceImage(int image);
 // "Bignew.shp" beside the current file: a copy of it with "New_shp.sdf" as a new last image sharing
 // the last image's palette. False, with a box, as ReplaceImage, and for a file of 10000 images.
