@@ -44,6 +44,7 @@ Rgb PixelAt(const QImage& image, int x, int y) {
 }
 
 void Shot(QWidget* w, const std::string& name) {
+    std::filesystem::create_directories(testkit::FramesDir());
     w->grab().save(forms::PathToQt(testkit::FramesDir() + "/ShapeEditor." + name + ".png"));
 }
 
