@@ -93,13 +93,25 @@ TEST_F(EditorWindow, StartsWithoutSettingsAndShowsTheBoxesAfterFourTicks) {
 }
 
 TEST_F(EditorWindow, TheSettingsFileGivesThePaletteAndPlacesAndIsWrittenAtExit) {
-    folder.Write("Spritewright.cfg",
-                 std::string("1\nmy.pal  \nsecond.pal\n10 20\n30 40\n50 60\n70 80\n90 100\n"));
     // 300 entries announced: 256 are read.
     std::string pal = "JASC-PAL\n0100\n300\n";
     for (int i = 0; i < 300; ++i)
         pal += std::to_string(i % 256) + " 7 " + std::to_string(255 - i % 256) + "\n";
     folder.Write("my.pal", pal);
+    // Flag 0: the file is ignored and left as it is.
+    const std::string off = "0\nmy.pal\nsecond.pal\n10 20\n";
+    folder.Write("Spritewright.cfg", off);
+    {
+        TMainForm w(folder.Path(), "");
+        EXPECT_EQ(Text(w.PaletteLbl), "The Vask Varozuvo Palette is loaded at start up ");
+        EXPECT_EQ(BasePalette, BuiltInPalette());
+        EXPECT_EQ(w.BmpForm->pos(), QPoint(0, 0));
+        w.close();
+    }
+    EXPECT_EQ(folder.Read("Spritewright.cfg"), off);
+
+    folder.Write("Spritewright.cfg",
+                 std::string("1\nmy.pal  \nsecond.pal\n10 20\n30 40\n50 60\n70 80\n90 100\n"));
     {
         TMainForm w(folder.Path(), "");
         EXPECT_EQ(Text(w.PaletteLbl), "my.pal");
@@ -266,6 +278,24 @@ TEST_F(EditorWindow, TheCollageTilesThirteenSixtyWideImagesABandAndStops) {
     EXPECT_EQ(PixelAt(q, 62 + 10, 10), BasePalette[1]);
     EXPECT_TRUE(again.SaveCollageBtn->isEnabled());
     Shot(again.ShpForm, "PaletteView");
+}
+
+TEST_F(EditorWindow, AnImageLargerThanTheWindowsIsClippedByThem) {
+    // 700 rows of 900 pixels, each row of one colour.
+    Bytes rows;
+    for (int r = 0; r < 700; ++r) {
+        for (int i = 0; i < 7; ++i)
+            rows.insert(rows.end(), {254, uint8_t(16 + r % 100)});
+        rows.insert(rows.end(), {2 * 11, uint8_t(16 + r % 100), 0});
+    }
+    folder.Write("big.shp", gfx::WriteShapeFile({{Record(699, 899, 0, 0, 899, 699, rows), -1}}));
+    TMainForm w(folder.Path(), folder.Path() + "/big.shp");
+    w.ShowBtn->click();
+    EXPECT_EQ(MemoLines(w).back(), "cols 839, lines 649");
+    EXPECT_EQ(PixelAt(w.ShpForm->picture, 809, 629), BasePalette[16 + 629 % 100]);
+    w.KFFix->MagShowBtn->click();
+    // Canvas row 100 at three times its size.
+    EXPECT_EQ(PixelAt(w.KFFix->picture, 324, 300), BasePalette[16 + 100 % 100]);
 }
 
 TEST_F(EditorWindow, TheHeaderFixerProposesShiftsAndWritesTheHead) {

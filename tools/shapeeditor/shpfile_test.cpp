@@ -150,6 +150,29 @@ TEST_F(ShapeEditorFiles, DecodingFillsTheCanvasRowsOfTheHead) {
     EXPECT_EQ(gCanvas.At(5, 42), 255);
 }
 
+TEST_F(ShapeEditorFiles, DecodedRowsAreClippedAtTheCanvasRightAndBottom) {
+    // Left 830, rows 640..700 of 20 literals each: columns past 838 and rows past 648 are dropped.
+    Bytes codes;
+    for (int r = 640; r <= 700; ++r) {
+        codes.push_back(41);
+        for (int i = 0; i < 20; ++i)
+            codes.push_back(uint8_t(100 + i));
+        codes.push_back(0);
+    }
+    const std::string path =
+        Put("edge.shp", gfx::WriteShapeFile({{Record(700, 849, 830, 640, 849, 700, codes), -1}}));
+    int a, b;
+    ASSERT_EQ(ReadShapeIndex(path, a, b), IndexResult::Loaded);
+    const Bytes file = Get("shapes/edge.shp");
+    ASSERT_TRUE(ReadImageHead(file, 0));
+    ASSERT_TRUE(DecodeImageRows(file, 0));
+    EXPECT_EQ(gCanvas.rowsUsed, 649);
+    EXPECT_EQ(gCanvas.columnsUsed, 839);
+    EXPECT_EQ(gCanvas.At(830, 640), 100);
+    EXPECT_EQ(gCanvas.At(838, 648), 108);
+    EXPECT_EQ(gCanvas.At(829, 648), 255);
+}
+
 TEST_F(ShapeEditorFiles, ASinglePixelIsOneLiteralInTheRowsOfItsBox) {
     Bitmap(40, 30, {{10, 20, 77}});
     ASSERT_TRUE(ConvertBitmapToImage());
