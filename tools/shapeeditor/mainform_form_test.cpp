@@ -86,6 +86,11 @@ TEST_F(EditorWindow, StartsWithoutSettingsAndShowsTheBoxesAfterFourTicks) {
         EXPECT_TRUE(w.MessageMemo->isVisible());
         EXPECT_TRUE(w.FullPalCB->isVisible());
         EXPECT_FALSE(w.Timer1->isActive());
+        // F1 in the memo opens the help.
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.MessageMemo, &f1);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].caption, "Spritewright Help - Features");
         w.close();
     }
     // Without a settings file nothing is written at exit.
@@ -309,6 +314,10 @@ TEST_F(EditorWindow, TheHeaderFixerProposesShiftsAndWritesTheHead) {
     const Bytes before = Get("fix.shp");
     TMainForm w(folder.Path(), folder.Path() + "/fix.shp");
     w.IntroImageClick();
+    // The main window reports the negative Left and still draws the image.
+    w.ShowBtn->click();
+    EXPECT_EQ(MemoLines(w)[4], "#1 Problem??");
+    EXPECT_EQ(PixelAt(w.ShpForm->picture, 0, 0), BasePalette[30]);
     w.KFFixBtn->click();
     TKFFix& f = *w.KFFix;
     EXPECT_EQ(Text(f.NumberLbl), "#1");
