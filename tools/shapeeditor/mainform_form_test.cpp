@@ -182,7 +182,7 @@ TEST_F(EditorWindow, AShapeFileArgumentIsLoadedAtStartAndOtherFilesAreIgnored) {
 
 TEST_F(EditorWindow, AnImageShownExportedImportedAndReplacedKeepsItsPixelsForTheGame) {
     const std::string path = Sample();
-    const Bytes original = Get("icons.shp");
+    const Bytes loaded = Get("icons.shp");
     TMainForm w(folder.Path(), path);
     w.IntroImageClick();
     w.show();
@@ -191,7 +191,7 @@ TEST_F(EditorWindow, AnImageShownExportedImportedAndReplacedKeepsItsPixelsForThe
     w.ShowBtn->click();
     EXPECT_EQ(MemoLines(w).back(), "cols 14, lines 14");
     EXPECT_TRUE(w.WriteBmpBtn->isEnabled());
-    const Bytes frame = Frame(original, 1);
+    const Bytes frame = Frame(loaded, 1);
     ASSERT_EQ(frame.size(), 256u);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -221,13 +221,13 @@ TEST_F(EditorWindow, AnImageShownExportedImportedAndReplacedKeepsItsPixelsForThe
     const Bytes bignew = Get("Bignew.shp");
     EXPECT_EQ(Frame(bignew, 1), frame);
     for (int k : {0, 2, 99})
-        EXPECT_EQ(Frame(bignew, k), Frame(original, k)) << k;
+        EXPECT_EQ(Frame(bignew, k), Frame(loaded, k)) << k;
     w.AddBtn->click();
     const Bytes appended = Get("Bignew.shp");
     EXPECT_EQ(U32(appended, 4), 101u);
     EXPECT_EQ(Frame(appended, 100), frame);
     // The current file itself is never changed by these.
-    EXPECT_EQ(Get("icons.shp"), original);
+    EXPECT_EQ(Get("icons.shp"), loaded);
 
     // A bitmap of another kind is refused with a box.
     folder.Write("bad.bmp", std::string("BM not really a bitmap, just some bytes of text here ......"));
