@@ -57,8 +57,8 @@ extern BitmapBuffer gBitmap;
 // The option boxes of the main window that these operations read: "Use Full Pal", "KF-No Flash" and
 // "Use Old Header".
 extern bool useFullPalette, kfNoFlash, useOldHeader;
-// Where the work files "New_shp.sdf", "New_shp.shp" and "~temp.shp" are written: a folder the
-// program was told to use, never its own folder nor the process's current one.
+// Where the work files "New_shp.sdf", "New_shp.shp" and "~temp.shp" are written: the folder the
+// program was given (the editor's own, beside its settings), never the process's current one.
 extern std::string workFolder;
 
 // The built-in palette: entry 0 black, 1..11 a grey ramp, 12..15 the editor's own colours, the others
