@@ -9,12 +9,13 @@ class QWidget;
 
 namespace forms {
 
-// filter as Qt writes it: "OOB files (*.obf);;All files (*)". Each gives the chosen path, or an
-// empty text when the user cancels.
+// filter as Qt writes it: "OOB files (*.obf);;All files (*)"; selectedFilter, when given, is the
+// one of them the dialog starts on. Each gives the chosen path, or an empty text when the user
+// cancels.
 std::string ChooseOpenFile(QWidget* parent, const std::string& caption, const std::string& folder,
-                           const std::string& filter);
+                           const std::string& filter, const std::string& selectedFilter = std::string());
 std::string ChooseSaveFile(QWidget* parent, const std::string& caption, const std::string& folder,
-                           const std::string& filter);
+                           const std::string& filter, const std::string& selectedFilter = std::string());
 std::string ChooseFolder(QWidget* parent, const std::string& caption, const std::string& folder);
 
 class ScriptedFileDialogs {
@@ -22,6 +23,7 @@ class ScriptedFileDialogs {
     struct Request {
         std::string kind; // "open", "save" or "folder"
         std::string caption, folder;
+        std::string filter, selectedFilter;
     };
     ScriptedFileDialogs();
     ~ScriptedFileDialogs();
@@ -34,7 +36,7 @@ class ScriptedFileDialogs {
 
   private:
     friend std::string Answered(const char* kind, const std::string& caption, const std::string& folder,
-                                bool& scripted);
+                                const std::string& filter, const std::string& selectedFilter, bool& scripted);
     std::vector<Request> shown_;
     std::vector<std::string> answers_;
     size_t next_ = 0;
