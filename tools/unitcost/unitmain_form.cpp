@@ -37,6 +37,9 @@ QTableView* GridView(QWidget* parent, TextGridModel* model, std::initializer_lis
     auto* view = new QTableView(parent);
     view->setModel(model);
     view->verticalHeader()->hide();
+    // Cells are cut at their edge, as a string grid shows them, rather than shortened with dots.
+    view->setTextElideMode(Qt::ElideNone);
+    view->setWordWrap(false);
     view->verticalHeader()->setDefaultSectionSize(20);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setHighlightSections(false);
@@ -216,6 +219,13 @@ TFormMain::TFormMain(const std::string& iniPath, const std::string& programFolde
     connect(BitBtnsavescales, &QPushButton::clicked, this, &TFormMain::BitBtnsavescalesClick);
 
     FormCreate();
+}
+
+TFormMain::~TFormMain() {
+    delete takeCentralWidget();
+    delete costModel_;
+    delete weaponModel_;
+    delete scaleModel_;
 }
 
 void TFormMain::FormCreate() {

@@ -49,6 +49,8 @@ class TFormMain : public QMainWindow {
   public:
     // iniPath: the settings file; programFolder: the folder of the program (dialogs start there).
     TFormMain(const std::string& iniPath, const std::string& programFolder, QWidget* parent = nullptr);
+    // The views read the calculator's grids, so they go before it does.
+    ~TFormMain() override;
 
     CostCalculator calc;
 
