@@ -3,18 +3,29 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "game/forces/ooblayout.h"
-#include "testkit/testkit.h"
 #include "tools/unitcost/costengine.h"
 
 namespace {
 
+// A scratch folder for the bench's files, removed at the end.
+struct Scratch {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "unitcost_bench";
+    Scratch() { std::filesystem::create_directories(path); }
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string Path() const { return path.string(); }
+};
+
 const std::string kSample = std::string(VASK_SAMPLE_FOLDER) + "/game data/oobs/obat012.obf";
 
 // The sample's units copied round into every unit slot, column by column.
-std::string FullFile(const testkit::TempGameFolder& folder) {
+std::string FullFile(const Scratch& folder) {
     unitcost::OobBuffer image;
     unitcost::ReadOobBuffer(kSample, image);
     int used = 1;
@@ -42,7 +53,7 @@ BENCHMARK(BM_ReadFileOnly)->Unit(benchmark::kMillisecond);
 
 // Arguments: 0 the sample nation, 1 all 999 slots used; then debug log off or on.
 void BM_NationCostRun(benchmark::State& state) {
-    testkit::TempGameFolder folder;
+    Scratch folder;
     const std::string path = state.range(0) ? FullFile(folder) : kSample;
     unitcost::CostCalculator calc;
     calc.outputFolder = folder.Path();

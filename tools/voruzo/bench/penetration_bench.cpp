@@ -2,6 +2,8 @@
 // number of bare rolls as the baseline.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "game/combat/penetration.h"
@@ -9,7 +11,6 @@
 #include "game/forces/oobfile.h"
 #include "game/forces/typetables.h"
 #include "game/shell/random.h"
-#include "testkit/testkit.h"
 #include "tools/voruzo/apcalc.h"
 
 namespace {
@@ -19,26 +20,26 @@ constexpr int16_t kNation = 12, kSlot = 18;
 
 class SampleFolder {
   public:
+    // The game reads the nation's file below the current folder.
     SampleFolder() {
-        folder_.Write("game data/oobs/obat012.obf",
-                      ReadAll(std::string(VASK_SAMPLE_FOLDER) + "/game data/oobs/obat012.obf"));
+        std::filesystem::create_directories(path_ / "game data/oobs");
+        std::filesystem::copy_file(std::filesystem::path(VASK_SAMPLE_FOLDER) / "game data/oobs/obat012.obf",
+                                   path_ / "game data/oobs/obat012.obf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
         ClearTypeTables();
         ForgetOobCache();
     }
-    std::string Dump() const { return folder_.Path() + "/HEATDUMP.DAT"; }
+    ~SampleFolder() {
+        std::filesystem::current_path(previous_);
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string Dump() const { return (path_ / "HEATDUMP.DAT").string(); }
 
   private:
-    static std::string ReadAll(const std::string& path) {
-        std::string bytes;
-        if (FILE* f = std::fopen(path.c_str(), "rb")) {
-            char buf[65536];
-            for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-                bytes.append(buf, n);
-            std::fclose(f);
-        }
-        return bytes;
-    }
-    testkit::TempGameFolder folder_;
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() / "voruzo_bench", previous_;
 };
 
 void BM_PenetrationGrid(benchmark::State& state) {
