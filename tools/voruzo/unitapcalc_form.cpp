@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "game/shell/random.h"
 #include "platform/forms/messages.h"
@@ -67,6 +69,7 @@ TFormVoRuzo::TFormVoRuzo(const std::string& outputFolder, QWidget* parent)
     ListBoxWPNS->setResizeMode(QListView::Adjust);
     ListBoxWPNS->setUniformItemSizes(true);
     ListBoxWPNS->setGridSize(QSize(195, 16));
+    ListBoxWPNS->viewport()->installEventFilter(this);
     listLayout->addWidget(ListBoxWPNS);
     PanelList->resize(801, 216);
 
@@ -136,6 +139,13 @@ void TFormVoRuzo::ListBoxWPNSClick(QListWidgetItem* item) {
         forms::ErrorBox(message, "Error");
     else if (!message.empty())
         forms::WarningBox(message, "Warning");
+}
+
+bool TFormVoRuzo::eventFilter(QObject* watched, QEvent* event) {
+    // Four columns of weapon lines across the list's width.
+    if (watched == ListBoxWPNS->viewport() && event->type() == QEvent::Resize)
+        ListBoxWPNS->setGridSize(QSize(std::max(60, (ListBoxWPNS->viewport()->width() - 4) / 4), 16));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormVoRuzo::BitBtn1Click() {

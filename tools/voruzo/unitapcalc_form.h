@@ -13,6 +13,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QEvent;
 class QSplitter;
 class QTableWidget;
 
@@ -45,6 +46,9 @@ class TFormVoRuzo : public QMainWindow {
     void ComboBoxOOBChange(int index);
     void ListBoxWPNSClick(QListWidgetItem* item);
     void BitBtn1Click();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void FillApWeaponList();
