@@ -8,11 +8,13 @@
 
 #include "platform/forms/messages.h"
 #include "platform/winsys/files.h"
+#include "tools/oobeditor/bulkedits.h"
 #include "tools/oobeditor/formationpage.h"
 #include "tools/oobeditor/icons.h"
 #include "tools/oobeditor/names.h"
 #include "tools/oobeditor/oobfile.h"
 #include "tools/oobeditor/pagemodel.h"
+#include "tools/oobeditor/paste.h"
 #include "tools/oobeditor/unitpage.h"
 #include "tools/oobeditor/weaponpage.h"
 
@@ -58,6 +60,14 @@ uint16_t& CurrentSlotOf(int page) {
     }
 }
 
+std::string NationLineName(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, n <= 9 ? "obat0%d" : "obat%d", n);
+    return text;
+}
+
+} // namespace
+
 void ShowCurrentRecord() {
     switch (currentPage) {
     case kWeaponsPage:
@@ -71,13 +81,11 @@ void ShowCurrentRecord() {
     }
 }
 
-std::string NationLineName(int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, n <= 9 ? "obat0%d" : "obat%d", n);
-    return text;
+void RefreshRecordPage() {
+    if (!fileLoaded || !IsRecordPage(currentPage)) return;
+    windowRequests.rebuildList[currentPage] = true;
+    ShowCurrentRecord();
 }
-
-} // namespace
 
 void ResetEditor() {
     currentPage = kLoadPage;
@@ -102,6 +110,10 @@ void ResetEditor() {
     ResetWeaponPage();
     ResetFormationPage();
     ResetInfoPage();
+    InitPasteBuffers();
+    pasteOptions = PasteOptions{};
+    paster = PasterDialog{};
+    deleteAllDialog.FormCreate();
 }
 
 std::string GameFolderOf(const std::string& currentFolder) {
@@ -127,6 +139,7 @@ void StartEditor(const std::string& programFolderPath, const std::string& curren
     showHints = true;
     hintPauseMs = 3000;
     mainWindow.caption = "Oobsmith for winTRV : Initialising";
+    InitPasteBuffers();
     currentPage = kLoadPage;
     mainWindow.caption = "Oobsmith for winTRV : No File Loaded";
     mainWindow.recordButtons = false;
@@ -270,32 +283,39 @@ void SelectRecord(int slot) {
 }
 
 void CommitButtonClick() {
+    CommitPage();
+}
+
+bool CommitPage() {
     switch (currentPage) {
     case kWeaponsPage:
-        if (!SaveWeapon()) return;
+        if (!SaveWeapon()) return false;
         ShowWeapon();
         ListBoxUpdate(kWeaponsPage, currentWeapon);
-        return;
-    case kUnitsPage:
+        return true;
+    case kUnitsPage: {
         unitPage.labels[UnitNumLabel].ink = Ink::Navy;
         // A refused unit is shown again as stored; a box that is no number keeps the page as typed.
-        if (CheckWeaponRules() && !SaveUnit()) return;
+        const bool allowed = CheckWeaponRules();
+        if (allowed && !SaveUnit()) return false;
         ShowUnit();
         ListBoxUpdate(kUnitsPage, currentUnit);
-        return;
+        return allowed;
+    }
     case kFormationsPage:
         if (!CheckFormation()) {
             forms::WarningBox("Formation data was NOT saved!", "Warning");
-            return;
+            return false;
         }
-        if (SaveFormation()) ListBoxUpdate(kFormationsPage, currentFormation);
-        return;
+        if (!SaveFormation()) return false;
+        ListBoxUpdate(kFormationsPage, currentFormation);
+        return true;
     case kInfoPage:
         SaveInfo();
-        return;
+        return true;
     default:
         mainWindow.status = "Unknown Page!";
-        return;
+        return false;
     }
 }
 

@@ -40,6 +40,11 @@ struct MainWindowState {
     bool recordTabs = false;    // the Units, Weapons, Formations and Info tabs
     std::vector<std::string> nationLines;
     int nationLine = -1; // the selected line, -1 none
+    // The find box: its text and its history, newest first, kept for the run.
+    std::string findText;
+    std::vector<std::string> findHistory;
+    // Set while the database checking window is shown; its menu item is off meanwhile.
+    bool checkWindowOpen = false;
 };
 extern MainWindowState mainWindow;
 
@@ -85,7 +90,14 @@ void PreviousRecord(int step);
 // A click on line slot - 1 of the current page's list.
 void SelectRecord(int slot);
 
-void CommitButtonClick();  // F12
+void CommitButtonClick(); // F12
+// The commit of the current page: true when the page's record was stored.
+bool CommitPage();
+// Shows the current record of the current page again from its table.
+void ShowCurrentRecord();
+// After a command that changed many records: the current record page's list is rebuilt and its
+// record shown again, so no stale box is committed back over the tables.
+void RefreshRecordPage();
 void RestoreButtonClick(); // F9
 void SaveBtnClick();       // also the menu's "&Save Current File"
 
