@@ -18,15 +18,22 @@
 #include <QVBoxLayout>
 
 #include "platform/forms/application_form.h"
+#include "platform/forms/dialogs_form.h"
 #include "platform/forms/text_form.h"
 #include "tools/oobeditor/about_form.h"
+#include "tools/oobeditor/bulkedits.h"
+#include "tools/oobeditor/bulkedits_form.h"
 #include "tools/oobeditor/editor.h"
 #include "tools/oobeditor/formationpage_form.h"
+#include "tools/oobeditor/formsearch_form.h"
 #include "tools/oobeditor/lbmbrowser_form.h"
 #include "tools/oobeditor/links.h"
+#include "tools/oobeditor/mainactions.h"
 #include "tools/oobeditor/names.h"
 #include "tools/oobeditor/oobfile.h"
 #include "tools/oobeditor/pagewidgets_form.h"
+#include "tools/oobeditor/paste.h"
+#include "tools/oobeditor/paster_form.h"
 #include "tools/oobeditor/picker_form.h"
 #include "tools/oobeditor/unitcolour_form.h"
 #include "tools/oobeditor/unitpage_form.h"
@@ -120,6 +127,26 @@ void TSDIAppForm::CreateDialogs() {
             Refresh();
         },
         this);
+    PasterDlg = new TPasterDlg(this);
+    PasterDlg->Install();
+    RenatDlg = new TRenatDlg(this);
+    FormReclassify = new TFormReclassify(this);
+    FormDeleteAll = new TFormDeleteAll(this);
+    FormSandR = new TFormSandR(this);
+    SetBulkEditDialogs(
+        [this] {
+            RenatDlg->Refresh();
+            return RenatDlg->exec() == QDialog::Accepted;
+        },
+        [this] {
+            FormReclassify->Refresh();
+            return FormReclassify->exec() == QDialog::Accepted;
+        },
+        [this] {
+            FormDeleteAll->Refresh();
+            return FormDeleteAll->exec() == QDialog::Accepted;
+        });
+    FormFormSearch = new TFormFormSearch([this] { Refresh(); }, this);
 }
 
 void TSDIAppForm::BuildToolbar() {
@@ -160,6 +187,12 @@ void TSDIAppForm::BuildToolbar() {
     EditFind->setMaxVisibleItems(24);
     EditFind->setMinimumWidth(180);
     EditFind->setToolTip(QStringLiteral("Enter search text or select a previously entered search string"));
+    // The history is the editor's: Enter runs Find instead of adding an item.
+    EditFind->setInsertPolicy(QComboBox::NoInsert);
+    connect(EditFind->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        SpeedButtonFindClick();
+        Refresh();
+    });
     bar->addWidget(EditFind);
     button(SpeedButtonFind, "Find", "[F11,F3] Find next item containing search sub-string",
            &TSDIAppForm::SpeedButtonFindClick);
@@ -394,7 +427,7 @@ void TSDIAppForm::Refresh() {
         a->setEnabled(mainWindow.fileCommands);
     for (QPushButton* b : {SaveBtn, SaveAsBtn, ExportBtn})
         b->setEnabled(mainWindow.fileCommands);
-    Findform->setEnabled(mainWindow.databaseCheck);
+    Findform->setEnabled(mainWindow.databaseCheck && !mainWindow.checkWindowOpen);
     {
         const QSignalBlocker block(Viewer);
         for (int t = 0; t < 4; ++t)
@@ -456,6 +489,86 @@ void TSDIAppForm::Button1Click() {
 
 void TSDIAppForm::ExitButtonClick() {
     close();
+}
+
+void TSDIAppForm::EraseButtonClick() {
+    oobeditor::EraseButtonClick();
+}
+
+void TSDIAppForm::CopyButtonClick() {
+    oobeditor::CopyButtonClick();
+}
+
+void TSDIAppForm::PasteButtonClick() {
+    oobeditor::PasteButtonClick();
+}
+
+void TSDIAppForm::SpeedButton_MoveClick() {
+    oobeditor::SpeedButton_MoveClick();
+}
+
+void TSDIAppForm::SpeedButtonFindClick() {
+    mainWindow.findText = forms::FromQt(EditFind->currentText());
+    oobeditor::SpeedButtonFindClick();
+    const QString text = EditFind->currentText();
+    const QSignalBlocker block(EditFind);
+    EditFind->clear();
+    for (const std::string& item : mainWindow.findHistory)
+        EditFind->addItem(forms::ToQt(item));
+    EditFind->setEditText(text);
+}
+
+void TSDIAppForm::SpeedButtonSandRClick() {
+    if (!FormSandR) return;
+    FormSandR->EditsearchString->clear();
+    FormSandR->EditReplace->clear();
+    if (FormSandR->exec() != QDialog::Accepted) return;
+    SearchAndReplace(forms::FromQt(FormSandR->EditsearchString->text()),
+                     forms::FromQt(FormSandR->EditReplace->text()));
+}
+
+void TSDIAppForm::ExportBtnClick() {
+    oobeditor::ExportBtnClick([this] {
+        StatusText->setText(forms::ToQt(mainWindow.status));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
+
+void TSDIAppForm::SaveAsBtnClick() {
+    if (!SaveAsAllowed()) return;
+    const std::string path =
+        forms::ChooseSaveFile(this, "Save As", oobFolder, "obat Files (obat*.obf);;All Files (*)");
+    if (!path.empty()) SaveAsPath(path);
+}
+
+void TSDIAppForm::Reclassify1Click() {
+    oobeditor::Reclassify1Click();
+}
+
+void TSDIAppForm::Renationalise1Click() {
+    oobeditor::Renationalise1Click();
+}
+
+void TSDIAppForm::ResetAllIcons1Click() {
+    oobeditor::ResetAllIcons1Click();
+}
+
+void TSDIAppForm::FindformClick() {
+    if (!FormFormSearch || mainWindow.checkWindowOpen) return;
+    FormFormSearch->show();
+    FormFormSearch->raise();
+}
+
+void TSDIAppForm::DeleteAllMarked1Click() {
+    oobeditor::DeleteAllMarked1Click();
+}
+
+void TSDIAppForm::DumpIconBitmapsF51Click() {
+    DumpIconBitmaps(oobFolder);
+}
+
+bool TSDIAppForm::FormCloseQuery() {
+    return oobeditor::FormCloseQuery();
 }
 
 void TSDIAppForm::closeEvent(QCloseEvent* event) {

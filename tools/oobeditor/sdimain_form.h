@@ -20,9 +20,15 @@ namespace oobeditor {
 
 class SpeedButton;
 class TFormColour;
+class TFormDeleteAll;
+class TFormFormSearch;
+class TFormReclassify;
+class TFormSandR;
 class TFormationsPage;
 class TLBMBrowseForm;
+class TPasterDlg;
 class TPickForm;
+class TRenatDlg;
 class TUnitsPage;
 class TWeaponsPage;
 class TmyAboutBox;
@@ -36,8 +42,9 @@ class TSDIAppForm : public QMainWindow {
                 QWidget* parent = nullptr);
     ~TSDIAppForm() override;
 
-    // The dialogs the window opens, made after it: the about box, the pick list, the LBM browser and
-    // the transparent colour dialog.
+    // The dialogs the window opens, made after it: the about box, the pick list, the LBM browser,
+    // the transparent colour dialog, the paste and bulk edit dialogs, search and replace, and the
+    // database checking window.
     void CreateDialogs();
 
     // Draws the whole model: caption, status, commands, tabs, lists and pages.
@@ -70,6 +77,12 @@ class TSDIAppForm : public QMainWindow {
     TPickForm* PickForm = nullptr;
     TLBMBrowseForm* LBMBrowseForm = nullptr;
     TFormColour* FormColour = nullptr;
+    TPasterDlg* PasterDlg = nullptr;
+    TRenatDlg* RenatDlg = nullptr;
+    TFormReclassify* FormReclassify = nullptr;
+    TFormDeleteAll* FormDeleteAll = nullptr;
+    TFormSandR* FormSandR = nullptr;
+    TFormFormSearch* FormFormSearch = nullptr;
 
   public slots:
     void KobListBoxDblClick();
@@ -83,28 +96,26 @@ class TSDIAppForm : public QMainWindow {
     void About1Click();
     void Button1Click(); // help
     void ExitButtonClick();
-    // Commands of the toolbar, the menu and the Load/Save page whose work is not here yet: the
-    // actions exist so their places in the window are fixed.
-    void EraseButtonClick() {}
-    void CopyButtonClick() {}
-    void PasteButtonClick() {}
-    void SpeedButton_MoveClick() {}
-    void SpeedButtonFindClick() {}
-    void SpeedButtonSandRClick() {}
-    void ExportBtnClick() {}
-    void SaveAsBtnClick() {}
-    void Reclassify1Click() {}
-    void Renationalise1Click() {}
-    void ResetAllIcons1Click() {}
-    void FindformClick() {}
-    void DeleteAllMarked1Click() {}
-    void DumpIconBitmapsF51Click() {}
+    void EraseButtonClick();
+    void CopyButtonClick();
+    void PasteButtonClick();
+    void SpeedButton_MoveClick();
+    void SpeedButtonFindClick();
+    void SpeedButtonSandRClick();
+    void ExportBtnClick();
+    void SaveAsBtnClick();
+    void Reclassify1Click();
+    void Renationalise1Click();
+    void ResetAllIcons1Click();
+    void FindformClick();
+    void DeleteAllMarked1Click();
+    void DumpIconBitmapsF51Click();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Whether the window may close; asked before closing.
-    virtual bool FormCloseQuery() { return true; }
+    virtual bool FormCloseQuery();
 
   private:
     void BuildToolbar();
