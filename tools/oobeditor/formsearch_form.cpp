@@ -273,7 +273,7 @@ TFormFormSearch::TFormFormSearch(std::function<void()> openChanged, QWidget* par
     PageControlwpns->setCurrentIndex(0);
     Status("Find formations using a particular unit class");
     move(16, 16);
-    resize(900, 600);
+    resize(1120, 660);
     SetPrinterFont(MemoScratch->font());
 }
 

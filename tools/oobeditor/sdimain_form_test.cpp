@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -24,9 +25,12 @@
 #include "tools/oobeditor/about_form.h"
 #include "tools/oobeditor/editor.h"
 #include "tools/oobeditor/formationpage_form.h"
+#include "tools/oobeditor/formsearch_form.h"
 #include "tools/oobeditor/links.h"
 #include "tools/oobeditor/names.h"
 #include "tools/oobeditor/pagewidgets_form.h"
+#include "tools/oobeditor/paste.h"
+#include "tools/oobeditor/paster_form.h"
 #include "tools/oobeditor/picker_form.h"
 #include "tools/oobeditor/picklist.h"
 #include "tools/oobeditor/splash_form.h"
@@ -187,6 +191,57 @@ TEST_F(MainWindow, TypedBoxesAreCommittedWithF12AndRestoredWithF9) {
 
     window->SaveCurrentFile1->trigger();
     EXPECT_EQ(window->StatusText->text(), forms::ToQt("Saved " + oobFolder + "/obat004.obf"));
+}
+
+TEST_F(MainWindow, CopyAndPasteGoThroughThePasteDialog) {
+    Open(4);
+    // Another test may have renamed unit 1 in the shared sample folder.
+    std::string name = TrimName(gTables.units[1].name);
+    QString status;
+    QTimer::singleShot(0, [&] {
+        status = window->PasterDlg->LabelStatus->text();
+        window->PasterDlg->ListBox1->setCurrentRow(2);
+        window->PasterDlg->OKBtn->click();
+    });
+    window->CopyButton->click();
+    EXPECT_EQ(status, "Select unit buffer to COPY to");
+    EXPECT_TRUE(UnitPasteBuffer[3].used);
+    window->Fwd1Btn->click();
+    QTimer::singleShot(0, [&] {
+        status = window->PasterDlg->LabelStatus->text();
+        window->PasterDlg->CheckBoxKeepUnitClass->click();
+        name.resize(16, ' ');
+        EXPECT_EQ(window->PasterDlg->ListBox1->item(2)->text(),
+                  forms::ToQt("003: " + name + " [04]  Israel"));
+        EXPECT_EQ(CutTexts(window->PasterDlg), std::vector<std::string>{});
+        window->PasterDlg->grab().save(forms::PathToQt(testkit::FramesDir() + "/OobEditor.PasteDialog.png"));
+        window->PasterDlg->ListBox1->setCurrentRow(2);
+        window->PasterDlg->OKBtn->click();
+    });
+    window->PasteButton->click();
+    EXPECT_EQ(status, "Select unit buffer to PASTE from");
+    EXPECT_TRUE(pasteOptions.keepUnitClass);
+    EXPECT_EQ(UnitEdit(UnitName)->text(), forms::ToQt(TrimName(gTables.units[1].name)));
+    EXPECT_EQ(currentUnit, 2);
+    EXPECT_EQ(window->Units->labels[UnitNumLabel]->text(), "Unit 002");
+    pasteOptions = PasteOptions{};
+}
+
+TEST_F(MainWindow, TheCheckingWindowOpensOnceFromTheMenu) {
+    Open(4);
+    ASSERT_TRUE(window->Findform->isEnabled());
+    window->Findform->trigger();
+    ASSERT_TRUE(window->FormFormSearch->isVisible());
+    EXPECT_FALSE(window->Findform->isEnabled());
+    EXPECT_EQ(window->FormFormSearch->ListBoxWpns1->item(6)->text(),
+              forms::ToQt("007 - " + TrimName(gTables.weapons[7].name)));
+    window->FormFormSearch->PageControl1->setCurrentIndex(4);
+    QApplication::processEvents();
+    window->FormFormSearch->grab().save(
+        forms::PathToQt(testkit::FramesDir() + "/OobEditor.CheckingWindowSample.png"));
+    window->FormFormSearch->Button1->click();
+    EXPECT_FALSE(window->FormFormSearch->isVisible());
+    EXPECT_TRUE(window->Findform->isEnabled());
 }
 
 TEST_F(MainWindow, TheArrowButtonsStepOneAndTheirRightButtonTen) {
