@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "platform/forms/dialogs_form.h"
@@ -273,7 +276,10 @@ TFormFormSearch::TFormFormSearch(std::function<void()> openChanged, QWidget* par
     PageControlwpns->setCurrentIndex(0);
     Status("Find formations using a particular unit class");
     move(16, 16);
-    resize(1120, 660);
+    // Wide enough for the eight formation tabs, where the screen allows.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int width = screen ? std::min(1120, screen->availableGeometry().width() - 32) : 1120;
+    resize(width, 660);
     SetPrinterFont(MemoScratch->font());
 }
 

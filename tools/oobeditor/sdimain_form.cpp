@@ -19,6 +19,7 @@
 
 #include "platform/forms/application_form.h"
 #include "platform/forms/dialogs_form.h"
+#include "platform/forms/messages.h"
 #include "platform/forms/text_form.h"
 #include "tools/oobeditor/about_form.h"
 #include "tools/oobeditor/bulkedits.h"
@@ -36,6 +37,7 @@
 #include "tools/oobeditor/paster_form.h"
 #include "tools/oobeditor/picker_form.h"
 #include "tools/oobeditor/unitcolour_form.h"
+#include "tools/oobeditor/unitpage.h"
 #include "tools/oobeditor/unitpage_form.h"
 #include "tools/oobeditor/weaponpage.h"
 #include "tools/oobeditor/weaponpage_form.h"
@@ -121,6 +123,18 @@ void TSDIAppForm::CreateDialogs() {
     PickForm = new TPickForm(this);
     PickForm->Install();
     LBMBrowseForm = new TLBMBrowseForm(this);
+    Units->pickPicture = [this] {
+        int picture = 0;
+        try {
+            picture = ClampValue(0, 99999, unitPage.boxes[UnitLBM].text);
+        } catch (const ConversionError& e) {
+            forms::ErrorBox(e.what(), kApplicationTitle);
+            return;
+        }
+        LBMBrowseForm->InitialPicture = uint16_t(std::min(picture, 65535));
+        if (LBMBrowseForm->exec() == QDialog::Accepted)
+            SetUnitBox(UnitLBM, std::to_string(LBMBrowseForm->GetSelectedPicture()));
+    };
     FormColour = new TFormColour(
         [this] {
             if (fileLoaded) ShowUnit();

@@ -26,6 +26,7 @@
 #include "tools/oobeditor/editor.h"
 #include "tools/oobeditor/formationpage_form.h"
 #include "tools/oobeditor/formsearch_form.h"
+#include "tools/oobeditor/lbmbrowser_form.h"
 #include "tools/oobeditor/links.h"
 #include "tools/oobeditor/names.h"
 #include "tools/oobeditor/pagewidgets_form.h"
@@ -242,6 +243,25 @@ TEST_F(MainWindow, TheCheckingWindowOpensOnceFromTheMenu) {
     window->FormFormSearch->Button1->click();
     EXPECT_FALSE(window->FormFormSearch->isVisible());
     EXPECT_TRUE(window->Findform->isEnabled());
+}
+
+TEST_F(MainWindow, TheLbmPickStartsAtTheBoxAndTakesThePictureChosen) {
+    Open(4);
+    Type(UnitEdit(UnitLBM), "7");
+    int initial = -1;
+    QTimer::singleShot(0, [&] {
+        initial = window->LBMBrowseForm->InitialPicture;
+        window->LBMBrowseForm->LBMImagePlus1Click();
+        window->LBMBrowseForm->OKButton->click();
+    });
+    window->Units->LBMPickButton->click();
+    EXPECT_EQ(initial, 7);
+    EXPECT_EQ(UnitEdit(UnitLBM)->text(), "8");
+    // A box that is no number stops before the browser opens.
+    Type(UnitEdit(UnitLBM), "1-2");
+    window->Units->LBMPickButton->click();
+    ASSERT_FALSE(boxes.Shown().empty());
+    EXPECT_EQ(boxes.Shown().back().icon, forms::BoxIcon::Error);
 }
 
 TEST_F(MainWindow, TheArrowButtonsStepOneAndTheirRightButtonTen) {

@@ -239,7 +239,10 @@ QWidget* TUnitsPage::BuildBoxes() {
     return area;
 }
 
-void TUnitsPage::LBMPickButtonClick() {}
+void TUnitsPage::LBMPickButtonClick() {
+    if (pickPicture) pickPicture();
+    changed_();
+}
 
 bool TUnitsPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn)

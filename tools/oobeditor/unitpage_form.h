@@ -37,6 +37,8 @@ class TUnitsPage : public QWidget {
     std::array<SpeedButton*, 4> UnitWpnPickBtn{};
     std::array<UpDown*, 3> iconUpDowns{}; // summer, winter, desert
     forms::PictureBox *LBMImage, *HullImage, *TurretImage, *BigImage;
+    // The "..." beside the LBM box: the window shows its picture browser.
+    std::function<void()> pickPicture;
 
   public slots:
     void LBMPickButtonClick();

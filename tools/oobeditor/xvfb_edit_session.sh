@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The editor started for real on a virtual display over a copy of the sample game folder, driven by
 # keys as a user would: load the first nation, save it, rename unit 11 and change its cost, commit
-# (F12), save (Ctrl+S), reload from the Load/Save page, screenshot every page, leave with Alt+X.
+# (F12), save (Ctrl+S), reload from the Load/Save page, screenshot every page, open the database
+# checking window from the File menu, leave with Alt+X and answer the close question.
 # Then the file saved after the edit must differ from the one saved before it in exactly the edited
 # fields: unit 11's name (15 bytes at 10080 + 15 x 11) and cost (2 bytes at 72080 + 2 x 11).
 #
@@ -76,7 +77,15 @@ for page in WeaponsPage FormationsPage InfoPage LoadPageLoaded; do
   keys ctrl+Tab
   shot "$page"
 done
+main=$window
+keys alt+f Down Down Down Down Down Down Down Return # "Database Check Utilities"
+wait_title "Database Checking Utilities"
+shot CheckingWindow
+xdotool windowfocus --sync "$main" 2>/dev/null || true
 keys alt+x
+wait_title "Program Exit"
+shot CloseQuestion
+keys Return # Yes
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 set +e
 wait "$pid"
