@@ -1,0 +1,261 @@
+#include "tools/controlpanel/gamepanel_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/forms/dialogs_form.h"
+#include "platform/forms/messages.h"
+#include "platform/forms/text_form.h"
+#include "platform/winsys/files.h"
+#include "testkit/testkit.h"
+#include "tools/controlpanel/chooseresolution_form.h"
+#include "tools/controlpanel/nationpick_form.h"
+#include "tools/controlpanel/oobmanager_form.h"
+#include "tools/controlpanel/pickdate_form.h"
+
+namespace {
+
+using namespace controlpanel;
+namespace fs = std::filesystem;
+
+struct RecordingOpener : Opener {
+    std::vector<std::string> calls;
+    bool StartProgram(const std::string& program, const std::string& workingFolder) override {
+        calls.push_back(program + " in " + workingFolder);
+        return true;
+    }
+    bool OpenLocal(const std::string& path) override {
+        calls.push_back(path);
+        return true;
+    }
+    bool OpenAddress(const std::string& address) override {
+        calls.push_back(address);
+        return true;
+    }
+};
+
+std::string Text(const QPushButton* b) {
+    return forms::FromQt(b->text());
+}
+
+void Shot(QWidget* w, const std::string& name) {
+    w->grab().save(forms::PathToQt(testkit::FramesDir() + "/ControlPanel." + name + ".png"));
+}
+
+// A copy of the sample game folder with programs to start beside a stand-in panel folder.
+class PanelWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        game = folder.Path() + "/game";
+        fs::copy(VASK_SAMPLE_FOLDER, game, fs::copy_options::recursive);
+        panel = folder.Path() + "/bin";
+        for (const char* p : {"winKFTRV", "OobsmithTRV", "MarchwrightTRV"}) {
+            ASSERT_TRUE(folder.Write(std::string("bin/") + p, ""));
+            fs::permissions(panel + "/" + p, fs::perms::owner_all);
+        }
+    }
+    std::string Key(const char* section, const char* key) const {
+        return winsys::GetPrivateProfileString(section, key, "missing", game + "/game data/Vaskgame.ini");
+    }
+    SystemFacts Facts(int screenWidth = 1920) const {
+        SystemFacts f;
+        f.primaryScreenWidth = screenWidth;
+        return f;
+    }
+
+    testkit::TempGameFolder folder;
+    forms::ScriptedMessageBoxes boxes;
+    RecordingOpener opener;
+    std::string game, panel;
+};
+
+TEST_F(PanelWindow, ShowsTheSettingsOnItsFourTabs) {
+    ASSERT_TRUE(
+        winsys::WritePrivateProfileString("Screen", "ScreenWidth", "1024", game + "/game data/Vaskgame.ini"));
+    ASSERT_TRUE(
+        winsys::WritePrivateProfileString("game", "KFVRangeCode", "7", game + "/game data/Vaskgame.ini"));
+    ASSERT_TRUE(winsys::WritePrivateProfileString("Screen", "LaunchInFullScreen", "1",
+                                                  game + "/game data/Vaskgame.ini"));
+    TFormGCP w(game, panel, Facts(), &opener);
+    w.show();
+    EXPECT_EQ(forms::FromQt(w.windowTitle()), "WinKFTRV Game Options");
+    ASSERT_EQ(w.PageControl1->count(), 4);
+    std::vector<std::string> tabs;
+    for (int i = 0; i < 4; ++i)
+        tabs.push_back(forms::FromQt(w.PageControl1->tabText(i)));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Main", "Misc", "Utilities", "Help"}));
+    EXPECT_EQ(w.PageControl1->currentWidget(), w.TabSheetMain);
+    EXPECT_EQ(Text(w.SpeedButtonScreenWidth), "1024 x 768");
+    EXPECT_EQ(Text(w.SpeedButtonKFVRangeCode), "Hexes");
+    EXPECT_EQ(forms::FromQt(w.LabelVista->text()), "Windows XP or earlier");
+    EXPECT_TRUE(w.SpeedButtonUseGDI->isEnabled());
+    EXPECT_EQ(Text(w.SpeedButtonYrMonth), w.options.BattleDateCaption());
+    EXPECT_EQ(forms::FromQt(w.FormPickDate->ComboBoxYear->itemText(0)), "1946");
+    EXPECT_EQ(w.FormPickDate->ComboBoxYear->count(), 75);
+    EXPECT_EQ(forms::FromQt(w.LabelVersion->text()), "Version : 26th Feb 2011");
+    // The sample folder has no panel pictures: the tabs stay plain and nothing is said.
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(forms::FromQt(w.EditScrollSpeed->text()), Key("game", "ScrollSpeed"));
+    const char* names[] = {"MainTab", "MiscTab", "UtilitiesTab", "HelpTab"};
+    for (int i = 0; i < 4; ++i) {
+        w.PageControl1->setCurrentIndex(i);
+        Shot(&w, names[i]);
+    }
+    // The buttons as a player clicks them.
+    w.SpeedButtonKFVRangeCode->click();
+    EXPECT_EQ(Text(w.SpeedButtonKFVRangeCode), "Yards");
+    EXPECT_EQ(Key("game", "KFVRangeCode"), "0");
+    w.SpeedButtonLaunchMode->click();
+    EXPECT_EQ(Text(w.SpeedButtonLaunchMode), "Windowed");
+    EXPECT_EQ(Key("Screen", "LaunchInFullScreen"), "0");
+    w.EditScrollSpeed->setText(QStringLiteral("300"));
+    w.EditScrollSpeed->setText(QStringLiteral("300x"));
+    EXPECT_EQ(forms::FromQt(w.EditScrollSpeed->text()), "300");
+    w.EditScrollSpeed->setText(QStringLiteral("40000"));
+    EXPECT_EQ(forms::FromQt(w.EditScrollSpeed->text()), "32000");
+    EXPECT_EQ(Key("game", "ScrollSpeed"), "32000");
+}
+
+TEST_F(PanelWindow, TabPicturesAreShownWhenPresent) {
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(QColor(90, 110, 60));
+    ASSERT_TRUE(picture.save(forms::PathToQt(game + "/game data/pictures/interface/MCPPic.jpg"), "JPG"));
+    ASSERT_TRUE(folder.Write("game/game data/pictures/interface/MCPPic1.jpg", "no picture"));
+    TFormGCP w(game, panel, Facts(), &opener);
+    w.show();
+    EXPECT_FALSE(w.TabPictures[0]->pixmap().isNull());
+    EXPECT_TRUE(w.TabPictures[1]->pixmap().isNull());
+    EXPECT_EQ(Text(w.SpeedButtonVideoOnOff), Key("Screen", "ShowIntro") == "1" ? "Yes" : "No");
+    Shot(&w, "MainTabWithPicture");
+}
+
+TEST_F(PanelWindow, PlayStartsTheGameAndClosesOtherButtonsLeaveItOpen) {
+    TFormGCP w(game, panel, Facts(), &opener);
+    w.show();
+    w.SpeedButtonOobsmith->click();
+    w.SpeedButton9->click();
+    EXPECT_TRUE(w.isVisible());
+    w.SpeedButton8->click(); // not built here
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Missionwright Scenario Utility");
+    w.SpeedButton5->click();
+    w.SpeedButton4->click();
+    EXPECT_TRUE(w.isVisible());
+    w.SpeedButtonPlay->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(opener.calls,
+              (std::vector<std::string>{panel + "/OobsmithTRV in " + game,
+                                        panel + "/MarchwrightTRV in " + game, game + "/PBEM Games",
+                                        std::string(launch::kMakersHome), panel + "/winKFTRV in " + game}));
+}
+
+TEST_F(PanelWindow, ThePickersSetWidthNationAndDate) {
+    ASSERT_TRUE(folder.Write("game/oobsmith/ostrv.ini", "[NationNames]\nobat3=Canada\nobat4=Britain\n"));
+    TFormGCP w(game, panel, Facts(), &opener);
+    w.show();
+    // The screen size picker closed with its window button still takes the width last clicked.
+    QTimer::singleShot(0, &w, [&w] {
+        auto* picker = qobject_cast<TFormChooseResolution*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(forms::FromQt(picker->windowTitle()), "Choose Resolution");
+        picker->RadioButtons[2]->click();
+        Shot(picker, "ScreenSizePicker");
+        picker->close();
+    });
+    w.SpeedButtonScreenWidth->click();
+    EXPECT_EQ(Text(w.SpeedButtonScreenWidth), "1024 x 768");
+    EXPECT_EQ(Key("Screen", "ScreenWidth"), "1024");
+
+    // The nation picker: names sorted, one clicked and taken with OK; Cancel changes nothing.
+    QTimer::singleShot(0, &w, [&w] {
+        QListWidget* list = w.FormNationPick->ListView1;
+        ASSERT_GE(list->count(), 92);
+        EXPECT_EQ(forms::FromQt(list->item(0)->text()), "Britain");
+        EXPECT_EQ(forms::FromQt(list->item(1)->text()), "Canada");
+        Shot(w.FormNationPick, "NationPicker");
+        list->itemClicked(list->item(1));
+        w.FormNationPick->ButtonOK->click();
+    });
+    w.SpeedButtonPlayerTwo->click();
+    EXPECT_EQ(Text(w.SpeedButtonPlayerTwo), "Canada");
+    EXPECT_EQ(Key("game", "KFVPlayer1"), "3");
+    QTimer::singleShot(0, &w, [&w] {
+        w.FormNationPick->ListView1->itemClicked(w.FormNationPick->ListView1->item(0));
+        w.FormNationPick->ButtonCancel->click();
+    });
+    w.SpeedButtonPlayerTwo->click();
+    EXPECT_EQ(Key("game", "KFVPlayer1"), "3");
+
+    // The date picker: OK stores, Cancel puts the lists back.
+    QTimer::singleShot(0, &w, [&w] {
+        w.FormPickDate->ComboBoxMonth->setCurrentIndex(10);
+        w.FormPickDate->ComboBoxYear->setCurrentIndex(2001 - 1946);
+        Shot(w.FormPickDate, "DatePicker");
+        w.FormPickDate->ButtonOK->click();
+    });
+    w.SpeedButtonYrMonth->click();
+    EXPECT_EQ(Text(w.SpeedButtonYrMonth), "November 2001");
+    EXPECT_EQ(Key("game", "KFVScenarioMonth"), "11");
+    EXPECT_EQ(Key("game", "KFVScenarioYear"), "101");
+    QTimer::singleShot(0, &w, [&w] {
+        w.FormPickDate->ComboBoxMonth->setCurrentIndex(0);
+        w.FormPickDate->ButtonCancel->click();
+    });
+    w.SpeedButtonYrMonth->click();
+    EXPECT_EQ(Text(w.SpeedButtonYrMonth), "November 2001");
+    EXPECT_EQ(w.FormPickDate->ComboBoxMonth->currentIndex(), 10);
+    EXPECT_EQ(Key("game", "KFVScenarioMonth"), "11");
+}
+
+TEST_F(PanelWindow, TheOobManagerInstallsAPickedSet) {
+    const std::string one(191080, 'c');
+    ASSERT_TRUE(folder.Write("game/game data/oobs/custom oobs/mine/obat004.obf", one));
+    ASSERT_TRUE(folder.Write("game/game data/oobs/custom oobs/mine/readme.txt", "x"));
+    forms::ScriptedFileDialogs dialogs;
+    dialogs.Answer(game + "/game data/oobs/custom oobs/mine/obat004.obf");
+    TFormGCP w(game, panel, Facts(), &opener);
+    w.show();
+    QTimer::singleShot(0, &w, [&w] {
+        TFormOOBManager* m = w.FormOOBManager;
+        EXPECT_FALSE(m->BitBtnInstall->isEnabled());
+        m->BitBtn1->click();
+        EXPECT_TRUE(m->BitBtnInstall->isEnabled());
+        ASSERT_EQ(m->ListBoxFiles->count(), 1);
+        EXPECT_EQ(forms::FromQt(m->ListBoxFiles->item(0)->text()), "obat004.obf");
+        Shot(m, "OobManager");
+        m->BitBtnInstall->click(); // the scripted boxes answer Yes
+    });
+    w.SpeedButton7->click();
+    EXPECT_FALSE(w.FormOOBManager->isVisible());
+    EXPECT_EQ(folder.Read("game/game data/oobs/obat004.obf"), one);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0].caption, "Select OOB Set");
+    EXPECT_EQ(boxes.Log().back().rfind("Files Copied: 1 Files copied to ", 0), 0u);
+}
+
+// The panel on a real display in the sample folder, as started by the display test.
+TEST_F(PanelWindow, OnADisplay) {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) != "xcb") GTEST_SKIP() << "needs a display";
+    TFormGCP w(game, panel, Facts(), &opener);
+    w.show();
+    QTimer::singleShot(60000, &w, &QWidget::close); // a safety net
+    while (w.isVisible())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+}
+
+} // namespace
