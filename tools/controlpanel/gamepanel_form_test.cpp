@@ -10,7 +10,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -245,17 +244,6 @@ TEST_F(PanelWindow, TheOobManagerInstallsAPickedSet) {
     ASSERT_EQ(dialogs.Shown().size(), 1u);
     EXPECT_EQ(dialogs.Shown()[0].caption, "Select OOB Set");
     EXPECT_EQ(boxes.Log().back().rfind("Files Copied: 1 Files copied to ", 0), 0u);
-}
-
-// The panel on a real display in the sample folder, as started by the display test.
-TEST_F(PanelWindow, OnADisplay) {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || std::string(platform) != "xcb") GTEST_SKIP() << "needs a display";
-    TFormGCP w(game, panel, Facts(), &opener);
-    w.show();
-    QTimer::singleShot(60000, &w, &QWidget::close); // a safety net
-    while (w.isVisible())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 }
 
 } // namespace

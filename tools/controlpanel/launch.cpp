@@ -67,9 +67,9 @@ LaunchPlan PlanLaunch(const LaunchAction& action, const std::string& gameFolder,
         plan.target = FindProgram(action.program, panelFolder);
         plan.workingFolder = gameFolder;
         if (plan.target.empty())
-            plan.error = std::string(Program(action.program).file) +
-                         " is not in this installation: it is neither beside the control panel (" +
-                         panelFolder + ") nor in its build tree.";
+            plan.error = "The program " + std::string(Program(action.program).file) +
+                         " was not found beside the control panel (" + panelFolder +
+                         ") nor in its build tree.";
         else if (!fs::is_directory(gameFolder, ec))
             plan.error = "The game folder " + gameFolder + " does not exist.";
         break;

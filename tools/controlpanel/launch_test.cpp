@@ -93,7 +93,7 @@ TEST_F(Launching, ProgramsStartInTheGameFolderAndAMissingOneIsReported) {
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].caption, "Missionwright Scenario Utility");
     EXPECT_NE(boxes.Shown()[0].text.find("MissionwrightTRV"), std::string::npos);
-    EXPECT_NE(boxes.Shown()[0].text.find("not"), std::string::npos);
+    EXPECT_NE(boxes.Shown()[0].text.find("was not found"), std::string::npos);
     // A start that fails is reported too.
     opener.answer = false;
     EXPECT_FALSE(Launch(kRunMapEditor, game, root + "/bin", opener));
