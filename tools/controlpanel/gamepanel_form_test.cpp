@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -105,7 +104,8 @@ TEST_F(PanelWindow, ShowsTheSettingsOnItsFourTabs) {
     EXPECT_EQ(forms::FromQt(w.FormPickDate->ComboBoxYear->itemText(0)), "1946");
     EXPECT_EQ(w.FormPickDate->ComboBoxYear->count(), 75);
     EXPECT_EQ(forms::FromQt(w.LabelVersion->text()), "Version : 26th Feb 2011");
-    // The sample folder has no panel pictures: the tabs stay plain and nothing is said.
+    for (QLabel* picture : w.TabPictures)
+        EXPECT_FALSE(picture->pixmap().isNull());
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(forms::FromQt(w.EditScrollSpeed->text()), Key("game", "ScrollSpeed"));
     const char* names[] = {"MainTab", "MiscTab", "UtilitiesTab", "HelpTab"};
@@ -128,17 +128,20 @@ TEST_F(PanelWindow, ShowsTheSettingsOnItsFourTabs) {
     EXPECT_EQ(Key("game", "ScrollSpeed"), "32000");
 }
 
-TEST_F(PanelWindow, TabPicturesAreShownWhenPresent) {
-    QImage picture(320, 200, QImage::Format_RGB32);
-    picture.fill(QColor(90, 110, 60));
-    ASSERT_TRUE(picture.save(forms::PathToQt(game + "/game data/pictures/interface/MCPPic.jpg"), "JPG"));
-    ASSERT_TRUE(folder.Write("game/game data/pictures/interface/MCPPic1.jpg", "no picture"));
+TEST_F(PanelWindow, AMissingOrBrokenPictureLeavesItsTabPlainAndTheSettingsRead) {
+    ASSERT_TRUE(folder.Write("game/game data/pictures/interface/MCPPic.jpg", "no picture"));
+    fs::remove(game + "/game data/pictures/interface/MCPPic1.jpg");
+    ASSERT_TRUE(
+        winsys::WritePrivateProfileString("game", "KFVRangeCode", "2", game + "/game data/Vaskgame.ini"));
     TFormGCP w(game, panel, Facts(), &opener);
     w.show();
-    EXPECT_FALSE(w.TabPictures[0]->pixmap().isNull());
+    EXPECT_TRUE(w.TabPictures[0]->pixmap().isNull());
     EXPECT_TRUE(w.TabPictures[1]->pixmap().isNull());
-    EXPECT_EQ(Text(w.SpeedButtonVideoOnOff), Key("Screen", "ShowIntro") == "1" ? "Yes" : "No");
-    Shot(&w, "MainTabWithPicture");
+    EXPECT_FALSE(w.TabPictures[2]->pixmap().isNull());
+    EXPECT_EQ(Text(w.SpeedButtonKFVRangeCode), "Hexes");
+    EXPECT_EQ(Text(w.SpeedButtonScreenWidth), "640 x 480");
+    EXPECT_TRUE(boxes.Shown().empty());
+    Shot(&w, "MainTabWithoutPicture");
 }
 
 TEST_F(PanelWindow, PlayStartsTheGameAndClosesOtherButtonsLeaveItOpen) {
