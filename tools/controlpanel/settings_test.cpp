@@ -294,6 +294,22 @@ TEST_F(PanelSettings, ASettingsFileThatCannotBeWrittenIsReportedOnce) {
     EXPECT_EQ(o.Caption(kShowIntro), "No");
 }
 
+TEST_F(PanelSettings, TheFolderWarningOnlyOnTheNewerGenerationUnderTheProgramFolder) {
+    struct Case {
+        int generation;
+        std::string programFiles;
+        bool warns;
+    };
+    for (const Case& c : {Case{2, folder.Path(), true}, Case{2, "/nowhere", false}, Case{2, "", false},
+                          Case{1, folder.Path(), false}}) {
+        SCOPED_TRACE(c.programFiles + " generation " + std::to_string(c.generation));
+        SystemFacts facts;
+        facts.windowsGeneration = c.generation;
+        facts.programFiles = c.programFiles;
+        EXPECT_EQ(GameOptions(folder.Path(), facts).ShowsFolderWarning(), c.warns);
+    }
+}
+
 TEST(ProgramFolderRule, TheGameFolderIsOutsideUnlessTheProgramFolderOccursInIt) {
     EXPECT_TRUE(IsOutsideProgramFiles("", "/games/kf"));
     EXPECT_TRUE(IsOutsideProgramFiles("/opt/programs", "/games/kf"));
