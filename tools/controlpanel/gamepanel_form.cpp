@@ -117,7 +117,6 @@ TFormGCP::TFormGCP(const std::string& gameFolder, const std::string& panelFolder
     SpeedButtonYrMonth = Button({}, "Select the Battle Date", m, 200, 184, 140);
     SpeedButtonPlay = Button(QStringLiteral("Play WinKFTRV"), nullptr, m, 24, 300, 200, 40);
     SpeedButtonExit = Button(QStringLiteral("Exit"), nullptr, m, 420, 300, 110, 40);
-    SpeedButtonExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // Misc.
     QWidget* d = TabSheetDetail;
