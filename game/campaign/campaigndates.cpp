@@ -4,6 +4,17 @@
 
 #include "game/setup/nations.h"
 
+namespace {
+
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+
+} // namespace
+
+const char* CampaignMonthName(int month) {
+    return month >= 1 && month <= 12 ? kMonthNames[month - 1] : "";
+}
+
 int16_t gCampaignPlayerNation[4] = {11, 7, 12, 30};
 
 void CommonDateWindow(int16_t nation0, int16_t nation1, int16_t nation2, int16_t nation3, int16_t& startMonth,

@@ -9,6 +9,9 @@
 // campaign entries 2 and 3 hold player 2's nation.
 extern int16_t gCampaignPlayerNation[4];
 
+// The name of a month 1..12 ("January" .. "December"); empty for any other number.
+const char* CampaignMonthName(int month);
+
 // The window common to four nations: the latest of their starts and the earliest of their ends
 // (January 1946 to December 2020 at most). Nations whose periods miss each other give a window
 // whose start lies after its end.

@@ -57,9 +57,6 @@ enum : int16_t {
 constexpr uint8_t kLabelInk = 242;
 constexpr uint8_t kValueInk = 13;
 
-const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
-
 // Doubled per cent signs: the labels are drawn as formats.
 const char* const kDifficultyLabels[7] = {
     "Easiest (repair +20%%)", "Easier (repair +10%%)", "Easy (repair +5%%)",    "Normal",
@@ -91,7 +88,7 @@ struct SetupState {
 };
 
 const char* MonthName(int month) {
-    return month >= 1 && month <= 12 ? kMonthNames[month - 1] : "";
+    return CampaignMonthName(month);
 }
 
 void Label(int16_t x, int16_t y, const uint8_t* font, uint8_t ink, const char* text) {

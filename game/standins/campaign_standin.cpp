@@ -68,5 +68,4 @@ void RunUserCampaign(int16_t number) {
     StandInNotice("RunUserCampaign", number);
 }
 
-uint8_t gRebuildActive = 0;
 uint8_t gUserCampaignFixedCore = 0;

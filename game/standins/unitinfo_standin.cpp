@@ -7,6 +7,10 @@ bool UnitDataScreen(int16_t unit) {
     StandInLog("UnitDataScreen", unit);
     return false;
 }
+uint8_t CoreUnitDataScreen(int16_t unit) {
+    StandInLog("CoreUnitDataScreen", unit);
+    return 0;
+}
 void DrawUnitInfoPanel(int16_t unit) {
     StandInLog("DrawUnitInfoPanel", unit);
 }
