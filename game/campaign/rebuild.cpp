@@ -34,6 +34,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 #include "game/standins/unitinfo.h"
+#include "game/unitinfo/encyclopaedia.h"
 
 uint8_t gRebuildActive = 0;
 

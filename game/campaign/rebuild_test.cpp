@@ -321,8 +321,9 @@ TEST_F(RebuildScreenTest, TheModesFixChangeAndReviewTheUnitOfARow) {
     ThenClick(2099); // the change-unit screen's Exit
     ThenWaitFor(kRebuildContinue);
     ThenClick(kRebuildEncyclopaedia);
+    ThenClick(199); // the encyclopaedia's EXIT
+    ThenWaitFor(kRebuildContinue);
     Then([] {
-        EXPECT_NE(gStandInCalls.find("EncyclopaediaScreen"), std::string::npos);
         gPref.PREF_AIR0 = 3;
         gPref.PREF_AIR1 = 4;
     });
