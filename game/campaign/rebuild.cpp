@@ -220,7 +220,9 @@ void FinalRefit(int16_t side) {
 } // namespace
 
 int32_t PayRepairIncome(int32_t forceValue, int16_t result) {
-    // Products of decimal factors truncate like every such rule of the game.
+    // Products of decimal factors truncate like every such rule of the game. The difficulty does
+    // not enter: the set-up screen's repair percentages are its labels only, and the difficulty
+    // tells in the support points instead.
     int32_t income = MulFactor(forceValue + 100, 0.2);
     switch (result) {
     case -2:

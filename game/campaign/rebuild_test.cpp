@@ -72,6 +72,14 @@ TEST_F(RebuildRules, TheIncomeOfABattleByResultSpecialBattleAndUserCampaignNode)
         EXPECT_EQ(PayRepairIncome(c.value, c.result), c.income) << c.what;
         EXPECT_EQ(gMoney, c.after) << c.what;
     }
+    // Whatever the set-up screen's labels say, the difficulty pays no more and no less.
+    gCampNum = kModeGeneratedCampaign;
+    gSpecialBattle = 0;
+    for (int8_t difficulty = -3; difficulty <= 3; ++difficulty) {
+        gScenario.campaignFlag = difficulty;
+        gMoney = 0;
+        EXPECT_EQ(PayRepairIncome(20000, 1), 4973) << int(difficulty);
+    }
 }
 
 TEST_F(RebuildRules, FixCostsAreHalvesOfTheDamageOrTheCostAndTheChargeCanBeOneLess) {
