@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/battleui/security.h"
+#include "game/campaign/gendriver.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
@@ -19,6 +20,8 @@
 #include "game/standins/campaign.h"
 
 void (*gCampaignSecurityMenu)(int16_t side) = SecurityMenuScreen;
+void (*gGeneratedCampaignDriver)() = RunGeneratedCampaign;
+void (*gLongCampaignDriver)() = RunLongCampaign;
 
 void ResetGameMode() {
     gCampNum = kModeSingleBattle;
@@ -44,7 +47,7 @@ void StartCampaignMode(uint8_t mode) {
     if (mode == kModePbemCampaign)
         RunPbemCampaign();
     else
-        RunGeneratedCampaign();
+        gGeneratedCampaignDriver();
 }
 
 void StartUserCampaign(int16_t slot) {
@@ -57,10 +60,10 @@ void StartUserCampaign(int16_t slot) {
 void DispatchCampaignMode() {
     switch (gCampNum) {
     case kModeGeneratedCampaign:
-        RunGeneratedCampaign();
+        gGeneratedCampaignDriver();
         break;
     case kModeLongCampaign:
-        RunLongCampaign();
+        gLongCampaignDriver();
         break;
     case kModeUserCampaign:
         gUsrCampNum = int16_t(gScenario.userCampaign);

@@ -31,6 +31,9 @@ void StartUserCampaign(int16_t slot);
 // The driver of the loaded game's mode: generated, long, user (the game's campaign number) or
 // PBEM; any other mode runs nothing.
 void DispatchCampaignMode();
+// The generated and long campaign drivers these start; tests of the menu put their own here.
+extern void (*gGeneratedCampaignDriver)();
+extern void (*gLongCampaignDriver)();
 
 // Why the loaded game's campaign state cannot be played (empty when it can): its mode, its phase
 // for the mode, the in-campaign mark, the turn against the length, the user campaign's battle,

@@ -11,6 +11,8 @@
 
 #include "game/battleui/playercontrol.h"
 #include "game/battleui/security.h"
+#include "game/campaign/gamemodes.h"
+#include "game/campaign/gendriver.h"
 #include "game/common/battlestate.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
@@ -140,6 +142,8 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuTurnSecurityCheck = TestTurnCheck;
         gMenuPlayNewBattle = [] { StandInLog("PlayNewBattle"); };
         gMenuPlayerControl = [](int16_t mode) { StandInLog("PlayerControlScreen", mode); };
+        gGeneratedCampaignDriver = [] { StandInLog("RunGeneratedCampaign"); };
+        gLongCampaignDriver = [] { StandInLog("RunLongCampaign"); };
         // The organiser of a tournament (phase 222) sets a password, so the menu's wait for it ends.
         gMenuSecurityMenu = [](int16_t side) {
             StandInLog("SecurityMenuScreen", side);
@@ -167,6 +171,8 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuPlayNewBattle = PlayNewBattle;
         gMenuPlayerControl = PlayerControlScreen;
         gMenuSecurityMenu = SecurityMenuScreen;
+        gGeneratedCampaignDriver = RunGeneratedCampaign;
+        gLongCampaignDriver = RunLongCampaign;
         ScreenFixture::TearDown();
     }
     // A button of the menu by its layout position, clicked once the screen is up.

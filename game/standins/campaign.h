@@ -7,9 +7,7 @@
 #include "game/campaign/rebuild.h" // gRebuildActive, which the purchase list reads with these
 
 void UserCampaignEditorScreen(int16_t slot);
-void RunGeneratedCampaign();
 void RunPbemCampaign();
-void RunLongCampaign();
 void RunUserCampaign(int16_t number);
 // The running user campaign keeps a fixed core force.
 extern uint8_t gUserCampaignFixedCore;

@@ -1,5 +1,5 @@
-// Stands in for the campaign drivers and the campaign editor until they land. A new generated or
-// PBEM campaign gets as far as its set-up screen and a user campaign as far as reading its record;
+// Stands in for the campaign drivers and the campaign editor until they land. A new PBEM campaign
+// gets as far as its set-up screen and a user campaign as far as reading its record;
 // then a notice says that campaign battles are not here yet.
 #include "game/standins/campaign.h"
 
@@ -32,15 +32,6 @@ void UserCampaignEditorScreen(int16_t slot) {
     StandInNotice("UserCampaignEditorScreen", slot);
 }
 
-void RunGeneratedCampaign() {
-    if (Silent("RunGeneratedCampaign")) return;
-    if (gScenario.setupDone == 0) {
-        if (!CampaignSetupScreen()) return;
-        TakeNationsFromSetup();
-    }
-    StandInNotice("RunGeneratedCampaign");
-}
-
 void RunPbemCampaign() {
     if (Silent("RunPbemCampaign")) return;
     if (gScenario.setupDone == 0) {
@@ -48,10 +39,6 @@ void RunPbemCampaign() {
         TakeNationsFromSetup();
     }
     StandInNotice("RunPbemCampaign");
-}
-
-void RunLongCampaign() {
-    StandInNotice("RunLongCampaign");
 }
 
 void RunUserCampaign(int16_t number) {
