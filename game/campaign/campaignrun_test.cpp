@@ -1,7 +1,7 @@
 // The campaign screens in the game on the sample game folder, as a player meets them: CAMPAIGNS,
-// GENERATE and the set-up screen to CONTINUE, the campaign list with the sample user campaign and
-// its START, then the special battle screen and the final summary of that campaign. The frames
-// along the way are saved for looking at, at 640 and at 1024 pixels wide.
+// GENERATE, the set-up screen to CONTINUE and the purchase of the core force, the campaign list with the
+// sample user campaign and its START, then the special battle screen and the final summary of that campaign.
+// The frames along the way are saved for looking at, at 640 and at 1024 pixels wide.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,9 +20,11 @@
 #include "game/campaign/specialbattle.h"
 #include "game/campaign/summary.h"
 #include "game/campaign/usercampaign.h"
+#include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/menus/openingmenu.h"
+#include "game/setup/setupstate.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/standins/notices.h"
@@ -165,17 +167,29 @@ class CampaignRunTest : public ::testing::Test {
         ClickId(kEndNextDecade);
         Frame("campaign_setup_" + tag);
         ClickId(199);
-        // The driver's stand-in says that campaign battles are not here yet.
+        // The first battle's location, then the purchase of the core force.
+        WaitFor("DONE");
         Look([] {
             EXPECT_EQ(int(gScenario.campaignNations[1]), 44);
             EXPECT_EQ(int(gScenario.battlesPlanned), 20);
             EXPECT_EQ(int(gScenario.campaignFlag), 1);
             EXPECT_EQ(int(gScenario.endYear), 86);
             EXPECT_EQ(int(gScenario.dateStep), (10 * 12 + 5) * 100 / 20);
-            EXPECT_EQ(int(gScenario.nation[1]), 44);
+            EXPECT_EQ(int(gScenario.nation[0]), 11);
+            const int opponent = gScenario.nation[1];
+            EXPECT_TRUE(opponent == 44 || opponent == gScenario.campaignNations[2] ||
+                        opponent == gScenario.campaignNations[3])
+                << opponent;
+            EXPECT_EQ(int(gCorePurchase), 1);
+            EXPECT_EQ(int(gAirControl[0]) + int(gAirControl[1]), 0) << "no air sorties for the core";
+            EXPECT_EQ(int(gScenario.mission[0]), kMissionAdvance);
+            EXPECT_EQ(int(gScenario.mission[1]), kMissionAdvance);
+            // The sample's preferences give battle points, which replace the opening roll.
+            EXPECT_EQ(int(gAllowed), 10000);
+            EXPECT_EQ(ItemLabelled("ALLIES"), nullptr) << "no allies for the core";
         });
-        Frame("campaign_generated_notice_" + tag);
-        Key(winsys::VK_SPACE);
+        Frame("campaign_core_purchase_" + tag);
+        Click("EXIT"); // the purchase cancelled: back to the opening menu
         Click("The Varn Corridor");
         Frame("campaign_list_" + tag);
         Click("START");

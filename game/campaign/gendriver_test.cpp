@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/ai/computerturn.h"
 #include "game/ai/landingzone.h"
 #include "game/battleui/startedges.h"
 #include "game/campaign/campaignforce_fixture.h"
@@ -21,6 +22,7 @@
 #include "game/campaign/specialbattle.h"
 #include "game/common/prefs.h"
 #include "game/common/special.h"
+#include "game/files/recorder.h"
 #include "game/files/saveblock.h"
 #include "game/map/mapgen.h"
 #include "game/setup/missions.h"
@@ -134,6 +136,9 @@ class GeneratedCampaignTest : public BattleFlow {
         gPurchaseScreenCall = saved.purchase;
         gComputerTurnCall = saved.computerTurn;
         self = nullptr;
+        // The computer's move records into the test's heap, which goes with the test.
+        for (int16_t c = 0; c < kRecorderChannels; ++c)
+            CloseRecorderChannel(c);
         BattleFlow::TearDown();
     }
     // The drivers' screens as they were before the doubles went in.
@@ -183,6 +188,7 @@ class GeneratedCampaignTest : public BattleFlow {
         PutCoreUnit(1, kCommandos);
         PutCoreUnit(2, kLightTank);
         PutFormation(0, 0, 0);
+        if (computerBoth) gCompSide = 3;
         return true;
     }
     // The enemy of each battle, which the after-battle steps drop again.
@@ -192,11 +198,9 @@ class GeneratedCampaignTest : public BattleFlow {
         seen.mission1 = gScenario.mission[1];
         if (seen.special == 99) seen.special = gSpecialBattle;
         seen.opponent = gScenario.nation[1];
-        for (int16_t k = 0; k < 3; ++k) {
-            UnitRecord& u = PutUnit(int16_t(20 + k), 1, 1, int16_t(30 + k), 10);
-            u.formation = 1;
-            u.cost = 20;
-        }
+        const int16_t types[3] = {kCommandos, kTank, kMortar};
+        for (int16_t k = 0; k < 3; ++k)
+            PutCoreUnit(int16_t(20 + k), types[k], 1, 1, uint8_t(k)).campaignCore = 0;
         PutFormation(1, 1, 20, 2);
     }
     static void DestroyCommander() {
@@ -215,6 +219,7 @@ class GeneratedCampaignTest : public BattleFlow {
     uint16_t openingPoints = 0;
     int airDuringPurchase = -1;
     uint8_t corePurchase = 0;
+    bool computerBoth = false;
 };
 
 TEST_F(GeneratedCampaignTest, ThreeBattlesFromGenerateToTheEnd) {
@@ -396,6 +401,104 @@ TEST_F(GeneratedCampaignTest, TheForceCommanderLostEndsTheCampaign) {
     EXPECT_EQ(gStandInCalls.substr(gStandInCalls.size() - end.size()), end);
     EXPECT_EQ(int(gScenario.year), kCampaignEndYear);
     EXPECT_EQ(int(gScenario.battlesFought), 1) << "no after-battle steps";
+}
+
+// One seed a test, so that the seeds run side by side.
+class BothSidesComputer : public GeneratedCampaignTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(BothSidesComputer, PlaysTheCampaignToItsEnd) {
+    computerBoth = true;
+    gComputerTurnCall = [](int16_t side) {
+        StandInLog("ComputerTurn", side);
+        ComputerTurn(side);
+    };
+    SeedRandom(GetParam());
+    RunGeneratedCampaign();
+    EXPECT_EQ(Count("OrdersPhaseMenu"), 0) << "nobody asked for a break";
+    EXPECT_EQ(Count("FinalSummary"), 1);
+    EXPECT_GE(int(gScenario.year), kCampaignEndYear);
+    EXPECT_GT(Count("ComputerTurn(0)"), 0);
+    const int scored = Count("ScoreBattle");
+    EXPECT_TRUE(scored == 3 || Count("SpecialBattleScreen(99)") == 1) << scored;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BothSidesComputer, ::testing::Range(1u, 11u));
+
+TEST_F(GeneratedCampaignTest, ASpecialBattleAfterTheLastPlannedOneIsFoughtFirstThenTheCampaignEnds) {
+    // The state after the third of three battles when a special battle was rolled: its missions
+    // are set, nothing is bought or rebuilt for it.
+    SetUpCampaign();
+    ScenarioRecord& s = gScenario;
+    s.setupDone = 1;
+    s.phase = 0;
+    s.battlesFought = 3;
+    s.month = 7;
+    s.year = 70;
+    s.nation[0] = s.nation[1] = uint8_t(kForceNation);
+    s.mission[0] = kMissionAdvance;
+    s.mission[1] = kMissionDelay;
+    gSpecialBattle = kSpecialAttack;
+    OpeningPurchase();
+    RunGeneratedCampaign();
+    EXPECT_EQ(gStandInCalls.substr(0, 38), "SupportPurchase(0) ComputerPurchase(1)")
+        << "no new location, opponent or rebuild";
+    EXPECT_EQ(Count("ScoreBattle"), 1);
+    EXPECT_EQ(Count("FinalSummary"), 1);
+    EXPECT_EQ(int(s.battlesFought), 4);
+    EXPECT_EQ(int(s.year), kCampaignEndYear);
+    EXPECT_EQ(seen[3].mission0, kMissionAdvance);
+    EXPECT_EQ(seen[3].mission1, kMissionDelay);
+}
+
+TEST_F(GeneratedCampaignTest, ALongCampaignResumesFromItsSavedGameAndGoesOnPastTheYear2000) {
+    ScenarioRecord& s = gScenario;
+    gCampNum = kModeLongCampaign;
+    s.setupDone = 1;
+    s.phase = 0;
+    s.battlesFought = 1;
+    s.month = 6;
+    s.year = 100; // June 2000
+    s.battlesPlanned = 1;
+    s.dateStep = 200;
+    s.endMonth = 1;
+    s.endYear = 90;
+    const int16_t nations[4] = {kForceNation, 12, 13, 14};
+    std::copy(std::begin(nations), std::end(nations), s.campaignNations);
+    s.nation[0] = uint8_t(kForceNation);
+    OpeningPurchase();
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 4, 0, nullptr));
+    ForgetTheGame();
+    std::memset(gUnit, 0, sizeof gUnit);
+    gCampNum = 0;
+    ASSERT_TRUE(LoadSavedGameSlot(4, false));
+    ASSERT_EQ(gCampNum, kModeLongCampaign);
+
+    gLandingRequested = 1; // the generator's beach preset: no special battle comes up
+    orders = [](int battle, int turn) {
+        if (battle == 2 && turn == 2) DestroyCommander();
+    };
+    DispatchCampaignMode();
+    const std::string battle = "RebuildScreen(0) SetUpBattleLocation SupportPurchase(0) ComputerPurchase(1) ";
+    EXPECT_EQ(gStandInCalls.substr(0, battle.size()), battle);
+    EXPECT_EQ(Count(battle), 2) << "the second battle after the first, the year 2000 is no end";
+    EXPECT_EQ(Count("ScoreBattle"), 2);
+    ASSERT_EQ(dates.size(), 1u);
+    EXPECT_EQ(dates[0], (Date{6, 100})) << "the date of a long campaign stays";
+    EXPECT_EQ(seen[1].opponent, 12);
+    EXPECT_EQ(seen[2].opponent, 12) << "always the first opponent";
+    const std::string end = "ScoreBattle SpecialBattleScreen(99) FinalSummary BattleReport ";
+    ASSERT_GE(gStandInCalls.size(), end.size());
+    EXPECT_EQ(gStandInCalls.substr(gStandInCalls.size() - end.size()), end);
+    EXPECT_EQ(int(s.year), kCampaignEndYear);
+    EXPECT_EQ(gLandingRequested, 0);
+    EXPECT_EQ(int(s.battlesFought), 2);
+}
+
+TEST_F(GeneratedCampaignTest, ALongCampaignIsNeverStartedAfresh) {
+    gCampNum = kModeLongCampaign;
+    gScenario.setupDone = 0;
+    RunLongCampaign();
+    EXPECT_EQ(gStandInCalls, "");
 }
 
 TEST(ForceCommander, LostOnlyWithoutACrewInGoodOrder) {
