@@ -389,6 +389,48 @@ TEST_F(GeneratedCampaignTest, SavedAtTheAfterBattlePhaseItResumesWithoutScoringA
     EXPECT_EQ(dates[0], (Date{3, 70}));
 }
 
+TEST_F(GeneratedCampaignTest, ASpecialBattleOfTheMissionsTakesThePlaceOfTheRebuildUnlessDeclined) {
+    // From the second battle's length to its location every draw is the lowest: the mission roll
+    // gives a special battle of the first kind, with its briefing.
+    struct Case {
+        int16_t answer;
+        const char* second;
+    };
+    const Case cases[] = {
+        {1, "Summary SetUpBattleLocation SpecialBattleScreen(1) SupportPurchase(0) ComputerPurchase(1) "
+            "PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(0) ComputerDeploySide(1) EntrenchSide(0) "
+            "EntrenchSide(1) SpecialBattleScreen(1) OrdersPhaseMenu(0) "},
+        {2, "Summary SetUpBattleLocation SpecialBattleScreen(1) RebuildScreen(0) SupportPurchase(0) "
+            "ComputerPurchase(1) PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(0) ComputerDeploySide(1) "
+            "EntrenchSide(0) EntrenchSide(1) OrdersPhaseMenu(0) "},
+    };
+    static int16_t answer = 1;
+    for (const Case& c : cases) {
+        SeedRandom(3);
+        ResetCampaignForce();
+        gStandInCalls.clear();
+        gScenario.setupDone = 0;
+        gScenario.phase = 0;
+        answer = c.answer;
+        seen.clear();
+        gSpecialBattleScreenCall = [](int16_t n) {
+            StandInLog("SpecialBattleScreen", n);
+            return answer;
+        };
+        gOnStandIn = [](const std::string& name, int) {
+            if (name == "Summary" && gScenario.battlesFought == 1)
+                gRandomHook = [](RandomDraw kind, int32_t) { return kind == RandomDraw::OneTo ? 1 : 0; };
+            if (name == "SetUpBattleLocation") gRandomHook = nullptr;
+            if (name == "Summary" && gScenario.battlesFought == 2) self->supportAnswer = false;
+        };
+        supportAnswer = true;
+        RunGeneratedCampaign();
+        gRandomHook = nullptr;
+        EXPECT_EQ(Count(c.second), 1) << c.answer << ": " << gStandInCalls;
+        EXPECT_EQ(seen[1].special, c.answer == 1 ? kSpecialDelay : 0);
+    }
+}
+
 TEST_F(GeneratedCampaignTest, TheForceCommanderLostEndsTheCampaign) {
     orders = [](int battle, int turn) {
         if (battle == 1 && turn == 2) DestroyCommander();
