@@ -184,7 +184,7 @@ class CampaignRunTest : public ::testing::Test {
             EXPECT_EQ(int(gAirControl[0]) + int(gAirControl[1]), 0) << "no air sorties for the core";
             EXPECT_EQ(int(gScenario.mission[0]), kMissionAdvance);
             EXPECT_EQ(int(gScenario.mission[1]), kMissionAdvance);
-            // The sample's preferences give battle points, which replace the opening roll.
+            // The default preferences hold battle points, which replace the opening roll.
             EXPECT_EQ(int(gAllowed), 10000);
             EXPECT_EQ(ItemLabelled("ALLIES"), nullptr) << "no allies for the core";
         });
