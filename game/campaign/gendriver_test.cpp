@@ -536,6 +536,36 @@ TEST_F(GeneratedCampaignTest, ALongCampaignResumesFromItsSavedGameAndGoesOnPastT
     EXPECT_EQ(int(s.battlesFought), 2);
 }
 
+TEST_F(GeneratedCampaignTest, ALongCampaignDropsAPendingSpecialBattleAfterABeachOrAWideRiver) {
+    struct Case {
+        uint8_t beach, river;
+        const char* start;
+    };
+    const Case cases[] = {
+        {0, 0, "SpecialBattleScreen(2) SetUpBattleLocation SupportPurchase(0) "},
+        {1, 0, "RebuildScreen(0) SetUpBattleLocation SupportPurchase(0) "},
+        {0, 1, "RebuildScreen(0) SetUpBattleLocation SupportPurchase(0) "},
+    };
+    for (const Case& c : cases) {
+        SeedRandom(2); // the missions of this seed start no special battle
+        ResetCampaignForce();
+        gStandInCalls.clear();
+        ScenarioRecord& s = gScenario;
+        gCampNum = kModeLongCampaign;
+        s.setupDone = 1;
+        s.phase = 0;
+        s.battlesFought = 1;
+        s.nation[0] = s.nation[1] = uint8_t(kForceNation);
+        OpeningPurchase();
+        gSpecialBattle = kSpecialAttack;
+        gBeach = c.beach;
+        gWideRiver = c.river;
+        supportAnswer = false;
+        RunLongCampaign();
+        EXPECT_EQ(gStandInCalls, c.start) << int(c.beach) << int(c.river);
+    }
+}
+
 TEST_F(GeneratedCampaignTest, ALongCampaignIsNeverStartedAfresh) {
     gCampNum = kModeLongCampaign;
     gScenario.setupDone = 0;
