@@ -70,6 +70,15 @@ Canvas ValueBox(int w, int h) {
     return c;
 }
 
+// The unit data screen's altitude box: a sunken window for the altitude's name with room on its
+// right for the climb and descend arrows, which the screen places over it.
+Canvas AltitudeBox() {
+    Canvas c(166, 28);
+    c.Bevel(0, 0, 166, 28, 5, false, 2);
+    c.Bevel(4, 3, 150, 25, 12, true, 1);
+    return c;
+}
+
 // The flag button of a nation: the flag in a thin bevel, by item state.
 void PutFlagButton(std::vector<Canvas>& f, int first, int nation, int variant) {
     constexpr int w = 40, h = 26;
@@ -206,6 +215,7 @@ std::vector<uint8_t> BattleShapes() {
     f[274] = ValueBox(30, 24);      // the visibility
     PutArrow(f, 275, true);
     PutArrow(f, 280, false);
+    f[291] = AltitudeBox();
     f[292] = ValueBox(106, 24); // the date and the water
     {
         Canvas on(40, 8), off(40, 8);

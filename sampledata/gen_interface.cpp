@@ -62,7 +62,7 @@ std::vector<uint8_t> ButtonSet(int w, int h, const std::vector<uint8_t>& accents
 }
 
 // Small square icon buttons with a simple glyph each (map-screen and action-menu buttons).
-std::vector<uint8_t> IconSet(int side, int count, uint8_t face) {
+std::vector<Canvas> IconFrames(int side, int count, uint8_t face) {
     std::vector<Canvas> frames;
     for (int i = 0; i < count; ++i) {
         Canvas c(side, side);
@@ -87,6 +87,45 @@ std::vector<uint8_t> IconSet(int side, int count, uint8_t face) {
         }
         frames.push_back(std::move(c));
     }
+    return frames;
+}
+std::vector<uint8_t> IconSet(int side, int count, uint8_t face) {
+    return ShapeFile(IconFrames(side, count, face));
+}
+
+// An experience badge: a dark shield with chevrons, gold for the veterans.
+Canvas Badge(int chevrons, bool gold) {
+    Canvas c(24, 24);
+    c.Box(2, 1, 21, 22, 3, gold ? 243 : 67);
+    const uint8_t ink = gold ? 241 : 72;
+    for (int k = 0; k < chevrons; ++k) {
+        const int y = 15 - 5 * k;
+        c.Line(5.0, y - 4.0, 11.5, double(y), 2.0, ink);
+        c.Line(11.5, double(y), 18.0, y - 4.0, 2.0, ink);
+    }
+    if (gold) c.Disc(11.5, 4.5, 2.0, 240);
+    return c;
+}
+
+// A kill mark: a round medal with a rim and a light point.
+Canvas Medal(int size, uint8_t face, uint8_t rim, uint8_t shine) {
+    Canvas c(size, size);
+    const double r = size / 2.0;
+    c.Disc(r - 0.5, r - 0.5, r - 0.5, rim);
+    c.Disc(r - 0.5, r - 0.5, r - 1.5, face);
+    c.Disc(r - 1.5, r - 1.5, size / 6.0, shine);
+    return c;
+}
+
+// The action-menu set: icon buttons, with the unit data screen's experience badges (frames 6 to 9)
+// and kill marks (10 a hundred, 4 ten, 5 one kills) among them.
+std::vector<uint8_t> ActionMenuShapes() {
+    std::vector<Canvas> frames = IconFrames(40, 40, 6);
+    for (int k = 0; k < 4; ++k)
+        frames[size_t(6 + k)] = Badge(k < 3 ? k + 1 : 3, k == 3);
+    frames[10] = Medal(12, 241, 243, 240);
+    frames[4] = Medal(12, 70, 66, 73);
+    frames[5] = Medal(7, 95, 117, 119);
     return ShapeFile(frames);
 }
 
@@ -154,10 +193,14 @@ std::vector<uint8_t> Picture(int n, const uint8_t palette[768]) {
     Canvas c(160, 80, 0);
     const uint32_t h = uint32_t(n) * 2654435761u;
     const uint8_t skyTop = uint8_t(h % 2 ? 120 : 112);
-    const uint8_t ground = uint8_t((h >> 3) % 4 == 0 ? 52 : (h >> 3) % 4 == 1 ? 20 : (h >> 3) % 4 == 2 ? 76 : 36);
+    const uint8_t ground = uint8_t((h >> 3) % 4 == 0   ? 52
+                                   : (h >> 3) % 4 == 1 ? 20
+                                   : (h >> 3) % 4 == 2 ? 76
+                                                       : 36);
     const int horizon = 40 + int((h >> 7) % 12);
     for (int y = 0; y < 80; ++y)
-        c.Rect(0, y, 160, y + 1, y < horizon ? uint8_t(skyTop + y / 12) : uint8_t(ground + (y - horizon) / 8));
+        c.Rect(0, y, 160, y + 1,
+               y < horizon ? uint8_t(skyTop + y / 12) : uint8_t(ground + (y - horizon) / 8));
     const int hill = int((h >> 11) % 3); // a ridge behind the scene
     for (int x = 0; x < 160 && hill; ++x) {
         const int top = horizon - 4 - int(8 * std::sin((x + int(h % 50)) / (hill == 1 ? 18.0 : 30.0)) + 8);
@@ -244,7 +287,7 @@ void WriteInterface(const sample::Context& ctx) {
                 frames.push_back(std::move(c));
         ctx.Write(g + "menubut3.shp", ShapeFile(frames));
     }
-    ctx.Write(g + "actmenu.shp", IconSet(40, 40, 6));
+    ctx.Write(g + "actmenu.shp", ActionMenuShapes());
     ctx.Write(g + "pzbut.shp", IconSet(28, 180, 7)); // the build page uses frames up to 172
     ctx.Write(g + "mbmuz.shp", IconSet(32, 20, 5));
     ctx.Write(g + "mouse.shp", Pointers());

@@ -580,10 +580,6 @@ std::set<std::string> gStandInNames;
 void NoteStandIn(const char* name, int) {
     gStandInNames.insert(name);
 }
-bool IsUnitInfoStandIn(const std::string& name) {
-    static const std::set<std::string> kUnitInfo = {"UnitDataScreen", "DrawUnitInfoPanel"};
-    return kUnitInfo.count(name) > 0;
-}
 
 class Playthrough : public ::testing::Test {
   protected:
@@ -623,10 +619,9 @@ class Playthrough : public ::testing::Test {
         for (const std::string& n : gStandInNames)
             names += n + " ";
         std::printf("%s: stand-ins called: %s\n", gRoad.tag.c_str(), names.c_str());
-        // Only the subsystems not built yet may be stood in on the road: the unit data displays
-        // and the encyclopaedia.
+        // Every subsystem on the battle's road is built: nothing on it is stood in.
         for (const std::string& n : gStandInNames)
-            EXPECT_TRUE(IsUnitInfoStandIn(n)) << n << " is still stood in on the battle's road";
+            ADD_FAILURE() << n << " is still stood in on the battle's road";
     }
     fs::path dir_, old_;
     int32_t computerTurnsBefore_ = 0;

@@ -59,7 +59,7 @@
 #include "game/battleui/unitdataeditor.h"
 #include "game/campaign/auxiliary.h"
 #include "game/setup/changeunit.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/unitdatascreen.h"
 #include "game/unitinfo/encyclopaedia.h"
 #include "game/unitinfo/remount.h"
 #include "game/unitinfo/statusline.h"

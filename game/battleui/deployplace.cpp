@@ -18,7 +18,7 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/input.h"
 #include "game/campaign/auxiliary.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/unitdatascreen.h"
 #include "game/turn/pathfind.h"
 
 namespace {

@@ -34,7 +34,8 @@
 #include "game/turn/pathfind.h"
 #include "game/turn/radius.h"
 #include "game/turn/retreat.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/infopanel.h"
+#include "game/unitinfo/unitdatascreen.h"
 #include "game/unitinfo/statusline.h"
 
 namespace {

@@ -54,7 +54,7 @@
 #include "game/turn/radius.h"
 #include "game/turn/reinforcements.h"
 #include "game/turn/retreat.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/unitdatascreen.h"
 #include "game/unitinfo/encyclopaedia.h"
 #include "game/unitinfo/statusline.h"
 #include "platform/gfx/shape.h"

@@ -33,7 +33,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/unitdatascreen.h"
 #include "game/unitinfo/statusline.h"
 
 namespace {

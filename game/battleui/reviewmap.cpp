@@ -31,7 +31,7 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/unitinfo.h"
+#include "game/unitinfo/unitdatascreen.h"
 #include "game/unitinfo/encyclopaedia.h"
 #include "game/unitinfo/statusline.h"
 #include "game/turn/pathfind.h"

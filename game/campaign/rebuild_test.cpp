@@ -319,8 +319,17 @@ TEST_F(RebuildScreenTest, TheModesFixChangeAndReviewTheUnitOfARow) {
     });
     ThenClick(kRebuildReview);
     ThenClick(3);
+    ThenWaitFor(9999); // the unit data screen of the row's unit
     Then([] {
-        EXPECT_EQ(gStandInCalls, "CoreUnitDataScreen(2) ");
+        const MenuItem* name = MenuFindItem(&gScreenMenu, 1);
+        ASSERT_NE(name, nullptr);
+        EXPECT_NE(std::string(name->label).find(std::string(gUnit[2].name, strnlen(gUnit[2].name, 15))),
+                  std::string::npos)
+            << name->label;
+    });
+    ThenClick(9999);
+    ThenWaitFor(kRebuildContinue);
+    Then([] {
         EXPECT_EQ(MenuFindItem(&gScreenMenu, kRebuildReview)->state & kItemPressed, kItemPressed);
         EXPECT_EQ(MenuFindItem(&gScreenMenu, kRebuildFix)->state & kItemPressed, 0u);
     });

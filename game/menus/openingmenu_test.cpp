@@ -31,7 +31,6 @@
 #include "game/shell/sound.h"
 #include "game/standins/campaign.h"
 #include "game/standins/notices.h"
-#include "game/standins/unitinfo.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
 #include "screensizes/screensizes.h"

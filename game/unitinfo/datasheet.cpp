@@ -247,6 +247,16 @@ int16_t OobEntryOfUnitType(int16_t unit) {
     return entry >= 1 && entry < kOobUnitEntries ? int16_t(entry) : int16_t(-1);
 }
 
+void ShowUnitDataSheetOfUnit(int16_t unit) {
+    const int16_t entry = OobEntryOfUnitType(unit);
+    if (entry < 0) return;
+    const int16_t nation = gUnit[unit].nation;
+    const int16_t loaded = gOobNation;
+    // Another nation's file left in place would show that nation's slot.
+    if (LoadOobFile(nation)) ShowUnitDataSheet(entry, nation);
+    if (loaded >= 0) LoadOobFile(loaded);
+}
+
 void DrawUnitDataSheet(int16_t entry, int16_t nation) {
     if (entry < 1 || entry >= kOobUnitEntries) return;
     const int e = entry;

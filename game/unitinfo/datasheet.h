@@ -17,3 +17,6 @@ const char* UnitTextFile(int16_t nation, int16_t entry);
 // The OOB slot of a battle unit from its unit type's key (key - nation x 1000), or -1 when the
 // unit, its type index or the slot that key gives lies outside the tables.
 int16_t OobEntryOfUnitType(int16_t unit);
+// The sheet of a battle unit's slot from its own nation's file; the file loaded before is loaded
+// again afterwards. Nothing is shown when the unit's file cannot be read.
+void ShowUnitDataSheetOfUnit(int16_t unit);
