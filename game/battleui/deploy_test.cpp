@@ -198,10 +198,12 @@ TEST_F(Deployment, AttackerDeploysByMouseOnAWideMap) {
     Then([] { sc::Char('.'); });
     Then([] {
         EXPECT_EQ(1, int(gPref.PREF_HEX_SIDE));
+        gUnitDataShown.clear();
         sc::Char(' ');
     });
+    ThenLeaveUnitData();
     Then([] {
-        EXPECT_NE(std::string::npos, gStandInCalls.find("UnitDataScreen(3)"));
+        EXPECT_EQ(gUnitDataShown, std::string(gUnit[3].name, strnlen(gUnit[3].name, 15)) + " ");
         sc::Char('q');
     });
     ThenClickButton(6);

@@ -65,7 +65,8 @@ class MapPages : public maptest::MapScreen {
         MapScreen::SetUpTestSuite();
         // The zoomed terrain sets are on disk from the start: no test builds one (showing its
         // progress) that an earlier test would have left behind.
-        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "zoomterrain"})
+        // pager_shapes: the screen shape set the unit data screen draws its buttons from.
+        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "pager_shapes", "zoomterrain"})
             maptest::RunSampleStep(folder_->Path(), step);
     }
     void SetUp() override {
@@ -191,19 +192,25 @@ TEST_F(MapPages, TheReviewMapStepsUnitsAndOpensTheirData) {
     gForm[1].side = 0;
     gForm[2].side = 1;
     gLoc[3].hidden = 1;
+    gUnitDataShown.clear();
     ThenWaitFor(21);
     Snapshot("review_map", true);
     Then([] {
         EXPECT_TRUE(Shown("REVIEW"));
         EXPECT_EQ(gLoc[3].hidden, 0) << "both sides' units shown";
+        // Names that tell on the data screens which unit each shows.
+        for (int16_t u : {0, 1, 3, 5})
+            std::snprintf(gUnit[u].name, sizeof gUnit[u].name, "U%d", u);
     });
     // SPACE opens the current unit's data, so each step shows which unit is current.
     auto current = [] {
         ThenWaitFor(21);
         Keys(" ");
+        ThenLeaveUnitData();
     };
     current();            // 5: the routed unit 0 is skipped for the next in formation order
     ClickHex(8, 7, 1);    // a right click on the current unit's hex: its data
+    ThenLeaveUnitData();
     current();
     ClickHex(8, 7, 0);    // a left click there does not
     ThenClickButton(7);         // next by index, wrapping: 0
@@ -222,8 +229,7 @@ TEST_F(MapPages, TheReviewMapStepsUnitsAndOpensTheirData) {
     Start();
     ReviewMapScreen();
     ExpectSessionDone();
-    EXPECT_EQ(gStandInCalls, "UnitDataScreen(5) UnitDataScreen(5) UnitDataScreen(5) UnitDataScreen(0) "
-                             "UnitDataScreen(1) UnitDataScreen(5) UnitDataScreen(3) ");
+    EXPECT_EQ(gUnitDataShown, "U5 U5 U5 U0 U1 U5 U3 ");
 }
 
 } // namespace

@@ -387,10 +387,12 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     Then([] {
         EXPECT_EQ(int(HexBearing(14, 8, 16, 12)), int(gUnit[0].hullBearing));
         EXPECT_EQ(int(HexDirection(14, 8, 16, 12)), int(gLoc[0].direction0));
+        gUnitDataShown.clear();
         ClickHex(14, 8, 1);
     });
+    ThenLeaveUnitData();
     Then([] {
-        EXPECT_NE(std::string::npos, gStandInCalls.find("UnitDataScreen(0)"));
+        EXPECT_EQ(gUnitDataShown, std::string(gUnit[0].name, strnlen(gUnit[0].name, 15)) + " ");
         ClickHex(12, 14);
     });
     // Load refusals: the enemy, itself, a carrier two hexes off.

@@ -80,4 +80,21 @@ void ThenClickButton(int16_t id) {
     Then([id] { ClickButton(id); });
 }
 
+// The names of the units whose data screen opened, each followed by a blank; every visit is left
+// through Continue.
+std::string gUnitDataShown;
+inline void ThenLeaveUnitData() {
+    gSteps.push_back([] {
+        const MenuItem* info = gScreenMenu.slot >= 0 ? MenuFindItem(&gScreenMenu, 25) : nullptr;
+        return info && std::string(info->label) == "Information";
+    });
+    Then([] {
+        const MenuItem* item = MenuFindItem(&gScreenMenu, 1);
+        const std::string label = item ? item->label : "";
+        const size_t at = label.find("> ");
+        gUnitDataShown += (at == std::string::npos ? "?" : label.substr(at + 2, label.find('\n') - at - 2)) + " ";
+        ClickButton(9999);
+    });
+}
+
 } // namespace

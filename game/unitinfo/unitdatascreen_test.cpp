@@ -417,6 +417,7 @@ TEST_F(UnitData, LinksOutsideTheTablesAreNotFollowed) {
     u.side = 9;
     u.unitType = 5000;
     u.hqLink = 200;
+    u.carriedBy = 3000;
     gLoc[kTank].owner = 0;
     bool drawn = false;
     Run(kTank, {[&] { drawn = Drawn("Unit Class"); }, Click(25), Click(1), Type("A"),
@@ -425,6 +426,25 @@ TEST_F(UnitData, LinksOutsideTheTablesAreNotFollowed) {
     EXPECT_STREQ(u.name, "A");
     EXPECT_EQ(UnitDataScreen(-1), 0);
     EXPECT_EQ(CoreUnitDataScreen(kUnitSlots), 0);
+
+    // A leader of an unknown nation and rank, a carrier and an altitude outside their ranges, and
+    // the aircraft's summary panel on the same kind of record.
+    UnitRecord& h = gUnit[kHeli];
+    gLeader[h.leader].nation = 250;
+    gLeader[h.leader].rank = 200;
+    h.carriedBy = 3000;
+    h.altitude = 7;
+    h.weapon[0] = 400;
+    Run(kHeli, {Escape()});
+    EXPECT_TRUE(Drawn("Unit Class"));
+    UnitRecord& p = gUnit[kPlane];
+    p.weapon[0] = 30000;
+    p.leader = 4000;
+    p.oobEntry = 60000;
+    p.carriedBy = 3000;
+    PlaySteps({KeyPress('x')});
+    EXPECT_EQ(CoreUnitDataScreen(kPlane), 0);
+    EXPECT_TRUE(Drawn("Kills "));
 }
 
 TEST_F(UnitData, ArmedFixedWingAircraftGetTheSummaryPanelOnTheRebuildScreen) {
