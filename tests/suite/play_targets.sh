@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# scripts/play builds only what the game needs: configured with the options it gives, its build of the
+# targets it names runs no step of the tests, the benchmarks or the Qt companion programs.
+#
+#   play_targets.sh SOURCE_DIR
+set -euo pipefail
+source=$1
+play=$source/scripts/play
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "play_targets: $*" >&2
+  exit 1
+}
+# The options and targets as scripts/play gives them.
+options=$(grep -o -- '-D[A-Z_]*=[A-Za-z]*' "$play" | tr '\n' ' ')
+targets=$(sed -n 's/.*--target \([A-Za-z_ ]*\).*/\1/p' "$play")
+[ -n "$options" ] && [ -n "$targets" ] || fail "no cmake options or targets found in scripts/play"
+# shellcheck disable=SC2086
+cmake -S "$source" -B "$work/build" -G Ninja $options >"$work/configure.log" 2>&1 || {
+  cat "$work/configure.log" >&2
+  fail "the configuration of scripts/play failed"
+}
+# shellcheck disable=SC2086
+ninja -C "$work/build" -t commands $targets >"$work/steps.txt"
+grep -q -- "-o game/app/winKFTRV " "$work/steps.txt" || fail "the game is not built"
+grep -q "sample_generator .*/gamefolder" "$work/steps.txt" || fail "the sample game folder is not written"
+if grep -E -i "gtest|gmock|benchmark|_test\.cpp|/tools/|Qt6|autogen" "$work/steps.txt" >"$work/extra.txt"; then
+  head -n 5 "$work/extra.txt" >&2
+  fail "scripts/play builds more than the game"
+fi
+echo "play_targets: $(wc -l <"$work/steps.txt") steps, all for the game and its sample folder"
