@@ -24,7 +24,7 @@ fail() {
   echo "installed_programs: $*" >&2
   exit 1
 }
-programs=(winKFTRV VaskMapEdit OobsmithTRV MissionwrightTRV MarchwrightTRV spritewright unitcoster TRV_VORuzo)
+programs=(winKFTRV VaskMapEdit OobsmithTRV MissionwrightTRV MarchwrightTRV spritewright unitcoster TRV_VORuzo gamepanel)
 ls "$prefix"/lib*/libscreenkit.so >/dev/null 2>&1 || fail "the screen-size library is not installed"
 library=$(realpath "$prefix"/lib*/libscreenkit.so)
 # The screen-size library a program loads, or nothing when it does not link it.
@@ -60,4 +60,6 @@ start CampaignUtility "Marchwright .TRV. v1.01" ctrl+q "" "$prefix/bin/Marchwrig
 start ShapeEditor Spritewright ctrl+q "" "$prefix/bin/spritewright" "$game/game data/graphics/icon0000.shp"
 start CostCalculator "The Vask Ravizevur OOB Cost Calculator V8.00" Escape "" "$prefix/bin/unitcoster"
 start PenetrationCalculator "WinKFTRV Armour Penetration Calculator" Escape "" "$prefix/bin/TRV_VORuzo"
+# The control panel's Exit button, on its Main tab.
+start ControlPanel "WinKFTRV Game Options" "" "475,345" "$prefix/bin/gamepanel"
 echo "installed_programs: ${#programs[@]} programs started from $prefix"
