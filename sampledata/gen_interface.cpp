@@ -250,7 +250,24 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 void WriteInterface(const sample::Context& ctx) {
     const std::string g = "game data/graphics/";
-    ctx.Write(g + "trvopen.shp", ButtonSet(126, 30, {240, 13, 14}));
+    // Frames 0..19 the opening menu's wide buttons; 20..24 the slim text buttons of the campaign
+    // text pages, 25..29 and 30..34 their page-back and page-on arrows.
+    {
+        std::vector<Canvas> frames;
+        for (uint8_t a : {240, 13, 14, 99})
+            for (Canvas& c : ButtonStates(126, 30, a))
+                frames.push_back(std::move(c));
+        for (Canvas& c : ButtonStates(80, 14, 11))
+            frames.push_back(std::move(c));
+        for (int dir : {-1, 1})
+            for (Canvas& c : ButtonStates(40, 18, 13)) {
+                const int tip = dir < 0 ? 14 : 26, back = dir < 0 ? 26 : 14;
+                c.Line(back, 4, tip, 9, 11);
+                c.Line(tip, 9, back, 14, 11);
+                frames.push_back(std::move(c));
+            }
+        ctx.Write(g + "trvopen.shp", ShapeFile(frames));
+    }
     // Four accents of wide buttons (frames 5..9 narrower: the encyclopaedia and its sort selection
     // set them 100 pixels apart), and a fifth set of slim ones (frames 20..24): the map editor's
     // Help button, the orders map's text buttons 15 pixels apart and the roster's unit lines.

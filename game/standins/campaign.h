@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "game/campaign/rebuild.h" // gRebuildActive, which the purchase list reads with these
+#include "game/campaign/userdriver.h"
 
 void UserCampaignEditorScreen(int16_t slot);
 void RunPbemCampaign();
-void RunUserCampaign(int16_t number);
 // The running user campaign keeps a fixed core force.
 extern uint8_t gUserCampaignFixedCore;

@@ -41,18 +41,6 @@ void RunPbemCampaign() {
     StandInNotice("RunPbemCampaign");
 }
 
-void RunUserCampaign(int16_t number) {
-    if (Silent("RunUserCampaign", number)) return;
-    const UserCampaignRead read = ReadUserCampaignFile(number);
-    const std::string note = UserCampaignSizeNote(read);
-    if (!note.empty()) ShowCampaignError(note.c_str());
-    std::string problem;
-    if (!PrepareUserCampaignForPlay(read, problem)) {
-        ShowCampaignError(problem.c_str());
-        return;
-    }
-    gCampNum = kModeUserCampaign;
-    StandInNotice("RunUserCampaign", number);
 }
 
 uint8_t gUserCampaignFixedCore = 0;
