@@ -1,7 +1,8 @@
 // The campaign screens in the game on the sample game folder, as a player meets them: CAMPAIGNS,
 // GENERATE, the set-up screen to CONTINUE and the purchase of the core force, the campaign list with the
-// sample user campaign and its START, then the special battle screen and the final summary of that campaign.
-// The frames along the way are saved for looking at, at 640 and at 1024 pixels wide.
+// sample user campaign and its START to the first briefing and its Exit, then the special battle screen
+// and the final summary of that campaign. The frames along the way are saved for looking at, at 640 and
+// at 1024 pixels wide.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -193,11 +194,12 @@ class CampaignRunTest : public ::testing::Test {
         Click("The Varn Corridor");
         Frame("campaign_list_" + tag);
         Click("START");
+        WaitFor("Start");
         Look([] {
             EXPECT_EQ(int(gCampNum), kModeUserCampaign) << "the record was read and passed its check";
         });
-        Frame("campaign_user_notice_" + tag);
-        Key(winsys::VK_SPACE);
+        Frame("campaign_user_briefing_" + tag);
+        Click("Exit");
         // Screens the drivers will open, run from the menu; the steps after each go on inside it.
         Screen([] { EXPECT_EQ(SpecialBattleScreen(2), 2); });
         WaitFor("Don't attack");

@@ -1,0 +1,227 @@
+// The sample user campaign played from the opening menu to its verdict through the real screens, by
+// script as a player would: the campaign list and START, each node's briefing, the opening and
+// support purchases, the rebuild screen, the deployment, the orders, the battle report, the
+// outcome text, the save list, the summaries, and back to the opening menu's EXIT.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/app/app.h"
+#include "game/app/menuitems_fixture.h"
+#include "game/campaign/gamemodes.h"
+#include "game/campaign/rebuild.h"
+#include "game/campaign/summary.h"
+#include "game/campaign/usercampaign.h"
+#include "game/common/records.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/shell/text.h"
+#include "platform/winsys/scripted.h"
+#include "platform/winsys/winsys.h"
+#include "sampledata/generator.h"
+#include "testkit/testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sc = winsys::scripted;
+using menuitems::Click;
+using menuitems::Item;
+using menuitems::Labelled;
+
+struct Road {
+    bool started = false, listOpen = false, picked = false, finished = false, backAtMenu = false;
+    int polls = 0;
+    int briefings = 0, outcomes = 0, purchases = 0, rebuilds = 0, deploys = 0, orderTurns = 0, reports = 0,
+        saveLists = 0, summaries = 0;
+    std::vector<int> nodesPlayed; // the node of each battle report
+    std::vector<int> results;     // side 0's result of each
+    std::string verdict;
+    int finalScore = -1;
+    std::set<std::string> framesSaved;
+};
+Road gRoad;
+std::vector<std::string> gTexts;
+
+void CatchText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    if (text && gTexts.size() < 4000) gTexts.push_back(text);
+}
+bool Shown(const std::string& part) {
+    for (const std::string& t : gTexts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The first frame of each screen is kept for looking at.
+void FrameOnce(const std::string& name) {
+    if (!gRoad.framesSaved.insert(name).second) return;
+    EXPECT_FALSE(testkit::SaveLastFrame("usercampaign_" + name).empty()) << name;
+}
+
+void Next(uint32_t ms);
+
+void Poll() {
+    Road& r = gRoad;
+    if (++r.polls > 3000) {
+        std::string labels;
+        if (gScreenMenu.slot >= 0 && MenuIsActive(&gScreenMenu))
+            for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
+                labels += std::to_string(i->id) + ":" + i->label + " ";
+        ADD_FAILURE() << "the campaign never came back to the opening menu; the screen offers " << labels
+                      << " phase " << int(gScenario.phase) << " turn " << int(gScenario.turn);
+        sc::CloseWindow();
+        return;
+    }
+    uint32_t wait = 40;
+    if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("CAMPAIGNS")) {
+        if (r.finished) {
+            r.backAtMenu = true;
+            Click(Labelled("EXIT"));
+            return;
+        }
+        if (!r.listOpen) {
+            r.listOpen = true;
+            Click(Labelled("CAMPAIGNS"));
+        }
+    } else if (Labelled("START") && Labelled("The Varn Corridor")) {
+        if (!r.picked) {
+            r.picked = true;
+            Click(Labelled("The Varn Corridor"));
+        } else if (!r.started) {
+            r.started = true;
+            Click(Labelled("START"));
+        } else if (r.finished) {
+            Click(Labelled("CANCEL"));
+        }
+    } else if (Item(3) && (Labelled("Start") || Labelled("Go On"))) {
+        const bool briefing = Labelled("Start") != nullptr;
+        FrameOnce(briefing ? "briefing_" + std::to_string(gScenario.campaignBattle)
+                           : "outcome_" + std::to_string(r.outcomes));
+        ++(briefing ? r.briefings : r.outcomes);
+        Click(Item(3));
+    } else if (Labelled("DONE") && Labelled("ARMOUR")) {
+        FrameOnce("purchase_" + std::to_string(r.purchases));
+        ++r.purchases;
+        Click(Labelled("DONE"));
+    } else if (Item(kRebuildContinue) && Item(kRebuildFixAll)) {
+        FrameOnce("rebuild");
+        ++r.rebuilds;
+        Click(Item(kRebuildContinue));
+    } else if (Labelled("HUMAN DEPLOY") && Labelled("QUIT DEPLOY")) {
+        FrameOnce("deploy");
+        ++r.deploys;
+        Click(Labelled("QUIT DEPLOY"));
+    } else if (Labelled("START TURN")) {
+        Click(Labelled("START TURN"));
+    } else if (Item(219) && Item(26) && Item(786)) {
+        // The end of the turn: the button, then y at its question.
+        if (Shown("Do you want to end your turn now? Y/N")) {
+            gTexts.clear();
+            sc::Char('y');
+        } else if (r.polls % 20 == 0) {
+            FrameOnce("orders");
+            ++r.orderTurns;
+            gTexts.clear();
+            Click(Item(26));
+        }
+    } else if (Labelled("View Map") && Labelled("Continue") && Labelled("Player 1")) {
+        FrameOnce("report_" + std::to_string(r.reports));
+        ++r.reports;
+        r.nodesPlayed.push_back(gScenario.location);
+        r.results.push_back(gScenario.lastResult[0]);
+        Click(Labelled("Continue"));
+    } else if (Item(1) && Labelled("CONTINUE") && !Labelled("PREFERENCES")) {
+        if (Shown("THE CAMPAIGN IS FINISHED !!")) {
+            FrameOnce("summary_final");
+            r.finished = true;
+            r.finalScore = CampaignScore();
+            r.verdict = UserCampaignVerdict(r.finalScore);
+            EXPECT_TRUE(Shown(r.verdict)) << r.verdict;
+        } else {
+            FrameOnce("summary_" + std::to_string(r.summaries));
+        }
+        ++r.summaries;
+        gTexts.clear();
+        Click(Labelled("CONTINUE"));
+    } else if (Labelled("EXIT") && (Labelled("NEXT") || Labelled("PREVIOUS"))) {
+        FrameOnce("savelist");
+        ++r.saveLists;
+        Click(Labelled("EXIT"));
+    }
+    Next(wait);
+}
+
+void Next(uint32_t ms) {
+    sc::Wait(ms);
+    sc::Call(Poll);
+}
+
+class UserCampaignRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("usercampaignrun_test_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        sample::RunAllSteps(dir_.string());
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        winsys::SelectBackend(winsys::Backend::Scripted);
+        sc::Reset();
+        sc::SetMetrics(1920, 1050, 4, 1920, 1080);
+        sc::SetWatchdog(120000);
+        gTextDrawHook = CatchText;
+    }
+    void TearDown() override {
+        gTextDrawHook = nullptr;
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+        sc::Reset();
+    }
+    fs::path dir_, old_;
+};
+
+TEST_F(UserCampaignRun, TheSampleCampaignFromTheOpeningMenuToItsVerdict) {
+    gRoad = Road{};
+    gTexts.clear();
+    Next(100);
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(GameExitCode(), 0);
+    const Road& r = gRoad;
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.backAtMenu);
+    ASSERT_FALSE(r.nodesPlayed.empty());
+    // Node 0 first; each next node is the one its record gives for the result: node 0 leads to 1
+    // after a loss or draw and to 2 after a victory, node 1 to the end after a loss, to 2 otherwise,
+    // and node 2 always ends the campaign.
+    EXPECT_EQ(r.nodesPlayed[0], 0);
+    const uint16_t next[3][5] = {{1, 1, 1, 2, 2}, {1000, 1000, 2, 2, 2}, {1000, 1000, 1000, 1000, 1000}};
+    for (size_t b = 0; b + 1 < r.nodesPlayed.size(); ++b) {
+        const int k = r.results[b] + 2;
+        ASSERT_TRUE(k >= 0 && k <= 4);
+        EXPECT_EQ(r.nodesPlayed[b + 1], next[r.nodesPlayed[b]][k]) << "battle " << b;
+    }
+    const int last = r.nodesPlayed.back();
+    EXPECT_GE(next[last][r.results.back() + 2], 999) << "the last battle ended the campaign";
+    const size_t battles = r.nodesPlayed.size();
+    EXPECT_EQ(r.reports, int(battles));
+    EXPECT_EQ(r.outcomes, int(battles));
+    EXPECT_EQ(r.briefings, int(battles)) << "every node's briefing, node 0's at the start";
+    EXPECT_EQ(r.rebuilds, int(battles) - 1) << "a rebuild before every battle but the first";
+    EXPECT_EQ(r.purchases, int(battles) + 1) << "the opening purchase, then one support purchase a battle";
+    EXPECT_EQ(r.saveLists, int(battles));
+    EXPECT_EQ(r.summaries, int(battles))
+        << "a running summary after each battle but the last, then the final";
+    EXPECT_FALSE(r.verdict.empty());
+    std::printf("battles %zu, nodes", battles);
+    for (size_t b = 0; b < battles; ++b)
+        std::printf(" %d(%+d)", r.nodesPlayed[b], r.results[b]);
+    std::printf(", score %d: %s\n", r.finalScore, r.verdict.c_str());
+}
+
+} // namespace
