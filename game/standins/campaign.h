@@ -6,8 +6,8 @@
 
 #include "game/campaign/rebuild.h" // gRebuildActive, which the purchase list reads with these
 #include "game/campaign/userdriver.h"
+#include "game/campaign/usereditor.h"
 
-void UserCampaignEditorScreen(int16_t slot);
 void RunPbemCampaign();
 // The running user campaign keeps a fixed core force.
 extern uint8_t gUserCampaignFixedCore;

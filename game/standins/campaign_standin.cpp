@@ -28,10 +28,6 @@ void TakeNationsFromSetup() {
 
 } // namespace
 
-void UserCampaignEditorScreen(int16_t slot) {
-    StandInNotice("UserCampaignEditorScreen", slot);
-}
-
 void RunPbemCampaign() {
     if (Silent("RunPbemCampaign")) return;
     if (gScenario.setupDone == 0) {
@@ -39,8 +35,6 @@ void RunPbemCampaign() {
         TakeNationsFromSetup();
     }
     StandInNotice("RunPbemCampaign");
-}
-
 }
 
 uint8_t gUserCampaignFixedCore = 0;
