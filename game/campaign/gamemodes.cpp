@@ -22,6 +22,7 @@
 void (*gCampaignSecurityMenu)(int16_t side) = SecurityMenuScreen;
 void (*gGeneratedCampaignDriver)() = RunGeneratedCampaign;
 void (*gLongCampaignDriver)() = RunLongCampaign;
+void (*gRunUserCampaignCall)(int16_t slot) = RunUserCampaign;
 
 void ResetGameMode() {
     gCampNum = kModeSingleBattle;
@@ -53,7 +54,7 @@ void StartCampaignMode(uint8_t mode) {
 void StartUserCampaign(int16_t slot) {
     gScenario.setupDone = 0;
     gScenario.phase = 0;
-    RunUserCampaign(slot);
+    gRunUserCampaignCall(slot);
     gCamp = kStageNone;
 }
 
@@ -67,7 +68,7 @@ void DispatchCampaignMode() {
         break;
     case kModeUserCampaign:
         gUsrCampNum = int16_t(gScenario.userCampaign);
-        RunUserCampaign(gUsrCampNum);
+        gRunUserCampaignCall(gUsrCampNum);
         break;
     case kModePbemCampaign:
         RunPbemCampaign();

@@ -1,7 +1,7 @@
 // The sample user campaign played from the opening menu to its verdict through the real screens, by
-// script as a player would: the campaign list and START, each node's briefing, the opening and
-// support purchases, the rebuild screen, the deployment, the orders, the battle report, the
-// outcome text, the save list, the summaries, and back to the opening menu's EXIT.
+// script as a player would: the campaign list, a look at the campaign in the editor, START, each node's
+// briefing, the opening and support purchases, the rebuild screen, the deployment, the orders, the battle
+// report, the outcome text, the save list, the summaries, and back to the opening menu's EXIT.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,6 +19,7 @@
 #include "game/campaign/rebuild.h"
 #include "game/campaign/summary.h"
 #include "game/campaign/usercampaign.h"
+#include "game/campaign/usereditor.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -37,7 +38,8 @@ using menuitems::Item;
 using menuitems::Labelled;
 
 struct Road {
-    bool started = false, listOpen = false, picked = false, finished = false, backAtMenu = false;
+    bool started = false, edited = false, editorSeen = false, listOpen = false, picked = false,
+         finished = false, backAtMenu = false;
     int polls = 0;
     int briefings = 0, outcomes = 0, purchases = 0, rebuilds = 0, deploys = 0, orderTurns = 0, reports = 0,
         saveLists = 0, summaries = 0;
@@ -94,12 +96,22 @@ void Poll() {
         if (!r.picked) {
             r.picked = true;
             Click(Labelled("The Varn Corridor"));
+        } else if (!r.edited) {
+            // A look at the campaign in the editor first; EXIT leaves it unchanged.
+            r.edited = true;
+            Click(Labelled("EDIT CAMPAIGN"));
         } else if (!r.started) {
             r.started = true;
             Click(Labelled("START"));
         } else if (r.finished) {
             Click(Labelled("CANCEL"));
         }
+    } else if (Item(kUcEdSave) && Item(kUcEdCoreType)) {
+        FrameOnce("editor");
+        r.editorSeen = true;
+        r.picked = false; // the list comes back without its selection
+        EXPECT_EQ(std::string(Item(kUcEdScenarioRow + 2)->label), "Break-out at Kessel Ridge");
+        Click(Item(kEscapeId));
     } else if (Item(3) && (Labelled("Start") || Labelled("Go On"))) {
         const bool briefing = Labelled("Start") != nullptr;
         FrameOnce(briefing ? "briefing_" + std::to_string(gScenario.campaignBattle)
@@ -195,6 +207,7 @@ TEST_F(UserCampaignRun, TheSampleCampaignFromTheOpeningMenuToItsVerdict) {
     const Road& r = gRoad;
     EXPECT_TRUE(r.finished);
     EXPECT_TRUE(r.backAtMenu);
+    EXPECT_TRUE(r.editorSeen);
     ASSERT_FALSE(r.nodesPlayed.empty());
     // Node 0 first; each next node is the one its record gives for the result: node 0 leads to 1
     // after a loss or draw and to 2 after a victory, node 1 to the end after a loss, to 2 otherwise,

@@ -54,14 +54,14 @@ struct LinkColumn {
     const char* prompt;
 };
 const LinkColumn kLinks[5] = {
-    {kUcEdLinkLoss, 330, 0, "Change the scenario link for decisive loss result",
+    {kUcEdLinkLoss, 306, 0, "Change the scenario link for decisive loss result",
      "Node to branch to if decisively beaten : "},
-    {kUcEdLinkMarginalLoss, 368, 1, "Change the scenario link for marginal loss result",
+    {kUcEdLinkMarginalLoss, 343, 1, "Change the scenario link for marginal loss result",
      "Node to branch to on a marginal loss : "},
-    {kUcEdLinkDraw, 406, 2, "Change the scenario link for a draw result", "Node to branch to if a draw : "},
-    {kUcEdLinkMarginalVictory, 444, 3, "Change the scenario link for a marginal victory result",
+    {kUcEdLinkDraw, 380, 2, "Change the scenario link for a draw result", "Node to branch to if a draw : "},
+    {kUcEdLinkMarginalVictory, 417, 3, "Change the scenario link for a marginal victory result",
      "Node to branch to if a marginal victory : "},
-    {kUcEdLinkVictory, 482, 4, "Change the scenario link for a decisive victory result",
+    {kUcEdLinkVictory, 454, 4, "Change the scenario link for a decisive victory result",
      "Node to branch to if a decisive victory: "},
 };
 
@@ -196,9 +196,9 @@ void DrawNodeTable(const EditorState& st) {
     const char* heads[5] = {" DL", " ML", "<-==+>", " MV", " DV"};
     for (int k = 0; k < 5; ++k)
         PrintAt(kLinks[k].x, 78, "%s", heads[k]);
-    PrintAt(524, 78, "Build");
-    PrintAt(566, 78, "Support");
-    PrintAt(612, 78, "Flights");
+    PrintAt(494, 78, "Build");
+    PrintAt(538, 78, "Support");
+    PrintAt(590, 78, "Flights");
     SetTextInk(10);
 
     for (int16_t r = 0; r < kUcEdRows; ++r) {
@@ -209,9 +209,9 @@ void DrawNodeTable(const EditorState& st) {
         SetHelpText(int16_t(kUcEdNodeRow + r),
                     "Select this number, then click on a scenario link to change it");
         if (UcGet(kUcLinked, n))
-            MenuAddTextAt(int16_t(kUcEdScenarioRow + r), 52, y, m, "%s", UcScenarioName(n).c_str());
+            MenuAddTextAt(int16_t(kUcEdScenarioRow + r), 46, y, m, "%s", UcScenarioName(n).c_str());
         else
-            MenuAddTextAt(int16_t(kUcEdScenarioRow + r), 52, y, m, "%s",
+            MenuAddTextAt(int16_t(kUcEdScenarioRow + r), 46, y, m, "%s",
                           "-------------- No Scenario --------------");
         SetHelpText(int16_t(kUcEdScenarioRow + r),
                     "Link a scenario to this spot in the campaign. Press again to delete link.");
@@ -219,12 +219,12 @@ void DrawNodeTable(const EditorState& st) {
             MenuAddTextAt(int16_t(c.id + r), c.x, y, m, "%.4d", int(UcGet(kUcNext, n, c.result)));
             SetHelpText(int16_t(c.id + r), "%s", c.help);
         }
-        MenuAddTextAt(int16_t(kUcEdBuildRow + r), 524, y, m, "%.5d", int(UcGet(kUcBuildPoints, n)));
+        MenuAddTextAt(int16_t(kUcEdBuildRow + r), 495, y, m, "%.5d", int(UcGet(kUcBuildPoints, n)));
         SetHelpText(int16_t(kUcEdBuildRow + r), "Select this to change buy points for this scenario node");
-        MenuAddTextAt(int16_t(kUcEdSupportRow + r), 570, y, m, "%.5d", int(UcGet(kUcSupportPoints, n)));
+        MenuAddTextAt(int16_t(kUcEdSupportRow + r), 542, y, m, "%.5d", int(UcGet(kUcSupportPoints, n)));
         SetHelpText(int16_t(kUcEdSupportRow + r),
                     "Select this to change battle support points for this scenario node");
-        MenuAddTextAt(int16_t(kUcEdFlightsRow + r), 618, y, m, "%.2d", int(UcGet(kUcFlights, n)));
+        MenuAddTextAt(int16_t(kUcEdFlightsRow + r), 596, y, m, "%.2d", int(UcGet(kUcFlights, n)));
         SetHelpText(int16_t(kUcEdFlightsRow + r),
                     "Select this to change the air strike number for this scenario node");
     }

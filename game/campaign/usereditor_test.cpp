@@ -264,6 +264,14 @@ TEST_F(UserCampaignEditorTest, PagesStepByTwentyFiveToTheLastPageAndClearingANod
     ThenClick(kUcEdPreviousPage);
     ThenClick(kUcEdPreviousPage);
     pageIs("025");
+    // R opens the scenario list for the node, any other key does nothing, C clears the node.
+    ThenClick(kUcEdScenarioRow + 5);
+    Then([] { sc::Key('R'); });
+    ThenClick(kUcEdCancelPick);
+    ThenClick(kUcEdScenarioRow + 5);
+    Then([] { sc::Key('X'); });
+    ThenWaitFor(kUcEdSave);
+    Then([] { EXPECT_EQ(LabelOf(kUcEdScenarioRow + 5), "Old link"); });
     ThenClick(kUcEdScenarioRow + 5);
     Then([] { sc::Key('C'); });
     ThenWaitFor(kUcEdSave);

@@ -55,6 +55,7 @@ bool (*gMenuLoadScenario)(int16_t slot) = LoadScenarioSlot;
 bool (*gMenuLoadTournament)(int16_t slot) = LoadTournamentSlot;
 int16_t (*gMenuTurnSecurityCheck)(int32_t slot) = CheckPbemTurnSecurity;
 void (*gMenuPlayNewBattle)() = PlayNewBattle;
+void (*gMenuUserCampaignEditor)(int16_t slot) = UserCampaignEditorScreen;
 void (*gMenuPlayerControl)(int16_t mode) = PlayerControlScreen;
 void (*gMenuSecurityMenu)(int16_t side) = SecurityMenuScreen;
 
@@ -439,7 +440,7 @@ void Act(MenuState& m, int id) {
         Background();
         break;
     case kMenuEditCampaign:
-        UserCampaignEditorScreen(m.selected >= 0 ? m.Slot() : int16_t(-1));
+        gMenuUserCampaignEditor(m.selected >= 0 ? m.Slot() : int16_t(-1));
         Background();
         break;
     case kMenuGenerateCampaign:

@@ -44,6 +44,8 @@ extern void (*gMenuPlayNewBattle)();
 // The player-control and security screens the loaders go through.
 extern void (*gMenuPlayerControl)(int16_t mode);
 extern void (*gMenuSecurityMenu)(int16_t side);
+// The user campaign editor EDIT CAMPAIGN opens (UserCampaignEditorScreen).
+extern void (*gMenuUserCampaignEditor)(int16_t slot);
 
 // Runs until EXIT, after the closing quote.
 void OpeningMenu();

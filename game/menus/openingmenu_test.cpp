@@ -143,6 +143,8 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuPlayerControl = [](int16_t mode) { StandInLog("PlayerControlScreen", mode); };
         gGeneratedCampaignDriver = [] { StandInLog("RunGeneratedCampaign"); };
         gLongCampaignDriver = [] { StandInLog("RunLongCampaign"); };
+        gMenuUserCampaignEditor = [](int16_t slot) { StandInLog("UserCampaignEditorScreen", slot); };
+        gRunUserCampaignCall = [](int16_t slot) { StandInLog("RunUserCampaign", slot); };
         // The organiser of a tournament (phase 222) sets a password, so the menu's wait for it ends.
         gMenuSecurityMenu = [](int16_t side) {
             StandInLog("SecurityMenuScreen", side);
@@ -169,6 +171,8 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuTurnSecurityCheck = CheckPbemTurnSecurity;
         gMenuPlayNewBattle = PlayNewBattle;
         gMenuPlayerControl = PlayerControlScreen;
+        gMenuUserCampaignEditor = UserCampaignEditorScreen;
+        gRunUserCampaignCall = RunUserCampaign;
         gMenuSecurityMenu = SecurityMenuScreen;
         gGeneratedCampaignDriver = RunGeneratedCampaign;
         gLongCampaignDriver = RunLongCampaign;
