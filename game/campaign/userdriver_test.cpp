@@ -8,6 +8,7 @@
 #include "game/campaign/campaignscreen_fixture.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/usercampaign.h"
+#include "game/common/mapdata.h"
 #include "game/files/pbem.h"
 
 namespace {
@@ -52,6 +53,46 @@ TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesB
     EXPECT_EQ(int(gScenario.setupDone), 1) << "the campaign had begun";
     EXPECT_EQ(int(gScenario.phase), 0) << "and waits at its first battle";
     EXPECT_EQ(int(gScenario.nation[1]), 11);
+}
+
+TEST_F(UserDriverTest, AGameSavedAfterItsBattleResumesWithoutScoringAndEndsAtTheNextNode) {
+    std::filesystem::create_directories("campaigns");
+    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
+    UcSetName("Resumed");
+    UcSet(kUcNation, 7);
+    UcSet(kUcLevelMarginalLoss, 1);
+    UcSet(kUcLevelDraw, 2);
+    UcSet(kUcLevelMarginalVictory, 5);
+    UcSet(kUcLevelDecisiveVictory, 8);
+    UcSet(kUcLinked, 0, 0, 1);
+    UcSet(kUcYear, 0, 0, 84);
+    UcSet(kUcMonth, 0, 0, 10);
+    UcSet(kUcEnemyNation, 0, 0, 11);
+    UcSet(kUcLength, 0, 0, 12);
+    ASSERT_TRUE(WriteUserCampaignFile(9));
+    // Saved at the prompt after node 0's battle, whose draw led to the end of the campaign.
+    gScenario.setupDone = 1;
+    gScenario.phase = 5;
+    gScenario.turn = 13;
+    gScenario.length = 12;
+    gScenario.campaignBattle = 1000;
+    gScenario.battlesFought = 0;
+    gScenario.lastResult[0] = 0;
+    gScenario.draws[0] = 1;
+    gScenario.nation[0] = 7;
+    gScenario.nation[1] = 11;
+    gScenario.month = 10;
+    gScenario.year = 84;
+    gMaxX = gMaxY = 40;
+    Then([] {
+        EXPECT_TRUE(DrewPart("THE CAMPAIGN IS FINISHED !!")) << "the final summary, with no report before it";
+        EXPECT_FALSE(DrewPart("BATTLE REPORT"));
+        EXPECT_TRUE(DrewPart("- A draw")) << "two draws score 2, the draw level";
+    });
+    ThenClick(1);
+    RunSession([] { RunUserCampaign(9); }, 1);
+    EXPECT_EQ(int(gScenario.battlesFought), 1) << "the battle counted once";
+    EXPECT_EQ(int(gScenario.draws[0]), 2) << "its result added to the tally by the core update";
 }
 
 } // namespace
