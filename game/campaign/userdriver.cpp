@@ -324,6 +324,7 @@ void RunUserCampaign(int16_t slot) {
         s.battlesFought = 0;
         s.campaignBattle = 0;
         gAllowed = uint16_t(OpeningCorePoints());
+        if (gAllowed == 0 && gPref.PREF_POINT0 > 0) gAllowed = gPref.PREF_POINT0;
         s.nation[0] = uint8_t(UcGet(kUcNation));
         s.year = uint8_t(UcGet(kUcYear, 0));
         s.month = uint8_t(UcGet(kUcMonth, 0));
