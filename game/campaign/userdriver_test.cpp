@@ -5,11 +5,16 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/ai/computerturn.h"
+#include "game/battleui/phasemenu.h"
 #include "game/campaign/campaignscreen_fixture.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/mapdata.h"
+#include "game/common/records.h"
 #include "game/files/pbem.h"
+#include "game/forces/formations.h"
+#include "game/setup/newbattle.h"
 
 namespace {
 
@@ -93,6 +98,64 @@ TEST_F(UserDriverTest, AGameSavedAfterItsBattleResumesWithoutScoringAndEndsAtThe
     RunSession([] { RunUserCampaign(9); }, 1);
     EXPECT_EQ(int(gScenario.battlesFought), 1) << "the battle counted once";
     EXPECT_EQ(int(gScenario.draws[0]), 2) << "its result added to the tally by the core update";
+}
+
+TEST_F(UserDriverTest, ALostForceCommanderEndsTheCampaignAfterTheReportWithoutTheOutcomeOrTheSave) {
+    std::filesystem::create_directories("campaigns");
+    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
+    UcSetName("Lost");
+    UcSet(kUcNation, 7);
+    UcSet(kUcLinked, 0, 0, 1);
+    UcSet(kUcYear, 0, 0, 84);
+    UcSet(kUcMonth, 0, 0, 10);
+    UcSet(kUcEnemyNation, 0, 0, 11);
+    UcSet(kUcLength, 0, 0, 12);
+    for (int k = 0; k < 5; ++k)
+        UcSet(kUcNext, 0, k, 0);
+    ASSERT_TRUE(WriteUserCampaignFile(9));
+    ASSERT_TRUE(folder.Write(CampaignNodeTextPath(9, 0, 2), std::string("OUTCOME TEXT*")));
+    // Resumed in the orders of turn 3; the force headquarters, a vehicle without a crew, is destroyed.
+    gScenario.setupDone = 1;
+    gScenario.phase = 3;
+    gScenario.turn = 3;
+    gScenario.length = 12;
+    gScenario.campaignBattle = 0;
+    gScenario.nation[0] = 7;
+    gScenario.nation[1] = 11;
+    gScenario.month = 10;
+    gScenario.year = 84;
+    gMaxX = gMaxY = 40;
+    std::memset(gUnit, 0, sizeof gUnit);
+    gUnit[0].inUse = 1;
+    gUnit[0].side = 0;
+    gUnit[0].unitClass = 13;
+    gUnit[0].crewed = 0;
+    gUnit[0].status = kStatusDestroyed;
+    gUnit[0].leader = kNoUnit;
+    gUnit[0].formation = kNoUnit;
+    gUnit[0].crewLink = kNoUnit;
+    gUnit[0].carriedBy = gUnit[0].firstPassenger = -1;
+    gUnit[0].campaignCore = 1;
+    CountUnits(-1);
+    static int orders = 0;
+    orders = 0;
+    gOrdersPhaseMenuCall = [](int16_t) {
+        ++orders;
+        return true;
+    };
+    gComputerTurnCall = [](int16_t) {};
+    ThenClick(kEscapeId); // the battle report's Continue
+    Then([] { EXPECT_FALSE(DrewPart("OUTCOME TEXT")); });
+    ThenClick(1); // the special battle screen of the lost commander
+    Then([] { EXPECT_TRUE(DrewPart("THE CAMPAIGN IS FINISHED !!")); });
+    ThenClick(1);
+    RunSession([] { RunUserCampaign(9); }, kEscapeId);
+    gOrdersPhaseMenuCall = OrdersPhaseMenu;
+    gComputerTurnCall = ComputerTurn;
+    EXPECT_EQ(orders, 1) << "one turn of orders, then the battle was over";
+    EXPECT_EQ(int(gScenario.battlesFought), 0) << "no after-battle steps";
+    EXPECT_NE(int(gScenario.phase), 5) << "no save prompt";
+    EXPECT_EQ(int(gScenario.campaignBattle), 0);
 }
 
 } // namespace
