@@ -12,6 +12,7 @@
 #include "game/campaign/battlefile.h"
 #include "game/campaign/coreupdate.h"
 #include "game/campaign/gamemodes.h"
+#include "game/campaign/gendriver.h"
 #include "game/campaign/rebuild.h"
 #include "game/campaign/refit.h"
 #include "game/campaign/specialbattle.h"
@@ -66,17 +67,6 @@ void ShowFileError(const std::string& path) {
     char text[96];
     std::snprintf(text, sizeof text, "Error loading %s [enter]!", path.c_str());
     ShowCampaignError(text);
-}
-
-// The first unit in use of the side is its force commander; lost when it is out of action and no
-// crew of it is left in good order.
-bool CommanderLost(int16_t side) {
-    const int16_t first = FirstUnitOfSide(side);
-    if (first < 0 || first >= kUnitSlots) return false;
-    const UnitRecord& u = gUnit[first];
-    if (u.status < kStatusAbandoned) return false;
-    if (u.crewed == 0 || u.crewLink >= kUnitSlots) return true;
-    return gUnit[u.crewLink].status >= kStatusAbandoned;
 }
 
 // The node's battle values from the record.
@@ -390,7 +380,7 @@ void RunUserCampaign(int16_t slot) {
 
         if (s.phase != 5) {
             ScoreBattle();
-            if (CommanderLost(0)) {
+            if (IsForceCommanderLost(0)) {
                 SpecialBattleScreen(kCommanderLostText);
                 CampaignSummaryScreen(true);
                 return;

@@ -7,6 +7,7 @@
 
 #include "game/battleui/bartext.h"
 #include "game/campaign/gamemodes.h"
+#include "game/campaign/nationpicker.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/mapdata.h"
 #include "game/common/nations.h"
@@ -27,10 +28,6 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
-
-// The nation picker lives with the campaign screens on the main line; until it joins this branch a
-// click on the flag keeps the nation.
-uint8_t NationPickerScreen(uint16_t side) __attribute__((weak));
 
 namespace {
 
@@ -341,7 +338,7 @@ void NodeTableAction(EditorState& st, int id) {
     } else {
         switch (id) {
         case kUcEdNation:
-            if (NationPickerScreen) UcSet(kUcNation, NationPickerScreen(0));
+            UcSet(kUcNation, NationPickerScreen(0));
             break;
         case kUcEdName: {
             char line[kPromptLength + 1];
