@@ -6,6 +6,7 @@
 #include "game/combat/sighting.h"
 #include "game/combat/smoke.h"
 #include "game/common/battlestate.h"
+#include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/prefs.h"
@@ -80,6 +81,7 @@ bool SpotsInRefresh(int16_t observer, int16_t target) {
 // An entry is 0 (nothing kept) or the key of the budget and see-through flag the line was traced
 // with, times two, plus 1 when it held. The keys are numbered as they come, afresh for each memo.
 uint8_t gMemo[kUnitSlots][kUnitSlots];
+bool gPlaneValid = false; // the sight plane below
 bool gMemoLive = false;
 bool gMemoDirty = false;
 constexpr int kMemoKeys = 127;
@@ -91,6 +93,7 @@ MemoKey gMemoKeys[kMemoKeys + 1];
 int gMemoKeyCount = 0;
 
 void ForgetSightLines() {
+    gPlaneValid = false;
     if (!gMemoLive || !gMemoDirty) return;
     std::memset(gMemo, 0, sizeof gMemo);
     gMemoDirty = false;
@@ -105,10 +108,131 @@ int MemoKeyOf(int16_t budget, bool seeThrough) {
     return gMemoKeyCount;
 }
 
+// ---- the sight plane of a refresh ----
+
+// What a sight line reads of each hex, packed and in hex-table order, for sight that does not see
+// through smoke and for sight that does: while the memo lives the map does not change under its
+// lines, so the refresh traces through this copy instead of the hex records. Worked out at the first
+// line of a memo and dropped whenever the memo forgets.
+struct SightCell {
+    int16_t ground, top;  // elevation, elevation + cover height
+    int16_t smoke;        // the smoke's charge
+    int16_t smokeAndCost; // with the sight cost of a line below the top of the cover
+};
+SightCell gPlane[2][kHexCount];
+
+void BuildSightPlane() {
+    for (int i = 0; i < kHexCount; ++i) {
+        const HexRecord& h = gBlock[i];
+        const int16_t ground = h.elevation, top = int16_t(h.elevation + h.coverHeight), cost = h.sightCost;
+        const uint8_t smoke = h.smoke;
+        const int16_t thinned = int16_t(smoke == kSmokeBurning ? 15 : smoke / 15);
+        gPlane[0][i] = {ground, top, int16_t(smoke), int16_t(smoke + cost)};
+        gPlane[1][i] = {ground, top, thinned, int16_t(thinned + cost)};
+    }
+    gPlaneValid = true;
+}
+
+// The steps of a traced line in doubled coordinates: x and y move at most once a step (their deltas
+// never pass the step count), the height by the quotient of its accumulator, at most once a step
+// when shallow; a hex is charged as the line enters it. Written without branches where a branch
+// would guess wrong every other step.
+template <bool kShallow>
+int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dx,
+                    int dy, uint16_t dh, int steps, int last, int target, int16_t budget) {
+    int ex = 0, ey = 0;
+    uint16_t eh = uint16_t(steps / 2);
+    for (int i = steps; i > 0; --i) {
+        ex += dx;
+        const bool mx = ex >= steps;
+        x += mx ? sx : 0;
+        ex -= mx ? steps : 0;
+        ey += dy;
+        const bool my = ey >= steps;
+        y += my ? sy : 0;
+        ey -= my ? steps : 0;
+        if constexpr (kShallow) {
+            eh = uint16_t(eh + dh);
+            const bool mh = eh >= steps;
+            h = int16_t(h + (mh ? sh : 0));
+            eh = uint16_t(eh - (mh ? steps : 0));
+        } else {
+            uint16_t e = uint16_t(eh + dh);
+            if (e >= steps) {
+                const uint16_t n = uint16_t(e / steps);
+                h = int16_t(h + sh * n);
+                e = uint16_t(e - n * steps);
+            }
+            eh = e;
+        }
+        const int hy = y >> 1, hx = (x - (hy & 1)) >> 1;
+        const int hex = HexIndex(hx, hy);
+        const bool entered = hex != last;
+        if (entered & (hex == target)) break;
+        if (!IsInHexTables(hx, hy)) break; // only an entered hex can lie outside
+        const SightCell& c = plane[hex];
+        if (entered & (h < c.ground)) return -1;
+        const int16_t charge = h < c.top ? c.smokeAndCost : c.smoke;
+        budget = int16_t(budget - (entered ? charge : 0));
+        if (entered & (budget < 0)) break;
+        last = hex;
+    }
+    return budget;
+}
+
+inline void SetUpPlaneAxis(int16_t from, int16_t to, int16_t& sign, uint16_t& delta) {
+    sign = to < from ? int16_t(-1) : int16_t(1);
+    delta = to < from ? uint16_t(from - to) : uint16_t(to - from);
+}
+
+// TraceSightLine through the plane: the same end offsets, steps and charges, so the same budget left.
+int16_t TraceOnPlane(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2, int16_t budget,
+                     bool seeThrough) {
+    const int32_t maxX = (gMaxX < kMapColumns ? gMaxX : kMapColumns) - 1;
+    const int32_t maxY = (gMaxY < kMapRows ? gMaxY : kMapRows) - 1;
+    if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1 || x1 > maxX || x2 > maxX || y1 > maxY || y2 > maxY) return -1;
+    static constexpr int8_t kEndOffset[6][4] = {{1, 0, 0, 1}, {1, 1, 0, 0}, {0, 1, 1, 0},
+                                                {0, 1, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}};
+    static constexpr int16_t kDiagonal[4] = {1, 2, 5, 4};
+    const int16_t X1 = int16_t(2 * x1 + (y1 & 1)), Y1 = int16_t(2 * y1);
+    const int16_t X2 = int16_t(2 * x2 + (y2 & 1)), Y2 = int16_t(2 * y2);
+    // HexDirectionToward: the lowest direction its rule marks.
+    const int dX = X2 - X1, dY = Y2 - Y1;
+    const int across = 2 * (dX < 0 ? -dX : dX), down = 3 * (dY < 0 ? -dY : dY);
+    const int16_t diagonal = kDiagonal[(dX < 0 ? 1 : 0) + (dY < 0 ? 2 : 0)];
+    const int16_t straight = dX < 0 ? 3 : 0;
+    const int16_t d = across < down ? diagonal : across == down && diagonal < straight ? diagonal : straight;
+
+    const int16_t fromX = int16_t(X1 + kEndOffset[d][0]), toX = int16_t(X2 + kEndOffset[d][2]);
+    const int16_t fromY = int16_t(Y1 + kEndOffset[d][1]), toY = int16_t(Y2 + kEndOffset[d][3]);
+    int16_t sx, sy, sh;
+    uint16_t dx, dy, dh;
+    SetUpPlaneAxis(fromX, toX, sx, dx);
+    SetUpPlaneAxis(fromY, toY, sy, dy);
+    SetUpPlaneAxis(h1, h2, sh, dh);
+    const uint16_t steps = dx >= dy ? dx : dy;
+    const SightCell* plane = gPlane[seeThrough ? 1 : 0];
+    const int from = HexIndex(x1, y1), target = HexIndex(x2, y2);
+    if (dh < steps)
+        return StepOnPlane<true>(plane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
+                                 budget);
+    return StepOnPlane<false>(plane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target, budget);
+}
+
+// TraceSightLineBothWays through the plane.
+int16_t TraceBothWaysOnPlane(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t h1, int16_t h2,
+                             int16_t budget, bool seeThrough) {
+    if (!gPlaneValid) BuildSightPlane();
+    const int16_t forward = TraceOnPlane(x1, y1, h1, x2, y2, h2, budget, seeThrough);
+    if (forward < 0) return forward;
+    return TraceOnPlane(x2, y2, h2, x1, y1, h1, budget, seeThrough);
+}
+
 // Whether the line between the two ends holds (TraceSightLineBothWays is not negative). Its
 // outcome is the same from either end, so a line traced for one observer serves the other when
 // both trace it with the same budget and see-through flag.
-bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, int16_t budget, bool seeThrough) {
+bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, int16_t budget,
+                    bool seeThrough) {
     const MapObjectRecord& a = gLoc[observer];
     const MapObjectRecord& b = gLoc[target];
     const int key = gMemoLive ? MemoKeyOf(budget, seeThrough) : 0;
@@ -116,7 +240,7 @@ bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, in
         const uint8_t kept = gMemo[observer][target];
         if (kept >> 1 == key) return (kept & 1) != 0;
     }
-    const bool clear = TraceSightLineBothWays(a.x, a.y, b.x, b.y, h1, h2, budget, seeThrough) >= 0;
+    const bool clear = TraceBothWaysOnPlane(a.x, a.y, b.x, b.y, h1, h2, budget, seeThrough) >= 0;
     if (key != 0) {
         gMemo[target][observer] = uint8_t(key << 1 | (clear ? 1 : 0));
         gMemoDirty = true;
@@ -124,20 +248,26 @@ bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, in
     return clear;
 }
 
+// What the refresh already knows of a look: the range (-1 when not worked out), both ends' heights,
+// and the observer's vision range and sight budget.
+struct KnownLook {
+    int16_t range, h1, h2, vision, budget;
+};
+
 // SightRange of one unit by another, step for step, with its line through the memo.
-int16_t SightRangeOfUnit(int16_t observer, int16_t target) {
-    int16_t budget = VisionRangeCapped(observer);
+int16_t SightRangeOfUnit(int16_t observer, int16_t target, const KnownLook& k) {
+    int16_t budget = k.budget;
     const MapObjectRecord& from = gLoc[observer];
     const MapObjectRecord& to = gLoc[target];
-    const int16_t r = RangeInHexes(from.x, from.y, to.x, to.y);
+    const int16_t r = k.range >= 0 ? k.range : RangeInHexes(from.x, from.y, to.x, to.y);
     if (r == 0) return 0;
-    if (r > VisionRange(observer)) {
+    if (r > k.vision) {
         const bool radarOnAircraft =
             gUnit[target].inUse == 1 && gUnit[target].flying && gUnit[observer].fireControl >= 100;
         if (!radarOnAircraft) return kCannotSee;
-        if (UnitHeight(target) > 0) budget = 999;
+        if (k.h2 > 0) budget = 999;
     }
-    const int16_t h1 = UnitHeight(observer), h2 = UnitHeight(target);
+    const int16_t h1 = k.h1, h2 = k.h2;
     if (!SightLineHolds(observer, target, h1, h2, budget, CanSpotBeyondVisibility(observer, target)))
         return kCannotSee;
     return r;
@@ -153,8 +283,8 @@ struct LookOut {
 // An observer that takes no part in the update: not in use, abandoned or destroyed (with flag 0
 // also routed), carried, or off the map.
 bool LeftOut(bool inUse, uint8_t status, bool carried, int16_t flag, int16_t x) {
-    return !inUse || status > kStatusRouted || carried || (flag == kSightSkipRouted && status > kStatusRetreating) ||
-           x < 0 || x >= kSightingColumns;
+    return !inUse || status > kStatusRouted || carried ||
+           (flag == kSightSkipRouted && status > kStatusRetreating) || x < 0 || x >= kSightingColumns;
 }
 
 // ---- the roster of a refresh ----
@@ -163,6 +293,7 @@ bool LeftOut(bool inUse, uint8_t status, bool carried, int16_t flag, int16_t x) 
 // compact while the memo lives: the same values the unit records hold, taken again after any loss.
 struct RosterEntry {
     int16_t x, y;
+    int16_t height; // UnitHeight
     uint8_t side;
     uint8_t status;
     uint8_t bits;
@@ -174,10 +305,13 @@ enum : uint8_t {
     kRosterFlying = 8,
     kRosterDemolition = 16,
     kRosterMayRaise = 32, // hidden, with a moved-last-turn value below this turn's hexes moved
+    kRosterInTables = 64, // its hex lies inside the hex tables
 };
 RosterEntry gRoster[kUnitSlots];
 bool gRosterValid = false;
 int16_t gRosterCount = 0;
+// Units without men that an update with flag 0 / flag 1 would destroy.
+int16_t gRosterUnmanned[2] = {0, 0};
 
 uint8_t MayRaiseBit(int16_t o) {
     const UnitRecord& r = gUnit[o];
@@ -187,6 +321,7 @@ uint8_t MayRaiseBit(int16_t o) {
 }
 
 void BuildRoster(int16_t n) {
+    int16_t unmanned[2] = {0, 0};
     for (int16_t o = 0; o < n; ++o) {
         const UnitRecord& r = gUnit[o];
         uint8_t bits = 0;
@@ -196,8 +331,16 @@ void BuildRoster(int16_t n) {
         if (r.flying) bits |= kRosterFlying;
         if (r.unitClass == kClassDemolition) bits |= kRosterDemolition;
         bits |= MayRaiseBit(o);
-        gRoster[o] = {gLoc[o].x, gLoc[o].y, r.side, r.status, bits};
+        if (IsInHexTables(gLoc[o].x, gLoc[o].y)) bits |= kRosterInTables;
+        gRoster[o] = {gLoc[o].x, gLoc[o].y, UnitHeight(o), r.side, r.status, bits};
+        if (bits & kRosterUnmanned) {
+            const bool carried = r.carriedBy >= 0;
+            if (!LeftOut(r.inUse == 1, r.status, carried, kSightSkipRouted, gLoc[o].x)) ++unmanned[0];
+            if (!LeftOut(r.inUse == 1, r.status, carried, kSightKeepRouted, gLoc[o].x)) ++unmanned[1];
+        }
     }
+    gRosterUnmanned[0] = unmanned[0];
+    gRosterUnmanned[1] = unmanned[1];
     gRosterValid = true;
     gRosterCount = n;
 }
@@ -205,6 +348,14 @@ void BuildRoster(int16_t n) {
 void ForgetRemembered() {
     ForgetSightLines();
     gRosterValid = false;
+}
+
+// RangeInHexes of two hexes inside the hex tables, inline: the same doubled-coordinate rule.
+inline int16_t RangeInTables(int x0, int y0, int x1, int y1) {
+    const int dX = 2 * (x1 - x0) + (y1 & 1) - (y0 & 1), dY = 2 * (y1 - y0);
+    const int across = dX < 0 ? -dX : dX, down = dY < 0 ? -dY : dY;
+    const int r = down / 2;
+    return int16_t(2 * across < down ? r : r + (across - r) / 2);
 }
 
 // ---- the steps of an update ----
@@ -251,10 +402,11 @@ uint8_t EnemyLooksAtUnit(int16_t unit, int16_t o, int16_t mode) {
     return seen;
 }
 
-// The unit looks at the enemy o; whether it sees it. memo: the line may come from the memo.
-uint8_t UnitLooksAtEnemy(int16_t unit, int16_t o, bool memo) {
-    if (!(memo ? SpotsInRefresh(unit, o) : Spots(unit, o))) return 0;
-    const int16_t r = memo ? SightRangeOfUnit(unit, o) : SightRange(unit, o, VisionRange(unit));
+// The unit looks at the enemy o; whether it sees it. known: a look of the refresh, whose line may
+// come from the memo.
+uint8_t UnitLooksAtEnemy(int16_t unit, int16_t o, const KnownLook* known) {
+    if (!(known ? SpotsInRefresh(unit, o) : Spots(unit, o))) return 0;
+    const int16_t r = known ? SightRangeOfUnit(unit, o, *known) : SightRange(unit, o, VisionRange(unit));
     if (!CanSeeAtRange(r)) return 0;
     if (gLoc[o].hidden == 1) {
         gLoc[o].hidden = 0;
@@ -281,13 +433,71 @@ bool SeenByAnEnemy(int16_t unit) {
 // The look-out of one unit inside a memo scope: the unit against every other unit, reading the
 // roster; an enemy within its sight is looked at by the full rules. The same writes and calls in the
 // same order as the plain loop.
+// The look-out with the roster when no unit is to be destroyed and the unit's hex is inside the
+// tables: first every slot's sighting entries are cleared and the enemies within sight listed, then
+// they are looked at in slot order. Nothing a look reads is written by the first pass but the
+// moved-last-turn values, which the looks raise to the same maximum before reading them.
+int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots];
+
+void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t n) {
+    UnitRecord& ru = gUnit[unit];
+    const uint8_t side = ru.side;
+    const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
+    int k = 0;
+    bool anyBeyond = false;
+    for (int16_t o = 0; o < n; ++o) {
+        RosterEntry& e = gRoster[o];
+        if (LeftOut(e.bits & kRosterInUse, e.status, e.bits & kRosterCarried, flag, e.x)) {
+            gLosList[o][unit] = 0;
+            continue;
+        }
+        gLosList[unit][o] = 0;
+        if (e.side == side) continue;
+        const bool radarHolds = look.radar && (e.bits & kRosterInUse) && (e.bits & kRosterFlying);
+        int16_t range = -1;
+        bool beyond = false;
+        if (!radarHolds) {
+            range =
+                (e.bits & kRosterInTables) ? RangeInTables(ux, uy, e.x, e.y) : RangeInHexes(ux, uy, e.x, e.y);
+            beyond = range != 0 && range > look.vision;
+        }
+        gLooks[k] = o;
+        gLookRanges[k] = range;
+        k += beyond ? 0 : 1;
+        anyBeyond |= beyond && !(e.bits & kRosterDemolition);
+        if ((e.bits & kRosterMayRaise) && beyond) {
+            // The concealment value this look would have asked raises the target's moved-last-turn value.
+            UnitRecord& t = gUnit[o];
+            if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved) t.movedForSighting = t.hexesMoved;
+            e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
+        }
+    }
+    // And the spotting value the observer's.
+    if (anyBeyond && ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating)
+        ru.movedForSighting = ru.hexesMoved;
+    const int16_t budget = VisionRangeCapped(unit);
+    for (int i = 0; i < k; ++i) {
+        const int16_t o = gLooks[i];
+        RosterEntry& e = gRoster[o];
+        const KnownLook known{gLookRanges[i], gRoster[unit].height, e.height, look.vision, budget};
+        gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
+        e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
+    }
+}
+
 void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
     const int16_t n = UnitsToScan();
     if (!gRosterValid || gRosterCount != n) BuildRoster(n);
+    if (gRosterUnmanned[flag == kSightSkipRouted ? 0 : 1] == 0 && IsInHexTables(gLoc[unit].x, gLoc[unit].y)) {
+        LookOutInTwoPasses(unit, flag, look, n);
+        return;
+    }
     UnitRecord& ru = gUnit[unit];
     const uint8_t side = ru.side;
     const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
     bool observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
+    const bool unitInTables = IsInHexTables(ux, uy);
+    const int16_t budget = VisionRangeCapped(unit);
     for (int16_t o = 0; o < n; ++o) {
         RosterEntry& e = gRoster[o];
         if (LeftOut(e.bits & kRosterInUse, e.status, e.bits & kRosterCarried, flag, e.x)) {
@@ -311,9 +521,11 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
         const int dx = ux > e.x ? ux - e.x : e.x - ux;
         const int dy = uy > e.y ? uy - e.y : e.y - uy;
         bool beyond = !radarHolds && (dy > look.vision || dx - 1 > look.vision);
+        int16_t range = -1;
         if (!beyond && !radarHolds) {
-            const int16_t r = RangeInHexes(ux, uy, e.x, e.y);
-            beyond = r != 0 && r > look.vision;
+            range = unitInTables && (e.bits & kRosterInTables) ? RangeInTables(ux, uy, e.x, e.y)
+                                                               : RangeInHexes(ux, uy, e.x, e.y);
+            beyond = range != 0 && range > look.vision;
         }
         if (beyond) {
             // The concealment and spotting values this look would have asked raise the
@@ -324,7 +536,8 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
             }
             if (e.bits & kRosterMayRaise) {
                 UnitRecord& t = gUnit[o];
-                if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved) t.movedForSighting = t.hexesMoved;
+                if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved)
+                    t.movedForSighting = t.hexesMoved;
                 e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
             }
             if (observerMayRaise) {
@@ -334,7 +547,8 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
             gLosList[unit][o] = 0;
             continue;
         }
-        gLosList[unit][o] = UnitLooksAtEnemy(unit, o, true);
+        const KnownLook known{range, gRoster[unit].height, e.height, look.vision, budget};
+        gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
         observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
     }
@@ -385,7 +599,7 @@ void UpdateUnitSighting(int16_t unit, int16_t mode, int16_t flag) {
             // Pairs of one side carry no meaning; they hold 0.
             const bool enemy = IsEnemy(o, unit);
             if (othersLook) gLosList[o][unit] = enemy ? EnemyLooksAtUnit(unit, o, mode) : 0;
-            if (unitLooks) gLosList[unit][o] = enemy ? UnitLooksAtEnemy(unit, o, false) : 0;
+            if (unitLooks) gLosList[unit][o] = enemy ? UnitLooksAtEnemy(unit, o, nullptr) : 0;
         }
     }
 

@@ -58,6 +58,7 @@ TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoop) {
     const SightingBattleSetup setups[] = {
         {1, 500, 160, 200, 30, true}, {2, 60, 40, 40, 10, true}, {3, 150, 80, 60, 20, true},
         {4, 200, 60, 60, 45, true},   {5, 120, 50, 90, 5, true}, {6, 300, 160, 200, 30, false},
+        {7, 500, 160, 200, 64, true}, // a clear day: the units' own vision counts
     };
     for (const SightingBattleSetup& setup : setups) {
         BuildSightingBattle(setup);
