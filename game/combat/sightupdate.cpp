@@ -99,6 +99,13 @@ void ForgetSightLines() {
     gMemoDirty = false;
 }
 
+// The key number of a budget and flag, 0 when it has none yet.
+int FindMemoKey(int16_t budget, bool seeThrough) {
+    for (int k = 1; k <= gMemoKeyCount; ++k)
+        if (gMemoKeys[k].budget == budget && gMemoKeys[k].seeThrough == seeThrough) return k;
+    return 0;
+}
+
 // The key number 1..127 of a budget and flag, 0 when the keys are used up.
 int MemoKeyOf(int16_t budget, bool seeThrough) {
     for (int k = 1; k <= gMemoKeyCount; ++k)
@@ -167,14 +174,20 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         }
         const int hy = y >> 1, hx = (x - (hy & 1)) >> 1;
         const int hex = HexIndex(hx, hy);
-        const bool entered = hex != last;
-        if (entered & (hex == target)) break;
-        if (!IsInHexTables(hx, hy)) break; // only an entered hex can lie outside
-        const SightCell& c = plane[hex];
-        if (entered & (h < c.ground)) return -1;
+        // One test a step: the line reached the target, left the tables (only an entered hex can),
+        // met the ground or used up its budget.
+        const int entered = int(hex != last);
+        const int outside = int(!IsInHexTables(hx, hy));
+        const SightCell& c = plane[outside ? 0 : hex];
         const int16_t charge = h < c.top ? c.smokeAndCost : c.smoke;
-        budget = int16_t(budget - (entered ? charge : 0));
-        if (entered & (budget < 0)) break;
+        const int16_t left = int16_t(budget - (entered ? charge : 0));
+        const int atTarget = entered & int(hex == target);
+        const int ground = entered & int(h < c.ground);
+        if (atTarget | outside | ground | (entered & int(left < 0))) {
+            if (atTarget | outside) return budget;
+            return ground ? int16_t(-1) : left;
+        }
+        budget = left;
         last = hex;
     }
     return budget;
@@ -353,9 +366,9 @@ void ForgetRemembered() {
 // RangeInHexes of two hexes inside the hex tables, inline: the same doubled-coordinate rule.
 inline int16_t RangeInTables(int x0, int y0, int x1, int y1) {
     const int dX = 2 * (x1 - x0) + (y1 & 1) - (y0 & 1), dY = 2 * (y1 - y0);
-    const int across = dX < 0 ? -dX : dX, down = dY < 0 ? -dY : dY;
-    const int r = down / 2;
-    return int16_t(2 * across < down ? r : r + (across - r) / 2);
+    const unsigned across = unsigned(dX < 0 ? -dX : dX), down = unsigned(dY < 0 ? -dY : dY);
+    const unsigned r = down >> 1; // and across >= r where the second form is taken
+    return int16_t(2 * across < down ? r : r + ((across - r) >> 1));
 }
 
 // ---- the steps of an update ----
@@ -443,8 +456,7 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
     UnitRecord& ru = gUnit[unit];
     const uint8_t side = ru.side;
     const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
-    int k = 0;
-    bool anyBeyond = false;
+    int k = 0, anyBeyond = 0;
     for (int16_t o = 0; o < n; ++o) {
         RosterEntry& e = gRoster[o];
         if (LeftOut(e.bits & kRosterInUse, e.status, e.bits & kRosterCarried, flag, e.x)) {
@@ -455,16 +467,16 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
         if (e.side == side) continue;
         const bool radarHolds = look.radar && (e.bits & kRosterInUse) && (e.bits & kRosterFlying);
         int16_t range = -1;
-        bool beyond = false;
+        int beyond = 0;
         if (!radarHolds) {
             range =
                 (e.bits & kRosterInTables) ? RangeInTables(ux, uy, e.x, e.y) : RangeInHexes(ux, uy, e.x, e.y);
-            beyond = range != 0 && range > look.vision;
+            beyond = int(range > look.vision) & int(range != 0);
         }
         gLooks[k] = o;
         gLookRanges[k] = range;
-        k += beyond ? 0 : 1;
-        anyBeyond |= beyond && !(e.bits & kRosterDemolition);
+        k += 1 - beyond;
+        anyBeyond |= beyond & int(!(e.bits & kRosterDemolition));
         if ((e.bits & kRosterMayRaise) && beyond) {
             // The concealment value this look would have asked raises the target's moved-last-turn value.
             UnitRecord& t = gUnit[o];
@@ -476,9 +488,29 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
     if (anyBeyond && ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating)
         ru.movedForSighting = ru.hexesMoved;
     const int16_t budget = VisionRangeCapped(unit);
+    const bool observerMayRaise = ru.status < kStatusRetreating;
     for (int i = 0; i < k; ++i) {
         const int16_t o = gLooks[i];
         RosterEntry& e = gRoster[o];
+        const int16_t range = gLookRanges[i];
+        if (range > 0) {
+            // A line the target's own look found blocked decides the look whatever the spotting:
+            // only the concealment and spotting values' raises of both units are made.
+            const int key = FindMemoKey(budget, CanSpotBeyondVisibility(unit, o));
+            const uint8_t kept = gMemo[unit][o];
+            if (key != 0 && kept == uint8_t(key << 1)) {
+                if (!(e.bits & kRosterDemolition)) {
+                    UnitRecord& t = gUnit[o];
+                    if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved)
+                        t.movedForSighting = t.hexesMoved;
+                    if (observerMayRaise && ru.movedForSighting < ru.hexesMoved)
+                        ru.movedForSighting = ru.hexesMoved;
+                }
+                gLosList[unit][o] = 0;
+                e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
+                continue;
+            }
+        }
         const KnownLook known{gLookRanges[i], gRoster[unit].height, e.height, look.vision, budget};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
