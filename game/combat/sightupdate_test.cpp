@@ -53,37 +53,57 @@ struct BattleState {
 };
 
 // The refresh with its shortcuts leaves every unit, map object, sighting and the random generator
-// exactly as the plain all-pairs loop does.
+// exactly as the plain all-pairs loop does. edges: every seventh unit stands on the last column or
+// row of the map, the last hexes a line may end in.
+void ExpectShortcutsMatchThePlainLoop(const SightingBattleSetup& setup, bool edges) {
+    auto build = [&] {
+        BuildSightingBattle(setup);
+        gScenario.visibility = setup.visibility;
+        SeedRandom(setup.seed);
+        if (!edges) return;
+        for (int16_t u = 0; u < gUnitCount; u = int16_t(u + 7)) {
+            if (gLoc[u].x < 0) continue;
+            if (u % 2)
+                gLoc[u].x = int16_t(setup.columns - 1);
+            else
+                gLoc[u].y = int16_t(setup.rows - 1);
+        }
+    };
+    build();
+    gSightingShortcuts = false;
+    RefreshEveryUnit();
+    const BattleState plain = BattleState::Take();
+
+    build();
+    gSightingShortcuts = true;
+    RefreshEveryUnit();
+    const BattleState fast = BattleState::Take();
+
+    EXPECT_TRUE(plain.units == fast.units) << "seed " << setup.seed;
+    EXPECT_TRUE(plain.objects == fast.objects) << "seed " << setup.seed;
+    EXPECT_TRUE(plain.sightings == fast.sightings) << "seed " << setup.seed;
+    EXPECT_EQ(plain.random, fast.random) << "seed " << setup.seed;
+    int seen = 0;
+    for (int o = 0; o < gUnitCount; ++o)
+        for (int t = 0; t < gUnitCount; ++t)
+            seen += gLosList[o][t];
+    EXPECT_GT(seen, 0) << "seed " << setup.seed << ": a battle where somebody sees somebody";
+}
+
 TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoop) {
     const SightingBattleSetup setups[] = {
         {1, 500, 160, 200, 30, true}, {2, 60, 40, 40, 10, true}, {3, 150, 80, 60, 20, true},
         {4, 200, 60, 60, 45, true},   {5, 120, 50, 90, 5, true}, {6, 300, 160, 200, 30, false},
         {7, 500, 160, 200, 64, true}, // a clear day: the units' own vision counts
     };
-    for (const SightingBattleSetup& setup : setups) {
-        BuildSightingBattle(setup);
-        gScenario.visibility = setup.visibility;
-        SeedRandom(setup.seed);
-        gSightingShortcuts = false;
-        RefreshEveryUnit();
-        const BattleState plain = BattleState::Take();
+    for (const SightingBattleSetup& setup : setups)
+        ExpectShortcutsMatchThePlainLoop(setup, false);
+}
 
-        BuildSightingBattle(setup);
-        SeedRandom(setup.seed);
-        gSightingShortcuts = true;
-        RefreshEveryUnit();
-        const BattleState fast = BattleState::Take();
-
-        EXPECT_TRUE(plain.units == fast.units) << "seed " << setup.seed;
-        EXPECT_TRUE(plain.objects == fast.objects) << "seed " << setup.seed;
-        EXPECT_TRUE(plain.sightings == fast.sightings) << "seed " << setup.seed;
-        EXPECT_EQ(plain.random, fast.random) << "seed " << setup.seed;
-        int seen = 0;
-        for (int o = 0; o < gUnitCount; ++o)
-            for (int t = 0; t < gUnitCount; ++t)
-                seen += gLosList[o][t];
-        EXPECT_GT(seen, 0) << "seed " << setup.seed << ": a battle where somebody sees somebody";
-    }
+TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopAtTheMapsEdges) {
+    const SightingBattleSetup setups[] = {{8, 300, 160, 200, 64, false}, {9, 80, 40, 50, 30, true}};
+    for (const SightingBattleSetup& setup : setups)
+        ExpectShortcutsMatchThePlainLoop(setup, true);
 }
 
 // After any sequence of moves and updates: the matrix holds 0 and 1 only, pairs of one side hold 0,
