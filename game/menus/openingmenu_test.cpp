@@ -13,6 +13,7 @@
 #include "game/battleui/security.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/gendriver.h"
+#include "game/campaign/pbemdriver.h"
 #include "game/common/battlestate.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
@@ -145,6 +146,15 @@ class OpeningMenuTest : public ScreenFixture {
         gLongCampaignDriver = [] { StandInLog("RunLongCampaign"); };
         gMenuUserCampaignEditor = [](int16_t slot) { StandInLog("UserCampaignEditorScreen", slot); };
         gRunUserCampaignCall = [](int16_t slot) { StandInLog("RunUserCampaign", slot); };
+        // The PBEM campaign's driver runs for real up to its first screen, which is left at once.
+        gPbemCalls.setupScreen = [] {
+            StandInLog("PbemCampaignSetupScreen");
+            return false;
+        };
+        gPbemCalls.handOver = [](int16_t side) {
+            StandInLog("PbemHandOverScreen", side);
+            return false;
+        };
         // The organiser of a tournament (phase 222) sets a password, so the menu's wait for it ends.
         gMenuSecurityMenu = [](int16_t side) {
             StandInLog("SecurityMenuScreen", side);
@@ -176,6 +186,7 @@ class OpeningMenuTest : public ScreenFixture {
         gMenuSecurityMenu = SecurityMenuScreen;
         gGeneratedCampaignDriver = RunGeneratedCampaign;
         gLongCampaignDriver = RunLongCampaign;
+        gPbemCalls = DefaultPbemCampaignCalls();
         ScreenFixture::TearDown();
     }
     // A button of the menu by its layout position, clicked once the screen is up.
@@ -429,7 +440,7 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
         {"scenario start", {{58, 413}}, true, "LoadScenarioSlot(0) PlayerControlScreen(-11) PlayNewBattle "},
         {"scenario that fails to load", {{58, 413}}, false, "LoadScenarioSlot(0) "},
         {"generated campaign", {{322, 348}, {322, 348}}, false, "RunGeneratedCampaign "},
-        {"PBEM campaign", {{322, 348}, {190, 348}}, false, "RunPbemCampaign "},
+        {"PBEM campaign", {{322, 348}, {190, 348}}, false, "PbemCampaignSetupScreen "},
         {"user campaign editor", {{322, 348}, {58, 348}}, false, "UserCampaignEditorScreen(-1) "},
         {"tournament", {{58, 348}, {58, 348}, {58, 348}}, true, ""}, // shown below
     };
@@ -572,7 +583,10 @@ TEST_F(OpeningMenuTest, ALoadedCampaignGameGoesToItsDriverAndAnImpossibleOneIsRe
         {1, 5, false, "LoadSavedGameSlot(2) PlayerControlScreen(-1) RunGeneratedCampaign ", nullptr},
         {4, 0, false, "LoadSavedGameSlot(2) PlayerControlScreen(-1) RunLongCampaign ", nullptr},
         {3, 3, false, "LoadSavedGameSlot(2) PlayerControlScreen(-1) RunUserCampaign(6) ", nullptr},
-        {5, 11, true, "LoadSavedGameSlot.pbem(2) RunPbemCampaign ", nullptr}, // no player control
+        // No player control; three failed hand-overs end the run.
+        {5, 0, true,
+         "LoadSavedGameSlot.pbem(2) PbemHandOverScreen(0) PbemHandOverScreen(0) PbemHandOverScreen(0) ",
+         nullptr},
         {2, 0, false, "LoadSavedGameSlot(2) ", "Saved campaign refused: game mode 2"},
         {1, 9, false, "LoadSavedGameSlot(2) ", "Saved campaign refused: phase 9"},
     };

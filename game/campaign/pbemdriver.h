@@ -1,0 +1,57 @@
+// The PBEM campaign's driver: each run does the step of the player at this machine, saves the game
+// file to the PBEM slot for the opponent and returns to the opening menu. The scenario's phase says
+// where the campaign stands between runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/battleui/security.h"
+
+// PBEM campaign phases (the scenario's phase byte).
+enum : uint8_t {
+    kPbemSetUpBattle = 0,    // player 1 sets up the next battle (a new campaign while not in one)
+    kPbemPlayer1Deploys = 1, // player 1 deploys
+    kPbemPlayer2Buys = 2,    // player 2 buys and deploys
+    kPbemSide0Moves = 3,
+    kPbemSide1Moves = 4,
+    kPbemCampaignOver = 8,
+    kPbemOpeningPurchase = 11, // player 2's opening purchase
+    kPbemReportDue = 12,       // player 1's report and core update
+    kPbemBattleOver = 13,      // the battle is over and not yet scored
+};
+
+void RunPbemCampaign();
+
+// Why a received game file cannot go on as the campaign stands (empty when it can): a phase, turn
+// or in-campaign mark that no save of this driver writes.
+std::string PbemCampaignFileProblem();
+
+// The screens and battle steps a run calls; tests put doubles in their place.
+struct PbemCampaignCalls {
+    bool (*handOver)(int16_t side);
+    void (*message)(int16_t message);
+    bool (*setupScreen)();
+    void (*securityMenu)(int16_t side);
+    bool (*saveList)(bool pbem);
+    bool (*purchase)(int16_t side);
+    bool (*player2Purchase)();
+    bool (*battlePurchase)(bool userCampaign);
+    void (*chooseMissions)();
+    void (*setUpLocation)();
+    void (*generateMap)();
+    void (*rebuild)(int16_t side);
+    void (*placeSide)(int16_t side);
+    void (*deployMenu)(int16_t side);
+    bool (*ordersMenu)(int16_t side);
+    void (*computerTurn)(int16_t side);
+    void (*endSideTurn)(int16_t side);
+    void (*planBombardment)(int16_t side);
+    void (*scoreBattle)();
+    void (*battleReport)();
+    void (*summary)(bool finished);
+    PbemSaveResult (*save)(int16_t side, int16_t force);
+};
+extern PbemCampaignCalls gPbemCalls;
+// The real screens and steps.
+PbemCampaignCalls DefaultPbemCampaignCalls();
