@@ -362,8 +362,7 @@ std::string PbemCampaignFileProblem() {
 
 void RunPbemCampaign() {
     ScenarioRecord& s = gScenario;
-    gPbemFinishLater = 0;
-    gCompSide = 2;
+    // A refused file leaves everything as it was loaded.
     if (s.setupDone != 0) {
         const std::string problem = PbemCampaignFileProblem();
         if (!problem.empty()) {
@@ -371,6 +370,8 @@ void RunPbemCampaign() {
             return;
         }
     }
+    gPbemFinishLater = 0;
+    gCompSide = 2;
     // A forced result in a received file decides nothing.
     s.pbemPending = 0;
 

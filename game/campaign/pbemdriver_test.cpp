@@ -289,12 +289,14 @@ TEST_F(PbemDriver, AReceivedFileThatDoesNotFitIsRefusedAndNothingIsSaved) {
         UnderWay(c.phase, c.turn, c.length);
         gCampNum = c.mode;
         const ScenarioRecord before = gScenario;
+        gCompSide = 3;
         gTexts.clear();
         sc::Wait(50);
         sc::Key(winsys::VK_SPACE);
         EXPECT_EQ(Run(), "") << c.refusal;
         EXPECT_TRUE(Drew(c.refusal)) << c.refusal;
         EXPECT_EQ(gScript.saves, 0);
+        EXPECT_EQ(gCompSide, 3) << c.refusal;
         EXPECT_EQ(std::memcmp(&before, &gScenario, sizeof before), 0)
             << c.refusal << ": the game is unchanged";
     }
