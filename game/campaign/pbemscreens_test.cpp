@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game/campaign/campaignforce_fixture.h"
 #include "game/campaign/campaignscreen_fixture.h"
+#include "game/campaign/summary.h"
 #include "game/common/battlestate.h"
 #include "game/files/pbem.h"
 #include "game/setup/purchase.h"
@@ -91,6 +94,36 @@ TEST_F(PbemCampaignScreens, TheHandOverTakesThePasswordInAnyCaseAndLeavesAClearS
     EXPECT_TRUE(Shown(" player wrong password"));
     TypeAtPrompt("Bravo7");
     EXPECT_FALSE(HandOver(0)) << "player 1 has no such password";
+}
+
+// The draws of rows answered 4, 4, 4, 9: the right column is drawn again until it is not the left's.
+std::vector<int> gRowDraws;
+int32_t RowDraws(RandomDraw, int32_t bound) {
+    if (bound != kCampaignPictureRows) return 0;
+    static constexpr int kRows[] = {4, 4, 4, 9};
+    const size_t k = gRowDraws.size();
+    gRowDraws.push_back(kRows[std::min<size_t>(k, 3)]);
+    return kRows[std::min<size_t>(k, 3)];
+}
+
+TEST_F(PbemCampaignScreens, TheHandOversPictureColumnsNeverShowOneRowTwice) {
+    SetPbemPassword(0, "alpha");
+    gRowDraws.clear();
+    gRandomHook = RowDraws;
+    TypeAtPrompt("alpha");
+    const bool proved = HandOver(0);
+    gRandomHook = nullptr;
+    EXPECT_TRUE(proved);
+    EXPECT_EQ(gRowDraws, (std::vector<int>{4, 4, 4, 9}));
+    // The columns at x 50 and 430 differ in the frame the player saw.
+    ASSERT_FALSE(sc::Frames().empty());
+    const sc::Frame& f = sc::Frames().back();
+    int differing = 0;
+    for (int y = 95 + oy; y < 175 + oy; ++y)
+        for (int x = 0; x < 160; ++x)
+            differing +=
+                f.pixels[size_t(y * f.width + 50 + ox + x)] != f.pixels[size_t(y * f.width + 430 + ox + x)];
+    EXPECT_GT(differing, 0);
 }
 
 TEST(PbemPlayer2Points, FromPlayer1sForceByPlayer2sMission) {
