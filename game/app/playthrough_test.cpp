@@ -39,11 +39,11 @@
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/text.h"
-#include "game/standins/notices.h"
 #include "game/turn/movecost.h"
 #include "game/turn/pathfind.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/calllog.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -121,7 +121,7 @@ int ShotsOf(int16_t u) {
 // What a run met on its way, and the script's place in it.
 struct Road {
     std::string tag;
-    bool human = false;         // player 1 is played by the script
+    bool human = false;            // player 1 is played by the script
     bool endFromOrdersMap = false; // the human ends the game after three turns of orders
     int menuPolls = 0;
     int outcomePolls = 0; // passes that saw the outcome text after the report
@@ -129,7 +129,7 @@ struct Road {
     bool battleClicked = false, setupSeen = false, summarySaved = false, purchaseSeen = false,
          formationSeen = false, deployPhaseSeen = false, deployMapSeen = false, ordersPhaseSeen = false,
          reportSeen = false, backAtMenu = false;
-    bool battleOver = false; // the report was left, or the game ended without one
+    bool battleOver = false;         // the report was left, or the game ended without one
     std::vector<int16_t> prefClicks; // the preferences screen's clicks, -1 its EXIT
     size_t prefStep = 0;
     int formationsBought = 0;
@@ -142,7 +142,7 @@ struct Road {
     int16_t inHand = -1;
     int16_t placeX = -1, placeY = -1;
     // The orders map, per human turn.
-    int turnsGiven = 0;     // turns with a move ordered
+    int turnsGiven = 0; // turns with a move ordered
     bool movingTurn = false;
     bool lookFirst = false; // a turn without moves begins with a click on a unit
     int lastTurn = -1;
@@ -254,8 +254,9 @@ void PlayOrdersTurn() {
         r.step = r.movingTurn ? 0 : 4;
         r.lookFirst = !r.movingTurn;
         if (r.movingTurn) {
-            EXPECT_FALSE(
-                testkit::SaveLastFrame("playthrough_orders_turn" + std::to_string(gScenario.turn) + "_" + r.tag).empty());
+            EXPECT_FALSE(testkit::SaveLastFrame("playthrough_orders_turn" + std::to_string(gScenario.turn) +
+                                                "_" + r.tag)
+                             .empty());
         }
     }
     if (r.step >= 9) {
@@ -363,7 +364,8 @@ void PlayOrdersTurn() {
         break;
     case 8:
         if (r.movingTurn) {
-            EXPECT_FALSE(testkit::SaveLastFrame("playthrough_orders_given" + std::to_string(gScenario.turn) + "_" + r.tag)
+            EXPECT_FALSE(testkit::SaveLastFrame("playthrough_orders_given" + std::to_string(gScenario.turn) +
+                                                "_" + r.tag)
                              .empty());
             ++r.turnsGiven;
         }
@@ -386,8 +388,8 @@ void Poll() {
         if (gScreenMenu.slot >= 0)
             for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
                 items += std::to_string(i->id) + ":" + i->label + " ";
-        ADD_FAILURE() << "the run never came back to the opening menu; turn " << int(gScenario.turn) << ", phase "
-                      << int(gScenario.phase) << ", menu " << items;
+        ADD_FAILURE() << "the run never came back to the opening menu; turn " << int(gScenario.turn)
+                      << ", phase " << int(gScenario.phase) << ", menu " << items;
         testkit::SaveLastFrame("playthrough_stuck_" + r.tag);
         sc::CloseWindow();
         return;
@@ -648,17 +650,19 @@ TEST_F(Playthrough, HumanAgainstTheComputerFromTheOpeningMenuToTheReport) {
     EXPECT_GT(r.turnsEnded, 3) << "the human ended its turns to the battle's end";
     EXPECT_GE(r.moves, 1) << "a human order moved a unit";
     EXPECT_TRUE(r.reportSeen);
-    EXPECT_GE(r.computerTurnsAtReport - computerTurnsBefore_, 2 * r.turnsEnded - 1) << "the computer played its turns";
+    EXPECT_GE(r.computerTurnsAtReport - computerTurnsBefore_, 2 * r.turnsEnded - 1)
+        << "the computer played its turns";
     EXPECT_GE(r.computerMoved, 1) << "and moved its units";
     // The bar's header showed the turn of every turn of orders, so the player saw it count on.
     EXPECT_GT(r.orderTurns.size(), 3u);
     for (int turn : r.orderTurns)
         EXPECT_EQ(r.barTurns.count(turn), 1u) << "turn " << turn << " never on the bottom bar";
     EXPECT_TRUE(r.backAtMenu);
-    std::printf("human: %d turns of orders, %d ended, %d moves, %d shots ordered, %d computer turns (%d with moves), "
-                "%d units bought\n",
-                r.turnsGiven, r.turnsEnded, r.moves, r.fired, int(r.computerTurnsAtReport - computerTurnsBefore_),
-                r.computerMoved, r.unitsBought);
+    std::printf(
+        "human: %d turns of orders, %d ended, %d moves, %d shots ordered, %d computer turns (%d with moves), "
+        "%d units bought\n",
+        r.turnsGiven, r.turnsEnded, r.moves, r.fired, int(r.computerTurnsAtReport - computerTurnsBefore_),
+        r.computerMoved, r.unitsBought);
 }
 
 // Ending the game from the orders map after three turns of orders: it is over at once, without the

@@ -1,9 +1,9 @@
 // Deployment driven as a player would through the scripted back end: the deploy phase menu, the
 // deployment map on a 160-column map, the scenario editor's use of it and the purchase map view,
 // with frames of the screens.
-#include "game/map/mapfixture.h"
-#include "game/battleui/screenscript_fixture.h"
 #include "game/battleui/deploy_fixture.h"
+#include "game/battleui/screenscript_fixture.h"
+#include "game/map/mapfixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/obstacles.h"
 #include "game/app/app.h"
 #include "game/battleui/buildmenu.h"
-#include "game/ai/obstacles.h"
-#include "game/common/mapobjects.h"
-#include "game/common/resources.h"
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
+#include "game/common/mapobjects.h"
 #include "game/common/records.h"
+#include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
@@ -31,19 +31,17 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
+#include "testkit/calllog.h"
 
 namespace {
 
 namespace sc = winsys::scripted;
 
-
 class BuildMenu : public DeployMapScreen {
   protected:
     BuildMenu() { buildButtons_ = true; }
 };
-
 
 // The page's actions on hex (20, 10) of side 0 (left edge, limit column 80).
 BuildPage PageAt(int16_t x, int16_t y) {

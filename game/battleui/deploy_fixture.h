@@ -2,17 +2,11 @@
 // each side, the screen's button sets and golden frames of its snapshots.
 #pragma once
 
-#include "game/map/mapfixture.h"
-#include "game/battleui/mapshot_fixture.h"
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
-#include "game/app/app.h"
 #include "game/ai/autodeploy.h"
+#include "game/app/app.h"
 #include "game/battleui/deploymap.h"
 #include "game/battleui/deployphase.h"
+#include "game/battleui/mapshot_fixture.h"
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
@@ -20,7 +14,9 @@
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
+#include "game/files/pbem.h"
 #include "game/files/recorder.h"
+#include "game/map/mapfixture.h"
 #include "game/map/mapview.h"
 #include "game/map/terrain.h"
 #include "game/map/zoomterrain.h"
@@ -28,9 +24,13 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
-#include "game/files/pbem.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
+#include "testkit/calllog.h"
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,7 +66,6 @@ class DeployMapScreen : public maptest::MapScreen {
         gSteps.clear();
         gNextStep = 0;
         gStandInCalls.clear();
-        gStandInNotices = false;
         SetUpBattle();
         SetMapZoom(1);
         // Every zoomed terrain set is built (or read back from its file) here, and its progress

@@ -1,9 +1,9 @@
 // Deployment driven as a player would through the scripted back end: the deploy phase menu, the
 // deployment map on a 160-column map, the scenario editor's use of it and the purchase map view,
 // with frames of the screens.
-#include "game/map/mapfixture.h"
-#include "game/battleui/screenscript_fixture.h"
 #include "game/battleui/deploy_fixture.h"
+#include "game/battleui/screenscript_fixture.h"
+#include "game/map/mapfixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/app/app.h"
 #include "game/ai/autodeploy.h"
+#include "game/app/app.h"
 #include "game/battleui/deploymap.h"
 #include "game/battleui/deployphase.h"
 #include "game/common/appstate.h"
@@ -22,6 +22,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
+#include "game/files/pbem.h"
 #include "game/files/recorder.h"
 #include "game/map/mapview.h"
 #include "game/map/terrain.h"
@@ -30,9 +31,8 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
-#include "game/files/pbem.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
+#include "testkit/calllog.h"
 
 namespace {
 
@@ -69,7 +69,6 @@ void ThenType(const std::string& text) {
         sc::Key(winsys::VK_RETURN);
     });
 }
-
 
 bool At(int16_t u, int16_t x, int16_t y) {
     return gLoc[u].x == x && gLoc[u].y == y;

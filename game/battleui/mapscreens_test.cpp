@@ -14,19 +14,18 @@
 #include "game/common/battlestate.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/map/mapdraw.h"
 #include "game/map/mapview.h"
 #include "game/map/overview.h"
-#include "game/map/mapdraw.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
+#include "testkit/calllog.h"
 
 namespace {
 
 namespace sc = winsys::scripted;
-
 
 void ClickHex(int16_t x, int16_t y, int button = 0) {
     Then([x, y, button] {
@@ -66,7 +65,8 @@ class MapPages : public maptest::MapScreen {
         // The zoomed terrain sets are on disk from the start: no test builds one (showing its
         // progress) that an earlier test would have left behind.
         // pager_shapes: the screen shape set the unit data screen draws its buttons from.
-        for (const char* step : {"folders", "interface", "mapbuttons", "texts", "pager_shapes", "zoomterrain"})
+        for (const char* step :
+             {"folders", "interface", "mapbuttons", "texts", "pager_shapes", "zoomterrain"})
             maptest::RunSampleStep(folder_->Path(), step);
     }
     void SetUp() override {
@@ -85,7 +85,6 @@ class MapPages : public maptest::MapScreen {
         gSteps.clear();
         gNextStep = 0;
         gStandInCalls.clear();
-        gStandInNotices = false;
         SetMapZoom(1);
         gDisplayDelays = 1;
         DrawMapView(false, 0);
@@ -107,7 +106,9 @@ class MapPages : public maptest::MapScreen {
         sc::Wait(50);
         QueueNextStep();
     }
-    void ExpectSessionDone() { EXPECT_EQ(gNextStep, gSteps.size()) << "the page left before the session ended"; }
+    void ExpectSessionDone() {
+        EXPECT_EQ(gNextStep, gSteps.size()) << "the page left before the session ended";
+    }
 };
 
 TEST_F(MapPages, TheObjectiveEditorStepsAndItsLimits) {
@@ -129,7 +130,7 @@ TEST_F(MapPages, TheObjectiveEditorStepsAndItsLimits) {
     ThenClickButton(8);  // previous from 0: 20
     ThenWaitFor(10);
     Then([] { EXPECT_TRUE(Shown("Objective 20")); });
-    ThenClickButton(7); // next from 20: 0
+    ThenClickButton(7);  // next from 20: 0
     ThenClickButton(13); // neutral to player 1
     ThenWaitFor(10);
     ClickHex(8, 9, 1); // a right click places it as a left one does
@@ -208,20 +209,20 @@ TEST_F(MapPages, TheReviewMapStepsUnitsAndOpensTheirData) {
         Keys(" ");
         ThenLeaveUnitData();
     };
-    current();            // 5: the routed unit 0 is skipped for the next in formation order
-    ClickHex(8, 7, 1);    // a right click on the current unit's hex: its data
+    current();         // 5: the routed unit 0 is skipped for the next in formation order
+    ClickHex(8, 7, 1); // a right click on the current unit's hex: its data
     ThenLeaveUnitData();
     current();
-    ClickHex(8, 7, 0);    // a left click there does not
-    ThenClickButton(7);         // next by index, wrapping: 0
+    ClickHex(8, 7, 0);  // a left click there does not
+    ThenClickButton(7); // next by index, wrapping: 0
     current();
-    ThenClickButton(7);         // 1
+    ThenClickButton(7); // 1
     current();
-    ThenClickButton(11);        // previous in formation order (formation 1: 0, 5, 1): 5
+    ThenClickButton(11); // previous in formation order (formation 1: 0, 5, 1): 5
     current();
     ThenClickButton(7);
     ThenClickButton(7);
-    ThenClickButton(7);         // 0, 1, then side 1's unit 3
+    ThenClickButton(7); // 0, 1, then side 1's unit 3
     current();
     Then([] { EXPECT_EQ(gCurrentPlayer, 1); });
     ThenWaitFor(21);

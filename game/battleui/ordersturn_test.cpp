@@ -1,7 +1,7 @@
 // A hot-seat turn for each side through the phase menu and the orders map, driven as a player would
 // through the scripted back end, with frames of the screens.
-#include "game/map/mapfixture.h"
 #include "game/battleui/mapshot_fixture.h"
+#include "game/map/mapfixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -36,9 +36,9 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
+#include "testkit/calllog.h"
 
 namespace {
 
@@ -104,7 +104,6 @@ class OrdersTurn : public maptest::MapScreen {
         gSteps.clear();
         gNextStep = 0;
         gStandInCalls.clear();
-        gStandInNotices = false;
         SetUpForces();
         SetMapZoom(1);
         // The zoomed terrain is built once here, so no frame of the session shows its progress.
@@ -151,8 +150,8 @@ class OrdersTurn : public maptest::MapScreen {
         gun.penetration[kAmmoAP] = 80;
         gun.kill[kAmmoHE] = 20;
         gun.inUse = 1;
-        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls, uint16_t formation,
-                       uint8_t slot, const char* name) {
+        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls,
+                       uint16_t formation, uint8_t slot, const char* name) {
             maptest::PutUnit(u, x, y, side, icon, side == 0 ? 0 : 180);
             UnitRecord& r = gUnit[u];
             r.unitClass = cls;
@@ -285,9 +284,9 @@ TEST_F(OrdersTurn, HotSeatTurnOfEachSide) {
     });
     ThenClickButton(13);
     Then([] {
-        EXPECT_EQ(gStopX, int(gLoc[1].x)); // undone to where the second move began
+        EXPECT_EQ(gStopX, int(gLoc[1].x));                // undone to where the second move began
         EXPECT_EQ(gMovesBefore, int(gUnit[1].movesUsed)); // and can move again
-        sc::Char('a'); // formation mode
+        sc::Char('a');                                    // formation mode
     });
     Then([] {
         EXPECT_EQ(1, gFormationMode);

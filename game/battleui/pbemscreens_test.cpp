@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "game/battleui/screenscript_fixture.h"
+#include "game/battleui/goldenframe_fixture.h"
 #include "game/battleui/passwords.h"
 #include "game/battleui/playercontrol.h"
+#include "game/battleui/screenscript_fixture.h"
 #include "game/battleui/security.h"
 #include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
-#include "game/battleui/goldenframe_fixture.h"
 #include "game/setup/setupfixture.h"
 #include "game/shell/menu.h"
 #include "game/shell/text.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
+#include "testkit/calllog.h"
 
 namespace {
 
@@ -93,7 +93,9 @@ class PbemScreens : public BattleFlow {
         sc::Wait(50);
         QueueNextStep();
     }
-    void ExpectSessionDone() { EXPECT_EQ(gNextStep, gSteps.size()) << "the screen left before the session ended"; }
+    void ExpectSessionDone() {
+        EXPECT_EQ(gNextStep, gSteps.size()) << "the screen left before the session ended";
+    }
     // No drawn text, no log line and nothing written to the two output streams holds the password.
     void ExpectNowhere(const std::string& password, const std::string& out) {
         for (const std::string& t : gTexts)
@@ -377,7 +379,7 @@ TEST_F(PbemScreens, ATwoPlayerScenarioStartsThePbemSetUp) {
     gScenario.phase = 0;
     ThenClickButton(182); // player 2 human too
     ThenClickButton(199);
-    ThenClickButton(4);   // the security menu
+    ThenClickButton(4); // the security menu
     TypeLine("p1pass");
     ThenClickButton(2);
     Then([] {

@@ -16,7 +16,7 @@
 #include "game/forces/mapobjects.h"
 #include "game/forces/unitsfixture.h"
 #include "game/shell/random.h"
-#include "game/standins/notices.h"
+#include "testkit/calllog.h"
 
 namespace {
 
@@ -64,12 +64,8 @@ class StartEdges : public ::testing::Test {
         gCampNum = 0;
         gEditorMode = 0;
         gStandInCalls.clear();
-        gStandInNotices = false;
     }
-    void TearDown() override {
-        gRandomHook = nullptr;
-        gStandInNotices = true;
-    }
+    void TearDown() override { gRandomHook = nullptr; }
 };
 
 TEST_F(StartEdges, BothSidesLineUpOnTheirEdgesWithRowWrapAndDryRows) {

@@ -1,7 +1,7 @@
 // The support planner, the op-fire filter, the HQ menu, the company structure and the rally point
 // screens driven as a player would through the scripted back end, with frames of each.
-#include "game/map/mapfixture.h"
 #include "game/battleui/mapshot_fixture.h"
+#include "game/map/mapfixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,12 +20,12 @@
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
+#include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
-#include "game/common/prefs.h"
-#include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/map/mapview.h"
 #include "game/shell/datapaths.h"
@@ -34,13 +34,12 @@
 #include "game/shell/input.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
+#include "testkit/calllog.h"
 
 namespace {
 
 namespace sc = winsys::scripted;
-
 
 class SupportScreens : public maptest::MapScreen {
   protected:
@@ -69,7 +68,6 @@ class SupportScreens : public maptest::MapScreen {
         gSteps.clear();
         gNextStep = 0;
         gStandInCalls.clear();
-        gStandInNotices = false;
         gPref.PREF_DELAY = 0;
         // The help line shows what lies under the mouse: every test starts from the same state.
         gHelpShownId = gHelpShownUnit = -1;
@@ -116,8 +114,8 @@ class SupportScreens : public maptest::MapScreen {
         std::snprintf(mortar.name, sizeof mortar.name, "81mm Mortar");
         mortar.range = 30;
         mortar.sabotRange = 2;
-        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls, uint16_t formation,
-                       uint8_t slot, const char* name) {
+        auto unit = [](int16_t u, int16_t x, int16_t y, int side, uint16_t icon, uint8_t cls,
+                       uint16_t formation, uint8_t slot, const char* name) {
             maptest::PutUnit(u, x, y, side, icon, side == 0 ? 0 : 180);
             UnitRecord& r = gUnit[u];
             r.unitClass = cls;

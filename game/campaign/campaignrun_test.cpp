@@ -28,10 +28,10 @@
 #include "game/setup/setupstate.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
 #include "sampledata/generator.h"
+#include "testkit/calllog.h"
 #include "testkit/testkit.h"
 
 namespace {

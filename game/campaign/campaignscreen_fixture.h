@@ -18,9 +18,9 @@
 #include "game/shell/helpline.h"
 #include "game/shell/random.h"
 #include "game/shell/screenkit_fixture.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/files.h"
 #include "sampledata/generator.h"
+#include "testkit/calllog.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -35,7 +35,6 @@ class CampaignScreen : public screenkit_test::ScreenFixture {
         gMenuBut1Shapes = static_cast<uint8_t*>(LoadGraphicsFile("menubut1.shp"));
         ASSERT_NE(gMenuBut1Shapes, nullptr);
         gDisplayDelays = 0;
-        gStandInNotices = false;
         gStandInCalls.clear();
         gTexts.clear();
         gTextDrawHook = RecordText;
@@ -50,7 +49,6 @@ class CampaignScreen : public screenkit_test::ScreenFixture {
         gKfFont1 = gKfFont4 = gFont1 = nullptr;
         gMenuBut1Shapes = nullptr;
         gDisplayDelays = 1;
-        gStandInNotices = true;
         ScreenFixture::TearDown();
     }
     // Runs the screen with the steps queued so far, one step a pass of its loop.

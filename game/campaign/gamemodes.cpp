@@ -6,7 +6,9 @@
 
 #include "game/battleui/security.h"
 #include "game/campaign/gendriver.h"
+#include "game/campaign/pbemdriver.h"
 #include "game/campaign/usercampaign.h"
+#include "game/campaign/userdriver.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/saveglobals.h"
@@ -17,7 +19,6 @@
 #include "game/shell/layout.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/campaign.h"
 
 void (*gCampaignSecurityMenu)(int16_t side) = SecurityMenuScreen;
 void (*gGeneratedCampaignDriver)() = RunGeneratedCampaign;

@@ -46,8 +46,7 @@
 #include "game/shell/text.h"
 #include "game/turn/reinforcements.h"
 
-// The running user campaign keeps a fixed core force (defined with the campaign stand-ins).
-extern uint8_t gUserCampaignFixedCore;
+uint8_t gUserCampaignFixedCore = 0;
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "game/shell/datapaths.h"
 #include "game/shell/input.h"
 #include "game/shell/text.h"
-#include "game/standins/campaign.h"
 #include "platform/winsys/scripted.h"
 
 namespace {

@@ -14,6 +14,8 @@
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/gendriver.h"
 #include "game/campaign/pbemdriver.h"
+#include "game/campaign/userdriver.h"
+#include "game/campaign/usereditor.h"
 #include "game/common/battlestate.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
@@ -30,11 +32,10 @@
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
-#include "game/standins/campaign.h"
-#include "game/standins/notices.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
 #include "screensizes/screensizes.h"
+#include "testkit/calllog.h"
 
 namespace {
 
@@ -131,7 +132,6 @@ class OpeningMenuTest : public ScreenFixture {
         std::memcpy(gGamePalette, gfx::Palette(), sizeof gGamePalette); // the menu uploads it
         gMenuBut1Shapes = static_cast<uint8_t*>(LoadWholeFile("game data/graphics/trvopen.shp", nullptr));
         gDisplayDelays = 0;
-        gStandInNotices = false;
         gStandInCalls.clear();
         gLoadResult = false;
         gSecurityCode = 0;
@@ -174,7 +174,6 @@ class OpeningMenuTest : public ScreenFixture {
         gKfFont1 = gKfFont4 = gKfFont7 = gKfFont8 = nullptr;
         gMenuBut1Shapes = nullptr;
         gDisplayDelays = 1;
-        gStandInNotices = true;
         gMenuLoadSavedGame = LoadSavedGameSlot;
         gMenuLoadScenario = LoadScenarioSlot;
         gMenuLoadTournament = LoadTournamentSlot;
@@ -502,9 +501,7 @@ TEST_F(OpeningMenuTest, EachGameModeStartsWithoutCountersOrOpFireFilters) {
     });
     sc::Key(winsys::VK_ESCAPE); // the stand-in's notice
     Exit();
-    gStandInNotices = true;
     OpeningMenu();
-    gStandInNotices = false;
     EXPECT_EQ(looked, 2);
     EXPECT_EQ(gStandInCalls, "PlayNewBattle ");
 }

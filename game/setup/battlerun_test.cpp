@@ -14,8 +14,6 @@
 
 #include <unistd.h>
 
-#include "game/setup/newbattle.h"
-#include "game/setup/purchase.h"
 #include "game/ai/computerturn.h"
 #include "game/app/app.h"
 #include "game/common/battlestate.h"
@@ -30,13 +28,14 @@
 #include "game/setup/locationpicker.h"
 #include "game/setup/locationtable.h"
 #include "game/setup/newbattle.h"
+#include "game/setup/purchase.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/screenloop.h"
-#include "game/standins/notices.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
 #include "sampledata/generator.h"
+#include "testkit/calllog.h"
 #include "testkit/testkit.h"
 
 namespace {

@@ -27,9 +27,9 @@
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
-#include "game/standins/notices.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
+#include "testkit/calllog.h"
 #include "testkit/testkit.h"
 
 namespace setuptest {
@@ -190,7 +190,6 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gPurchaseScreenCall = PurchaseScreenDouble;
         gPrintUnitListCall = PrintUnitListDouble;
         gStandInPurchaseAnswer = true;
-        gStandInNotices = false;
         gStandInCalls.clear();
         gOnStandIn = nullptr;
         gStandInHook = [](const char* name, int a) {
@@ -204,7 +203,6 @@ class BattleFlow : public screenkit_test::ScreenFixture {
         gTestPassword[0] = gTestPassword[1] = nullptr;
         gSecurityMenuCall = SecurityMenuScreen;
         gSavePbemTurnCall = SavePbemTurn;
-        gStandInNotices = true;
         FreeScreenShapes();
         gKfFont1 = gKfFont4 = nullptr;
         gDisplayDelays = 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/campaign/rebuild.h"
+#include "game/campaign/userdriver.h"
 #include "game/common/battlestate.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
@@ -22,7 +24,6 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/standins/campaign.h"
 
 namespace {
 
@@ -216,7 +217,8 @@ void DeleteLastFormation(int16_t unit) {
     for (int i = 0; i < kUnitSlots; ++i) {
         UnitRecord& r = gUnit[i];
         if (r.inUse != 1 || r.side != side || r.formation != f) continue;
-        if (i == hq && classMoveClass[r.unitClass] == kMoveAir && IsAirStrikeClass(r.unitClass)) sortieBack = true;
+        if (i == hq && classMoveClass[r.unitClass] == kMoveAir && IsAirStrikeClass(r.unitClass))
+            sortieBack = true;
         if (refundToAllowed) {
             const int32_t back = r.damage > 0 ? int32_t(r.cost) - int32_t(r.damage) : int32_t(r.cost);
             if (back > 0) gAllowed = uint16_t(std::min<int32_t>(65535, int32_t(gAllowed) + back));

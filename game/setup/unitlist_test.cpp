@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "game/campaign/rebuild.h"
+#include "game/campaign/userdriver.h"
 #include "game/common/records.h"
 #include "game/files/pbem.h"
 #include "game/forces/formations.h"
 #include "game/forces/unitorder.h"
 #include "game/shell/menu.h"
 #include "game/shell/text.h"
-#include "game/standins/campaign.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ class UnitListTest : public PurchaseFlow {
         EXPECT_GT(CountFormationsOfSide(0), before);
         int16_t last = -1;
         for (int f = 0; f < kFormationSlots; ++f)
-            if (gForm[f].inUse == 1 && gForm[f].side == 0 && gForm[f].oobFormation == uint16_t(oobFormation)) last = int16_t(f);
+            if (gForm[f].inUse == 1 && gForm[f].side == 0 && gForm[f].oobFormation == uint16_t(oobFormation))
+                last = int16_t(f);
         return last;
     }
     static int16_t FirstUnitOf(int16_t formation) {
@@ -243,7 +245,8 @@ TEST_F(UnitListTest, PanelRowsAndPaging) {
         MenuClose(&gScreenMenu);
         MenuOpen(&gScreenMenu, 4, 80, -1, "\n");
         end = UnitListPanel(1, page, 1, 1, -1);
-        EXPECT_NE(Label(int16_t(kUnitRowId + page)), "<none>") << "the page begins with the last row of the one before";
+        EXPECT_NE(Label(int16_t(kUnitRowId + page)), "<none>")
+            << "the page begins with the last row of the one before";
         if (Label(kUnitListNext) == "<none>") break;
         page = end;
     }

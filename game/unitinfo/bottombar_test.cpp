@@ -21,9 +21,9 @@
 #include "game/files/recorder.h"
 #include "game/map/mapview.h"
 #include "game/shell/palcycle.h"
-#include "game/standins/notices.h"
 #include "game/unitinfo/statusline.h"
 #include "platform/winsys/scripted.h"
+#include "testkit/calllog.h"
 #include "testkit/testkit.h"
 
 namespace {
