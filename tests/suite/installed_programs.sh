@@ -2,7 +2,8 @@
 # Installs the build into a fresh prefix, as a player would with `cmake --install`, and starts every
 # installed program for real on one virtual display, in a copy of the installed sample game folder:
 # each window must appear and each program must end with exit code 0 once closed. The programs must
-# find the screen-size library in the prefix, not in the build tree.
+# find the screen-size library in the prefix, not in the build tree. Then the installed control panel
+# starts the game and each tool from its buttons.
 #
 #   installed_programs.sh BUILD_DIR SOURCE_DIR FRAMES_FOLDER
 set -euo pipefail
@@ -62,4 +63,7 @@ start CostCalculator "The Vask Ravizevur OOB Cost Calculator V8.00" Escape "" "$
 start PenetrationCalculator "WinKFTRV Armour Penetration Calculator" Escape "" "$prefix/bin/TRV_VORuzo"
 # The control panel's Exit button, on its Main tab.
 start ControlPanel "WinKFTRV Game Options" "" "475,345" "$prefix/bin/gamepanel"
-echo "installed_programs: ${#programs[@]} programs started from $prefix"
+# The installed panel starts the game and every tool from its buttons, each from the prefix.
+bash "$source/tools/controlpanel/xvfb_launch_session.sh" "$prefix/bin/gamepanel" "$sample" "$frames" \
+  Installed.ControlPanel || fail "the installed control panel did not start and close every program"
+echo "installed_programs: ${#programs[@]} programs started from $prefix, and from its control panel"
