@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "game/app/app.h"
+#include "game/app/gamefolder_fixture.h"
 #include "game/app/menuitems_fixture.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/rebuild.h"
@@ -27,7 +28,6 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
-#include "sampledata/generator.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -297,7 +297,7 @@ class GeneratedCampaignRun : public ::testing::Test {
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("gencampaignrun_test_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        sample::RunAllSteps(dir_.string());
+        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_));
         old_ = fs::current_path();
         fs::current_path(dir_);
         winsys::SelectBackend(winsys::Backend::Scripted);
