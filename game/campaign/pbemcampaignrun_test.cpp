@@ -56,6 +56,7 @@ struct Sitting {
     bool exited = false, loading = false, listOpen = false, passwordTyped = false, autoDeployed = false;
     bool asked = false;
     int tries = 0;
+    std::vector<std::pair<int, int>> loads; // phase and turn of each PBEM file the run loaded
     size_t screensAtStart = 0;
     int messageKeys = 0;
     std::string loadedRow; // the PBEM games list's row started
@@ -103,6 +104,14 @@ const MenuItem* FilledRow() {
         if (const MenuItem* i = Item(int16_t(kMenuFirstRow + r)); i && !std::strstr(i->label, "Empty"))
             return i;
     return nullptr;
+}
+
+// The phase and turn of every file the opening menu loads.
+bool RecordedLoad(int16_t slot, bool pbem) {
+    const bool ok = LoadSavedGameSlot(slot, pbem);
+    EXPECT_TRUE(ok) << "slot " << slot;
+    if (gSitting) gSitting->loads.push_back({gScenario.phase, gScenario.turn});
+    return ok;
 }
 
 void Poll();
@@ -267,15 +276,8 @@ void Poll() {
             Click(i);
             return Next(300);
         }
-    static std::string lastLabels;
-    if (Labels() != lastLabels) {
-        lastLabels = Labels();
-        std::printf("%s poll %d: %s phase %d\n", s.tag.c_str(), s.polls, Labels().c_str(),
-                    int(gScenario.phase));
-        Frame("unknown_" + std::to_string(s.polls));
-    }
-    if (false) {
-    }
+    // A screen the script does not know yet (or one passing between screens): looked at once.
+    if (s.polls % 100 == 0) Frame("unknown_" + std::to_string(s.polls));
     Next(100);
 }
 
@@ -292,8 +294,10 @@ class PbemCampaignRun : public ::testing::Test {
         ASSERT_TRUE(testkit::WriteSampleGameFolder(root_ / "a"));
         fs::copy(root_ / "a", root_ / "b", fs::copy_options::recursive);
         old_ = fs::current_path();
+        gMenuLoadSavedGame = RecordedLoad;
     }
     void TearDown() override {
+        gMenuLoadSavedGame = LoadSavedGameSlot;
         gTextDrawHook = nullptr;
         gFoundHook = nullptr;
         gSitting = nullptr;
@@ -327,9 +331,8 @@ class PbemCampaignRun : public ::testing::Test {
         EXPECT_TRUE(s.exited) << s.tag << ": " << ::testing::PrintToString(s.screens);
         fs::current_path(old_);
     }
-    // The PBEM files the run left, carried to the other folder; the phase on file.
-    int Carry(const fs::path& from, const fs::path& to, const std::string& who) {
-        int phase = -1;
+    // The PBEM files the run left, carried to the other folder; none holds a password in the clear.
+    void Carry(const fs::path& from, const fs::path& to, const std::string& who) {
         for (const auto& e : fs::directory_iterator(from / "PBEM Games")) {
             const std::string bytes = Bytes(e.path());
             for (const char* p : kPasswords)
@@ -338,11 +341,6 @@ class PbemCampaignRun : public ::testing::Test {
             fs::copy_file(e.path(), to / "PBEM Games" / e.path().filename(),
                           fs::copy_options::overwrite_existing);
         }
-        fs::current_path(to);
-        ClearScenario();
-        if (LoadSavedGameSlot(gPbemSlot, true)) phase = gScenario.phase;
-        fs::current_path(old_);
-        return phase;
     }
     fs::path root_, old_;
 };
@@ -350,16 +348,42 @@ class PbemCampaignRun : public ::testing::Test {
 TEST_F(PbemCampaignRun, FirstBattleBetweenTwoFolders) {
     const auto start = std::chrono::steady_clock::now();
     const fs::path a = root_ / "a", b = root_ / "b";
-    Sitting p1;
-    p1.tag = "a1";
-    p1.startCampaign = true;
-    Sit(a, p1);
-    ASSERT_EQ(Carry(a, b, "a1"), kPbemOpeningPurchase) << ::testing::PrintToString(p1.screens);
-    Sitting p2;
-    p2.tag = "b1";
-    p2.side = 1;
-    Sit(b, p2);
-    ASSERT_EQ(Carry(b, a, "b1"), kPbemSetUpBattle) << ::testing::PrintToString(p2.screens);
+    // Each run in its folder, with the phase and turn of the file it finds.
+    struct Step {
+        const char* tag;
+        int side;
+        int phase, turn;
+        int prompts; // the hand-over password screens passed
+    };
+    const Step steps[] = {
+        {"a1", 0, -1, -1, 0},                  // PBEM CAMPAIGN: the set-up and player 1's core purchase
+        {"b1", 1, kPbemOpeningPurchase, 0, 0}, // player 2's core purchase, behind his new password
+        {"a2", 0, kPbemSetUpBattle, 0, 2},     // the first battle's set-up, purchase and deployment
+        {"b2", 1, kPbemPlayer2Buys, 0, 2},     // player 2's purchase and deployment
+        {"a3", 0, kPbemSide0Moves, 0, 2},      // the battle's start behind the hand-over, side 0's first turn
+        {"b3", 1, kPbemSide1Moves, 1, 1},      // side 1's first turn
+        {"a4", 0, kPbemSide0Moves, 2, 1},      // side 0's second turn
+        {"b4", 1, kPbemSide1Moves, 2, 1},
+    };
+    std::vector<Sitting> runs(std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        Sitting& s = runs[i];
+        s.tag = step.tag;
+        s.side = step.side;
+        s.startCampaign = i == 0;
+        const fs::path here = s.side == 0 ? a : b, there = s.side == 0 ? b : a;
+        Sit(here, s);
+        const std::string seen = ::testing::PrintToString(s.screens);
+        if (step.phase < 0) {
+            EXPECT_TRUE(s.loads.empty()) << s.tag;
+        } else {
+            ASSERT_EQ(s.loads.size(), 1u) << s.tag << ": " << seen;
+            EXPECT_EQ(s.loads[0], std::make_pair(step.phase, step.turn)) << s.tag << ": " << seen;
+        }
+        EXPECT_EQ(s.prompts, step.prompts) << s.tag << ": " << seen;
+        Carry(here, there, s.tag);
+    }
     std::printf("%.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
