@@ -4,6 +4,7 @@
 // carried across after every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "game/app/menuitems_fixture.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/pbemdriver.h"
+#include "game/campaign/rebuild.h"
 #include "game/common/battlestate.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
@@ -50,12 +52,14 @@ constexpr int16_t kSetupContinue = 199;
 struct Sitting {
     std::string tag;
     int side = 0;               // the player's side: his password at every prompt
+    int battleLength = 0;       // put into the battle at the deployment, to shorten it
     bool startCampaign = false; // PBEM CAMPAIGN from the campaigns list; else the PBEM games list
     std::vector<std::string> screens;
     int polls = 0, prompts = 0, securityMenus = 0, turnsEnded = 0;
     bool exited = false, loading = false, listOpen = false, passwordTyped = false, autoDeployed = false;
     bool asked = false;
     int tries = 0;
+    int battlesFought = -1;                 // the campaign's battles fought when the run ended
     std::vector<std::pair<int, int>> loads; // phase and turn of each PBEM file the run loaded
     size_t screensAtStart = 0;
     int messageKeys = 0;
@@ -130,7 +134,7 @@ void Type(const std::string& text) {
 void Poll() {
     Sitting& s = *gSitting;
     CatchTexts();
-    if (++s.polls > 1200) {
+    if (++s.polls > 600) {
         ADD_FAILURE() << s.tag << ": the run never ended; screens " << ::testing::PrintToString(s.screens)
                       << "; the screen offers " << Labels() << " phase " << int(gScenario.phase);
         Frame("stuck");
@@ -150,7 +154,13 @@ void Poll() {
         Click(p);
         return Next(300);
     }
-    if (const MenuItem* cancel = Item(kMenuCancelCampaigns); cancel && s.loading) {
+    if (Item(kRebuildContinue) && Labelled("Fix All")) {
+        // The core's losses stand as they are.
+        Seen("rebuild");
+        Click(Item(kRebuildContinue));
+        return Next(300);
+    }
+    if (const MenuItem* cancel = Item(kMenuCancelCampaigns); cancel && Labelled("CANCEL") && s.loading) {
         Seen("campaigns");
         Click(cancel);
         return Next(300);
@@ -233,6 +243,7 @@ void Poll() {
     }
     if (Labelled("QUIT DEPLOY")) {
         Seen("deploy");
+        if (s.battleLength > 0) gScenario.length = uint8_t(s.battleLength);
         if (!s.autoDeployed) {
             s.autoDeployed = true;
             Click(Labelled("AUTO DEPLOY"));
@@ -329,6 +340,7 @@ class PbemCampaignRun : public ::testing::Test {
         EXPECT_EQ(WinMain(), 0) << s.tag;
         EXPECT_EQ(GameExitCode(), 0) << s.tag;
         EXPECT_TRUE(s.exited) << s.tag << ": " << ::testing::PrintToString(s.screens);
+        s.battlesFought = gScenario.battlesFought;
         fs::current_path(old_);
     }
     // The PBEM files the run left, carried to the other folder; none holds a password in the clear.
@@ -363,7 +375,10 @@ TEST_F(PbemCampaignRun, FirstBattleBetweenTwoFolders) {
         {"a3", 0, kPbemSide0Moves, 0, 2},      // the battle's start behind the hand-over, side 0's first turn
         {"b3", 1, kPbemSide1Moves, 1, 1},      // side 1's first turn
         {"a4", 0, kPbemSide0Moves, 2, 1},      // side 0's second turn
-        {"b4", 1, kPbemSide1Moves, 2, 1},
+        {"b4", 1, kPbemSide1Moves, 2, 1},      // side 1's second turn
+        {"a5", 0, kPbemSide0Moves, 3, 1},      // side 0's last turn
+        {"b5", 1, kPbemSide1Moves, 3, 1},      // side 1's last turn: the battle is scored here
+        {"a6", 0, kPbemReportDue, -1, 2},      // player 1's report, then the second battle's set-up
     };
     std::vector<Sitting> runs(std::size(steps));
     for (size_t i = 0; i < std::size(steps); ++i) {
@@ -372,6 +387,7 @@ TEST_F(PbemCampaignRun, FirstBattleBetweenTwoFolders) {
         s.tag = step.tag;
         s.side = step.side;
         s.startCampaign = i == 0;
+        if (i == 2) s.battleLength = 3; // three turns a side
         const fs::path here = s.side == 0 ? a : b, there = s.side == 0 ? b : a;
         Sit(here, s);
         const std::string seen = ::testing::PrintToString(s.screens);
@@ -379,11 +395,22 @@ TEST_F(PbemCampaignRun, FirstBattleBetweenTwoFolders) {
             EXPECT_TRUE(s.loads.empty()) << s.tag;
         } else {
             ASSERT_EQ(s.loads.size(), 1u) << s.tag << ": " << seen;
-            EXPECT_EQ(s.loads[0], std::make_pair(step.phase, step.turn)) << s.tag << ": " << seen;
+            EXPECT_EQ(s.loads[0].first, step.phase) << s.tag << ": " << seen;
+            if (step.turn >= 0) {
+                EXPECT_EQ(s.loads[0].second, step.turn) << s.tag << ": " << seen;
+            }
         }
         EXPECT_EQ(s.prompts, step.prompts) << s.tag << ": " << seen;
         Carry(here, there, s.tag);
     }
+    EXPECT_EQ(runs[8].battlesFought, 0) << "not scored before its last turn";
+    EXPECT_EQ(runs[9].battlesFought, 1) << "scored after side 1's last turn";
+    // Player 2 saw the battle report and the running summary after his last turn, then rebuilt;
+    // player 1 sees the report when the file comes back.
+    for (const char* screen : {"Continue", "CONTINUE", "rebuild"})
+        EXPECT_NE(std::find(runs[9].screens.begin(), runs[9].screens.end(), screen), runs[9].screens.end())
+            << screen;
+    EXPECT_EQ(runs[10].screens[1], "Continue") << "the report first";
     std::printf("%.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
