@@ -1,7 +1,8 @@
 // The first battle of a PBEM campaign played between two game folders through the real screens, by
 // script as the two players would: the game's own WinMain in each folder, PBEM CAMPAIGN and its
-// set-up on the first, the PBEM games list and the hand-over password on the second, and the file
-// carried across after every run.
+// set-up on the first, the PBEM games list and the hand-over password on every later run, and the
+// file carried to the other folder after each run. The battle is cut to three turns a side at player
+// 1's deployment so that it runs to its scoring and player 1's report in a short time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
