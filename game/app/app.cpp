@@ -154,26 +154,8 @@ void RunGameSession() {
 }
 
 winsys::LResult MainWindowProc(winsys::Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    auto storePosition = [lParam] {
-        gMouseX = int32_t(uintptr_t(lParam) & 0xFFFF);
-        gMouseY = int32_t((uintptr_t(lParam) >> 16) & 0xFFFF);
-    };
+    if (StoreMouseMessage(message, lParam)) return winsys::DefWindowProc(window, message, wParam, lParam);
     switch (message) {
-    case winsys::WM_MOUSEMOVE:
-        storePosition();
-        break;
-    case winsys::WM_LBUTTONDOWN:
-        storePosition();
-        RecordMouseButtons(true, false, false);
-        break;
-    case winsys::WM_RBUTTONDOWN:
-        storePosition();
-        RecordMouseButtons(false, true, false);
-        break;
-    case winsys::WM_MBUTTONDOWN:
-        storePosition();
-        RecordMouseButtons(false, false, true);
-        break;
     case winsys::WM_KEYDOWN:
         switch (wParam) {
         case winsys::VK_LEFT:

@@ -2,6 +2,8 @@
 // click recorded on every button press.
 #include "game/shell/input.h"
 
+#include "platform/winsys/winsys.h"
+
 int32_t gMouseX = 0, gMouseY = 0;
 int16_t gKeyCode = 0;
 int32_t gArrowRight = 0, gArrowLeft = 0, gArrowUp = 0, gArrowDown = 0;
@@ -31,4 +33,16 @@ void ClearMouseButtons() {
     gLeftButton = 0;
     gRightButton = 0;
     gMiddleButton = 0;
+}
+
+bool StoreMouseMessage(uint32_t message, intptr_t lParam) {
+    if (message != winsys::WM_MOUSEMOVE && message != winsys::WM_LBUTTONDOWN &&
+        message != winsys::WM_RBUTTONDOWN && message != winsys::WM_MBUTTONDOWN)
+        return false;
+    gMouseX = int32_t(uintptr_t(lParam) & 0xFFFF);
+    gMouseY = int32_t((uintptr_t(lParam) >> 16) & 0xFFFF);
+    if (message != winsys::WM_MOUSEMOVE)
+        RecordMouseButtons(message == winsys::WM_LBUTTONDOWN, message == winsys::WM_RBUTTONDOWN,
+                           message == winsys::WM_MBUTTONDOWN);
+    return true;
 }

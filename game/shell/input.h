@@ -12,4 +12,7 @@ extern uint8_t gClickPending;
 extern int32_t gClickX, gClickY;
 
 void RecordMouseButtons(bool left, bool right, bool middle);
+// A window procedure's mouse messages: the pointer position from lParam, and the button pressed.
+// False for any other message.
+bool StoreMouseMessage(uint32_t message, intptr_t lParam);
 void ClearMouseButtons();
