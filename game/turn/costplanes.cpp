@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/common/mapobjects.h"
@@ -64,6 +67,11 @@ struct Plane {
     std::vector<uint32_t> slopes;
     int32_t patchedElevation = kNotPatched; // own hex elevation the slope entries are set for
     int32_t ownHex = -1;                    // the unit's own slope hex, asked of the rules
+    // The kind's route bound, when boundValid; the hexes whose entries were forgotten since it was
+    // worked out, to be looked at before it is used again.
+    std::unique_ptr<RouteBound> bound;
+    bool boundValid = false;
+    std::vector<int32_t> suspects;
 };
 Plane gPlanes[kPlanes];
 uint32_t gUseClock = 0;
@@ -100,8 +108,24 @@ uint32_t FlagsOf(const HexRecord& h) {
 }
 
 void DropPlanes() {
-    for (Plane& p : gPlanes)
+    for (Plane& p : gPlanes) {
         p.used = false;
+        p.boundValid = false;
+        p.suspects.clear();
+    }
+}
+
+// Beyond this many forgotten hexes a route bound is worked out afresh rather than checked.
+constexpr size_t kManySuspects = 4096;
+
+void Suspect(Plane& p, int32_t i) {
+    if (!p.boundValid) return;
+    if (p.suspects.size() >= kManySuspects) {
+        p.boundValid = false;
+        p.suspects.clear();
+        return;
+    }
+    p.suspects.push_back(i);
 }
 
 // Beyond this many changed hexes every kept cost goes: cheaper than forgetting them one by one.
@@ -116,6 +140,7 @@ void Forget(int i) {
     const int32_t k = gSlopeAt[i];
     for (Plane& p : gPlanes) {
         if (!p.used) continue;
+        Suspect(p, i);
         p.entry[i] = PlannedCosts::kUnknown;
         if (k >= 0) p.slopes[size_t(k)] = kUnknownPair;
     }
@@ -191,8 +216,10 @@ void CompareMap() {
 void ListSlopes() {
     for (Plane& p : gPlanes)
         if (p.used)
-            for (const int32_t i : gSlopeHex)
+            for (const int32_t i : gSlopeHex) {
                 p.entry[i] = PlannedCosts::kUnknown;
+                Suspect(p, i);
+            }
     gSlopeHex.clear();
     gSlopeElevation.clear();
     const int n = (gMaxX < 0 ? 0 : gMaxX > kMapColumns ? kMapColumns : gMaxX) * kMapRows;
@@ -206,8 +233,10 @@ void ListSlopes() {
     }
     for (Plane& p : gPlanes) {
         if (!p.used) continue;
-        for (const int32_t i : gSlopeHex)
+        for (const int32_t i : gSlopeHex) {
             p.entry[i] = PlannedCosts::kUnknown;
+            Suspect(p, i);
+        }
         p.slopes.assign(gSlopeHex.size(), kUnknownPair);
         p.patchedElevation = kNotPatched;
         p.ownHex = -1;
@@ -241,6 +270,8 @@ Plane& PlaneFor(const MoverKey& key) {
     p.slopes.assign(gSlopeHex.size(), kUnknownPair);
     p.patchedElevation = kNotPatched;
     p.ownHex = -1;
+    p.boundValid = false;
+    p.suspects.clear();
     return p;
 }
 
@@ -316,6 +347,167 @@ uint32_t WorkOutSlope(const MoveCostUnit& mover, int idx) {
     return lower | notLower << 16;
 }
 
+// ---- the route bound ----
+
+// The least an entry's hex can cost a search: a kept cost without its crowding term, 0 where the
+// rules are asked, kNone where it cannot be paid.
+uint16_t LeastOf(uint16_t e) {
+    if (e >= PlannedCosts::kAskRules) return 0;
+    const uint16_t base = e & PlannedCosts::kCrowded ? uint16_t(e & ~PlannedCosts::kCrowded) : e;
+    return base >= kImpassable ? RouteBound::kNone : base;
+}
+
+// The least hex idx can cost any search of the plane's kind, whatever the unit's own hex, the unit
+// counts and the charges: a slope hex takes the cheaper of its two entries. Works out what is not
+// known yet.
+uint16_t LeastCost(Plane& p, const MoveCostUnit& mover, int idx) {
+    const int32_t k = gSlopeAt[idx];
+    if (k >= 0) {
+        uint32_t& pair = p.slopes[size_t(k)];
+        if (pair == kUnknownPair) {
+            if (idx == gOwnHex) return 0; // cannot be worked out for this unit
+            pair = WorkOutSlope(mover, idx);
+        }
+        const uint16_t a = LeastOf(SlopeEntry(pair, true)), b = LeastOf(SlopeEntry(pair, false));
+        return a < b ? a : b;
+    }
+    uint16_t& e = p.entry[idx];
+    if (e == PlannedCosts::kUnknown) e = WorkOut(mover, idx);
+    return LeastOf(e);
+}
+
+// The hexes a route may enter: those of the inner map.
+uint8_t gInner[kHexCount];
+
+// A bucket queue of hexes by cost, for the bound's floods; a hex may be in it more than once.
+struct FloodQueue {
+    struct Entry {
+        int32_t idx, next;
+    };
+    static constexpr int kMaxCost = 65535;
+    int32_t head[kMaxCost + 1];
+    int32_t tail[kMaxCost + 1];
+    Entry pool[6 * kHexCount + 1];
+    FloodQueue() {
+        for (int32_t& h : head)
+            h = -1;
+    }
+};
+FloodQueue gFlood;
+
+constexpr int kNeighbour[2][6] = {
+    {kMapRows, 1, 1 - kMapRows, -kMapRows, -1 - kMapRows, -1},
+    {kMapRows, kMapRows + 1, 1, -kMapRows, -1, kMapRows - 1},
+};
+
+// The cheapest cost from the mark to every hex (toMark false) or from every hex to the mark, the
+// mark entered free (toMark true), over the least entry costs. False when a cost does not fit.
+bool Flood(uint16_t* cost, int mark, bool toMark, const uint16_t* least) {
+    std::memset(cost, 0xFF, sizeof(uint16_t) * kHexCount);
+    FloodQueue& q = gFlood;
+    int32_t used = 0, count = 0, top = 0;
+    bool fits = true;
+    auto push = [&](int idx, int32_t c) {
+        q.pool[used] = {idx, -1};
+        if (q.head[c] < 0)
+            q.head[c] = used;
+        else
+            q.pool[q.tail[c]].next = used;
+        q.tail[c] = used;
+        ++used;
+        ++count;
+        if (c > top) top = c;
+    };
+    cost[mark] = 0;
+    push(mark, 0);
+    for (int32_t c = 0; count > 0 && fits; ++c) {
+        while (q.head[c] >= 0) {
+            const int32_t n = q.head[c];
+            q.head[c] = q.pool[n].next;
+            --count;
+            const int idx = q.pool[n].idx;
+            if (cost[idx] != c) continue; // reached more cheaply since
+            // Towards the mark a step into idx costs its entry; nothing steps through a hex that
+            // cannot be entered.
+            const int32_t into = idx == mark ? 0 : least[idx];
+            if (toMark && into == RouteBound::kNone) continue;
+            const int* step = kNeighbour[(idx % kMapRows) & 1];
+            for (int d = 0; d < 6; ++d) {
+                const int m = idx + step[d];
+                if (!gInner[m]) continue;
+                const int32_t stepCost = toMark ? into : least[m];
+                if (stepCost == RouteBound::kNone) continue;
+                const int32_t next = c + stepCost;
+                if (next >= cost[m]) continue;
+                if (next >= RouteBound::kNone || used >= int32_t(std::size(q.pool))) {
+                    fits = false;
+                    break;
+                }
+                cost[m] = uint16_t(next);
+                push(m, next);
+            }
+            if (!fits) break;
+        }
+    }
+    for (int32_t c = 0; c <= top; ++c)
+        q.head[c] = -1;
+    return fits;
+}
+
+// Room for the bounds of this many kinds; the one used longest ago makes way.
+constexpr int kBounds = 16;
+
+bool BuildBound(Plane& p, const MoveCostUnit& mover) {
+    int held = 0;
+    Plane* oldest = nullptr;
+    for (Plane& o : gPlanes)
+        if (o.bound && &o != &p) {
+            ++held;
+            if (!oldest || o.lastUse < oldest->lastUse) oldest = &o;
+        }
+    if (!p.bound) {
+        if (held >= kBounds) {
+            p.bound = std::move(oldest->bound);
+            oldest->boundValid = false;
+            oldest->suspects.clear();
+        } else {
+            p.bound = std::make_unique<RouteBound>();
+        }
+    }
+    RouteBound& b = *p.bound;
+    const int width = gMaxX, height = gMaxY;
+    std::memset(gInner, 0, sizeof gInner);
+    for (int i = 0; i < kHexCount; ++i)
+        b.lower[i] = RouteBound::kNone;
+    for (int x = 1; x < width - 1; ++x)
+        for (int y = 1; y < height - 1; ++y) {
+            const int i = HexIndex(x, y);
+            gInner[i] = 1;
+            b.lower[i] = LeastCost(p, mover, i);
+        }
+    // The marks: the map's corners, or the first hex inward from one that can be entered.
+    const int corner[RouteBound::kMarks][2] = {
+        {1, 1}, {1, height - 2}, {width - 2, 1}, {width - 2, height - 2}};
+    for (int k = 0; k < RouteBound::kMarks; ++k) {
+        int x = corner[k][0], y = corner[k][1];
+        const int dx = x == 1 ? 1 : -1, dy = y == 1 ? 1 : -1;
+        for (int s = 0; s < 16 && b.lower[HexIndex(x, y)] == RouteBound::kNone; ++s) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 1 || nx >= width - 1 || ny < 1 || ny >= height - 1) break;
+            x = nx;
+            y = ny;
+        }
+        const int mark = HexIndex(x, y);
+        if (!Flood(b.from[k], mark, false, b.lower) || !Flood(b.to[k], mark, true, b.lower)) {
+            p.boundValid = false;
+            return false;
+        }
+    }
+    p.boundValid = true;
+    p.suspects.clear();
+    return true;
+}
+
 } // namespace
 
 PlannedCosts::PlannedCosts(const MoveCostUnit& mover) : mover_(mover), computer_(mover.computer) {
@@ -337,6 +529,7 @@ PlannedCosts::PlannedCosts(const MoveCostUnit& mover) : mover_(mover), computer_
         return;
     }
     Plane& p = PlaneFor(KeyOf(mover));
+    planeIndex_ = int(&p - gPlanes);
     plane_ = p.entry;
     slopes_ = &p.slopes;
     if (p.patchedElevation != gOwnElevation) {
@@ -385,6 +578,32 @@ int16_t PlannedCosts::Slow(int idx, uint16_t e) {
         if (e != kAskRules) return At(idx);
     }
     return AskRules(mover_, idx);
+}
+
+const RouteBound* PlannedCosts::Bound(bool build) {
+    if (planeIndex_ < 0) return nullptr;
+    Plane& p = gPlanes[planeIndex_];
+    // The charge hexes' own entries, while their costs are looked at.
+    for (int s = 0; s < gSetAsideCount; ++s)
+        std::swap(plane_[gSetAside[s].idx], gSetAside[s].entry);
+    // A forgotten hex that may now cost less than the bound was worked out with voids it.
+    if (p.boundValid)
+        for (const int32_t i : p.suspects)
+            if (gInner[i] && LeastCost(p, mover_, i) < p.bound->lower[i]) {
+                p.boundValid = false;
+                break;
+            }
+    p.suspects.clear();
+    if (!p.boundValid && build) BuildBound(p, mover_);
+    for (int s = gSetAsideCount - 1; s >= 0; --s) // backwards: a hex may hold two charges
+        std::swap(plane_[gSetAside[s].idx], gSetAside[s].entry);
+    if (!p.boundValid) return nullptr;
+    // A charge may make its hex cheaper than its entry for this search.
+    for (int s = 0; s < gSetAsideCount; ++s) {
+        const int idx = gSetAside[s].idx;
+        if (gInner[idx] && AskRules(mover_, idx) < p.bound->lower[idx]) return nullptr;
+    }
+    return p.bound.get();
 }
 
 void PlannedCosts::Check(int idx, int16_t cost) const {

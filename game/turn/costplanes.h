@@ -11,11 +11,50 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/turn/movecost.h"
+
+// Lower bounds of the cost of the cheapest route between two hexes for a kind of mover, from the
+// cheapest costs to and from four hexes near the map's corners: a route from a to b costs at least
+// from[k][b] - from[k][a] and to[k][a] - to[k][b]. Worked out over entry costs no search of the kind
+// can undercut (a kept cost without its crowding term, 0 where the rules are asked at every search),
+// so the bound holds whatever the unit counts and charges, and it is consistent: it falls by at most
+// the cost of any step.
+struct RouteBound {
+    static constexpr int kMarks = 4;
+    static constexpr uint16_t kNone = 0xFFFF; // no route; also an entry cost that cannot be paid
+    uint16_t from[kMarks][kHexCount];         // cheapest cost from mark k to each hex
+    uint16_t to[kMarks][kHexCount];           // from each hex to mark k, the mark itself entered free
+    uint16_t lower[kHexCount];                // the entry costs the tables were worked out with
+
+    // The bound of the cost from every hex to one goal.
+    struct ToGoal {
+        const RouteBound* b;
+        int32_t from[kMarks], to[kMarks];
+        ToGoal(const RouteBound& bound, int goal) : b(&bound) {
+            for (int k = 0; k < kMarks; ++k) {
+                from[k] = bound.from[k][goal] == kNone ? 0 : bound.from[k][goal];
+                to[k] = bound.to[k][goal];
+            }
+        }
+        // A hex with no route to a mark the goal reaches has none to the goal: its bound exceeds
+        // every finite one, which keeps it consistent.
+        int32_t At(int idx) const {
+            int32_t h = 0;
+            for (int k = 0; k < kMarks; ++k) {
+                const int32_t a = from[k] - int32_t(b->from[k][idx]);
+                const int32_t c = int32_t(b->to[k][idx]) - to[k];
+                h = a > h ? a : h;
+                h = c > h ? c : h;
+            }
+            return h;
+        }
+    };
+};
 
 // The planning cost (actualMove 0) of every hex for one search's unit: the same values as
 // MoveCostFor(mover, x, y, 0). While one lives nothing may change the map, the unit counts
@@ -42,6 +81,11 @@ class PlannedCosts {
         return cost;
     }
 
+    // The route bound of the kind, when it holds for this search; worked out first when build is
+    // set and it is missing or a change of the map may have made a cost cheaper. Null when the
+    // search asks every cost of the rules or the bound does not hold.
+    const RouteBound* Bound(bool build);
+
     // Entry values: below kCrowded a fixed cost; kCrowded + base, the base plus the crowding term;
     // kAskRules, asked of the rules at every search; kUnknown, not worked out yet.
     static constexpr uint16_t kCrowded = 0x8000;
@@ -56,6 +100,7 @@ class PlannedCosts {
     bool computer_;
     uint16_t* plane_ = nullptr;
     std::vector<uint32_t>* slopes_ = nullptr; // the plane's slope entries
+    int planeIndex_ = -1;                     // the kept plane, -1 none
 };
 
 // Forgets every kept cost; the tests use it to start from nothing.
