@@ -598,6 +598,10 @@ const RouteBound* PlannedCosts::Bound(bool build) {
     for (int s = gSetAsideCount - 1; s >= 0; --s) // backwards: a hex may hold two charges
         std::swap(plane_[gSetAside[s].idx], gSetAside[s].entry);
     if (!p.boundValid) return nullptr;
+    // The unit's own hex is asked of the rules when it is a slope, and a search may start elsewhere
+    // and enter it.
+    if (gOwnHex >= 0 && gInner[gOwnHex] && AskRules(mover_, gOwnHex) < p.bound->lower[gOwnHex])
+        return nullptr;
     // A charge may make its hex cheaper than its entry for this search.
     for (int s = 0; s < gSetAsideCount; ++s) {
         const int idx = gSetAside[s].idx;

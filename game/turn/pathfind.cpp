@@ -195,6 +195,11 @@ bool Search(PlannedCosts& costs, const RouteBound::ToGoal* bound, int32_t least,
             gain[gains] = d;
             left[gains] = remaining;
             gains += (cost < kImpassable) & (remaining > gPathPoints[n]);
+#ifndef NDEBUG
+            if (bound && cost < kImpassable && gPathPoints[n] != kRingWall &&
+                bound->At(idx) > cost + bound->At(n))
+                std::abort(); // not consistent
+#endif
         }
         for (int g = 0; g < gains; ++g) {
             const int n = idx + step[gain[g]];

@@ -402,6 +402,125 @@ TEST_F(PathTest, AgreesWithTheSortedListSearchAsTheMapAndTheUnitsChange) {
     EXPECT_GT(routes, 60);
 }
 
+// What entering the route's hexes costs the unit: the points the route spends.
+int32_t RouteCost(int16_t unit, const std::vector<PathHex>& route) {
+    BuildOccupancyMap(gCurrentPlayer);
+    int32_t cost = 0;
+    for (const PathHex& h : route)
+        cost += MoveCost(h.x, h.y, unit, 0);
+    return cost;
+}
+
+// Far searches follow only the hexes that can still lie on a best route, from a bound of the cost
+// to the goal kept for the kind of mover between searches. They agree with the written search,
+// entry for entry, where that bound could mislead: detours far longer than the straight way, goals
+// walled in, out of reach of the points or the start itself, slopes (the unit's own slope hex
+// entered from elsewhere), crowds, charges, and ground made cheaper or dearer after the bound was
+// worked out.
+TEST_F(PathTest, FarSearchesAgreeWithTheSortedListSearch) {
+    ResetTurnBattle(60, 50);
+    // Fields (dearer than open ground), a road along row 25, a wall down column 30 with one gap at
+    // the bottom, and a hill of slopes around (45, 12).
+    for (int16_t x = 1; x < 59; ++x)
+        for (int16_t y = 1; y < 49; ++y) {
+            HexRecord& h = Hex(x, y);
+            h.flags = (x + y) % 3 == 0 ? kHexField : 0;
+            if (y == 25) h.flags = kHexRoad;
+            if (x == 30 && y < 46) h.flags = kHexImpassable;
+            const int r = HexDistance(x, y, 45, 12);
+            if (r <= 6) {
+                h.flags |= kHexSlope;
+                h.elevation = int16_t((7 - r) * 10);
+            }
+        }
+    PutUnit(0, 0, 13, 5, 25);
+    PutUnit(1, 0, 1, 40, 12);
+    Hex(40, 12).flags = kHexSlope;
+    Hex(40, 12).elevation = 5;
+    gCompSide = 2;
+    gCurrentPlayer = 0;
+
+    // A budget of the route's own cost finds it with 0 points left; one point less finds none.
+    enum Budget { kAll, kExact, kShort };
+    struct Case {
+        const char* what;
+        void (*change)();
+        int16_t unit, x0, y0, x1, y1;
+        Budget budget;
+    };
+    const Case cases[] = {
+        {"round the wall through its gap", [] {}, 0, 5, 25, 55, 25, kAll},
+        {"the start is the goal", [] {}, 0, 5, 25, 5, 25, kAll},
+        {"a goal walled in",
+         [] {
+             for (int16_t d = 0; d < 6; ++d) {
+                 int16_t x, y;
+                 HexStep(d, 1, 50, 40, x, y);
+                 Hex(x, y).flags = kHexImpassable;
+             }
+         },
+         0, 5, 25, 50, 40, kAll},
+        {"exactly the points the route costs", [] {}, 0, 5, 25, 55, 10, kExact},
+        {"one point short", [] {}, 0, 5, 25, 55, 10, kShort},
+        {"over the hill", [] {}, 0, 20, 12, 56, 12, kAll},
+        {"through the own slope hex from elsewhere", [] {}, 1, 34, 12, 52, 12, kAll},
+        {"round the crowd on the road",
+         [] {
+             gCompSide = 0;
+             for (int16_t u = 10; u < 22; ++u)
+                 PutUnit(u, 0, 13, int16_t(36 + u % 4), 25).status = kStatusDestroyed;
+         },
+         0, 5, 25, 55, 25, kAll},
+        {"round charges, known and hidden",
+         [] {
+             PutUnit(30, 1, kClassDemolition, 33, 47);
+             PutUnit(31, 1, kClassDemolition, 32, 46);
+             gLoc[31].hidden = 1;
+         },
+         0, 5, 25, 55, 25, kAll},
+        {"a new gap near the straight way",
+         [] {
+             Hex(30, 20).flags = 0;
+             Hex(30, 21).flags = kHexRoad;
+         },
+         0, 5, 25, 55, 25, kAll},
+        {"a road laid across the fields",
+         [] {
+             for (int16_t x = 31; x < 59; ++x)
+                 Hex(x, 21).flags = kHexRoad;
+         },
+         0, 5, 25, 55, 22, kAll},
+        {"wire on the new road",
+         [] {
+             for (int16_t x = 40; x < 44; ++x)
+                 gWire[HexIndex(x, 21)] = 1;
+         },
+         0, 5, 25, 55, 22, kAll},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        std::vector<PathHex> ref;
+        int16_t expected = ReferenceFindPath(c.unit, kPathSearchPoints, c.x0, c.y0, c.x1, c.y1, ref);
+        int16_t points = kPathSearchPoints;
+        if (c.budget != kAll) {
+            ASSERT_GT(expected, 0) << c.what;
+            points = int16_t(RouteCost(c.unit, ref) - (c.budget == kShort ? 1 : 0));
+            expected = ReferenceFindPath(c.unit, points, c.x0, c.y0, c.x1, c.y1, ref);
+            EXPECT_EQ(expected > 0, c.budget == kExact) << c.what;
+        }
+        const int16_t n = FindPath(c.unit, points, c.x0, c.y0, c.x1, c.y1);
+        EXPECT_EQ(n, expected) << c.what;
+        EXPECT_TRUE(Same(Route(n), ref)) << c.what;
+        if (c.budget == kExact) {
+            EXPECT_EQ(gPathPoints[HexIndex(c.x1, c.y1)], 0) << c.what;
+        }
+    }
+    EXPECT_EQ(FindPath(0, kPathSearchPoints, 5, 25, 50, 40), -1);
+    // The first far search across the open map: a hex far from every best route is not reached.
+    ASSERT_GT(FindPath(0, kPathSearchPoints, 5, 25, 55, 25), 0);
+    EXPECT_EQ(gPathPoints[HexIndex(2, 2)], -1);
+}
+
 // The old sorted list held 798 nodes and gave up when its front grew past them; across the whole
 // largest map the front is far wider, and the route is still found.
 TEST_F(PathTest, AcrossTheLargestMapWithoutAListCap) {
