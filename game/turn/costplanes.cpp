@@ -454,6 +454,8 @@ bool Flood(uint16_t* cost, int mark, bool toMark, const uint16_t* least) {
     return fits;
 }
 
+uint16_t gFloodCost[kHexCount];
+
 // Room for the bounds of this many kinds; the one used longest ago makes way.
 constexpr int kBounds = 16;
 
@@ -475,6 +477,7 @@ bool BuildBound(Plane& p, const MoveCostUnit& mover) {
         }
     }
     RouteBound& b = *p.bound;
+    p.boundValid = false;
     const int width = gMaxX, height = gMaxY;
     std::memset(gInner, 0, sizeof gInner);
     for (int i = 0; i < kHexCount; ++i)
@@ -498,10 +501,12 @@ bool BuildBound(Plane& p, const MoveCostUnit& mover) {
             y = ny;
         }
         const int mark = HexIndex(x, y);
-        if (!Flood(b.from[k], mark, false, b.lower) || !Flood(b.to[k], mark, true, b.lower)) {
-            p.boundValid = false;
-            return false;
-        }
+        if (!Flood(gFloodCost, mark, false, b.lower)) return false;
+        for (int i = 0; i < kHexCount; ++i)
+            b.cell[i].from[k] = gFloodCost[i];
+        if (!Flood(gFloodCost, mark, true, b.lower)) return false;
+        for (int i = 0; i < kHexCount; ++i)
+            b.cell[i].to[k] = gFloodCost[i];
     }
     p.boundValid = true;
     p.suspects.clear();

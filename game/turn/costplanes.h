@@ -27,29 +27,35 @@
 struct RouteBound {
     static constexpr int kMarks = 4;
     static constexpr uint16_t kNone = 0xFFFF; // no route; also an entry cost that cannot be paid
-    uint16_t from[kMarks][kHexCount];         // cheapest cost from mark k to each hex
-    uint16_t to[kMarks][kHexCount];           // from each hex to mark k, the mark itself entered free
-    uint16_t lower[kHexCount];                // the entry costs the tables were worked out with
+    // A hex's cheapest costs from each mark and to each mark (the mark itself entered free), side by
+    // side: a search reads them all at once.
+    struct Cell {
+        uint16_t from[kMarks], to[kMarks];
+    };
+    Cell cell[kHexCount];
+    uint16_t lower[kHexCount]; // the entry costs the tables were worked out with
 
     // The bound of the cost from every hex to one goal.
     struct ToGoal {
-        const RouteBound* b;
+        const Cell* cell;
         int32_t from[kMarks], to[kMarks];
-        ToGoal(const RouteBound& bound, int goal) : b(&bound) {
+        ToGoal(const RouteBound& bound, int goal) : cell(bound.cell) {
             for (int k = 0; k < kMarks; ++k) {
-                from[k] = bound.from[k][goal] == kNone ? 0 : bound.from[k][goal];
-                to[k] = bound.to[k][goal];
+                const Cell& g = bound.cell[goal];
+                from[k] = g.from[k] == kNone ? 0 : g.from[k];
+                to[k] = g.to[k];
             }
         }
         // A hex with no route to a mark the goal reaches has none to the goal: its bound exceeds
         // every finite one, which keeps it consistent.
         int32_t At(int idx) const {
+            const Cell& c = cell[idx];
             int32_t h = 0;
             for (int k = 0; k < kMarks; ++k) {
-                const int32_t a = from[k] - int32_t(b->from[k][idx]);
-                const int32_t c = int32_t(b->to[k][idx]) - to[k];
+                const int32_t a = from[k] - int32_t(c.from[k]);
+                const int32_t b = int32_t(c.to[k]) - to[k];
                 h = a > h ? a : h;
-                h = c > h ? c : h;
+                h = b > h ? b : h;
             }
             return h;
         }
