@@ -120,7 +120,8 @@ constexpr int32_t kGaveUp = -2;
 
 // The points with which the best route reaches the goal, taking nodes by points left less the
 // route bound (a best-first search that takes few hexes besides those near the best routes);
-// kNoRoute, or kGaveUp when its list runs out of room.
+// kNoRoute, or kGaveUp when its list runs out of room. It goes on taking the nodes whose key is the
+// goal's, so that every hex of a best route holds its most points in gBest.
 int32_t BestPoints(PlannedCosts& costs, const RouteBound::ToGoal& bound, int start, int goal, int points,
                    int width, int height) {
     const int32_t first = points - bound.At(start);
@@ -130,13 +131,18 @@ int32_t BestPoints(PlannedCosts& costs, const RouteBound::ToGoal& bound, int sta
     gBest[start] = int16_t(points);
     OpenList open(first);
     open.Push(start, first, uint32_t(points));
+    int32_t best = kNoRoute;
     while (open.count > 0) {
         int key;
         const uint32_t node = open.Pop(key);
+        if (key < best) break;
         const int idx = int(node & 0xFFFF);
         const int nodePoints = int(node >> 16);
         if (gBest[idx] > nodePoints) continue; // a better route reached the hex since
-        if (idx == goal) return nodePoints;
+        if (idx == goal) {
+            best = nodePoints;
+            continue;
+        }
         const int* step = kStepOffset[(idx % kMapRows) & 1];
         for (int d = 0; d < 6; ++d) {
             const int n = idx + step[d];
@@ -153,17 +159,52 @@ int32_t BestPoints(PlannedCosts& costs, const RouteBound::ToGoal& bound, int sta
             if (!open.Push(n, nextKey, uint32_t(remaining))) return kGaveUp;
         }
     }
-    return kNoRoute;
+    return best;
 }
 
-// The search proper. With a bound, a hex whose points left less the bound of its cost to the goal
-// fall below least is not followed: no route through it ends with the best route's points, and
-// since the bound falls by at most a step's cost, the hex the best route to any followed hex comes
-// from is followed too. So every followed hex is taken in the same order and reached with the
-// same points and step as without the bound, and the goal with them. gPathPoints holds -1 at every
-// hex.
-bool Search(PlannedCosts& costs, const RouteBound::ToGoal* bound, int32_t least, int start, int goal,
-            int points, int width, int height) {
+// The hexes of the best routes to the goal (1), listed; all 0 between searches.
+uint8_t gOnBestRoute[kHexCount];
+int32_t gBestRouteHex[kHexCount];
+int32_t gBestRouteHexes = 0;
+// Every hex 1: a search that follows every hex.
+struct AllHexes {
+    uint8_t hex[kHexCount];
+    AllHexes() { std::memset(hex, 1, sizeof hex); }
+} gAllHexes;
+
+// Marks the hexes of the best routes after BestPoints: back from the goal, every neighbour whose
+// most points less the cost of the marked hex are that hex's most points. Such a neighbour's points
+// cannot be short of its most, since no route reaches the marked hex with more.
+void MarkBestRoutes(PlannedCosts& costs, int start, int goal) {
+    gBestRouteHexes = 0;
+    gOnBestRoute[goal] = 1;
+    gBestRouteHex[gBestRouteHexes++] = goal;
+    for (int32_t i = 0; i < gBestRouteHexes; ++i) {
+        const int n = gBestRouteHex[i];
+        if (n == start) continue;
+        const int before = gBest[n] + costs.At(n);
+        const int* step = kStepOffset[(n % kMapRows) & 1];
+        for (int d = 0; d < 6; ++d) {
+            const int m = n + step[d];
+            if (gOnBestRoute[m] || gBest[m] != before) continue;
+            gOnBestRoute[m] = 1;
+            gBestRouteHex[gBestRouteHexes++] = m;
+        }
+    }
+}
+
+void ClearBestRoutes() {
+    for (int32_t i = 0; i < gBestRouteHexes; ++i)
+        gOnBestRoute[gBestRouteHex[i]] = 0;
+    gBestRouteHexes = 0;
+}
+
+// The search proper, following only the hexes marked in follow; gPathPoints holds -1 at every hex.
+// When follow holds every hex of a best route to the goal, the search takes them in the same order
+// and reaches them with the same points and step as one that follows every hex: the hex from which
+// the best route to a hex of a best route comes lies on that best route too, and is followed.
+bool Search(PlannedCosts& costs, const uint8_t* follow, int start, int goal, int points, int width,
+            int height) {
     // The outer ring is walled off for the search: a ring hex reads as reached with more points
     // than any node has, so no neighbour test needs the map's bounds.
     SetRing(gPathPoints, width, height, kRingWall);
@@ -194,19 +235,11 @@ bool Search(PlannedCosts& costs, const RouteBound::ToGoal* bound, int32_t least,
             const int remaining = nodePoints - cost;
             gain[gains] = d;
             left[gains] = remaining;
-            gains += (cost < kImpassable) & (remaining > gPathPoints[n]);
-#ifndef NDEBUG
-            if (bound && cost < kImpassable && gPathPoints[n] != kRingWall &&
-                bound->At(idx) > cost + bound->At(n))
-                std::abort(); // not consistent
-#endif
+            gains += (cost < kImpassable) & (remaining > gPathPoints[n]) & follow[n];
         }
         for (int g = 0; g < gains; ++g) {
             const int n = idx + step[gain[g]];
             gPathPoints[n] = int16_t(left[g]);
-            // A hex set aside keeps the points it was reached with, so no later, poorer route
-            // looks at it again.
-            if (bound && left[g] - bound->At(n) < least) continue;
             open.Push(n, left[g], uint32_t(gain[g]));
         }
     }
@@ -260,16 +293,21 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
     const RouteBound* bound = costs.Bound(HexDistance(x0, y0, x1, y1) >= kFarGoal);
     bool reached;
     if (bound) {
-        const RouteBound::ToGoal toGoal(*bound, goal);
-        const int32_t best = BestPoints(costs, toGoal, start, goal, points, width, height);
+        const int32_t best =
+            BestPoints(costs, RouteBound::ToGoal(*bound, goal), start, goal, points, width, height);
         if (best == kNoRoute) return -1;
-        // Without the best points, any route ends with 0 or more.
-        reached = Search(costs, &toGoal, best == kGaveUp ? 0 : best, start, goal, points, width, height);
+        if (best == kGaveUp) {
+            reached = Search(costs, gAllHexes.hex, start, goal, points, width, height);
+        } else {
+            MarkBestRoutes(costs, start, goal);
+            reached = Search(costs, gOnBestRoute, start, goal, points, width, height);
+            ClearBestRoutes();
 #ifndef NDEBUG
-        if (!reached) std::abort(); // the bound does not hold
+            if (!reached || gPathPoints[goal] != best) std::abort(); // the bound does not hold
 #endif
+        }
     } else {
-        reached = Search(costs, nullptr, 0, start, goal, points, width, height);
+        reached = Search(costs, gAllHexes.hex, start, goal, points, width, height);
     }
     charges.reset();
     if (!reached) return -1;

@@ -18,9 +18,11 @@ inline constexpr int16_t kPathSearchPoints = 32000;
 // Nodes a search may take from its open list before it gives up.
 inline constexpr int32_t kPathSearchMaxTaken = 32000;
 
-// The most points with which the last search reached each hex (x * 200 + y), -1 not reached.
+// The most points with which the last search reached each hex (x * 200 + y), -1 not reached. A
+// search that knows its kind's route bound reaches only the hexes of the best routes to the goal
+// (with the same points and steps); nothing but the route's own hexes is read after a search.
 extern int16_t gPathPoints[kHexCount];
-// The direction 0..5 of the step by which the best route entered each hex.
+// The direction 0..5 of the step by which the best route entered each hex reached.
 extern uint8_t gPathDirection[kHexCount];
 // The route: entry 0 is the goal, entry n - 1 the first hex to enter; callers walk it from the end.
 extern PathHex gPathSteps[kPathStepCount];

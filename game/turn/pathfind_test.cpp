@@ -411,8 +411,8 @@ int32_t RouteCost(int16_t unit, const std::vector<PathHex>& route) {
     return cost;
 }
 
-// Far searches follow only the hexes that can still lie on a best route, from a bound of the cost
-// to the goal kept for the kind of mover between searches. They agree with the written search,
+// Far searches follow only the hexes of the best routes, found with a bound of the cost to the
+// goal kept for the kind of mover between searches. They agree with the written search,
 // entry for entry, where that bound could mislead: detours far longer than the straight way, goals
 // walled in, out of reach of the points or the start itself, slopes (the unit's own slope hex
 // entered from elsewhere), crowds, charges, and ground made cheaper or dearer after the bound was
