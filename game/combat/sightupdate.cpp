@@ -326,6 +326,8 @@ int16_t gRosterCount = 0;
 // Units without men that an update with flag 0 / flag 1 would destroy.
 int16_t gRosterUnmanned[2] = {0, 0};
 
+void ForgetTakingPart();
+
 uint8_t MayRaiseBit(int16_t o) {
     const UnitRecord& r = gUnit[o];
     return r.movedForSighting < r.hexesMoved && r.unitClass != kClassDemolition && gLoc[o].hidden != 0
@@ -356,6 +358,61 @@ void BuildRoster(int16_t n) {
     gRosterUnmanned[1] = unmanned[1];
     gRosterValid = true;
     gRosterCount = n;
+    ForgetTakingPart();
+}
+
+// ---- who takes part in a look-out of a refresh ----
+
+// For each update flag, the slots an update leaves out, and for each side the enemies that take
+// part, in slot order with what the first pass reads of them: taken from the roster and dropped
+// with it, so that the first pass runs over the enemies alone without a branch per slot.
+struct TakingPart {
+    bool valid = false;
+    int16_t count = 0;
+    int16_t slot[kUnitSlots];
+    int16_t x[kUnitSlots], y[kUnitSlots];
+    uint8_t bits[kUnitSlots];
+};
+TakingPart gLeftOutSlots[2];     // by flag: the slots left out (only slot and count are used)
+TakingPart gEnemiesTaking[2][2]; // by flag and the observer's side
+TakingPart gEnemiesScratch;      // for a side outside 0..1
+
+void ForgetTakingPart() {
+    for (int f = 0; f < 2; ++f) {
+        gLeftOutSlots[f].valid = false;
+        gEnemiesTaking[f][0].valid = gEnemiesTaking[f][1].valid = false;
+    }
+}
+
+bool RosterLeftOut(const RosterEntry& e, int16_t flag) {
+    return LeftOut(e.bits & kRosterInUse, e.status, e.bits & kRosterCarried, flag, e.x);
+}
+
+const TakingPart& LeftOutSlots(int16_t flag, int16_t n) {
+    TakingPart& l = gLeftOutSlots[flag == kSightSkipRouted ? 0 : 1];
+    if (l.valid) return l;
+    l.count = 0;
+    for (int16_t o = 0; o < n; ++o)
+        if (RosterLeftOut(gRoster[o], flag)) l.slot[l.count++] = o;
+    l.valid = true;
+    return l;
+}
+
+const TakingPart& EnemiesTakingPart(int16_t flag, uint8_t side, int16_t n) {
+    TakingPart& l = side < 2 ? gEnemiesTaking[flag == kSightSkipRouted ? 0 : 1][side] : gEnemiesScratch;
+    if (l.valid && side < 2) return l;
+    l.count = 0;
+    for (int16_t o = 0; o < n; ++o) {
+        const RosterEntry& e = gRoster[o];
+        if (e.side == side || RosterLeftOut(e, flag)) continue;
+        l.slot[l.count] = o;
+        l.x[l.count] = e.x;
+        l.y[l.count] = e.y;
+        l.bits[l.count] = e.bits;
+        ++l.count;
+    }
+    l.valid = true;
+    return l;
 }
 
 void ForgetRemembered() {
@@ -368,7 +425,9 @@ inline int16_t RangeInTables(int x0, int y0, int x1, int y1) {
     const int dX = 2 * (x1 - x0) + (y1 & 1) - (y0 & 1), dY = 2 * (y1 - y0);
     const unsigned across = unsigned(dX < 0 ? -dX : dX), down = unsigned(dY < 0 ? -dY : dY);
     const unsigned r = down >> 1; // and across >= r where the second form is taken
-    return int16_t(2 * across < down ? r : r + ((across - r) >> 1));
+    // Masked, not branched: which form applies follows no pattern from one unit to the next.
+    const unsigned second = 0u - unsigned(2 * across >= down);
+    return int16_t(r + (((across - r) >> 1) & second));
 }
 
 // ---- the steps of an update ----
@@ -454,30 +513,36 @@ int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots];
 
 void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t n) {
     UnitRecord& ru = gUnit[unit];
-    const uint8_t side = ru.side;
     const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
+    // The unit's row is cleared for every slot that takes part, the column for every slot left out.
+    uint8_t* row = gLosList[unit];
+    int16_t from = 0;
+    const TakingPart& leftOut = LeftOutSlots(flag, n);
+    for (int i = 0; i < leftOut.count; ++i) {
+        const int16_t o = leftOut.slot[i];
+        std::memset(row + from, 0, size_t(o - from));
+        gLosList[o][unit] = 0;
+        from = int16_t(o + 1);
+    }
+    std::memset(row + from, 0, size_t(n - from));
+
+    const TakingPart& enemies = EnemiesTakingPart(flag, ru.side, n);
+    const int radar = look.radar ? 1 : 0;
     int k = 0, anyBeyond = 0;
-    for (int16_t o = 0; o < n; ++o) {
-        RosterEntry& e = gRoster[o];
-        if (LeftOut(e.bits & kRosterInUse, e.status, e.bits & kRosterCarried, flag, e.x)) {
-            gLosList[o][unit] = 0;
-            continue;
-        }
-        gLosList[unit][o] = 0;
-        if (e.side == side) continue;
-        const bool radarHolds = look.radar && (e.bits & kRosterInUse) && (e.bits & kRosterFlying);
-        int16_t range = -1;
-        int beyond = 0;
-        if (!radarHolds) {
-            range =
-                (e.bits & kRosterInTables) ? RangeInTables(ux, uy, e.x, e.y) : RangeInHexes(ux, uy, e.x, e.y);
-            beyond = int(range > look.vision) & int(range != 0);
-        }
+    for (int i = 0; i < enemies.count; ++i) {
+        const int16_t o = enemies.slot[i];
+        const uint8_t bits = enemies.bits[i];
+        const int radarHolds = radar & int((bits & kRosterInUse) != 0) & int((bits & kRosterFlying) != 0);
+        int16_t range = (bits & kRosterInTables) ? RangeInTables(ux, uy, enemies.x[i], enemies.y[i])
+                                                 : RangeInHexes(ux, uy, enemies.x[i], enemies.y[i]);
+        range = radarHolds ? int16_t(-1) : range;
+        const int beyond = int(range > look.vision) & int(range != 0);
         gLooks[k] = o;
         gLookRanges[k] = range;
         k += 1 - beyond;
-        anyBeyond |= beyond & int(!(e.bits & kRosterDemolition));
-        if ((e.bits & kRosterMayRaise) && beyond) {
+        anyBeyond |= beyond & int(!(bits & kRosterDemolition));
+        RosterEntry& e = gRoster[o];
+        if (beyond & int((e.bits & kRosterMayRaise) != 0)) {
             // The concealment value this look would have asked raises the target's moved-last-turn value.
             UnitRecord& t = gUnit[o];
             if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved) t.movedForSighting = t.hexesMoved;
