@@ -132,22 +132,18 @@ int16_t MaxFireRangeToward(int16_t unit, int16_t target, int16_t y) {
     return r;
 }
 
-int32_t ConcealmentValue(int16_t observer, int16_t target) {
-    if (!IsUnitIndex(observer) || !IsUnitIndex(target)) return 0;
-    if (gUnit[observer].unitClass == kClassDemolition || gUnit[target].unitClass == kClassDemolition)
-        return 999;
-    if (!IsCounted(observer) || !IsCounted(target) || gLoc[target].hidden == 0) return 0;
-    const UnitRecord& o = gUnit[observer];
-    UnitRecord& t = gUnit[target];
+namespace {
 
-    const bool beyond = CanSpotBeyondVisibility(observer, target);
-    const int32_t d = UnitDistance(observer, target);
+// The value of a pair the guards let through, from the facts worked out before.
+int32_t Concealment(const UnitRecord& o, UnitRecord& t, const SpotFacts& f) {
+    const bool beyond = f.beyond;
+    const int32_t d = f.distance;
 
     int32_t s = std::min<int32_t>(t.size, 6);
     int c = 2;
     bool covered = false;
     if (t.dugIn) --c;
-    if ((HexFlagsOf(target) & kConcealingCover) != 0 || UnitHeight(target) > UnitHeight(observer)) {
+    if (f.targetInCover || f.targetHeight > f.observerHeight) {
         --c;
         covered = true;
     }
@@ -217,15 +213,11 @@ int32_t ConcealmentValue(int16_t observer, int16_t target) {
     return v;
 }
 
-int32_t SpottingValue(int16_t observer, int16_t target) {
-    if (!IsCounted(observer) || !IsCounted(target)) return 0;
+int32_t Spotting(int16_t observer, int16_t target, const SpotFacts& f) {
     UnitRecord& o = gUnit[observer];
     const UnitRecord& t = gUnit[target];
-    if (o.unitClass == kClassDemolition || t.unitClass == kClassDemolition || o.status >= kStatusRetreating)
-        return 0;
-
-    const bool beyond = CanSpotBeyondVisibility(observer, target);
-    const int32_t d = UnitDistance(observer, target);
+    const bool beyond = f.beyond;
+    const int32_t d = f.distance;
 
     int32_t v = o.experience * 150 * SpotPreference(o.side) / 100;
     if (classMoveClass[o.unitClass] != kMoveFoot && o.firstPassenger < 0 && !o.flying) v /= 2;
@@ -238,8 +230,7 @@ int32_t SpottingValue(int16_t observer, int16_t target) {
     v = v * 10 / (m + 10);
 
     if (!beyond) {
-        const HexRecord* h = HexOf(observer);
-        v = v * 50 / ((h ? h->smoke : 0) + 50);
+        v = v * 50 / (f.observerSmoke + 50);
     } else if (d < o.vision && (o.hexesMoved <= 2 * o.stabiliser || o.flying) && t.vehicle && !t.flying) {
         v = MulFactor(v, 1.15);
     }
@@ -267,4 +258,62 @@ int32_t SpottingValue(int16_t observer, int16_t target) {
     }
     if (kHalfSightAircraft.Has(o.unitClass)) v /= 2;
     return v;
+}
+
+// The guards of the two values: -1 lets the pair through to the rules, anything else is the value.
+int32_t ConcealmentGuard(int16_t observer, int16_t target) {
+    if (!IsUnitIndex(observer) || !IsUnitIndex(target)) return 0;
+    if (gUnit[observer].unitClass == kClassDemolition || gUnit[target].unitClass == kClassDemolition)
+        return 999;
+    if (!IsCounted(observer) || !IsCounted(target) || gLoc[target].hidden == 0) return 0;
+    return -1;
+}
+
+bool SpottingPasses(int16_t observer, int16_t target) {
+    if (!IsCounted(observer) || !IsCounted(target)) return false;
+    const UnitRecord& o = gUnit[observer];
+    const UnitRecord& t = gUnit[target];
+    return o.unitClass != kClassDemolition && t.unitClass != kClassDemolition && o.status < kStatusRetreating;
+}
+
+} // namespace
+
+bool HexConcealsUnit(int16_t unit) {
+    return (HexFlagsOf(unit) & kConcealingCover) != 0;
+}
+
+uint8_t SmokeAroundUnit(int16_t unit) {
+    const HexRecord* h = HexOf(unit);
+    return h ? h->smoke : 0;
+}
+
+SpotFacts SpotFactsOf(int16_t observer, int16_t target) {
+    return {CanSpotBeyondVisibility(observer, target),
+            UnitDistance(observer, target),
+            HexConcealsUnit(target),
+            UnitHeight(observer),
+            UnitHeight(target),
+            SmokeAroundUnit(observer)};
+}
+
+int32_t ConcealmentValue(int16_t observer, int16_t target) {
+    const int32_t guard = ConcealmentGuard(observer, target);
+    if (guard >= 0) return guard;
+    return Concealment(gUnit[observer], gUnit[target], SpotFactsOf(observer, target));
+}
+
+int32_t ConcealmentValue(int16_t observer, int16_t target, const SpotFacts& facts) {
+    const int32_t guard = ConcealmentGuard(observer, target);
+    if (guard >= 0) return guard;
+    return Concealment(gUnit[observer], gUnit[target], facts);
+}
+
+int32_t SpottingValue(int16_t observer, int16_t target) {
+    if (!SpottingPasses(observer, target)) return 0;
+    return Spotting(observer, target, SpotFactsOf(observer, target));
+}
+
+int32_t SpottingValue(int16_t observer, int16_t target, const SpotFacts& facts) {
+    if (!SpottingPasses(observer, target)) return 0;
+    return Spotting(observer, target, facts);
 }

@@ -25,3 +25,19 @@ int16_t MaxFireRangeToward(int16_t unit, int16_t target, int16_t y);
 // Each raises the moved-last-turn value of its unit (target, observer) to the hexes moved this turn.
 int32_t ConcealmentValue(int16_t observer, int16_t target);
 int32_t SpottingValue(int16_t observer, int16_t target);
+
+// What the two values read of a pair besides the unit records, for a caller that keeps them.
+struct SpotFacts {
+    bool beyond;                          // CanSpotBeyondVisibility(observer, target)
+    int16_t distance;                     // UnitDistance(observer, target)
+    bool targetInCover;                   // HexConcealsUnit(target)
+    int16_t observerHeight, targetHeight; // UnitHeight
+    uint8_t observerSmoke;                // SmokeAroundUnit(observer)
+};
+// Whether the unit's hex gives it concealing cover; the smoke in the unit's hex (0 off the map).
+bool HexConcealsUnit(int16_t unit);
+uint8_t SmokeAroundUnit(int16_t unit);
+SpotFacts SpotFactsOf(int16_t observer, int16_t target);
+// The same values from facts equal to SpotFactsOf(observer, target).
+int32_t ConcealmentValue(int16_t observer, int16_t target, const SpotFacts& facts);
+int32_t SpottingValue(int16_t observer, int16_t target, const SpotFacts& facts);

@@ -63,13 +63,16 @@ bool Spots(int16_t observer, int16_t target) {
 // known: a target already spotted has concealment 0, and a spotting value is never negative while
 // the observer side's spotting preference is not. Only the spotting value's own change is made (the
 // observer's moved-last-turn value raised).
-bool SpotsInRefresh(int16_t observer, int16_t target) {
+bool SpotsInRefresh(int16_t observer, int16_t target, const SpotFacts& facts) {
     UnitRecord& o = gUnit[observer];
     const UnitRecord& t = gUnit[target];
     const int16_t preference = o.side == 1 ? gPref.PREF_SPOT1 : gPref.PREF_SPOT0;
     if (gLoc[target].hidden != 0 || preference < 0 || o.unitClass == kClassDemolition ||
-        t.unitClass == kClassDemolition)
-        return Spots(observer, target);
+        t.unitClass == kClassDemolition) {
+        const int32_t concealment = ConcealmentValue(observer, target, facts);
+        const int32_t spotting = SpottingValue(observer, target, facts);
+        return concealment <= spotting;
+    }
     if (o.status < kStatusRetreating && o.movedForSighting < o.hexesMoved) o.movedForSighting = o.hexesMoved;
     return true;
 }
@@ -262,9 +265,10 @@ bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, in
 }
 
 // What the refresh already knows of a look: the range (-1 when not worked out), both ends' heights,
-// and the observer's vision range and sight budget.
+// the observer's vision range and sight budget, and what the spotting rules read of the pair.
 struct KnownLook {
     int16_t range, h1, h2, vision, budget;
+    SpotFacts facts;
 };
 
 // SightRange of one unit by another, step for step, with its line through the memo.
@@ -281,8 +285,7 @@ int16_t SightRangeOfUnit(int16_t observer, int16_t target, const KnownLook& k) {
         if (k.h2 > 0) budget = 999;
     }
     const int16_t h1 = k.h1, h2 = k.h2;
-    if (!SightLineHolds(observer, target, h1, h2, budget, CanSpotBeyondVisibility(observer, target)))
-        return kCannotSee;
+    if (!SightLineHolds(observer, target, h1, h2, budget, k.facts.beyond)) return kCannotSee;
     return r;
 }
 
@@ -319,6 +322,7 @@ enum : uint8_t {
     kRosterDemolition = 16,
     kRosterMayRaise = 32, // hidden, with a moved-last-turn value below this turn's hexes moved
     kRosterInTables = 64, // its hex lies inside the hex tables
+    kRosterInCover = 128, // its hex gives concealing cover
 };
 RosterEntry gRoster[kUnitSlots];
 bool gRosterValid = false;
@@ -347,6 +351,7 @@ void BuildRoster(int16_t n) {
         if (r.unitClass == kClassDemolition) bits |= kRosterDemolition;
         bits |= MayRaiseBit(o);
         if (IsInHexTables(gLoc[o].x, gLoc[o].y)) bits |= kRosterInTables;
+        if (HexConcealsUnit(o)) bits |= kRosterInCover;
         gRoster[o] = {gLoc[o].x, gLoc[o].y, UnitHeight(o), r.side, r.status, bits};
         if (bits & kRosterUnmanned) {
             const bool carried = r.carriedBy >= 0;
@@ -477,7 +482,7 @@ uint8_t EnemyLooksAtUnit(int16_t unit, int16_t o, int16_t mode) {
 // The unit looks at the enemy o; whether it sees it. known: a look of the refresh, whose line may
 // come from the memo.
 uint8_t UnitLooksAtEnemy(int16_t unit, int16_t o, const KnownLook* known) {
-    if (!(known ? SpotsInRefresh(unit, o) : Spots(unit, o))) return 0;
+    if (!(known ? SpotsInRefresh(unit, o, known->facts) : Spots(unit, o))) return 0;
     const int16_t r = known ? SightRangeOfUnit(unit, o, *known) : SightRange(unit, o, VisionRange(unit));
     if (!CanSeeAtRange(r)) return 0;
     if (gLoc[o].hidden == 1) {
@@ -510,6 +515,29 @@ bool SeenByAnEnemy(int16_t unit) {
 // they are looked at in slot order. Nothing a look reads is written by the first pass but the
 // moved-last-turn values, which the looks raise to the same maximum before reading them.
 int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots];
+
+// What the spotting rules read of the observer, the same for every enemy it looks at.
+struct ObserverFacts {
+    bool beyondAll; // spots beyond the visibility whatever the target
+    bool radar;     // and flying targets with its radar
+    bool carried;   // its distances are its carrier's
+    int16_t height;
+    uint8_t smoke;
+};
+
+ObserverFacts ObserverFactsOf(int16_t unit) {
+    const UnitRecord& r = gUnit[unit];
+    return {r.vision >= 40, r.fireControl >= 100, r.carriedBy >= 0 && r.carriedBy < kUnitSlots,
+            gRoster[unit].height, SmokeAroundUnit(unit)};
+}
+
+// SpotFactsOf for the observer and an enemy that takes part (never carried), from the roster; range
+// is the hex distance between their map objects, -1 when not worked out.
+SpotFacts FactsOfPair(const ObserverFacts& of, int16_t unit, int16_t o, const RosterEntry& e, int16_t range) {
+    const bool beyond = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
+    const int16_t distance = range >= 0 && !of.carried ? range : UnitDistance(unit, o);
+    return {beyond, distance, (e.bits & kRosterInCover) != 0, of.height, e.height, of.smoke};
+}
 
 void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t n) {
     UnitRecord& ru = gUnit[unit];
@@ -554,14 +582,16 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
         ru.movedForSighting = ru.hexesMoved;
     const int16_t budget = VisionRangeCapped(unit);
     const bool observerMayRaise = ru.status < kStatusRetreating;
+    const ObserverFacts of = ObserverFactsOf(unit);
     for (int i = 0; i < k; ++i) {
         const int16_t o = gLooks[i];
         RosterEntry& e = gRoster[o];
         const int16_t range = gLookRanges[i];
+        const bool beyond = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
         if (range > 0) {
             // A line the target's own look found blocked decides the look whatever the spotting:
             // only the concealment and spotting values' raises of both units are made.
-            const int key = FindMemoKey(budget, CanSpotBeyondVisibility(unit, o));
+            const int key = FindMemoKey(budget, beyond);
             const uint8_t kept = gMemo[unit][o];
             if (key != 0 && kept == uint8_t(key << 1)) {
                 if (!(e.bits & kRosterDemolition)) {
@@ -576,7 +606,8 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
                 continue;
             }
         }
-        const KnownLook known{gLookRanges[i], gRoster[unit].height, e.height, look.vision, budget};
+        const KnownLook known{range,       of.height, e.height,
+                              look.vision, budget,    FactsOfPair(of, unit, o, e, range)};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
     }
@@ -595,6 +626,7 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
     bool observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
     const bool unitInTables = IsInHexTables(ux, uy);
     const int16_t budget = VisionRangeCapped(unit);
+    ObserverFacts of = ObserverFactsOf(unit);
     for (int16_t o = 0; o < n; ++o) {
         RosterEntry& e = gRoster[o];
         if (LeftOut(e.bits & kRosterInUse, e.status, e.bits & kRosterCarried, flag, e.x)) {
@@ -607,6 +639,7 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
             gLosList[unit][o] = 0;
             ForgetRemembered(); // the loss may have set the hex burning, blown it up or hurt others
             BuildRoster(n);
+            of = ObserverFactsOf(unit);
             observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
             continue;
         }
@@ -644,7 +677,8 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
             gLosList[unit][o] = 0;
             continue;
         }
-        const KnownLook known{range, gRoster[unit].height, e.height, look.vision, budget};
+        const KnownLook known{range,       of.height, e.height,
+                              look.vision, budget,    FactsOfPair(of, unit, o, e, range)};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
         observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
