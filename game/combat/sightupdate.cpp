@@ -143,29 +143,32 @@ void BuildSightPlane() {
     gPlaneValid = true;
 }
 
-// The steps of a traced line in doubled coordinates: x and y move at most once a step (their deltas
-// never pass the step count), the height by the quotient of its accumulator, at most once a step
-// when shallow; a hex is charged as the line enters it. Written without branches where a branch
-// would guess wrong every other step.
-template <bool kShallow>
-int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dx,
-                    int dy, uint16_t dh, int steps, int last, int target, int16_t budget) {
-    int ex = 0, ey = 0;
+// The steps of a traced line in doubled coordinates: the axis whose delta is the step count moves
+// every step, the other at most once a step (its delta never passes the step count), the height by
+// the quotient of its accumulator, at most once a step when shallow; a hex is charged as the line
+// enters it. Written with masks where a branch would guess wrong every other step, and with the
+// major axis fixed so that the loop's state stays in registers.
+template <bool kXMajor, bool kShallow>
+int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dMinor,
+                    uint16_t dh, int steps, int last, int target, int16_t budget) {
+    int eMinor = 0;
     uint16_t eh = uint16_t(steps / 2);
     for (int i = steps; i > 0; --i) {
-        ex += dx;
-        const bool mx = ex >= steps;
-        x += mx ? sx : 0;
-        ex -= mx ? steps : 0;
-        ey += dy;
-        const bool my = ey >= steps;
-        y += my ? sy : 0;
-        ey -= my ? steps : 0;
+        eMinor += dMinor;
+        const int m = -int(eMinor >= steps); // all ones when the minor axis moves
+        if constexpr (kXMajor) {
+            x += sx;
+            y += sy & m;
+        } else {
+            y += sy;
+            x += sx & m;
+        }
+        eMinor -= steps & m;
         if constexpr (kShallow) {
             eh = uint16_t(eh + dh);
-            const bool mh = eh >= steps;
-            h = int16_t(h + (mh ? sh : 0));
-            eh = uint16_t(eh - (mh ? steps : 0));
+            const int mh = -int(eh >= steps);
+            h = int16_t(h + (sh & mh));
+            eh = uint16_t(eh - (steps & mh));
         } else {
             uint16_t e = uint16_t(eh + dh);
             if (e >= steps) {
@@ -183,7 +186,7 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         const int outside = int(!IsInHexTables(hx, hy));
         const SightCell& c = plane[outside ? 0 : hex];
         const int16_t charge = h < c.top ? c.smokeAndCost : c.smoke;
-        const int16_t left = int16_t(budget - (entered ? charge : 0));
+        const int16_t left = int16_t(budget - (charge & -entered));
         const int atTarget = entered & int(hex == target);
         const int ground = entered & int(h < c.ground);
         if (atTarget | outside | ground | (entered & int(left < 0))) {
@@ -194,6 +197,14 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         last = hex;
     }
     return budget;
+}
+
+template <bool kShallow>
+int16_t StepOnPlaneFrom(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dx,
+                        int dy, uint16_t dh, int steps, int last, int target, int16_t budget) {
+    if (dx >= dy)
+        return StepOnPlane<true, kShallow>(plane, x, y, h, sx, sy, sh, dy, dh, steps, last, target, budget);
+    return StepOnPlane<false, kShallow>(plane, x, y, h, sx, sy, sh, dx, dh, steps, last, target, budget);
 }
 
 inline void SetUpPlaneAxis(int16_t from, int16_t to, int16_t& sign, uint16_t& delta) {
@@ -230,9 +241,10 @@ int16_t TraceOnPlane(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2,
     const SightCell* plane = gPlane[seeThrough ? 1 : 0];
     const int from = HexIndex(x1, y1), target = HexIndex(x2, y2);
     if (dh < steps)
-        return StepOnPlane<true>(plane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
-                                 budget);
-    return StepOnPlane<false>(plane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target, budget);
+        return StepOnPlaneFrom<true>(plane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
+                                     budget);
+    return StepOnPlaneFrom<false>(plane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
+                                  budget);
 }
 
 // TraceSightLineBothWays through the plane.
