@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "game/combat/unitkind.h"
 #include "game/common/battlestate.h"
@@ -78,6 +79,36 @@ void RaiseMovedLastTurn(UnitRecord& u) {
 
 int16_t RangeInHexes(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     return HexDistance(x0, y0, x1, y1);
+}
+
+namespace {
+
+constexpr int kBearingReach = 64;
+constexpr int kBearingColumns = 4 * kBearingReach + 3; // doubled x delta -2R-1 .. 2R+1
+constexpr int kBearingRows = 2 * kBearingReach + 1;    // row delta -R .. R
+
+} // namespace
+
+// HexBearing depends on the doubled-coordinate delta alone; the bearings of the deltas within
+// kBearingReach rows and columns are worked out once, as a spotting value asks one per pair in sight.
+int16_t HexBearingTabled(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    static const std::vector<int16_t> table = [] {
+        std::vector<int16_t> t(size_t(kBearingColumns) * kBearingRows);
+        for (int dy = -kBearingReach; dy <= kBearingReach; ++dy)
+            for (int dX = -2 * kBearingReach - 1; dX <= 2 * kBearingReach + 1; ++dX) {
+                const int odd = dy & 1; // the doubled x delta of a row delta has its parity
+                if (((dX - odd) & 1) != 0) continue;
+                const int16_t x2 = int16_t(100 + (dX - odd) / 2), y2 = int16_t(100 + dy);
+                t[size_t(dy + kBearingReach) * kBearingColumns + size_t(dX + 2 * kBearingReach + 1)] =
+                    HexBearing(100, 100, x2, y2);
+            }
+        return t;
+    }();
+    const int dX = 2 * (x2 - x1) + (y2 & 1) - (y1 & 1), dy = y2 - y1;
+    if (dy < -kBearingReach || dy > kBearingReach || dX < -2 * kBearingReach - 1 ||
+        dX > 2 * kBearingReach + 1)
+        return HexBearing(x1, y1, x2, y2);
+    return table[size_t(dy + kBearingReach) * kBearingColumns + size_t(dX + 2 * kBearingReach + 1)];
 }
 
 int16_t SightRange(int16_t observer, int16_t target, int16_t y) {
@@ -242,7 +273,7 @@ int32_t Spotting(int16_t observer, int16_t target, const SpotFacts& f) {
 
     const MapObjectRecord& po = gLoc[observer];
     const MapObjectRecord& pt = gLoc[target];
-    const int16_t b = HexBearing(po.x, po.y, pt.x, pt.y);
+    const int16_t b = HexBearingTabled(po.x, po.y, pt.x, pt.y);
     const int16_t offHull = AngleDifference(b, int16_t(o.hullBearing));
     const int moveClass = classMoveClass[o.unitClass];
     if (classArmoured[o.unitClass] && moveClass > 1 && po.shape1 != kNoShape) {

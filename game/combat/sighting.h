@@ -13,6 +13,8 @@
 
 // Hex distance between two hexes.
 int16_t RangeInHexes(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+// HexBearing, from a table for hexes up to 64 rows and columns apart.
+int16_t HexBearingTabled(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Range at which the observer sees the target unit (0..999), or the hex (-target, -y) for a
 // negative target; 0 at range 0; kCannotSee when the observer cannot see it.
 int16_t SightRange(int16_t observer, int16_t target, int16_t y);

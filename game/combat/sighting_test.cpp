@@ -190,4 +190,16 @@ TEST_F(SightingTest, SpottingValue) {
     EXPECT_EQ(SpottingValue(2, 1), 0);
 }
 
+// The table gives HexBearing for every pair of hexes: from even and odd rows, within its reach of 64
+// rows and columns either way and beyond it.
+TEST_F(SightingTest, TabledBearingIsHexBearing) {
+    for (int16_t y1 : {70, 71})
+        for (int16_t dy = -70; dy <= 70; ++dy)
+            for (int16_t dx = -70; dx <= 70; ++dx) {
+                const int16_t x2 = int16_t(80 + dx), y2 = int16_t(y1 + dy);
+                ASSERT_EQ(HexBearingTabled(80, y1, x2, y2), HexBearing(80, y1, x2, y2))
+                    << "from (80, " << y1 << ") to (" << x2 << ", " << y2 << ")";
+            }
+}
+
 } // namespace
