@@ -387,8 +387,12 @@ struct TakingPart {
     bool valid = false;
     int16_t count = 0;
     int16_t slot[kUnitSlots];
-    int16_t x[kUnitSlots], y[kUnitSlots];
-    uint8_t bits[kUnitSlots];
+    // Enemies only: doubled coordinates, whether a demolition charge, and the few that need more
+    // than the range: outside the hex tables, held by radar, or with a raise still to make.
+    int16_t doubledX[kUnitSlots], doubledY[kUnitSlots];
+    uint8_t notDemolition[kUnitSlots];
+    int16_t outsideCount = 0, flyingCount = 0, mayRaiseCount = 0;
+    int16_t outside[kUnitSlots], flying[kUnitSlots], mayRaise[kUnitSlots];
 };
 TakingPart gLeftOutSlots[2];     // by flag: the slots left out (only slot and count are used)
 TakingPart gEnemiesTaking[2][2]; // by flag and the observer's side
@@ -415,18 +419,23 @@ const TakingPart& LeftOutSlots(int16_t flag, int16_t n) {
     return l;
 }
 
-const TakingPart& EnemiesTakingPart(int16_t flag, uint8_t side, int16_t n) {
+// The roster's moved-last-turn bits only ever clear while it lives (the values only rise, hidden
+// units are only revealed), so the list of enemies that may still raise only shrinks.
+TakingPart& EnemiesTakingPart(int16_t flag, uint8_t side, int16_t n) {
     TakingPart& l = side < 2 ? gEnemiesTaking[flag == kSightSkipRouted ? 0 : 1][side] : gEnemiesScratch;
     if (l.valid && side < 2) return l;
-    l.count = 0;
+    l.count = l.outsideCount = l.flyingCount = l.mayRaiseCount = 0;
     for (int16_t o = 0; o < n; ++o) {
         const RosterEntry& e = gRoster[o];
         if (e.side == side || RosterLeftOut(e, flag)) continue;
-        l.slot[l.count] = o;
-        l.x[l.count] = e.x;
-        l.y[l.count] = e.y;
-        l.bits[l.count] = e.bits;
-        ++l.count;
+        const int16_t i = l.count++;
+        l.slot[i] = o;
+        l.doubledX[i] = int16_t(2 * e.x + (e.y & 1));
+        l.doubledY[i] = int16_t(2 * e.y);
+        l.notDemolition[i] = (e.bits & kRosterDemolition) ? 0 : 1;
+        if (!(e.bits & kRosterInTables)) l.outside[l.outsideCount++] = i;
+        if ((e.bits & kRosterInUse) && (e.bits & kRosterFlying)) l.flying[l.flyingCount++] = i;
+        if (e.bits & kRosterMayRaise) l.mayRaise[l.mayRaiseCount++] = i;
     }
     l.valid = true;
     return l;
@@ -526,7 +535,7 @@ bool SeenByAnEnemy(int16_t unit) {
 // tables: first every slot's sighting entries are cleared and the enemies within sight listed, then
 // they are looked at in slot order. Nothing a look reads is written by the first pass but the
 // moved-last-turn values, which the looks raise to the same maximum before reading them.
-int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots];
+int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots], gRanges[kUnitSlots];
 
 // What the spotting rules read of the observer, the same for every enemy it looks at.
 struct ObserverFacts {
@@ -566,29 +575,53 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
     }
     std::memset(row + from, 0, size_t(n - from));
 
-    const TakingPart& enemies = EnemiesTakingPart(flag, ru.side, n);
-    const int radar = look.radar ? 1 : 0;
+    TakingPart& enemies = EnemiesTakingPart(flag, ru.side, n);
+    // The ranges of all the enemies at once (RangeInHexes by the doubled-coordinate rule, as for
+    // hexes inside the tables), then those that need more.
+    const int uX = 2 * ux + (uy & 1), uY = 2 * uy;
+    const int count = enemies.count;
+    for (int i = 0; i < count; ++i) {
+        const int dX = enemies.doubledX[i] - uX, dY = enemies.doubledY[i] - uY;
+        const int across = dX < 0 ? -dX : dX, down = dY < 0 ? -dY : dY;
+        const int r = down >> 1; // and across >= r where the second form is taken
+        gRanges[i] = int16_t(r + (((across - r) >> 1) & -int(2 * across >= down)));
+    }
+    for (int j = 0; j < enemies.outsideCount; ++j) {
+        const int i = enemies.outside[j];
+        const RosterEntry& e = gRoster[enemies.slot[i]];
+        gRanges[i] = RangeInHexes(ux, uy, e.x, e.y);
+    }
+    if (look.radar)
+        for (int j = 0; j < enemies.flyingCount; ++j)
+            gRanges[enemies.flying[j]] = -1; // its radar holds the target whatever the range
     int k = 0, anyBeyond = 0;
-    for (int i = 0; i < enemies.count; ++i) {
-        const int16_t o = enemies.slot[i];
-        const uint8_t bits = enemies.bits[i];
-        const int radarHolds = radar & int((bits & kRosterInUse) != 0) & int((bits & kRosterFlying) != 0);
-        int16_t range = (bits & kRosterInTables) ? RangeInTables(ux, uy, enemies.x[i], enemies.y[i])
-                                                 : RangeInHexes(ux, uy, enemies.x[i], enemies.y[i]);
-        range = radarHolds ? int16_t(-1) : range;
-        const int beyond = int(range > look.vision) & int(range != 0);
-        gLooks[k] = o;
+    const int16_t vision = look.vision;
+    for (int i = 0; i < count; ++i) {
+        const int16_t range = gRanges[i];
+        const int beyond = int(range > vision) & int(range != 0);
+        gLooks[k] = enemies.slot[i];
         gLookRanges[k] = range;
         k += 1 - beyond;
-        anyBeyond |= beyond & int(!(bits & kRosterDemolition));
+        anyBeyond |= beyond & enemies.notDemolition[i];
+    }
+    // The concealment value a look beyond sight would have asked raises the target's moved-last-turn
+    // value.
+    int kept = 0;
+    for (int j = 0; j < enemies.mayRaiseCount; ++j) {
+        const int i = enemies.mayRaise[j];
+        const int16_t o = enemies.slot[i];
         RosterEntry& e = gRoster[o];
-        if (beyond & int((e.bits & kRosterMayRaise) != 0)) {
-            // The concealment value this look would have asked raises the target's moved-last-turn value.
+        if (!(e.bits & kRosterMayRaise)) continue;
+        const int16_t range = gRanges[i];
+        if (range > vision && range != 0) {
             UnitRecord& t = gUnit[o];
             if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved) t.movedForSighting = t.hexesMoved;
             e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
+            if (!(e.bits & kRosterMayRaise)) continue;
         }
+        enemies.mayRaise[kept++] = int16_t(i);
     }
+    enemies.mayRaiseCount = int16_t(kept);
     // And the spotting value the observer's.
     if (anyBeyond && ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating)
         ru.movedForSighting = ru.hexesMoved;
