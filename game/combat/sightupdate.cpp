@@ -102,11 +102,16 @@ void ForgetSightLines() {
     gMemoDirty = false;
 }
 
-// The key number of a budget and flag, 0 when it has none yet.
-int FindMemoKey(int16_t budget, bool seeThrough) {
-    for (int k = 1; k <= gMemoKeyCount; ++k)
-        if (gMemoKeys[k].budget == budget && gMemoKeys[k].seeThrough == seeThrough) return k;
-    return 0;
+// What a kept entry says of the line for another budget and see-through flag: 1 it holds, 0 it is
+// blocked, -1 unknown. A line's steps, its ground and its stops do not depend on either, and sight
+// that sees through smoke is charged no more at any hex (a smoke's thinned charge is never above
+// its full one), so a line that holds still holds with a larger budget or with see-through sight,
+// and a blocked line stays blocked with a smaller budget or without.
+int KeptOutcome(uint8_t kept, int16_t budget, bool seeThrough) {
+    if (kept == 0) return -1;
+    const MemoKey& k = gMemoKeys[kept >> 1];
+    if (kept & 1) return budget >= k.budget && (seeThrough || !k.seeThrough) ? 1 : -1;
+    return budget <= k.budget && (!seeThrough || k.seeThrough) ? 0 : -1;
 }
 
 // The key number 1..127 of a budget and flag, 0 when the keys are used up.
@@ -263,11 +268,11 @@ bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, in
                     bool seeThrough) {
     const MapObjectRecord& a = gLoc[observer];
     const MapObjectRecord& b = gLoc[target];
-    const int key = gMemoLive ? MemoKeyOf(budget, seeThrough) : 0;
-    if (key != 0) {
-        const uint8_t kept = gMemo[observer][target];
-        if (kept >> 1 == key) return (kept & 1) != 0;
+    if (gMemoLive) {
+        const int outcome = KeptOutcome(gMemo[observer][target], budget, seeThrough);
+        if (outcome >= 0) return outcome == 1;
     }
+    const int key = gMemoLive ? MemoKeyOf(budget, seeThrough) : 0;
     const bool clear = TraceBothWaysOnPlane(a.x, a.y, b.x, b.y, h1, h2, budget, seeThrough) >= 0;
     if (key != 0) {
         gMemo[target][observer] = uint8_t(key << 1 | (clear ? 1 : 0));
@@ -636,9 +641,7 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
         if (range > 0) {
             // A line the target's own look found blocked decides the look whatever the spotting:
             // only the concealment and spotting values' raises of both units are made.
-            const int key = FindMemoKey(budget, beyond);
-            const uint8_t kept = gMemo[unit][o];
-            if (key != 0 && kept == uint8_t(key << 1)) {
+            if (KeptOutcome(gMemo[unit][o], budget, beyond) == 0) {
                 if (!(e.bits & kRosterDemolition)) {
                     UnitRecord& t = gUnit[o];
                     if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved)
