@@ -81,6 +81,12 @@ int16_t RangeInHexes(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     return HexDistance(x0, y0, x1, y1);
 }
 
+int32_t TimesQuarters(int32_t value, int quarters) {
+    // The factor is an exact binary fraction, so the extended product is exact and its truncation
+    // toward zero is the integer quotient's; the concealment value asks several per pair.
+    return static_cast<int32_t>(int64_t(value) * quarters / 4);
+}
+
 namespace {
 
 constexpr int kBearingReach = 64;
@@ -207,7 +213,7 @@ int32_t Concealment(const UnitRecord& o, UnitRecord& t, const SpotFacts& f) {
         if (t.movedForSighting >= 2)
             v /= t.movedForSighting;
         else if (t.movedForSighting == 1)
-            v = MulFactor(v, 0.75);
+            v = TimesQuarters(v, 3);
     }
 
     const int16_t spot = SpotPreference(o.side);
@@ -221,7 +227,7 @@ int32_t Concealment(const UnitRecord& o, UnitRecord& t, const SpotFacts& f) {
     if (gPref.PREF_HIDDEN_FIRE == 0 && g > 0) v = 0; // a unit that has fired cannot stay hidden
     if (t.flying) v = t.altitude == 2 ? v / 4 : (t.altitude <= 1 ? v / 2 : v);
     if (t.vehicle) {
-        v = MulFactor(v, 0.75);
+        v = TimesQuarters(v, 3);
         if (beyond && d < o.vision) v /= 2;
     }
     if (t.vehicle && t.hexesMoved > 1) {
@@ -232,15 +238,15 @@ int32_t Concealment(const UnitRecord& o, UnitRecord& t, const SpotFacts& f) {
     }
     const int32_t visibility = gScenario.visibility;
     if (3 * d > 4 * visibility) {
-        if (!beyond) v = MulFactor(v, 1.25) + 33;
+        if (!beyond) v = TimesQuarters(v, 5) + 33;
         const int category = classCategory[t.unitClass];
         if ((category == kCategoryInfantry || category == kCategoryTeam) && visibility < 11)
-            v = MulFactor(v, 1.25);
+            v = TimesQuarters(v, 5);
     }
     const int category = classCategory[t.unitClass];
     if ((category == kCategoryInfantry || category == kCategoryTeam) && t.hexesMoved == 0)
-        v = MulFactor(v, 1.25);
-    if (kSnipersAndObservers.Has(t.unitClass) && t.hexesMoved < 2) v = MulFactor(v, 1.25);
+        v = TimesQuarters(v, 5);
+    if (kSnipersAndObservers.Has(t.unitClass) && t.hexesMoved < 2) v = TimesQuarters(v, 5);
     return v;
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "game/combat/combatfixture.h"
 #include "game/forces/unitrules.h"
+#include "game/shell/arith.h"
 #include "game/shell/hexgeom.h"
 
 namespace {
@@ -188,6 +191,38 @@ TEST_F(SightingTest, SpottingValue) {
     EXPECT_GT(SpottingValue(2, 1), 0) << "dead ahead";
     PutUnit(1, 1, 1, 20, 26); // due south
     EXPECT_EQ(SpottingValue(2, 1), 0);
+}
+
+TEST_F(SightingTest, QuartersTruncateAsTheExtendedProduct) {
+    const int32_t values[] = {0,
+                              1,
+                              -1,
+                              2,
+                              3,
+                              -3,
+                              5,
+                              7,
+                              -7,
+                              33,
+                              1001,
+                              -1001,
+                              65535,
+                              -65537,
+                              99999,
+                              123457,
+                              -54321,
+                              INT32_MAX,
+                              INT32_MIN,
+                              INT32_MAX - 1,
+                              INT32_MIN + 3};
+    for (int32_t v : values) {
+        EXPECT_EQ(TimesQuarters(v, 3), MulFactor(v, 0.75)) << v;
+        EXPECT_EQ(TimesQuarters(v, 5), MulFactor(v, 1.25)) << v;
+    }
+    for (int32_t v = -5000; v <= 5000; ++v) {
+        ASSERT_EQ(TimesQuarters(v, 3), MulFactor(v, 0.75)) << v;
+        ASSERT_EQ(TimesQuarters(v, 5), MulFactor(v, 1.25)) << v;
+    }
 }
 
 // The table gives HexBearing for every pair of hexes: from even and odd rows, within its reach of 64
