@@ -81,12 +81,6 @@ int16_t RangeInHexes(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
     return HexDistance(x0, y0, x1, y1);
 }
 
-int32_t TimesQuarters(int32_t value, int quarters) {
-    // The factor is an exact binary fraction, so the extended product is exact and its truncation
-    // toward zero is the integer quotient's; the concealment value asks several per pair.
-    return static_cast<int32_t>(int64_t(value) * quarters / 4);
-}
-
 namespace {
 
 constexpr int kBearingReach = 64;

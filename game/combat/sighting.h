@@ -13,8 +13,11 @@
 
 // Hex distance between two hexes.
 int16_t RangeInHexes(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
-// MulFactor(value, quarters / 4.0), for the factors 0.75 and 1.25, without the extended product.
-int32_t TimesQuarters(int32_t value, int quarters);
+// MulFactor(value, quarters / 4.0) for the factors 0.75 and 1.25: an exact binary fraction, so the
+// extended product is exact and its truncation toward zero is the integer quotient's.
+inline int32_t TimesQuarters(int32_t value, int quarters) {
+    return static_cast<int32_t>(int64_t(value) * quarters / 4);
+}
 // HexBearing, from a table for hexes up to 64 rows and columns apart.
 int16_t HexBearingTabled(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // Range at which the observer sees the target unit (0..999), or the hex (-target, -y) for a
