@@ -134,7 +134,11 @@ struct SightCell {
     int16_t smoke;        // the smoke's charge
     int16_t smokeAndCost; // with the sight cost of a line below the top of the cover
 };
-SightCell gPlane[2][kHexCount];
+// One column past the tables: the only hexes outside them a line between two hexes of the map can
+// enter (doubled x up to 2 x 159 + 1 + an end offset of 1 is column 160 on an even row). A line
+// stops there, so what those cells hold is never read as a hex's.
+constexpr int kPlaneCells = kHexCount + kMapRows;
+SightCell gPlane[2][kPlaneCells];
 
 void BuildSightPlane() {
     for (int i = 0; i < kHexCount; ++i) {
@@ -187,12 +191,16 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         const int hex = HexIndex(hx, hy);
         // One test a step: the line reached the target, left the tables (only an entered hex can),
         // met the ground or used up its budget.
+        // Between two checked ends hx lies in 0..160 and hy in 1..199 (the ends and every step
+        // between them lie in doubled 2..320 by 2..399), so only column 160 is outside the tables.
+        // The target is entered when first reached: the line starts in it only when both ends lie in
+        // one hex, and then never leaves it.
         const int entered = int(hex != last);
-        const int outside = int(!IsInHexTables(hx, hy));
-        const SightCell& c = plane[outside ? 0 : hex];
+        const int outside = int(hex >= kHexCount);
+        const SightCell& c = plane[hex];
         const int16_t charge = h < c.top ? c.smokeAndCost : c.smoke;
         const int16_t left = int16_t(budget - (charge & -entered));
-        const int atTarget = entered & int(hex == target);
+        const int atTarget = int(hex == target);
         const int ground = entered & int(h < c.ground);
         if (atTarget | outside | ground | (entered & int(left < 0))) {
             if (atTarget | outside) return budget;
