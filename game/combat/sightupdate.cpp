@@ -409,7 +409,6 @@ struct TakingPart {
 };
 TakingPart gLeftOutSlots[2];     // by flag: the slots left out (only slot and count are used)
 TakingPart gEnemiesTaking[2][2]; // by flag and the observer's side
-TakingPart gEnemiesScratch;      // for a side outside 0..1
 
 void ForgetTakingPart() {
     for (int f = 0; f < 2; ++f) {
@@ -435,8 +434,8 @@ const TakingPart& LeftOutSlots(int16_t flag, int16_t n) {
 // The roster's moved-last-turn bits only ever clear while it lives (the values only rise, hidden
 // units are only revealed), so the list of enemies that may still raise only shrinks.
 TakingPart& EnemiesTakingPart(int16_t flag, uint8_t side, int16_t n) {
-    TakingPart& l = side < 2 ? gEnemiesTaking[flag == kSightSkipRouted ? 0 : 1][side] : gEnemiesScratch;
-    if (l.valid && side < 2) return l;
+    TakingPart& l = gEnemiesTaking[flag == kSightSkipRouted ? 0 : 1][side];
+    if (l.valid) return l;
     l.count = l.outsideCount = l.flyingCount = l.mayRaiseCount = 0;
     for (int16_t o = 0; o < n; ++o) {
         const RosterEntry& e = gRoster[o];
@@ -672,7 +671,9 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
 void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
     const int16_t n = UnitsToScan();
     if (!gRosterValid || gRosterCount != n) BuildRoster(n);
-    if (gRosterUnmanned[flag == kSightSkipRouted ? 0 : 1] == 0 && IsInHexTables(gLoc[unit].x, gLoc[unit].y)) {
+    // The enemies of the two sides are listed; a unit of any other side takes the slot-by-slot loop.
+    if (gRosterUnmanned[flag == kSightSkipRouted ? 0 : 1] == 0 && IsInHexTables(gLoc[unit].x, gLoc[unit].y) &&
+        gUnit[unit].side < 2) {
         LookOutInTwoPasses(unit, flag, look, n);
         return;
     }

@@ -28,12 +28,14 @@ class SightUpdateTest : public ::testing::Test {
     void TearDown() override { gDisplayDelays = 1; }
 };
 
-void RefreshEveryUnit() {
+// flag: the update flag of every look-out, or kEitherFlag for both in turn.
+constexpr int16_t kEitherFlag = 2;
+void RefreshEveryUnit(int16_t flag = kSightKeepRouted) {
     SightLineMemo memo;
     for (int16_t u = 0; u < gUnitCount; ++u) {
         const UnitRecord& r = gUnit[u];
         if (r.inUse == 1 && r.men > 0 && r.finished == 0 && r.status < kStatusRetreating)
-            UpdateUnitSighting(u, kSightLookOut, kSightKeepRouted);
+            UpdateUnitSighting(u, kSightLookOut, flag == kEitherFlag ? int16_t(u / 3 % 2) : flag);
     }
 }
 
@@ -54,12 +56,15 @@ struct BattleState {
 
 // The refresh with its shortcuts leaves every unit, map object, sighting and the random generator
 // exactly as the plain all-pairs loop does. edges: every seventh unit stands on the last column or
-// row of the map, the last hexes a line may end in.
-void ExpectShortcutsMatchThePlainLoop(const SightingBattleSetup& setup, bool edges) {
+// row of the map, the last hexes a line may end in, and every 47th on a row outside the hex tables.
+// flag: the refresh's update flag.
+void ExpectShortcutsMatchThePlainLoop(const SightingBattleSetup& setup, bool edges,
+                                      int16_t flag = kSightKeepRouted) {
     auto build = [&] {
         BuildSightingBattle(setup);
         gScenario.visibility = setup.visibility;
         SeedRandom(setup.seed);
+        std::memset(gLosList, 2, sizeof gLosList); // no rule writes 2: an entry written wrongly shows
         if (!edges) return;
         for (int16_t u = 0; u < gUnitCount; u = int16_t(u + 7)) {
             if (gLoc[u].x < 0) continue;
@@ -68,15 +73,17 @@ void ExpectShortcutsMatchThePlainLoop(const SightingBattleSetup& setup, bool edg
             else
                 gLoc[u].y = int16_t(setup.rows - 1);
         }
+        for (int16_t u = 5; u < gUnitCount; u = int16_t(u + 47))
+            if (gLoc[u].x >= 0) gLoc[u].y = int16_t(u % 2 ? kMapRows + 3 : -2);
     };
     build();
     gSightingShortcuts = false;
-    RefreshEveryUnit();
+    RefreshEveryUnit(flag);
     const BattleState plain = BattleState::Take();
 
     build();
     gSightingShortcuts = true;
-    RefreshEveryUnit();
+    RefreshEveryUnit(flag);
     const BattleState fast = BattleState::Take();
 
     EXPECT_TRUE(plain.units == fast.units) << "seed " << setup.seed;
@@ -86,7 +93,7 @@ void ExpectShortcutsMatchThePlainLoop(const SightingBattleSetup& setup, bool edg
     int seen = 0;
     for (int o = 0; o < gUnitCount; ++o)
         for (int t = 0; t < gUnitCount; ++t)
-            seen += gLosList[o][t];
+            seen += gLosList[o][t] == 1;
     EXPECT_GT(seen, 0) << "seed " << setup.seed << ": a battle where somebody sees somebody";
 }
 
@@ -98,12 +105,47 @@ TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoop) {
     };
     for (const SightingBattleSetup& setup : setups)
         ExpectShortcutsMatchThePlainLoop(setup, false);
+    // Routed observers left out: the enemies taking part differ by the flag.
+    ExpectShortcutsMatchThePlainLoop({10, 400, 160, 200, 64, true}, false, kSightSkipRouted);
+    ExpectShortcutsMatchThePlainLoop({11, 300, 120, 150, 40, true}, false, kEitherFlag);
 }
 
 TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopAtTheMapsEdges) {
     const SightingBattleSetup setups[] = {{8, 300, 160, 200, 64, false}, {9, 80, 40, 50, 30, true}};
     for (const SightingBattleSetup& setup : setups)
         ExpectShortcutsMatchThePlainLoop(setup, true);
+}
+
+// A line between two hexes of the last column can step into the column past the tables (an odd
+// row's doubled x with its end offset) and stops there as held, whatever cover lies further on.
+TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopAlongTheLastColumn) {
+    auto build = [] {
+        ResetCombat();
+        std::memset(gLosList, 0, sizeof gLosList);
+        gMaxX = kMapColumns;
+        gMaxY = kMapRows;
+        gScenario.visibility = 30;
+        for (int16_t y = 5; y < 60; ++y)
+            for (int16_t x = 150; x < kMapColumns; ++x) {
+                Hex(x, y).coverHeight = 15; // buildings all along: any line through them is used up
+                Hex(x, y).sightCost = 110;
+            }
+        static constexpr int16_t kAt[][2] = {{159, 11}, {159, 21}, {159, 25}, {159, 40},
+                                             {158, 31}, {159, 33}, {157, 12}, {159, 50}};
+        for (int16_t i = 0; i < 8; ++i)
+            PutUnit(i, int16_t(i % 2), 1, kAt[i][0], kAt[i][1]);
+    };
+    build();
+    gSightingShortcuts = false;
+    RefreshEveryUnit();
+    const BattleState plain = BattleState::Take();
+    build();
+    gSightingShortcuts = true;
+    RefreshEveryUnit();
+    const BattleState fast = BattleState::Take();
+    EXPECT_TRUE(plain.sightings == fast.sightings);
+    EXPECT_TRUE(plain.units == fast.units);
+    EXPECT_EQ(gLosList[0][1], 1) << "the line from row 11 to row 21 leaves the tables at once";
 }
 
 // After any sequence of moves and updates: the matrix holds 0 and 1 only, pairs of one side hold 0,
