@@ -125,29 +125,29 @@ int MemoKeyOf(int16_t budget, bool seeThrough) {
 
 // ---- the sight plane of a refresh ----
 
-// What a sight line reads of each hex, packed and in hex-table order, for sight that does not see
-// through smoke and for sight that does: while the memo lives the map does not change under its
-// lines, so the refresh traces through this copy instead of the hex records. Worked out at the first
-// line of a memo and dropped whenever the memo forgets.
+// What a sight line reads of each hex, packed and in hex-table order: while the memo lives the map
+// does not change under its lines, so the refresh traces through this copy instead of the hex
+// records. One cell serves sight that sees through smoke and sight that does not, so that both kinds
+// of line share the cache. Worked out at the first line of a memo and dropped whenever the memo
+// forgets.
 struct SightCell {
-    int16_t ground, top;  // elevation, elevation + cover height
-    int16_t smoke;        // the smoke's charge
-    int16_t smokeAndCost; // with the sight cost of a line below the top of the cover
+    int16_t ground, top; // elevation, elevation + cover height
+    int16_t cost;        // charged to a line below the top of the cover
+    uint8_t smoke[2];    // the smoke's charge, to sight that does not / does see through it
 };
 // One column past the tables: the only hexes outside them a line between two hexes of the map can
 // enter (doubled x up to 2 x 159 + 1 + an end offset of 1 is column 160 on an even row). A line
 // stops there, so what those cells hold is never read as a hex's.
 constexpr int kPlaneCells = kHexCount + kMapRows;
-SightCell gPlane[2][kPlaneCells];
+SightCell gPlane[kPlaneCells];
 
 void BuildSightPlane() {
     for (int i = 0; i < kHexCount; ++i) {
         const HexRecord& h = gBlock[i];
         const int16_t ground = h.elevation, top = int16_t(h.elevation + h.coverHeight), cost = h.sightCost;
         const uint8_t smoke = h.smoke;
-        const int16_t thinned = int16_t(smoke == kSmokeBurning ? 15 : smoke / 15);
-        gPlane[0][i] = {ground, top, int16_t(smoke), int16_t(smoke + cost)};
-        gPlane[1][i] = {ground, top, thinned, int16_t(thinned + cost)};
+        const uint8_t thinned = uint8_t(smoke == kSmokeBurning ? 15 : smoke / 15);
+        gPlane[i] = {ground, top, cost, {smoke, thinned}};
     }
     gPlaneValid = true;
 }
@@ -157,7 +157,7 @@ void BuildSightPlane() {
 // the quotient of its accumulator, at most once a step when shallow; a hex is charged as the line
 // enters it. Written with masks where a branch would guess wrong every other step, and with the
 // major axis fixed so that the loop's state stays in registers.
-template <bool kXMajor, bool kShallow>
+template <bool kXMajor, bool kShallow, int kSeeThrough>
 int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dMinor,
                     uint16_t dh, int steps, int last, int target, int16_t budget) {
     int eMinor = 0;
@@ -198,7 +198,8 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         const int entered = int(hex != last);
         const int outside = int(hex >= kHexCount);
         const SightCell& c = plane[hex];
-        const int16_t charge = h < c.top ? c.smokeAndCost : c.smoke;
+        // The smoke and the cost are charged as one: the same budget left, modulo 2^16.
+        const int charge = c.smoke[kSeeThrough] + (c.cost & -int(h < c.top));
         const int16_t left = int16_t(budget - (charge & -entered));
         const int atTarget = int(hex == target);
         const int ground = entered & int(h < c.ground);
@@ -212,12 +213,14 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
     return budget;
 }
 
-template <bool kShallow>
+template <bool kShallow, int kSeeThrough>
 int16_t StepOnPlaneFrom(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dx,
                         int dy, uint16_t dh, int steps, int last, int target, int16_t budget) {
     if (dx >= dy)
-        return StepOnPlane<true, kShallow>(plane, x, y, h, sx, sy, sh, dy, dh, steps, last, target, budget);
-    return StepOnPlane<false, kShallow>(plane, x, y, h, sx, sy, sh, dx, dh, steps, last, target, budget);
+        return StepOnPlane<true, kShallow, kSeeThrough>(plane, x, y, h, sx, sy, sh, dy, dh, steps, last,
+                                                        target, budget);
+    return StepOnPlane<false, kShallow, kSeeThrough>(plane, x, y, h, sx, sy, sh, dx, dh, steps, last, target,
+                                                     budget);
 }
 
 inline void SetUpPlaneAxis(int16_t from, int16_t to, int16_t& sign, uint16_t& delta) {
@@ -251,13 +254,19 @@ int16_t TraceOnPlane(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2,
     SetUpPlaneAxis(fromY, toY, sy, dy);
     SetUpPlaneAxis(h1, h2, sh, dh);
     const uint16_t steps = dx >= dy ? dx : dy;
-    const SightCell* plane = gPlane[seeThrough ? 1 : 0];
     const int from = HexIndex(x1, y1), target = HexIndex(x2, y2);
+    if (seeThrough) {
+        if (dh < steps)
+            return StepOnPlaneFrom<true, 1>(gPlane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from,
+                                            target, budget);
+        return StepOnPlaneFrom<false, 1>(gPlane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from,
+                                         target, budget);
+    }
     if (dh < steps)
-        return StepOnPlaneFrom<true>(plane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
+        return StepOnPlaneFrom<true, 0>(gPlane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
+                                        budget);
+    return StepOnPlaneFrom<false, 0>(gPlane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
                                      budget);
-    return StepOnPlaneFrom<false>(plane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
-                                  budget);
 }
 
 // TraceSightLineBothWays through the plane.
