@@ -666,14 +666,15 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
                         ru.movedForSighting = ru.hexesMoved;
                 }
                 gLosList[unit][o] = 0;
-                e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
+                if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
                 continue;
             }
         }
         const KnownLook known{range,       of.height, e.height,
                               look.vision, budget,    FactsOfPair(of, unit, o, e, range)};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
-        e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
+        // A cleared bit stays clear (see EnemiesTakingPart).
+        if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
     }
 }
 
