@@ -190,11 +190,10 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         const int hy = y >> 1, hx = (x - (hy & 1)) >> 1;
         const int hex = HexIndex(hx, hy);
         // One test a step: the line reached the target, left the tables (only an entered hex can),
-        // met the ground or used up its budget.
-        // Between two checked ends hx lies in 0..160 and hy in 1..199 (the ends and every step
-        // between them lie in doubled 2..320 by 2..399), so only column 160 is outside the tables.
-        // The target is entered when first reached: the line starts in it only when both ends lie in
-        // one hex, and then never leaves it.
+        // met the ground or used up its budget. Between two checked ends hx lies in 0..160 and hy in
+        // 1..199 (the ends and every step between them lie in doubled 2..320 by 2..399), so only
+        // column 160 is outside the tables. The target is entered when first reached: the line
+        // starts in it only when both ends lie in one hex, and then never leaves it.
         const int entered = int(hex != last);
         const int outside = int(hex >= kHexCount);
         const SightCell& c = plane[hex];
