@@ -93,13 +93,7 @@ int WinMain() {
     std::snprintf(gGameFolder, sizeof gGameFolder, "%s", cwd.c_str());
     ReadDisplaySettings();
 
-    gFullScreenClientWidth = winsys::GetSystemMetrics(winsys::SM_CXFULLSCREEN);
-    gFullScreenClientHeight = winsys::GetSystemMetrics(winsys::SM_CYFULLSCREEN);
-    gFrameWidth = winsys::GetSystemMetrics(winsys::SM_CXFRAME);
-    if (gDesktopMode != 0) {
-        gDesktopWidth = winsys::GetSystemMetrics(winsys::SM_CXSCREEN);
-        gDesktopHeight = winsys::GetSystemMetrics(winsys::SM_CYSCREEN);
-    }
+    ReadScreenMetrics();
     LoadPointers();
 
     gBaseWidth = gScreenWidthSetting;

@@ -7,6 +7,7 @@
 #include "game/shell/heap.h"
 #include "game/shell/settings.h"
 #include "platform/winsys/files.h"
+#include "platform/winsys/winsys.h"
 #include "screensizes/screensizes.h"
 
 int32_t gScreenWidth = 640, gScreenHeight = 480;
@@ -16,6 +17,16 @@ bool gFullScreen = false;
 int32_t gFullScreenClientWidth = 0, gFullScreenClientHeight = 0, gFrameWidth = 0;
 int32_t gDesktopWidth = 0, gDesktopHeight = 0;
 bool gTrim1366Desktop = true;
+
+void ReadScreenMetrics() {
+    gFullScreenClientWidth = winsys::GetSystemMetrics(winsys::SM_CXFULLSCREEN);
+    gFullScreenClientHeight = winsys::GetSystemMetrics(winsys::SM_CYFULLSCREEN);
+    gFrameWidth = winsys::GetSystemMetrics(winsys::SM_CXFRAME);
+    if (gDesktopMode != 0) {
+        gDesktopWidth = winsys::GetSystemMetrics(winsys::SM_CXSCREEN);
+        gDesktopHeight = winsys::GetSystemMetrics(winsys::SM_CYSCREEN);
+    }
+}
 
 // The base layout; row 6 (the picture strip) has no layout row.
 int32_t gLayoutRects[8][4] = {

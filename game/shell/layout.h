@@ -14,6 +14,8 @@ extern bool gFullScreen;
 // Kept from the system at start.
 extern int32_t gFullScreenClientWidth, gFullScreenClientHeight, gFrameWidth;
 extern int32_t gDesktopWidth, gDesktopHeight;
+// Takes the work area and frame sizes from the system, and in desktop mode the screen's size.
+void ReadScreenMetrics();
 // A window on a 1366-wide desktop is 1360 wide (the game's rule); a program that shows the desktop's
 // full width sets this false.
 extern bool gTrim1366Desktop;

@@ -193,25 +193,7 @@ bool FillXferBufferUnit() {
 
 bool FillXferBufferWpn() {
     OobWeapon w = weaponTransfer.entry;
-    auto byte = [](int box) { return uint8_t(ClampValue(0, 255, weaponPage.boxes[size_t(box)].text)); };
-    try {
-        w.name = TrimName(weaponPage.boxes[WeaponName].text);
-        w.weaponClass = byte(WeaponClass);
-        w.weaponSize = byte(WeaponSize);
-        w.warheadSize = byte(WarheadSize);
-        w.hePenetration = byte(WeaponHEPen);
-        w.heKill = byte(WeaponHEKill);
-        w.apPenetration = byte(WeaponAPPen);
-        w.apKill = byte(WeaponAPKill);
-        w.sabotPenetration = byte(WeaponSabotPen);
-        w.sabotRange = byte(WeaponSabotRange);
-        w.heatPenetration = byte(WeaponHEATPen);
-        w.range = byte(WeaponRange);
-        w.accuracy = byte(WeaponAccuracy);
-    } catch (const ConversionError& e) {
-        forms::ErrorBox(e.what(), kApplicationTitle);
-        return false;
-    }
+    if (!ReadWeaponBoxes(w)) return false;
     weaponTransfer.entry = w;
     weaponTransfer.sourceNation = loadedNation;
     return true;

@@ -69,8 +69,8 @@ void ShowWeapon() {
     weaponPage.labels[WeaponClassLabel].text = WeaponClassName(w.weaponClass);
 }
 
-bool SaveWeapon() {
-    OobWeapon w = gTables.weapons[size_t(currentWeapon)];
+bool ReadWeaponBoxes(OobWeapon& weapon) {
+    OobWeapon w = weapon;
     auto byte = [](int box) { return uint8_t(ClampValue(0, 255, weaponPage.boxes[size_t(box)].text)); };
     try {
         w.name = TrimName(weaponPage.boxes[WeaponName].text);
@@ -90,6 +90,13 @@ bool SaveWeapon() {
         forms::ErrorBox(e.what(), kApplicationTitle);
         return false;
     }
+    weapon = w;
+    return true;
+}
+
+bool SaveWeapon() {
+    OobWeapon w = gTables.weapons[size_t(currentWeapon)];
+    if (!ReadWeaponBoxes(w)) return false;
     OobWeapon& stored = gTables.weapons[size_t(currentWeapon)];
     if (!(stored == w)) unsavedEdits = true;
     stored = w;

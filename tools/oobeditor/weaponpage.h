@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "tools/oobeditor/oobfile.h"
 #include "tools/oobeditor/pagemodel.h"
 
 namespace oobeditor {
@@ -46,6 +47,9 @@ void ResetWeaponPage();
 void ResetInfoPage();
 
 void ShowWeapon();
+// Reads every box into w (numbers clamped to 0..255); false, with the conversion error shown and w
+// left as it was, when a box holds no number.
+bool ReadWeaponBoxes(OobWeapon& w);
 // Reads every box, then stores them all into weapons[currentWeapon]; false, with the conversion
 // error shown and nothing stored, when a box holds no number. It does not show the weapon again.
 bool SaveWeapon();

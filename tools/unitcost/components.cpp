@@ -320,6 +320,16 @@ int32_t CostCalculator::HeatRoundCost(int w, int n) {
     return cost;
 }
 
+int32_t CostCalculator::StoreAmmoCost(int u, int32_t t, int32_t s) {
+    if (t > 0) {
+        t = std::max(t, s);
+        DebugLine("min cost of arming");
+    }
+    DebugLine("value of weapons Ammo = " + Num(t));
+    costs.Set(u, kColAmmo, int64_t(t));
+    return t;
+}
+
 int32_t CostCalculator::WeaponsAmmoCost(int u, bool offMap) {
     const UnitFields unit = Unit(u);
     const int32_t S = Scale(u);
@@ -357,13 +367,7 @@ int32_t CostCalculator::WeaponsAmmoCost(int u, bool offMap) {
         }
     }
     T = Mul32(T, 3);
-    if (T > 0) {
-        T = std::max(T, S);
-        DebugLine("min cost of arming");
-    }
-    DebugLine("value of weapons Ammo = " + Num(T));
-    costs.Set(u, kColAmmo, int64_t(T));
-    return T;
+    return StoreAmmoCost(u, T, S);
 }
 
 int32_t CostCalculator::AircraftWeaponsAmmoCost(int u) {
@@ -385,13 +389,7 @@ int32_t CostCalculator::AircraftWeaponsAmmoCost(int u) {
         T = Add32(T, d);
     }
     T = Mul32(T, 33);
-    if (T > 0) {
-        T = std::max(T, S);
-        DebugLine("min cost of arming");
-    }
-    DebugLine("value of weapons Ammo = " + Num(T));
-    costs.Set(u, kColAmmo, int64_t(T));
-    return T;
+    return StoreAmmoCost(u, T, S);
 }
 
 int32_t CostCalculator::InfantryWeaponExtras(int u) {

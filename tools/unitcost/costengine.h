@@ -198,6 +198,9 @@ class CostCalculator {
     int32_t Scale(int u) const { return ClassScale(Unit(u).Class()); }
     // The components every ground routine sums, the AAA routine with its own EW and fire control.
     int32_t GroundComponents(int u, bool aaa);
+    // The weapons and ammunition value t of unit u: at least the class scale s when above 0, stored
+    // in its column.
+    int32_t StoreAmmoCost(int u, int32_t t, int32_t s);
     int32_t RoundCost(int w, int n, int column);
     int32_t Multiplied(int32_t points);
     // The rule set of the era; the components take the era from the window's state, which is the
