@@ -1,9 +1,52 @@
 // The Qt side of the message boxes of messages.h.
 #pragma once
 
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class QTimer;
+
 namespace forms {
 
 // Shows every box of ShowMessageBox as a modal QMessageBox over the active window from now on.
 void InstallQtMessageBoxes();
+
+// For tests of the real boxes: while it lives, each QMessageBox that opens is answered by a mouse
+// click on the button of its kind next in the queue (the box's escape key once the queue is empty),
+// and what it showed is kept. The Qt boxes are installed while it lives and the previous handler
+// is put back after.
+class BoxClicker : public QObject {
+  public:
+    struct Shown {
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        // The button clicked; NoButton when the box was escaped (also when it lacked the button asked).
+        QMessageBox::StandardButton clicked = QMessageBox::NoButton;
+    };
+    BoxClicker();
+    ~BoxClicker() override;
+    BoxClicker(const BoxClicker&) = delete;
+    BoxClicker& operator=(const BoxClicker&) = delete;
+
+    // The button to click on the next box; NoButton presses its escape key instead.
+    void Click(QMessageBox::StandardButton button);
+    const std::vector<Shown>& Boxes() const { return shown_; }
+    // "title: text" of every box shown, in order (texts as the box shows them).
+    std::vector<QString> Log() const;
+
+  private:
+    void Poll();
+    QTimer* timer_;
+    std::vector<QMessageBox::StandardButton> queue_;
+    size_t next_ = 0;
+    std::vector<Shown> shown_;
+    QPointer<QMessageBox> answering_; // the box being answered; null once it is gone
+};
+
+// A left mouse press and release at the centre of the widget, as a user's click.
+void ClickWidget(QWidget* widget);
 
 } // namespace forms
