@@ -18,6 +18,8 @@ work=$(mktemp -d)
 pid=""
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$sample" "$work/game"
+# The programs keep their user settings and work files here, not in the home of whoever runs this.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 mkdir -p "$frames"
 build=$(cd "$(dirname "$panel")/../.." && pwd)
 

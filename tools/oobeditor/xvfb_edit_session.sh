@@ -18,6 +18,8 @@ work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=""
 cp -r "$sample" "$work/game"
+# The programs keep their user settings and work files here, not in the home of whoever runs this.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 oob="$work/game/game data/oobs/obat004.obf"
 mkdir -p "$frames"
 

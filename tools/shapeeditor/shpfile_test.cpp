@@ -261,7 +261,7 @@ TEST_F(ShapeEditorFiles, APaletteIsReadInTheFilesScale) {
     ASSERT_EQ(ReadShapeIndex(Put("pal.shp", file), a, b), IndexResult::Loaded);
     ASSERT_EQ(ReadImagePalette(file, 0), 0);
     EXPECT_EQ(WorkingPalette[7], (Rgb{252, 40, 4}));
-    EXPECT_EQ(WorkingPalette[8], (Rgb{252, 252, 0})); // components past 63 are read as 63
+    EXPECT_EQ(WorkingPalette[8], (Rgb{0, 32, 0})); // x 4 kept to 8 bits: 64 gives 0, 200 gives 32
     EXPECT_EQ(WorkingPalette[9], (Rgb{0, 0, 0}));
     EXPECT_EQ(ReadImagePalette(file, 1), 1);
     file.resize(file.size() - 4); // the second entry cut off
