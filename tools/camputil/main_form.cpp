@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     }
     int code = 0;
     try {
-        camputil::TFormcampUtils form(camputil::ToolIniPath(camputil::ProgramPath()));
+        camputil::TFormcampUtils form(camputil::UserToolIniPath(camputil::ProgramPath()));
         form.show();
         app->exec();
     } catch (const std::exception& e) {
