@@ -44,7 +44,7 @@ void CostCalculator::ReadSettings(const std::string& iniPath) {
     debugText = winsys::GetPrivateProfileInt(kOptions, "DebugText", 0, iniPath) != 0;
     fileMode = winsys::GetPrivateProfileInt(kOptions, "FileMode", 0, iniPath) != 0;
     outputFolder = winsys::GetPrivateProfileString(kOptions, "OutputFolder", "", iniPath);
-    if (outputFolder.empty()) outputFolder = programFolder;
+    if (outputFolder.empty()) outputFolder = WorkFolder();
 }
 
 std::string CostCalculator::DebugLogPath() const {

@@ -112,11 +112,13 @@ bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int
     return true;
 }
 
-TFormMain::TFormMain(const std::string& iniPath, const std::string& programFolder, QWidget* parent)
+TFormMain::TFormMain(const std::string& iniPath, const std::string& programFolder,
+                     const std::string& workFolder, QWidget* parent)
     : QMainWindow(parent), iniPath_(iniPath) {
     setWindowTitle(kWindowCaption);
     resize(930, 600);
     calc.programFolder = programFolder;
+    calc.workFolder = workFolder;
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -302,7 +304,7 @@ void TFormMain::BitBtnExitClick() {
 
 void TFormMain::BitBtnLoadScalesClick() {
     const std::string path =
-        forms::ChooseOpenFile(this, "Select a ScaleSet file", calc.programFolder, kScaleOpenFilter);
+        forms::ChooseOpenFile(this, "Select a ScaleSet file", calc.WorkFolder(), kScaleOpenFilter);
     if (path.empty()) return;
     calc.LoadScaleSet(path);
     ShowState();
@@ -310,7 +312,7 @@ void TFormMain::BitBtnLoadScalesClick() {
 
 void TFormMain::BitBtnsavescalesClick() {
     const std::string path = WithDefaultExtension(
-        forms::ChooseSaveFile(this, "Save ScaleSet file", calc.programFolder, kScaleSaveFilter), ".sss");
+        forms::ChooseSaveFile(this, "Save ScaleSet file", calc.WorkFolder(), kScaleSaveFilter), ".sss");
     if (path.empty()) return;
     calc.SaveScaleSet(path);
     ShowState();
