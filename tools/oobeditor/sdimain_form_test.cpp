@@ -351,7 +351,7 @@ TEST_F(MainWindow, TheAboutBoxOpensOnlyItsFixedAddresses) {
     std::vector<std::string> opened;
     const DocumentOpener previous = SetDocumentOpener([&](const std::string& t) {
         opened.push_back(t);
-        return true;
+        return forms::OpenResult::Opened;
     });
     TmyAboutBox* about = window->AboutBox;
     QTimer::singleShot(0, [&] {
@@ -363,9 +363,16 @@ TEST_F(MainWindow, TheAboutBoxOpensOnlyItsFixedAddresses) {
     });
     window->About1->trigger();
     EXPECT_EQ(opened, (std::vector<std::string>{kForumAddress, kInformationAddress}));
-    // Help opens the program folder's help page, here missing: nothing is opened and nothing said.
+    // Help (the menu, the button and F1) opens the game folder's help page, here the sample's.
     window->Help1->trigger();
-    EXPECT_EQ(opened.size(), 2u);
+    window->Button1->click();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    window->activateWindow();
+    window->KobListBox->setFocus();
+    QApplication::processEvents();
+    QApplication::sendEvent(QApplication::focusWidget(), &f1);
+    const std::string page = SampleFolder() + "/oobsmith/ostrvhelp.htm";
+    EXPECT_EQ(opened, (std::vector<std::string>{kForumAddress, kInformationAddress, page, page, page}));
     EXPECT_TRUE(boxes.Shown().empty());
     SetDocumentOpener(previous);
 }
