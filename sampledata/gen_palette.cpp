@@ -29,15 +29,13 @@
 #include <vector>
 
 #include "platform/gfx/ilbm.h"
+#include "platform/gfx/palette.h"
 #include "sampledata/generator.h"
-#include "sampledata/palette.h"
 
 namespace {
 
-using sample::BuildPalette;
-
 void WritePalette(const sample::Context& ctx) {
-    const auto pal = BuildPalette();
+    const auto pal = gfx::GamePalette();
     uint8_t cmap[768];
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c)

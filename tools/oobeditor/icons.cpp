@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "platform/gfx/bmp.h"
+#include "platform/gfx/palette.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
-#include "sampledata/palette.h"
 #include "tools/oobeditor/names.h"
 
 namespace oobeditor {
@@ -32,7 +32,7 @@ std::array<IconShapes, kUnitIcons> BuildIconTable() {
 
 // Entries 0..15 are the editor's own; the others are the colours of the game's files.
 std::array<std::array<uint8_t, 3>, 256> BuildShapePalette() {
-    std::array<std::array<uint8_t, 3>, 256> p = sample::BuildPalette();
+    std::array<std::array<uint8_t, 3>, 256> p = gfx::GamePalette();
     p[0] = {0, 0, 0};
     const uint8_t grey[11] = {23, 43, 67, 91, 115, 139, 159, 183, 207, 231, 255};
     for (int i = 0; i < 11; ++i)

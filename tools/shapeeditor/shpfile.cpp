@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "platform/forms/messages.h"
+#include "platform/gfx/palette.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
-#include "sampledata/palette.h"
 
 namespace shapeeditor {
 
@@ -111,7 +111,7 @@ size_t OldExtent(const Bytes& file, const std::vector<uint32_t>& images,
 
 std::array<Rgb, 256> BuiltInPalette() {
     std::array<Rgb, 256> p;
-    const auto game = sample::BuildPalette();
+    const auto game = gfx::GamePalette();
     for (size_t i = 0; i < 256; ++i)
         p[i] = {game[i][0], game[i][1], game[i][2]};
     p[0] = {0, 0, 0};

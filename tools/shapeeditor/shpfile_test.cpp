@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/forms/messages.h"
+#include "platform/gfx/palette.h"
 #include "platform/gfx/shape.h"
-#include "sampledata/palette.h"
 #include "testkit/testkit.h"
 
 namespace shapeeditor {
@@ -401,7 +401,7 @@ namespace {
 
 TEST(BuiltInPalette, ItsOwnFirstEntriesThenTheGameFoldersColours) {
     const auto p = BuiltInPalette();
-    const auto game = sample::BuildPalette();
+    const auto game = gfx::GamePalette();
     EXPECT_EQ(p[0], (Rgb{0, 0, 0}));
     EXPECT_EQ(p[1], (Rgb{23, 23, 23}));
     EXPECT_EQ(p[11], (Rgb{255, 255, 255}));
