@@ -104,10 +104,10 @@ void BoxClicker::Click(QMessageBox::StandardButton button) {
     queue_.push_back(button);
 }
 
-std::vector<QString> BoxClicker::Log() const {
-    std::vector<QString> log;
+std::vector<std::string> BoxClicker::Log() const {
+    std::vector<std::string> log;
     for (const Shown& s : shown_)
-        log.push_back(s.title + QStringLiteral(": ") + s.text);
+        log.push_back((s.title + QStringLiteral(": ") + s.text).toStdString());
     return log;
 }
 

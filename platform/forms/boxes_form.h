@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <string>
 #include <vector>
 
 class QTimer;
@@ -34,8 +35,8 @@ class BoxClicker : public QObject {
     // The button to click on the next box; NoButton presses its escape key instead.
     void Click(QMessageBox::StandardButton button);
     const std::vector<Shown>& Boxes() const { return shown_; }
-    // "title: text" of every box shown, in order (texts as the box shows them).
-    std::vector<QString> Log() const;
+    // "title: text" of every box shown, in order, in UTF-8.
+    std::vector<std::string> Log() const;
 
   private:
     void Poll();

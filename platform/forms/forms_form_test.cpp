@@ -70,7 +70,7 @@ TEST(QtMessageBoxes, TheBoxShowsItsTitleAndLatin1Text) {
     EXPECT_EQ(ShowMessageBox("Delete \xC9quipe?", "Editor", BoxIcon::Question, BoxButtons::YesNo),
               BoxAnswer::No);
     ASSERT_EQ(clicker.Log().size(), 1u);
-    EXPECT_EQ(clicker.Log()[0], QString::fromUtf8("Editor: Delete Équipe?"));
+    EXPECT_EQ(clicker.Log()[0], "Editor: Delete Équipe?");
 }
 
 TEST(FileDialogs, ScriptedAnswersThenCancels) {
