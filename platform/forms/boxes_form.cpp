@@ -43,8 +43,8 @@ BoxAnswer EscapeAnswer(BoxButtons buttons) {
 
 } // namespace
 
-void InstallQtMessageBoxes() {
-    SetMessageBoxHandler([](const MessageBoxRequest& r) {
+MessageBoxHandler InstallQtMessageBoxes() {
+    return SetMessageBoxHandler([](const MessageBoxRequest& r) {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(ToQt(r.caption));
         box.setText(ToQt(r.text));
@@ -89,15 +89,14 @@ void ClickWidget(QWidget* widget) {
     QApplication::sendEvent(widget, &release);
 }
 
-BoxClicker::BoxClicker() : timer_(new QTimer(this)) {
-    InstallQtMessageBoxes();
+BoxClicker::BoxClicker() : timer_(new QTimer(this)), previous_(InstallQtMessageBoxes()) {
     timer_->setInterval(10);
     connect(timer_, &QTimer::timeout, this, &BoxClicker::Poll);
     timer_->start();
 }
 
 BoxClicker::~BoxClicker() {
-    SetMessageBoxHandler({});
+    SetMessageBoxHandler(std::move(previous_));
 }
 
 void BoxClicker::Click(QMessageBox::StandardButton button) {

@@ -8,17 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/messages.h"
+
 class QTimer;
 
 namespace forms {
 
-// Shows every box of ShowMessageBox as a modal QMessageBox over the active window from now on.
-void InstallQtMessageBoxes();
+// Shows every box of ShowMessageBox as a modal QMessageBox over the active window from now on; the
+// handler it replaces is returned.
+MessageBoxHandler InstallQtMessageBoxes();
 
 // For tests of the real boxes: while it lives, each QMessageBox that opens is answered by a mouse
 // click on the button of its kind next in the queue (the box's escape key once the queue is empty),
-// and what it showed is kept. The Qt boxes are installed while it lives and the previous handler
-// is put back after.
+// and what it showed is kept. The Qt boxes are installed while it lives and the handler they
+// replaced is put back after.
 class BoxClicker : public QObject {
   public:
     struct Shown {
@@ -45,6 +48,7 @@ class BoxClicker : public QObject {
     size_t next_ = 0;
     std::vector<Shown> shown_;
     QPointer<QMessageBox> answering_; // the box being answered; null once it is gone
+    MessageBoxHandler previous_;
 };
 
 // A left mouse press and release at the centre of the widget, as a user's click.
