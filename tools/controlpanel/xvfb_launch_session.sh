@@ -18,6 +18,7 @@ work=$(mktemp -d)
 pid=""
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$sample" "$work/game"
+chmod -R u+w "$work/game" # the sample of an installed prefix may be read-only
 # The programs keep their user settings and work files here, not in the home of whoever runs this.
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 mkdir -p "$frames"
