@@ -49,8 +49,10 @@ void FillFullGame() {
         std::snprintf(r.name, sizeof r.name, "Unit %d", u);
         r.inUse = 1;
         r.side = uint8_t(u >= 500);
-        r.formation = uint16_t(u / 3 % kFormationSlots);
-        r.leader = r.crewLink = r.unitType = kNoUnit;
+        // Two hundred formations of five, the first hundred side 0's; a leader for every unit.
+        r.formation = uint16_t(u / 5);
+        r.leader = uint16_t(u);
+        r.crewLink = r.unitType = kNoUnit;
         r.carriedBy = r.firstPassenger = -1;
         for (int s = 0; s < 4; ++s)
             r.weapon[s] = int16_t(s == 0 ? u % 200 : -1);
@@ -60,6 +62,25 @@ void FillFullGame() {
             int16_t(u % 150 + 5), int16_t(u / 6 % 190 + 5), 0, uint16_t(u), kNoShape, 0, 0, 0, r.side, 0, 1};
     }
     gUnitCount = kUnitSlots;
+    for (int f = 0; f < kFormationSlots; ++f) {
+        FormationRecord& g = gForm[f];
+        std::memset(&g, 0, sizeof g);
+        if (f >= kUnitSlots / 5) continue;
+        std::snprintf(g.name, sizeof g.name, "Company %d", f);
+        g.inUse = 1;
+        g.side = uint16_t(f >= kUnitSlots / 10);
+        g.hqUnit = g.commandUnit = g.parentHq = uint16_t(f * 5);
+        g.reactionTurn = 99;
+    }
+    for (int l = 0; l < kLeaderSlots; ++l) {
+        LeaderRecord& d = gLeader[l];
+        std::memset(&d, 0, sizeof d);
+        std::snprintf(d.name, sizeof d.name, "Leader %d", l);
+        d.inUse = 1;
+        d.unit = uint16_t(l);
+        d.nation = gUnit[l].nation;
+        d.rally = int8_t(l % 9);
+    }
     for (int o = kUnitSlots; o < kMapObjectCount; ++o)
         gLoc[o] = MapObjectRecord{-1, -1, 0, kNoShape, kNoShape, 0, 0, 0, 0, 0, 0};
     for (int a = 0; a < 1000; ++a)
