@@ -28,17 +28,70 @@ int16_t (&gFirstOnHex)[kHexCount] = gFirst.unit;
 int16_t gNextOnHex[kObjUnitCount];
 int32_t gUnitHex[kObjUnitCount];
 
+// The same units by block and by the side they had when chained, in no order: a doubly linked list
+// per block and side, so that a unit leaves its block without a walk.
+constexpr int kUnitBlocks = kUnitBlockColumns * kUnitBlockRows;
+struct FirstInBlock {
+    int16_t unit[kUnitSideBuckets][kUnitBlocks];
+    FirstInBlock() {
+        for (auto& side : unit)
+            for (int16_t& u : side)
+                u = -1;
+    }
+} gBlockFirst;
+int16_t gNextInBlock[kObjUnitCount], gPrevInBlock[kObjUnitCount];
+uint8_t gUnitBucket[kObjUnitCount];
+// Units whose map object stands at non-negative coordinates outside the tables: no block holds them.
+int gOutsideTables = 0;
+bool gOutside[kObjUnitCount];
+
+int SideBucket(int16_t unit) {
+    const uint8_t side = gUnit[unit].side;
+    return side < 2 ? side : 2;
+}
+
+int BlockOfHex(int32_t h) {
+    return (h / kMapRows / kUnitBlockSize) * kUnitBlockRows + (h % kMapRows) / kUnitBlockSize;
+}
+
+void LinkInBlock(int16_t unit, int32_t h) {
+    const int b = BlockOfHex(h), side = SideBucket(unit);
+    gUnitBucket[unit] = uint8_t(side);
+    int16_t& first = gBlockFirst.unit[side][b];
+    gPrevInBlock[unit] = -1;
+    gNextInBlock[unit] = first;
+    if (first >= 0) gPrevInBlock[first] = unit;
+    first = unit;
+}
+
+void UnlinkFromBlock(int16_t unit, int32_t h) {
+    const int16_t prev = gPrevInBlock[unit], next = gNextInBlock[unit];
+    if (prev >= 0)
+        gNextInBlock[prev] = next;
+    else
+        gBlockFirst.unit[gUnitBucket[unit]][BlockOfHex(h)] = next;
+    if (next >= 0) gPrevInBlock[next] = prev;
+}
+
+void NoteOutside(int16_t unit, bool outside) {
+    if (gOutside[unit] == outside) return;
+    gOutside[unit] = outside;
+    gOutsideTables += outside ? 1 : -1;
+}
+
 int32_t TableHexOf(int16_t x, int16_t y) {
     return x >= 0 && y >= 0 && IsInHexTables(x, y) ? HexIndex(x, y) : -1;
 }
 
 void Unchain(int16_t unit) {
+    NoteOutside(unit, false);
     const int32_t h = gUnitHex[unit];
     if (h < 0) return;
     int16_t* link = &gFirstOnHex[h];
     while (*link != unit)
         link = &gNextOnHex[*link];
     *link = gNextOnHex[unit];
+    UnlinkFromBlock(unit, h);
     gUnitHex[unit] = -1;
 }
 
@@ -50,6 +103,7 @@ void Chain(int16_t unit, int32_t h) {
         link = &gNextOnHex[*link];
     gNextOnHex[unit] = *link;
     *link = unit;
+    LinkInBlock(unit, h);
 }
 
 // Hexes that the table cannot answer for: outside it, an object may stand there all the same.
@@ -81,6 +135,21 @@ void ClearMapObjectPositions() {
 int16_t RestackHex(int16_t x, int16_t y) {
     if (IsEdgeHex(x, y)) return 0;
     const int16_t units = UnitsToScan();
+    if (gScopeDepth > 0 && TableCovers(x, y, x, y)) {
+        // The hex's chain holds its units in rising order, as the look at every slot meets them.
+        CheckTable();
+        const int32_t h = HexIndex(x, y);
+        int16_t count = 0;
+        for (int16_t n = gFirstOnHex[h]; n >= 0 && n < units; n = gNextOnHex[n])
+            if (IsUnitInUse(n)) ++count;
+        uint8_t index = 0;
+        for (int16_t n = gFirstOnHex[h]; n >= 0 && n < units; n = gNextOnHex[n]) {
+            if (!IsUnitInUse(n)) continue;
+            gLoc[n].stackIndex = index++;
+            gLoc[n].stackCount = uint8_t(count);
+        }
+        return count;
+    }
     int16_t count = 0;
     for (int16_t n = 0; n < units; ++n)
         if (gLoc[n].x == x && gLoc[n].y == y && IsUnitInUse(n)) ++count;
@@ -102,6 +171,7 @@ void PlaceObject(int16_t object, int16_t x, int16_t y) {
     if (gScopeDepth > 0 && object < kObjUnitCount) {
         Unchain(object);
         Chain(object, TableHexOf(x, y));
+        NoteOutside(object, gUnitHex[object] < 0 && x >= 0 && y >= 0);
     }
     RestackHex(x, y);
     RestackHex(oldX, oldY);
@@ -126,23 +196,42 @@ void RemoveObject(int16_t object) {
 UnitsByHexScope::UnitsByHexScope() {
     if (gScopeDepth++ > 0) return;
     // Chained from the highest slot down, each lands in front.
+    gOutsideTables = 0;
     for (int16_t u = kObjUnitCount - 1; u >= 0; --u) {
         const int32_t h = TableHexOf(gLoc[u].x, gLoc[u].y);
         gUnitHex[u] = h;
+        gOutside[u] = h < 0 && gLoc[u].x >= 0 && gLoc[u].y >= 0;
+        gOutsideTables += gOutside[u];
         if (h < 0) continue;
         gNextOnHex[u] = gFirstOnHex[h];
         gFirstOnHex[h] = u;
+        LinkInBlock(u, h);
     }
 }
 
 UnitsByHexScope::~UnitsByHexScope() {
     if (--gScopeDepth > 0) return;
     for (int16_t u = 0; u < kObjUnitCount; ++u)
-        if (gUnitHex[u] >= 0) gFirstOnHex[gUnitHex[u]] = -1;
+        if (gUnitHex[u] >= 0) {
+            gFirstOnHex[gUnitHex[u]] = -1;
+            gBlockFirst.unit[gUnitBucket[u]][BlockOfHex(gUnitHex[u])] = -1;
+        }
 }
 
 void ForgetUnitHex(int16_t unit) {
     if (gScopeDepth > 0 && unit >= 0 && unit < kObjUnitCount) Unchain(unit);
+}
+
+bool UnitsByBlockKept() {
+    return gScopeDepth > 0 && gOutsideTables == 0;
+}
+
+int16_t FirstUnitInBlock(int side, int bx, int by) {
+    return gBlockFirst.unit[side][bx * kUnitBlockRows + by];
+}
+
+int16_t NextUnitInBlock(int16_t unit) {
+    return gNextInBlock[unit];
 }
 
 int16_t NextUnitOnHex(int16_t x, int16_t y, int16_t after) {
