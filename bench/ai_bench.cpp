@@ -4,7 +4,6 @@
 // baseline: 500 path searches of a computer side on a generated map of the same kind and size.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -77,10 +76,9 @@ void BM_ComputerSideTurnOf500Units(benchmark::State& state) {
         state.PauseTiming();
         b.Restore();
         state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = benchkit::CpuMs();
         ComputerTurn(0);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(benchkit::CpuMs() - t0);
         cycles = gComputerTurnTally.cycles;
         shots = gComputerTurnTally.shots;
         state.PauseTiming();

@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "bench/smoke.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
@@ -109,14 +109,13 @@ inline double FiveHundredSearches(benchmark::State& state, int kind) {
     int routes = 0;
     std::vector<double> ms;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = benchkit::CpuMs();
         routes = 0;
         for (int16_t u = 0; u < 500; ++u)
             routes += FindPath(u, kPathSearchPoints, gLoc[u].x, gLoc[u].y, goals[size_t(u)].x,
                                goals[size_t(u)].y) > 0;
         benchmark::DoNotOptimize(routes);
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(benchkit::CpuMs() - t0);
     }
     std::sort(ms.begin(), ms.end());
     const double median = ms.empty() ? 0.0 : ms[ms.size() / 2];
