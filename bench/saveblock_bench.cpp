@@ -1,5 +1,7 @@
 // Saving and loading a full game: 1000 units, a 160 x 200 map with its layers, every map object and
-// a recorded turn in each side's channel, through the save-block writer and reader.
+// a recorded turn in each side's channel, through the save-block writer and reader; beside them in
+// the same run their baselines, the file's bytes written as every save writes a file (a temporary
+// file, flushed to the disk, renamed) and read back whole.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/common/mapdata.h"
 #include "game/common/records.h"
@@ -151,8 +154,50 @@ void BM_LoadFullGame(benchmark::State& state) {
     DestroyBlockHeap();
 }
 
+// The whole file in one read.
+bool ReadAll(const char* path, std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    bytes.resize(size > 0 ? size_t(size) : 0);
+    const bool ok = size > 0 && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    std::fclose(f);
+    return ok;
+}
+
+std::vector<uint8_t> SavedBytes() {
+    std::vector<uint8_t> bytes;
+    if (!WriteSaveFile(kSaveGame, 1, 0, gList) || !ReadAll("saved games/KfSv001.dat", bytes)) bytes.clear();
+    return bytes;
+}
+
+void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
+    Folder folder;
+    Setup();
+    const std::vector<uint8_t> bytes = SavedBytes();
+    if (bytes.empty()) state.SkipWithError("save failed");
+    for (auto _ : state)
+        if (!winsys::WriteFileAtomic("saved games/plain.dat", bytes.data(), bytes.size()))
+            state.SkipWithError("write failed");
+    DestroyBlockHeap();
+}
+
+void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
+    Folder folder;
+    Setup();
+    std::vector<uint8_t> bytes = SavedBytes();
+    if (bytes.empty()) state.SkipWithError("save failed");
+    for (auto _ : state)
+        if (!ReadAll("saved games/KfSv001.dat", bytes)) state.SkipWithError("read failed");
+    DestroyBlockHeap();
+}
+
 BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFullGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 BENCHMARK_MAIN();
