@@ -1,0 +1,88 @@
+// What a player at the screen waits for in a computer's turn: battles on a 40 x 40 map played
+// through the real battle loop on the scripted screen, every frame presented, the display delays on
+// during each computer side-turn. The virtual clock runs on only by the waits the game makes (the
+// message pauses, the animations' steps, the waits for a key), one millisecond a read besides, so
+// its advance over a side-turn is the turn's delays, and the wall clock's is the work and the
+// drawing. Prints one row per computer side-turn. Run by hand, with --gtest_also_run_disabled_tests
+// --gtest_filter='*ScreenTurns*'.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "game/setup/soak_fixture.h"
+
+namespace {
+
+using namespace soaktest;
+
+class ScreenTurns : public SoakBattle, public ::testing::WithParamInterface<Players> {
+  protected:
+    void SetUp() override {
+        SoakBattle::SetUp();
+        // The frames are presented as on the screen.
+        gfx::SetDisplaySink(
+            [](const uint8_t* pixels, int width, int height, int pitch, const uint8_t* palette) {
+                winsys::Present(pixels, width, height, pitch, palette);
+            });
+        sc::KeepFrames(1);
+    }
+    void CheckedTurn(int16_t side) override {
+        const uint32_t virtual0 = sc::Now();
+        const int frames0 = frames_;
+        const auto wall0 = std::chrono::steady_clock::now();
+        gDisplayDelays = 1;
+        SoakBattle::CheckedTurn(side);
+        gDisplayDelays = 0;
+        const double wall =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
+        rows_.push_back({gScenario.turn, side, double(sc::Now() - virtual0), wall, frames_ - frames0});
+    }
+    struct Row {
+        int turn, side;
+        double delaysMs, workMs;
+        int frames;
+    };
+    std::vector<Row> rows_;
+    static inline int frames_ = 0;
+};
+
+TEST_P(ScreenTurns, DISABLED_ComputerSideTurnsOnTheScreen) {
+    for (uint32_t seed : {3u, 4u}) {
+        BattleChoice c = ChoiceFromSeed(seed, 40, 40);
+        c.width = c.height = 40;
+        c.missions = 4; // an attack against a defence: the sides meet
+        c.visibility = 30;
+        c.players = GetParam();
+        rows_.clear();
+        PlayBattle(c);
+        std::printf("%s, %s\n", c.Text().c_str(),
+                    GetParam() == Players::kComputers ? "computer against computer"
+                                                      : "a human against the computer");
+        std::printf("turn side  delays_ms  work_and_drawing_ms  frames\n");
+        std::vector<double> delays, work;
+        for (const Row& r : rows_) {
+            std::printf("%4d %4d %10.0f %20.0f %7d\n", r.turn, r.side, r.delaysMs, r.workMs, r.frames);
+            delays.push_back(r.delaysMs);
+            work.push_back(r.workMs);
+        }
+        std::sort(delays.begin(), delays.end());
+        std::sort(work.begin(), work.end());
+        if (!work.empty())
+            std::printf(
+                "median delays %.0f ms, median work and drawing %.0f ms, longest work and drawing %.0f ms\n",
+                delays[delays.size() / 2], work[work.size() / 2], work.back());
+        EXPECT_GT(sideTurns_, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Battle, ScreenTurns,
+                         ::testing::Values(Players::kHumanAndComputer, Players::kComputers),
+                         [](const ::testing::TestParamInfo<Players>& info) {
+                             return info.param == Players::kComputers ? std::string("ComputerAgainstComputer")
+                                                                      : std::string("HumanAgainstComputer");
+                         });
+
+} // namespace
