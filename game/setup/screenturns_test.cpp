@@ -2,8 +2,9 @@
 // through the real battle loop on the scripted screen, every frame presented, the display delays on
 // during each computer side-turn. The virtual clock runs on only by the waits the game makes (the
 // message pauses, the animations' steps, the waits for a key), one millisecond a read besides, so
-// its advance over a side-turn is the turn's delays, and the wall clock's is the work and the
-// drawing. Prints one row per computer side-turn. Run by hand, with --gtest_also_run_disabled_tests
+// its advance over a side-turn is the turn's delays, and the wall clock's is the work (the scripted
+// screen's frames included). Prints one row per computer side-turn. Run by hand, with
+// --gtest_also_run_disabled_tests
 // --gtest_filter='*ScreenTurns*'.
 #include <gtest/gtest.h>
 
@@ -31,22 +32,19 @@ class ScreenTurns : public SoakBattle, public ::testing::WithParamInterface<Play
     }
     void CheckedTurn(int16_t side) override {
         const uint32_t virtual0 = sc::Now();
-        const int frames0 = frames_;
         const auto wall0 = std::chrono::steady_clock::now();
         gDisplayDelays = 1;
         SoakBattle::CheckedTurn(side);
         gDisplayDelays = 0;
         const double wall =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
-        rows_.push_back({gScenario.turn, side, double(sc::Now() - virtual0), wall, frames_ - frames0});
+        rows_.push_back({gScenario.turn, side, double(sc::Now() - virtual0), wall});
     }
     struct Row {
         int turn, side;
         double delaysMs, workMs;
-        int frames;
     };
     std::vector<Row> rows_;
-    static inline int frames_ = 0;
 };
 
 TEST_P(ScreenTurns, DISABLED_ComputerSideTurnsOnTheScreen) {
@@ -61,19 +59,18 @@ TEST_P(ScreenTurns, DISABLED_ComputerSideTurnsOnTheScreen) {
         std::printf("%s, %s\n", c.Text().c_str(),
                     GetParam() == Players::kComputers ? "computer against computer"
                                                       : "a human against the computer");
-        std::printf("turn side  delays_ms  work_and_drawing_ms  frames\n");
+        std::printf("turn side  delays_ms  work_ms\n");
         std::vector<double> delays, work;
         for (const Row& r : rows_) {
-            std::printf("%4d %4d %10.0f %20.0f %7d\n", r.turn, r.side, r.delaysMs, r.workMs, r.frames);
+            std::printf("%4d %4d %10.0f %8.0f\n", r.turn, r.side, r.delaysMs, r.workMs);
             delays.push_back(r.delaysMs);
             work.push_back(r.workMs);
         }
         std::sort(delays.begin(), delays.end());
         std::sort(work.begin(), work.end());
         if (!work.empty())
-            std::printf(
-                "median delays %.0f ms, median work and drawing %.0f ms, longest work and drawing %.0f ms\n",
-                delays[delays.size() / 2], work[work.size() / 2], work.back());
+            std::printf("median delays %.0f ms, longest %.0f ms; median work %.0f ms, longest %.0f ms\n",
+                        delays[delays.size() / 2], work[work.size() / 2], work.back());
         EXPECT_GT(sideTurns_, 0);
     }
 }
