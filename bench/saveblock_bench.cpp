@@ -127,6 +127,13 @@ struct Folder {
 
 BlockIdList gList;
 
+// The recorder's channels live in the heap: they are closed before it goes.
+void Teardown() {
+    for (int16_t c = 0; c < 2; ++c)
+        CloseRecorderChannel(c);
+    DestroyBlockHeap();
+}
+
 void Setup() {
     CreateBlockHeap(40'000'000);
     gRecorderEnabled = 1;
@@ -142,7 +149,7 @@ void BM_SaveFullGame(benchmark::State& state) {
     for (auto _ : state)
         if (!WriteSaveFile(kSaveGame, 1, 0, gList)) state.SkipWithError("save failed");
     state.counters["file bytes"] = double(FileSize("saved games/KfSv001.dat"));
-    DestroyBlockHeap();
+    Teardown();
 }
 
 void BM_LoadFullGame(benchmark::State& state) {
@@ -151,7 +158,7 @@ void BM_LoadFullGame(benchmark::State& state) {
     if (!WriteSaveFile(kSaveGame, 1, 0, gList)) state.SkipWithError("save failed");
     for (auto _ : state)
         if (!ReadSaveFile(kSaveGame, 1, 0, gList)) state.SkipWithError("load failed");
-    DestroyBlockHeap();
+    Teardown();
 }
 
 // The whole file in one read.
@@ -181,7 +188,7 @@ void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
     for (auto _ : state)
         if (!winsys::WriteFileAtomic("saved games/plain.dat", bytes.data(), bytes.size()))
             state.SkipWithError("write failed");
-    DestroyBlockHeap();
+    Teardown();
 }
 
 void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
@@ -191,7 +198,7 @@ void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
     if (bytes.empty()) state.SkipWithError("save failed");
     for (auto _ : state)
         if (!ReadAll("saved games/KfSv001.dat", bytes)) state.SkipWithError("read failed");
-    DestroyBlockHeap();
+    Teardown();
 }
 
 BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMillisecond);
