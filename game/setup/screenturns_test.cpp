@@ -70,7 +70,7 @@ TEST_P(ScreenTurns, DISABLED_ComputerSideTurnsOnTheScreen) {
         std::sort(work.begin(), work.end());
         if (!work.empty())
             std::printf("median delays %.0f ms, longest %.0f ms; median work %.0f ms, longest %.0f ms\n",
-                        delays[delays.size() / 2], work[work.size() / 2], work.back());
+                        delays[delays.size() / 2], delays.back(), work[work.size() / 2], work.back());
         EXPECT_GT(sideTurns_, 0);
     }
 }
