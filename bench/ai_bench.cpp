@@ -33,6 +33,7 @@ struct Battle {
         setup.width = benchkit::Smoke() ? 40 : kMapColumns;
         setup.height = benchkit::Smoke() ? 40 : kMapRows;
         setup.orders = ComputerOrders;
+        battle.AddIcons();
         battle.Start(setup);
         benchkit::GatherFormations();
         ResetComputerPlayerForBattle();

@@ -46,6 +46,7 @@ int UnitsOfSide(int16_t side) {
 
 void BM_ComputerTurnOfBothSides(benchmark::State& state) {
     battletest::HeadlessBattle battle;
+    battle.AddIcons();
     battle.Start(FullBattle());
     benchkit::GatherFormations();
     ResetComputerPlayerForBattle();
@@ -78,6 +79,7 @@ BENCHMARK(BM_ComputerTurnOfBothSides)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_ComputerBattleOf15Turns(benchmark::State& state) {
     battletest::HeadlessBattle battle;
+    battle.AddIcons();
     uint32_t seed = 1;
     for (auto _ : state) {
         battletest::BattleSetup setup = FullBattle();
@@ -108,6 +110,7 @@ void TimedComputerOrders(int16_t side) {
 
 void BM_SideTurnsOfSeededBattles(benchmark::State& state) {
     battletest::HeadlessBattle battle;
+    battle.AddIcons();
     const int battles = benchkit::Smoke() ? 1 : int(state.range(0)), turns = benchkit::Smoke() ? 1 : 8;
     gSideTurnMs.clear();
     for (auto _ : state) {
