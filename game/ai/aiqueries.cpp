@@ -107,21 +107,31 @@ bool NearestByBlocks(int16_t unit, int16_t enemySide, Counts counts, int16_t& be
             if (head >= 0 && head < kUnitSlots && gUnit[head].carriedBy == e) consider(head, p);
         }
     };
-    for (int k = 0;; ++k) {
-        // Every hex of a block k rings out lies k - 1 blocks or more away in a row or a column, and a
-        // hex c columns away is at least c - 1 hexes away.
+    // The blocks that hold enemies, nearest ring first: every hex of a block k rings out lies k - 1
+    // blocks or more away in a row or a column, and a hex c columns away is at least c - 1 hexes away.
+    int16_t held[kUnitBlocks], byRing[kUnitBlocks];
+    uint8_t ring[kUnitBlocks];
+    int ringCount[kUnitBlockColumns + kUnitBlockRows] = {};
+    const int n = UnitBlocksHeld(enemySide, held);
+    for (int i = 0; i < n; ++i) {
+        const int bx = held[i] / kUnitBlockRows, by = held[i] % kUnitBlockRows;
+        const int dx = bx > bx0 ? bx - bx0 : bx0 - bx, dy = by > by0 ? by - by0 : by0 - by;
+        ring[i] = uint8_t(dx > dy ? dx : dy);
+        ++ringCount[ring[i]];
+    }
+    int start[kUnitBlockColumns + kUnitBlockRows + 1];
+    start[0] = 0;
+    for (int k = 0; k < kUnitBlockColumns + kUnitBlockRows; ++k)
+        start[k + 1] = start[k] + ringCount[k];
+    int fill[kUnitBlockColumns + kUnitBlockRows];
+    for (int k = 0; k < kUnitBlockColumns + kUnitBlockRows; ++k)
+        fill[k] = start[k];
+    for (int i = 0; i < n; ++i)
+        byRing[fill[ring[i]]++] = held[i];
+    for (int k = 0; k < kUnitBlockColumns + kUnitBlockRows; ++k) {
         if (k > 0 && (k - 1) * kUnitBlockSize > found) break;
-        const int left = bx0 - k, right = bx0 + k, top = by0 - k, bottom = by0 + k;
-        if (left < 0 && top < 0 && right >= kUnitBlockColumns && bottom >= kUnitBlockRows) break;
-        for (int by = top < 0 ? 0 : top; by <= bottom && by < kUnitBlockRows; ++by) {
-            if (by == top || by == bottom) {
-                for (int bx = left < 0 ? 0 : left; bx <= right && bx < kUnitBlockColumns; ++bx)
-                    visit(bx, by);
-            } else {
-                if (left >= 0) visit(left, by);
-                if (right < kUnitBlockColumns && right != left) visit(right, by);
-            }
-        }
+        for (int i = start[k]; i < start[k + 1]; ++i)
+            visit(byRing[i] / kUnitBlockRows, byRing[i] % kUnitBlockRows);
     }
     best = int16_t(found);
     nearest = int16_t(which);

@@ -1,6 +1,8 @@
 #include "game/forces/mapobjects.h"
 
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "game/common/mapdata.h"
 #include "game/common/records.h"
@@ -30,7 +32,6 @@ int32_t gUnitHex[kObjUnitCount];
 
 // The same units by block and by the side they had when chained, in no order: a doubly linked list
 // per block and side, so that a unit leaves its block without a walk.
-constexpr int kUnitBlocks = kUnitBlockColumns * kUnitBlockRows;
 struct FirstInBlock {
     int16_t unit[kUnitSideBuckets][kUnitBlocks];
     FirstInBlock() {
@@ -41,6 +42,19 @@ struct FirstInBlock {
 } gBlockFirst;
 int16_t gNextInBlock[kObjUnitCount], gPrevInBlock[kObjUnitCount];
 uint8_t gUnitBucket[kObjUnitCount];
+// The units in each block and side, and a bit for each block that holds any.
+constexpr int kBlockWords = (kUnitBlocks + 63) / 64;
+int16_t gBlockUnits[kUnitSideBuckets][kUnitBlocks];
+uint64_t gBlockBits[kUnitSideBuckets][kBlockWords];
+
+void CountInBlock(int side, int b, int change) {
+    gBlockUnits[side][b] = int16_t(gBlockUnits[side][b] + change);
+    const uint64_t bit = uint64_t(1) << (b % 64);
+    if (gBlockUnits[side][b] > 0)
+        gBlockBits[side][b / 64] |= bit;
+    else
+        gBlockBits[side][b / 64] &= ~bit;
+}
 // Units whose map object stands at non-negative coordinates outside the tables: no block holds them.
 int gOutsideTables = 0;
 bool gOutside[kObjUnitCount];
@@ -62,6 +76,7 @@ void LinkInBlock(int16_t unit, int32_t h) {
     gNextInBlock[unit] = first;
     if (first >= 0) gPrevInBlock[first] = unit;
     first = unit;
+    CountInBlock(side, b, 1);
 }
 
 void UnlinkFromBlock(int16_t unit, int32_t h) {
@@ -71,6 +86,7 @@ void UnlinkFromBlock(int16_t unit, int32_t h) {
     else
         gBlockFirst.unit[gUnitBucket[unit]][BlockOfHex(h)] = next;
     if (next >= 0) gPrevInBlock[next] = prev;
+    CountInBlock(gUnitBucket[unit], BlockOfHex(h), -1);
 }
 
 void NoteOutside(int16_t unit, bool outside) {
@@ -215,7 +231,9 @@ UnitsByHexScope::~UnitsByHexScope() {
         if (gUnitHex[u] >= 0) {
             gFirstOnHex[gUnitHex[u]] = -1;
             gBlockFirst.unit[gUnitBucket[u]][BlockOfHex(gUnitHex[u])] = -1;
+            gBlockUnits[gUnitBucket[u]][BlockOfHex(gUnitHex[u])] = 0;
         }
+    std::memset(gBlockBits, 0, sizeof gBlockBits);
 }
 
 void ForgetUnitHex(int16_t unit) {
@@ -232,6 +250,14 @@ int16_t FirstUnitInBlock(int side, int bx, int by) {
 
 int16_t NextUnitInBlock(int16_t unit) {
     return gNextInBlock[unit];
+}
+
+int UnitBlocksHeld(int side, int16_t* blocks) {
+    int n = 0;
+    for (int w = 0; w < kBlockWords; ++w)
+        for (uint64_t bits = gBlockBits[side][w]; bits != 0; bits &= bits - 1)
+            blocks[n++] = int16_t(w * 64 + std::countr_zero(bits));
+    return n;
 }
 
 int16_t NextUnitOnHex(int16_t x, int16_t y, int16_t after) {

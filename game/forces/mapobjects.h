@@ -49,3 +49,7 @@ bool UnitsByBlockKept();
 // The units of a block and side, in no order: the first, then the one after each; -1 ends.
 int16_t FirstUnitInBlock(int side, int bx, int by);
 int16_t NextUnitInBlock(int16_t unit);
+inline constexpr int kUnitBlocks = kUnitBlockColumns * kUnitBlockRows;
+// The blocks (block column x kUnitBlockRows + block row) that hold a unit of the side, in rising
+// order, into blocks (room for kUnitBlocks); their count.
+int UnitBlocksHeld(int side, int16_t* blocks);
