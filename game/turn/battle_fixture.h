@@ -76,6 +76,10 @@ class HeadlessBattle {
     HeadlessBattle(const HeadlessBattle&) = delete;
     HeadlessBattle& operator=(const HeadlessBattle&) = delete;
 
+    // The sample icon shapes beside the orders of battle, as a game folder has them: the computer's
+    // turn draws its mission panel's flag from them.
+    void AddIcons() { sample::RunStep(folder_.Path(), "icons"); }
+
     // A fresh battle: the map, both forces bought and deployed, reinforcements withdrawn, and the
     // end-of-turn pass once for each side before the first turn.
     void Start(const BattleSetup& setup) {
