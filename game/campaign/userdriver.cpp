@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/ai/fireplan.h"
+#include "game/battleui/deployplace.h"
 #include "game/battleui/startedges.h"
 #include "game/campaign/auxiliary.h"
 #include "game/campaign/battlefile.h"
@@ -78,6 +79,8 @@ void TakeNodeBattle(int16_t n) {
     s.mission[0] = uint8_t(UcGet(kUcMission, n, 0));
     s.mission[1] = uint8_t(UcGet(kUcMission, n, 1));
     s.visibility = uint8_t(UcGet(kUcVisibility, n));
+    for (int16_t side = 0; side < 2; ++side)
+        SetDeploymentLimitColumn(side, uint16_t(UcGet(kUcDeployLine, n, side)));
     gWideRiver = uint8_t(UcGet(kUcWideRiver, n));
     gBeach = uint8_t(UcGet(kUcBeach, n));
 }

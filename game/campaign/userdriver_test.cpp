@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/ai/computerturn.h"
+#include "game/battleui/deployplace.h"
 #include "game/battleui/phasemenu.h"
 #include "game/campaign/campaignscreen_fixture.h"
 #include "game/campaign/gamemodes.h"
@@ -48,6 +49,8 @@ TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesB
     UcSet(kUcMonth, 0, 0, 10);
     UcSet(kUcEnemyNation, 0, 0, 11);
     UcSet(kUcLength, 0, 0, 12);
+    UcSet(kUcDeployLine, 0, 0, 14);
+    UcSet(kUcDeployLine, 0, 1, 25);
     for (int k = 0; k < 5; ++k)
         UcSet(kUcNext, 0, k, 1000);
     ASSERT_TRUE(WriteUserCampaignFile(9));
@@ -58,6 +61,8 @@ TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesB
     EXPECT_EQ(int(gScenario.setupDone), 1) << "the campaign had begun";
     EXPECT_EQ(int(gScenario.phase), 0) << "and waits at its first battle";
     EXPECT_EQ(int(gScenario.nation[1]), 11);
+    EXPECT_EQ(DeploymentLimitColumn(0), 14) << "the node's deployment lines are in play";
+    EXPECT_EQ(DeploymentLimitColumn(1), 25);
 }
 
 TEST_F(UserDriverTest, AGameSavedAfterItsBattleResumesWithoutScoringAndEndsAtTheNextNode) {
