@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/computerturn.h"
 #include "game/ai/fireplan.h"
 #include "game/battleui/deployplace.h"
 #include "game/battleui/startedges.h"
@@ -172,6 +173,8 @@ void TurnLoop(int16_t n) {
             if (s.phase == 3) {
                 if (s.turn == 0) {
                     ResetSightingAndAirUnits();
+                    // A node's battle is a new battle to the computer: no plans of the last one.
+                    ResetComputerPlayerForBattle();
                     PlanComputerBombardment(0);
                     PlanComputerBombardment(1);
                     RefreshScreen();
