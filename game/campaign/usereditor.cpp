@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/battleui/bartext.h"
+#include "game/battleui/deployplace.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/nationpicker.h"
 #include "game/campaign/usercampaign.h"
@@ -167,6 +168,8 @@ bool LinkScenario(const EditorState& st, int16_t s, int16_t n) {
     UcSet(kUcLinked, n, 0, 1);
     UcSet(kUcMonth, n, 0, r.month);
     UcSet(kUcYear, n, 0, r.year);
+    for (int16_t side = 0; side < 2; ++side)
+        UcSet(kUcDeployLine, n, side, DeploymentLimitColumn(side));
     char name[32];
     std::snprintf(name, sizeof name, "%.31s", gScenarioComment);
     UcSetScenarioName(n, name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battleui/deployplace.h"
 #include "game/campaign/campaignscreen_fixture.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/mapdata.h"
@@ -30,8 +31,8 @@ class UserCampaignEditorTest : public CampaignScreen {
         ownHeap_ = CreateBlockHeap(16'000'000);
         // Scenario slots 1 (a long comment), 2 and 3 (no comment); slot 4 holds nothing.
         WriteScenario(1, 11, kMissionAssault, kMissionDefend, 20, 30, 10, 84, 1, 0,
-                      "Hold the Varn bridge against the whole motor rifle regiment");
-        WriteScenario(2, 12, kMissionAdvance, kMissionDelay, 22, 24, 1, 85, 0, 1, "Kessel Ridge");
+                      "Hold the Varn bridge against the whole motor rifle regiment", 12, 0);
+        WriteScenario(2, 12, kMissionAdvance, kMissionDelay, 22, 24, 1, 85, 0, 1, "Kessel Ridge", 0, 27);
         WriteScenario(3, 44, kMissionDefend, kMissionAdvance, 15, 12, 6, 90, 0, 0, nullptr);
         ClearScenario();
     }
@@ -41,8 +42,10 @@ class UserCampaignEditorTest : public CampaignScreen {
     }
     static void WriteScenario(int16_t slot, uint8_t enemy, uint8_t m0, uint8_t m1, uint8_t length,
                               uint8_t visibility, uint8_t month, uint8_t year, uint8_t wideRiver,
-                              uint8_t beach, const char* comment) {
+                              uint8_t beach, const char* comment, uint16_t line0 = 0, uint16_t line1 = 0) {
         ClearScenario();
+        SetDeploymentLimitColumn(0, line0);
+        SetDeploymentLimitColumn(1, line1);
         gScenario.nation[0] = 7;
         gScenario.nation[1] = enemy;
         gScenario.mission[0] = m0;
@@ -194,13 +197,13 @@ TEST_F(UserCampaignEditorTest, ANewCampaignOfThreeLinkedNodesIsSavedInTheRecordL
     EXPECT_EQ(r.U16(42), 8);
     EXPECT_EQ(r.U16(44), 9999);
     struct Node {
-        int year, month, enemy, m0, m1, length, visibility, wideRiver, beach;
+        int year, month, enemy, m0, m1, length, visibility, wideRiver, beach, line0, line1;
         const char* name;
     };
     const Node nodes[3] = {
-        {84, 10, 11, kMissionAssault, kMissionDefend, 20, 30, 1, 0, "Hold the Varn bridge against th"},
-        {90, 6, 44, kMissionDefend, kMissionAdvance, 15, 12, 0, 0, ""},
-        {85, 1, 12, kMissionAdvance, kMissionDelay, 22, 24, 0, 1, "Kessel Ridge"}};
+        {84, 10, 11, kMissionAssault, kMissionDefend, 20, 30, 1, 0, 12, 0, "Hold the Varn bridge against th"},
+        {90, 6, 44, kMissionDefend, kMissionAdvance, 15, 12, 0, 0, 0, 0, ""},
+        {85, 1, 12, kMissionAdvance, kMissionDelay, 22, 24, 0, 1, 0, 27, "Kessel Ridge"}};
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
         const Node& d = nodes[n];
@@ -215,6 +218,8 @@ TEST_F(UserCampaignEditorTest, ANewCampaignOfThreeLinkedNodesIsSavedInTheRecordL
         EXPECT_EQ(r.U8(95950 + n), 1);
         EXPECT_EQ(r.U8(96949 + n), d.wideRiver);
         EXPECT_EQ(r.U8(97948 + n), d.beach);
+        EXPECT_EQ(r.I16(116929 + 4 * n), d.line0) << "side 0's deployment line";
+        EXPECT_EQ(r.I16(116929 + 4 * n + 2), d.line1) << "side 1's deployment line";
     }
     EXPECT_EQ(r.U8(95950 + 3), 0);
     // next: 10 bytes a node, decisive loss .. decisive victory.
