@@ -20,7 +20,6 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 
-void (*gCampaignSecurityMenu)(int16_t side) = SecurityMenuScreen;
 void (*gGeneratedCampaignDriver)() = RunGeneratedCampaign;
 void (*gLongCampaignDriver)() = RunLongCampaign;
 void (*gRunUserCampaignCall)(int16_t slot) = RunUserCampaign;
@@ -143,13 +142,4 @@ void ShowCampaignError(const char* text) {
     CloseTempPane(pane);
     gCurrentPane = savedPane;
     gTextBackground = savedBackground;
-}
-
-void RequirePbemPassword(int16_t side) {
-    if (side < 0 || side > 1) return;
-    do {
-        gPBEMMode = kBasicPbemSecurity;
-        gCampaignSecurityMenu(side);
-    } while (gEmail.password[side][0] == 0);
-    gPBEMMode = kBasicPbemSecurity;
 }

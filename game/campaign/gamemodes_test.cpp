@@ -100,27 +100,4 @@ TEST(CampaignState, APlayableGameOfEachModeAndTheImpossibleOnesRefused) {
     gCampNum = 0;
 }
 
-TEST(CampaignPasswords, EachPlayerOfAPbemCampaignMustSetAPassword) {
-    static int calls;
-    calls = 0;
-    gCampaignSecurityMenu = [](int16_t side) {
-        ++calls;
-        SetPbemPassword(side, calls < 3 ? "" : "tiger");
-    };
-    gEmail = {};
-    gPBEMMode = 0;
-    RequirePbemPassword(1);
-    EXPECT_EQ(calls, 3) << "an empty password asks again";
-    EXPECT_NE(gEmail.password[1][0], 0);
-    EXPECT_EQ(gPBEMMode, kBasicPbemSecurity);
-    calls = 5;
-    RequirePbemPassword(0);
-    EXPECT_EQ(calls, 6);
-    RequirePbemPassword(2);
-    EXPECT_EQ(calls, 6) << "no third player";
-    gCampaignSecurityMenu = SecurityMenuScreen;
-    gEmail = {};
-    gPBEMMode = 0;
-}
-
 } // namespace
