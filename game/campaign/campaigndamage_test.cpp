@@ -134,14 +134,15 @@ void* TableOf(uint32_t block) {
     return row < 0 ? nullptr : gSaveBlockTable[row].address;
 }
 
-// A player who hurries through the screens the user campaign shows: the go-on button of a page,
-// else its exit, else Escape (a message box ends on it).
+// A player who hurries through the screens a campaign shows beside the doubles: the go-on button
+// of a page, the end of a phase menu, else the page's exit, else Escape (a message box ends on it).
 bool gHurry = false;
 void Hurry() {
     if (!gHurry) return;
     const MenuItem* pick = nullptr;
     if (MenuIsActive(&gScreenMenu)) {
-        for (const char* label : {"Start", "Go On", "Go on", "Continue", "CONTINUE", "DONE"})
+        for (const char* label :
+             {"Start", "Go On", "Go on", "Continue", "CONTINUE", "DONE", "QUIT ORDERS", "QUIT DEPLOY"})
             for (const MenuItem* i = gScreenMenu.firstItem; i && !pick; i = i->next)
                 if (std::strcmp(i->label, label) == 0) pick = i;
         if (!pick) pick = MenuFindItem(&gScreenMenu, kEscapeId);
