@@ -65,7 +65,8 @@ TEST_F(PurchaseTest, AirTransportFormationsAndTheDefaultPageExclusions) {
     WriteImage();
     ASSERT_NE(LoadOobFile(kNation), nullptr);
     gAirControl[0] = 1;
-    EXPECT_EQ(PurchasableFormations(0, 3, kNation), (std::vector<int16_t>{kApcPlt, kRiflePlt, kRifleCoy, 20}));
+    EXPECT_EQ(PurchasableFormations(0, 3, kNation),
+              (std::vector<int16_t>{kApcPlt, kRiflePlt, kRifleCoy, 20}));
     for (int16_t page = 1; page <= 4; ++page) {
         const auto listed = PurchasableFormations(0, page, kNation);
         EXPECT_EQ(std::count(listed.begin(), listed.end(), 21), 0) << page;
@@ -87,7 +88,8 @@ TEST_F(PurchaseTest, NationalMoraleBandsByYear) {
     const struct {
         uint8_t year;
         int band;
-    } cases[] = {{38, 0}, {39, 1}, {44, 6}, {45, 7}, {49, 7}, {50, 8}, {69, 9}, {70, 10}, {89, 11}, {90, 12}, {120, 12}};
+    } cases[] = {{38, 0}, {39, 1},  {44, 6},  {45, 7},  {49, 7},  {50, 8},
+                 {69, 9}, {70, 10}, {89, 11}, {90, 12}, {120, 12}};
     for (const auto& c : cases) {
         gScenario.year = c.year;
         EXPECT_EQ(NationalMorale(0), int16_t(gNationMorale[kNation][c.band])) << int(c.year);
@@ -104,8 +106,8 @@ TEST_F(PurchaseTest, BuyByScriptThenDeleteWithRefundThenDone) {
         EXPECT_TRUE(DrawnPart("Tank Platoon"));
         EXPECT_TRUE(DrawnPart("Cost: 300"));
     });
-    ClickAt(33, 36); // BUY
-    ClickAt(33, 36); // and again
+    ClickAt(33, 36);  // BUY
+    ClickAt(33, 36);  // and again
     ClickAt(130, 36); // EXIT
     Look([&] {
         EXPECT_EQ(CountUnits(0), 7);
@@ -192,6 +194,28 @@ TEST_F(FormationBuyTest, AlternativesChangeEveryPlannedUnitOfTheClassAndTheCost)
     for (int u = 0; u < kUnitSlots; ++u)
         bought += gUnit[u].inUse == 1 && gUnit[u].oobEntry == kTank2;
     EXPECT_EQ(bought, 3);
+}
+
+// The formation's text pager draws from its own shape set; back from it, the screen's buttons are
+// drawn from the purchase screens' set again.
+TEST_F(FormationBuyTest, AfterTheFormationTextTheButtonsKeepTheirShapes) {
+    ASSERT_NE(gScreenShapes, nullptr);
+    Look([] {});
+    ClickAt(40, 68); // Information
+    Look([] { EXPECT_STRCASEEQ(gScreenShapesName, "battle.shp") << "the pager is up"; });
+    ClickAt(460, 45); // the pager's EXIT
+    Look([] {
+        EXPECT_STRCASEEQ(gScreenShapesName, "batbut.shp");
+        for (int16_t id : {2, 4, 333, 334}) {
+            const MenuItem* b = MenuFindItem(&gScreenMenu, id);
+            ASSERT_NE(b, nullptr) << id;
+            EXPECT_EQ(b->shapes, gScreenShapes) << id;
+            EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, id)) << id;
+        }
+        EXPECT_FALSE(testkit::SaveLastFrame("formation_purchase_after_information").empty());
+    });
+    ClickAt(130, 36); // EXIT
+    FormationPurchaseScreen(0, kTankPlt);
 }
 
 TEST_F(FormationBuyTest, NothingAvailableShowsTheBoxAndReturns) {
