@@ -65,8 +65,7 @@ TEST_F(PurchaseTest, AirTransportFormationsAndTheDefaultPageExclusions) {
     WriteImage();
     ASSERT_NE(LoadOobFile(kNation), nullptr);
     gAirControl[0] = 1;
-    EXPECT_EQ(PurchasableFormations(0, 3, kNation),
-              (std::vector<int16_t>{kApcPlt, kRiflePlt, kRifleCoy, 20}));
+    EXPECT_EQ(PurchasableFormations(0, 3, kNation), (std::vector<int16_t>{kApcPlt, kRiflePlt, kRifleCoy, 20}));
     for (int16_t page = 1; page <= 4; ++page) {
         const auto listed = PurchasableFormations(0, page, kNation);
         EXPECT_EQ(std::count(listed.begin(), listed.end(), 21), 0) << page;
@@ -88,8 +87,7 @@ TEST_F(PurchaseTest, NationalMoraleBandsByYear) {
     const struct {
         uint8_t year;
         int band;
-    } cases[] = {{38, 0}, {39, 1},  {44, 6},  {45, 7},  {49, 7},  {50, 8},
-                 {69, 9}, {70, 10}, {89, 11}, {90, 12}, {120, 12}};
+    } cases[] = {{38, 0}, {39, 1}, {44, 6}, {45, 7}, {49, 7}, {50, 8}, {69, 9}, {70, 10}, {89, 11}, {90, 12}, {120, 12}};
     for (const auto& c : cases) {
         gScenario.year = c.year;
         EXPECT_EQ(NationalMorale(0), int16_t(gNationMorale[kNation][c.band])) << int(c.year);
@@ -106,8 +104,8 @@ TEST_F(PurchaseTest, BuyByScriptThenDeleteWithRefundThenDone) {
         EXPECT_TRUE(DrawnPart("Tank Platoon"));
         EXPECT_TRUE(DrawnPart("Cost: 300"));
     });
-    ClickAt(33, 36);  // BUY
-    ClickAt(33, 36);  // and again
+    ClickAt(33, 36); // BUY
+    ClickAt(33, 36); // and again
     ClickAt(130, 36); // EXIT
     Look([&] {
         EXPECT_EQ(CountUnits(0), 7);
