@@ -1,6 +1,7 @@
-// The sample fonts as a player reads them at 640 by 480: the small faces of the list and default
-// fonts keep every letter and digit apart from every other, and the headings that stand at fixed
-// places stay apart in the font they are drawn in.
+// The sample fonts and palette as a player reads them at 640 by 480: the small faces of the list
+// and default fonts keep every letter and digit apart from every other, the headings that stand at
+// fixed places stay apart in the font they are drawn in, and the menu kit's inks stand out from the
+// faces they are drawn on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,11 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include <cmath>
+
 #include <unistd.h>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/gfx.h"
 #include "sampledata/generator.h"
+#include "sampledata/palette.h"
 
 namespace {
 
@@ -110,6 +114,35 @@ TEST_F(SampleFonts, HeadingsAtFixedPlacesStandApartInTheListFont) {
     EXPECT_LT(Width(font1, "SABOT"), 30);
     // The default font's space is as wide as a broad letter, for the lines lined up with spaces.
     EXPECT_EQ(gfx::GlyphWidth(font4.data(), font4.size(), ' '), Width(font4, "H"));
+}
+
+// Contrast of two colours as the accessibility guidelines reckon it: 1 (none) to 21.
+double Contrast(const sample::Rgb& a, const sample::Rgb& b) {
+    auto luminance = [](const sample::Rgb& c) {
+        double l = 0;
+        const double weight[3] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = c[size_t(i)] / 255.0;
+            l += weight[i] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return l;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A framed item's label is drawn in the ink of its state on the bevel's face: 6, or 4 when pressed.
+// A menu title is an inert item, so its ink is 15.
+TEST(SamplePalette, EveryStateInkReadsOnItsBevelFace) {
+    const auto pal = sample::BuildPalette();
+    struct Case {
+        int ink, face;
+    } cases[] = {{11, 6}, {14, 6}, {15, 6}, {13, 4}, {118, 4}};
+    for (const Case& c : cases)
+        EXPECT_GE(Contrast(pal[size_t(c.ink)], pal[size_t(c.face)]), 4.0) << c.ink << " on " << c.face;
+    // The bevel still shows: its light edges stand out from the face.
+    EXPECT_GE(Contrast(pal[8], pal[6]), 2.0);
+    EXPECT_GE(Contrast(pal[9], pal[6]), 2.0);
 }
 
 } // namespace
