@@ -4,6 +4,8 @@
 // faces they are drawn on.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,14 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include <cmath>
-
 #include <unistd.h>
 
 #include "platform/gfx/font.h"
 #include "platform/gfx/gfx.h"
+#include "platform/gfx/palette.h"
 #include "sampledata/generator.h"
-#include "sampledata/palette.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ TEST_F(SampleFonts, HeadingsAtFixedPlacesStandApartInTheListFont) {
 }
 
 // Contrast of two colours as the accessibility guidelines reckon it: 1 (none) to 21.
-double Contrast(const sample::Rgb& a, const sample::Rgb& b) {
-    auto luminance = [](const sample::Rgb& c) {
+double Contrast(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b) {
+    auto luminance = [](const std::array<uint8_t, 3>& c) {
         double l = 0;
         const double weight[3] = {0.2126, 0.7152, 0.0722};
         for (int i = 0; i < 3; ++i) {
@@ -134,7 +134,7 @@ double Contrast(const sample::Rgb& a, const sample::Rgb& b) {
 // A framed item's label is drawn in the ink of its state on the bevel's face: 6, or 4 when pressed.
 // A menu title is an inert item, so its ink is 15.
 TEST(SamplePalette, EveryStateInkReadsOnItsBevelFace) {
-    const auto pal = sample::BuildPalette();
+    const auto pal = gfx::GamePalette();
     struct Case {
         int ink, face;
     } cases[] = {{11, 6}, {14, 6}, {15, 6}, {13, 4}, {118, 4}};

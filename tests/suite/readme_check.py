@@ -54,6 +54,9 @@ for name in re.findall(r'scripts/install-deps (\w+)', readme):
 for name in re.findall(r'`scripts/install-deps play` or `(\w+)`', readme):
     if name not in sets:
         fail('scripts/install-deps has no set "%s"' % name)
+for package in re.findall(r'package `([\w.+-]+)`', readme):
+    if not re.search(r'^\s*(.*\s)?%s(\s|$)' % re.escape(package), install_deps, re.M):
+        fail('the README names the package %s, which scripts/install-deps does not install' % package)
 
 # The programs: "- `NAME`, what it is...: `PLACE/NAME`" in the list.
 programs = {}
