@@ -60,7 +60,8 @@ std::string FileProblem(const char* path) {
     std::string shown = path;
     for (char& c : shown)
         if (c == '\\') c = '/';
-    return "\"" + shown + "\" in " + gGameFolder + (winsys::FileExists(path) ? " is damaged." : " is missing.");
+    return "\"" + shown + "\" in " + gGameFolder +
+           (winsys::FileExists(path) ? " is damaged." : " is missing.");
 }
 
 // Tells the failure on standard error and in a message box, then ends the process with its code.
@@ -217,9 +218,11 @@ void LoadGameResources() {
     BuildRemaps();
 
     SetPointer(0, kPointerArrow);
+    // The palette goes up before the preferences are written, so that the box telling of a game
+    // folder that cannot be written is seen in its colours, not black on black.
+    UploadPalette();
     ReadPreferencesFile();
     WritePreferencesFile();
-    UploadPalette();
     SetPointer(0, kPointerArrow);
 
     ResetMapObjectStacks();

@@ -338,3 +338,93 @@ TEST_F(UserCampaignEditorTest, TheEntryLimitsOfEachField) {
 }
 
 } // namespace
+
+namespace {
+
+// What a drawn text was and where: the pane, its place and its text.
+struct Placed {
+    gfx::Pane* pane;
+    int16_t x, y;
+    std::string text;
+};
+std::vector<Placed> gPlaced;
+void RecordPlaced(gfx::Pane* pane, int16_t x, int16_t y, const uint8_t*, const char* text) {
+    gPlaced.push_back({pane, x, y, text ? text : ""});
+}
+// Clicks the button with the drawn texts recorded from then on (each step sets its own hook).
+void ClickAndPlace(int16_t id) {
+    gPlaced.clear();
+    gTextDrawHook = RecordPlaced;
+    ClickButton(id);
+}
+const Placed* PlacedText(const std::string& text) {
+    for (const Placed& p : gPlaced)
+        if (p.text == text) return &p;
+    return nullptr;
+}
+
+// The editor in the sample folder's own fonts, as a player sees it.
+class UserCampaignEditorInSampleFonts : public UserCampaignEditorTest {
+  protected:
+    void SetUp() override {
+        UserCampaignEditorTest::SetUp();
+        ASSERT_TRUE(sample::RunStep(folder.Path(), "fonts"));
+        for (auto [font, name] :
+             {std::pair{&gFont1, "font1.dat"}, {&gKfFont4, "kffont4.dat"}, {&gKfFont1, "kffont1.dat"}}) {
+            *font = static_cast<uint8_t*>(
+                LoadWholeFile((std::string("game data/fonts/") + name).c_str(), nullptr));
+            ASSERT_NE(*font, nullptr) << name;
+        }
+        SetFont(gKfFont4);
+    }
+    void TearDown() override {
+        for (uint8_t* font : {gFont1, gKfFont4, gKfFont1})
+            if (font) FreeBlock(font);
+        SetFont(font_);
+        UserCampaignEditorTest::TearDown();
+    }
+};
+
+// Negative budgets stay in their column; the scenario list's slot numbers stand on their rows'
+// lines; the Clear or Replace question is asked on the help line, where every prompt of the editor
+// is.
+TEST_F(UserCampaignEditorInSampleFonts, ColumnsRowsAndTheQuestionInTheirPlaces) {
+    Enter(kUcEdBuildRow, "-999999");
+    Enter(kUcEdSupportRow, "-300");
+    Then([] {
+        EXPECT_EQ(LabelOf(kUcEdBuildRow), "-999999");
+        EXPECT_EQ(LabelOf(kUcEdSupportRow), "-00300");
+        for (auto [left, right] :
+             {std::pair{kUcEdBuildRow, kUcEdSupportRow}, {kUcEdSupportRow, kUcEdFlightsRow}}) {
+            const MenuItem* a = MenuFindItem(&gScreenMenu, int16_t(left));
+            const MenuItem* b = MenuFindItem(&gScreenMenu, int16_t(right));
+            ASSERT_TRUE(a && b);
+            EXPECT_LE(a->x1, b->x0) << a->label << " runs into " << b->label;
+        }
+        EXPECT_FALSE(testkit::SaveLastFrame("usereditor_sample_fonts").empty());
+        ClickAndPlace(kUcEdScenarioRow);
+    });
+    ThenWaitFor(kUcEdCancelPick);
+    Then([] {
+        const Placed* number = PlacedText("002");
+        const Placed* label = PlacedText("Kessel Ridge");
+        ASSERT_TRUE(number && label);
+        EXPECT_EQ(number->y, label->y) << "the slot number stands on its row's line";
+        EXPECT_FALSE(testkit::SaveLastFrame("usereditor_sample_fonts_scenario_list").empty());
+    });
+    ThenClick(kUcEdPickRow + 2);
+    ThenWaitFor(kUcEdSave);
+    Then([] { ClickAndPlace(kUcEdScenarioRow); });
+    Then([] {
+        const Placed* question = PlacedText("Clear or Replace this scenario? (C/R) ");
+        sc::Key('X');
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->pane, gPanes[4]) << "on the help line";
+        EXPECT_FALSE(testkit::SaveLastFrame("usereditor_sample_fonts_question").empty());
+    });
+    ThenWaitFor(kUcEdSave);
+    ThenClick(kEscapeId);
+    RunSession([] { UserCampaignEditorScreen(kSlot); }, kUcEdSave);
+}
+
+} // namespace

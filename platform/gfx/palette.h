@@ -33,7 +33,10 @@ inline std::array<std::array<uint8_t, 3>, 256> GamePalette() {
     std::array<Rgb, 256> pal{};
     // Dark faces and panels: every text ink of the game is a light one, and the message bar,
     // the help line and the panels share the inks, so the bar's black and the faces both carry them.
-    Ramp(pal, 1, 9, {16, 16, 20}, {160, 160, 166});
+    // The faces (6, and 4 pressed) stay dark enough that the inert ink 15 of menu titles and labels
+    // reads on them; the light edges (7 to 9) keep the bevel.
+    Ramp(pal, 1, 6, {10, 10, 14}, {52, 52, 58});
+    Ramp(pal, 7, 3, {96, 96, 102}, {160, 160, 166});
     pal[10] = {244, 240, 220}; // plain text
     pal[11] = {190, 215, 255}; // menu item: pale blue, on the faces and on black alike
     pal[12] = {40, 44, 56};
