@@ -176,6 +176,22 @@ TEST(ShapeReader, RunsPastTheWidthAreDroppedAndUncoveredPixelsAreTransparent) {
     EXPECT_EQ(p.bmp[54 + 4 * 14 + 2], 255);
 }
 
+// The bitmap is as wide as the head's second number: one-pixel-wide icons give bitmaps without
+// columns, and heads of no width or height at all (damaged files) give empty bitmaps too.
+TEST(ShapeReader, AHeadOfNoWidthOrHeightGivesAnEmptyBitmap) {
+    struct Case {
+        int a, b;
+    } cases[] = {{2, 0}, {0, 0}, {0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
+        const Picture p = Decode(Record(c.a, c.b, 0, 0, 0, c.a, {3, 5, 0, 3, 5, 0, 3, 5, 0}));
+        const Bitmap b{c.b, c.a, &p};
+        EXPECT_EQ(b.Width(), c.b);
+        EXPECT_EQ(b.Height(), c.a);
+        EXPECT_EQ(p.bmp.size(), gfx::kBmpHeaderBytes + gfx::BmpRowBytes(c.b) * size_t(c.a));
+    }
+}
+
 TEST(ShapeReader, AForgedHeadReservesNothing) {
     Picture p;
     std::string error;
