@@ -201,6 +201,31 @@ TEST_F(MainWindow, ChangeUnitDataThroughItsWindow) {
     EXPECT_FALSE(main->isVisible());
 }
 
+// A click on the class filter, ticking or unticking it, also ticks the problem unit filter.
+TEST_F(MainWindow, TheClassFilterTicksTheProblemUnitFilterAtEveryClick) {
+    LoadFixture();
+    gUnit[kUnitRifles].oobEntry = kEmptyEntry;
+    main->fixer->ClearReportGrid();
+    main->fixer->FillReportGrid();
+    main->RefreshGrid();
+    main->SpeedButtonCUD->click();
+    TFormCUD& cud = *main->FormCUD;
+    ASSERT_FALSE(cud.CheckBoxShowProblemUnits->isChecked());
+    cud.CheckBoxShowOnlyProblemClasses->click();
+    EXPECT_TRUE(cud.CheckBoxShowProblemUnits->isChecked());
+    ASSERT_EQ(cud.ListBoxTargetTypes->count(), 1);
+    EXPECT_EQ(cud.ListBoxTargetTypes->item(0)->text(),
+              QStringLiteral("Rifle Squad  - Class: 068 Rifle Squad"));
+    cud.CheckBoxShowProblemUnits->click();
+    EXPECT_EQ(cud.ListBoxTargetTypes->count(), 0) << "with every unit listed no class is marked";
+    cud.CheckBoxShowOnlyProblemClasses->click();
+    EXPECT_FALSE(cud.CheckBoxShowOnlyProblemClasses->isChecked());
+    EXPECT_TRUE(cud.CheckBoxShowProblemUnits->isChecked());
+    EXPECT_EQ(cud.CheckListBoxUnit->item(0)->text(), QStringLiteral("000 -Non Problem Unit-"));
+    EXPECT_GT(cud.ListBoxTargetTypes->count(), 1);
+    cud.BitBtnClose->click();
+}
+
 TEST_F(MainWindow, FormationsEditorOpensOnTheLoadedScenario) {
     LoadFixture();
     TFormFormeditor& f = *main->FormFormeditor;
