@@ -304,6 +304,7 @@ TEST_F(MainWindow, AltTTestsEverySlot) {
               QStringLiteral(
                   "Start Run\n===\n\nProblem Found in scenario 4  --- Window test\n\n===\nRun Complete"));
     EXPECT_EQ(main->LabelLoaded->text(), QString::fromStdString(SlotText(0)));
+    Save(errors, "ScenarioUtility.ScenarioErrorsList");
 }
 
 } // namespace
