@@ -330,7 +330,8 @@ TEST_F(MapDrawTest, AircraftThrowShadowsOnlyAboveTheGround) {
 
 namespace {
 
-// Every sample icon drawn once on a sheet of cells: each icon of the sample classes shows a shape.
+// Every sample icon drawn once on a sheet of cells: each shows the shapes the icon table names,
+// which the sample folder holds, those of one shape (4, 10, 23) and their own sets (7) among them.
 TEST_F(MapDrawTest, SampleIconsAllDrawSomething) {
     SetMapZoom(2);
     gViewX = gViewY = 0;
@@ -340,10 +341,7 @@ TEST_F(MapDrawTest, SampleIconsAllDrawSomething) {
         const int before = CountPixels(MapPixels(), 0);
         DrawUnitShape(c, r, gIconShapes[icon][0], 0, 0, 1);
         DrawUnitShape(c, r, gIconShapes[icon][1], 30, 0, 1);
-        // Icons 4 and 10 take their shapes from the built-in table's own entries.
-        if (icon != 4 && icon != 10) {
-            EXPECT_LT(CountPixels(MapPixels(), 0), before - 20) << "icon " << icon;
-        }
+        EXPECT_LT(CountPixels(MapPixels(), 0), before - 20) << "icon " << icon;
     }
     RefreshScreenForPane(0);
     testkit::SaveLastFrame("sample_icons");

@@ -115,7 +115,8 @@ void ResetEditor() {
     InitPasteBuffers();
     pasteOptions = PasteOptions{};
     paster = PasterDialog{};
-    deleteAllDialog.FormCreate();
+    // As before the program creates the delete dialog, whose creation sets it up.
+    deleteAllDialog = DeleteAllDialog{};
 }
 
 std::string GameFolderOf(const std::string& currentFolder) {

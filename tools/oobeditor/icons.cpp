@@ -17,16 +17,11 @@ std::string graphicsFolder;
 
 namespace {
 
-// The icon sets hold a hull shape 2n and a turret shape 2n + 1 for icon n, as the game's own icon
-// table has them; the icons named here have a single shape.
+// The game's icon table, but for icon 4, which the editor previews without the turret the game
+// draws on it.
 std::array<IconShapes, kUnitIcons> BuildIconTable() {
-    std::array<IconShapes, kUnitIcons> t{};
-    for (int i = 0; i < kUnitIcons; ++i)
-        t[size_t(i)] = {int16_t(2 * i), int16_t(2 * i + 1)};
-    t[4] = {8, -1};
-    t[10] = {19, -1};
-    t[23] = {700, -1};
-    t[8383] = {18897, -1};
+    std::array<IconShapes, kUnitIcons> t = kUnitIconShapes;
+    t[4].turret = -1;
     return t;
 }
 

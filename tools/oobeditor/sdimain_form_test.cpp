@@ -23,6 +23,7 @@
 #include "sampledata/generator.h"
 #include "testkit/testkit.h"
 #include "tools/oobeditor/about_form.h"
+#include "tools/oobeditor/bulkedits_form.h"
 #include "tools/oobeditor/editor.h"
 #include "tools/oobeditor/formationpage_form.h"
 #include "tools/oobeditor/formsearch_form.h"
@@ -243,6 +244,45 @@ TEST_F(MainWindow, TheCheckingWindowOpensOnceFromTheMenu) {
     window->FormFormSearch->Button1->click();
     EXPECT_FALSE(window->FormFormSearch->isVisible());
     EXPECT_TRUE(window->Findform->isEnabled());
+}
+
+// The dialog the program makes at its start: nation 0 with its name and both boxes ticked; Quit
+// deletes nothing, Delete with Yes deletes the nation typed, and the dialog keeps it for next time.
+TEST_F(MainWindow, DeleteAllMarkedOpensAsTheProgramMadeItAndKeepsItsNation) {
+    Open(4);
+    ASSERT_FALSE(gTables.units[1].name.empty());
+    TFormDeleteAll* dialog = window->FormDeleteAll;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(dialog->NationEdit->text(), "0");
+        EXPECT_EQ(dialog->NationName->text(), "Unknown"); // nation 0 has no name
+        EXPECT_TRUE(dialog->DeleteUnits->isChecked());
+        EXPECT_TRUE(dialog->DeleteFormations->isChecked());
+        QApplication::processEvents();
+        EXPECT_EQ(CutTexts(dialog), std::vector<std::string>{});
+        dialog->grab().save(forms::PathToQt(testkit::FramesDir() + "/OobEditor.DeleteAllMarked.png"));
+        dialog->QuitBtn->click();
+    });
+    window->DeleteAllMarked1->trigger();
+    EXPECT_FALSE(gTables.units[1].name.empty());
+
+    QTimer::singleShot(0, [&] {
+        Type(dialog->NationEdit, "4");
+        EXPECT_EQ(dialog->NationName->text(), forms::ToQt(NationName(4)));
+        dialog->DeleteFormations->click();
+        boxes.Answer(forms::BoxAnswer::Yes);
+        dialog->BitBtn1->click();
+    });
+    window->DeleteAllMarked1->trigger();
+    EXPECT_EQ(boxes.Log().back(), "Confirm Delete: Really delete these items?");
+    EXPECT_TRUE(gTables.units[1].name.empty());
+    EXPECT_FALSE(gTables.formations[1].name.empty());
+
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(dialog->NationEdit->text(), "4");
+        EXPECT_FALSE(dialog->DeleteFormations->isChecked());
+        dialog->QuitBtn->click();
+    });
+    window->DeleteAllMarked1->trigger();
 }
 
 TEST_F(MainWindow, TheLbmPickStartsAtTheBoxAndTakesThePictureChosen) {

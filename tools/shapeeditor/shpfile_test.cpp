@@ -108,9 +108,20 @@ TEST_F(ShapeEditorFiles, TheIndexTakesUpToTenThousandImagesAndTheLargestHead) {
     EXPECT_EQ(ReadShapeIndex(Put("three.shp", file(3)), a, b), IndexResult::Loaded);
     EXPECT_EQ(a, 40);
     EXPECT_EQ(b, 9);
-    Bytes cut = file(3);
-    cut.resize(20);
-    EXPECT_EQ(ReadShapeIndex(Put("cut.shp", cut), a, b), IndexResult::TableBeyondFile);
+    // The table of 3 entries ends at byte 32: a file that ends there holds it, a shorter one does not.
+    struct Cut {
+        size_t size;
+        IndexResult result;
+    } cuts[] = {{32, IndexResult::Loaded},
+                {31, IndexResult::TableBeyondFile},
+                {24, IndexResult::TableBeyondFile},
+                {20, IndexResult::TableBeyondFile}};
+    for (const Cut& c : cuts) {
+        Bytes cut = file(3);
+        cut.resize(c.size);
+        EXPECT_EQ(ReadShapeIndex(Put("cut.shp", cut), a, b), c.result) << c.size;
+    }
+    EXPECT_EQ(ShapeIndex.count, 3u);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ReadShapeIndex(folder.Path() + "/none.shp", a, b), IndexResult::CannotOpen);
     EXPECT_EQ(boxes.Log(), std::vector<std::string>{"Sorry, an error!: Could not open file " + folder.Path() +

@@ -73,6 +73,7 @@ struct BatchResult {
     int done = 0, skipped = 0, failed = 0;
     bool stopped = false;
     std::vector<std::string> notes;
+    std::vector<std::string> failedFiles; // the names of the files that failed, in batch order
 };
 
 class CostCalculator {
