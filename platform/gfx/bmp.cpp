@@ -35,9 +35,11 @@ std::vector<uint8_t> BuildBmp8(int width, int height, const uint8_t* pixels, siz
     Put16(h + 28, 8);
     Put32(h + 34, uint32_t(image));
     std::memcpy(h + 54, bgr0, 1024);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(h + kBmpHeaderBytes + size_t(height - 1 - y) * row, pixels + size_t(y) * pitch,
-                    size_t(width));
+    // A picture 0 pixels wide has rows of no bytes (and may come without a pixel buffer at all).
+    if (width > 0)
+        for (int y = 0; y < height; ++y)
+            std::memcpy(h + kBmpHeaderBytes + size_t(height - 1 - y) * row, pixels + size_t(y) * pitch,
+                        size_t(width));
     return out;
 }
 

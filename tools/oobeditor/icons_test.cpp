@@ -176,6 +176,15 @@ TEST(ShapeReader, RunsPastTheWidthAreDroppedAndUncoveredPixelsAreTransparent) {
     EXPECT_EQ(p.bmp[54 + 4 * 14 + 2], 255);
 }
 
+TEST(ShapeReader, AHeadOfNoWidthGivesABitmapOfNoColumns) {
+    // The second value of the head is the width: 0 leaves rows of no bytes, whatever the codes say.
+    const Picture p = Decode(Record(5, 0, 0, 0, 0, 4, {2, 7, 0}));
+    const Bitmap b{0, 5, &p};
+    EXPECT_EQ(b.Width(), 0);
+    EXPECT_EQ(b.Height(), 5);
+    EXPECT_EQ(p.bmp.size(), gfx::kBmpHeaderBytes);
+}
+
 TEST(ShapeReader, AForgedHeadReservesNothing) {
     Picture p;
     std::string error;
