@@ -179,6 +179,8 @@ def tool_seeds(s):
     for path in find(s.sample, "campaigns/ucamp*.dat"):
         s.put("camputil_convert", os.path.basename(path) + ".dos", dos_campaign(read(path)))
         s.put("camputil_convert", os.path.basename(path), read(path))
+    s.put("camputil_slots", "MarchwrightTRV.INI", b"[Form]\r\nCampaignsConvertSourceDir=C:\\dos\\\r\n"
+          b"CampaignsRenumberSourceDir=Default\r\n")
     for i, path in enumerate(find(s.sample, "game data/oobs/obat*.obf")):
         s.put("unitcost_costcalc", os.path.basename(path), bytes([0 if i % 2 else 4]) + patches(read(path)))
     s.put("unitcost_costcalc", "scales_lines.sss", b"\x01" + b"40\n" * 256)
