@@ -75,10 +75,10 @@ class Seeds:
 def oob_seeds(s):
     oobs = "game data/oobs/obat*.obf"
     s.files("oob", oobs, transform=lambda p, d: patches(d))
-    # The editor's two bytes in front: what runs after the save (the dumps, the second round; each
-    # on for half of the seeds), and the nation.
+    # The editor's two bytes in front: what runs after the save (the dumps, the second round; on for
+    # the first seeds only, so that most runs stay quick), and the nation.
     for i, path in enumerate(find(s.sample, oobs)):
-        flags = (0x80 if i % 2 == 0 else 0) | (0x40 if i % 4 < 2 else 0)
+        flags = (0xC0, 0x80, 0x40)[i] if i < 3 else 0
         s.put("oobeditor_oobfile", os.path.basename(path),
               bytes([flags, nation_of(path) % 100]) + patches(read(path)))
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "testkit/fuzz/fuzzkit.h"
@@ -95,15 +96,24 @@ constexpr Column kInterpreted[] = {
     {174080, 1, 1000},
 };
 
-// Which bytes a save may change: the comment and the slots 1 and up of the interpreted columns.
-std::vector<uint8_t> InterpretedBytes() {
+// The spans of bytes a save must leave as they were: all but the comment and the slots 1 and up of
+// the interpreted columns.
+std::vector<std::pair<size_t, size_t>> KeptSpans() {
     std::vector<uint8_t> mask(kOobFileSize, 0);
     for (uint32_t i = 0; i < 80; ++i)
         mask[i] = 1;
     for (const Column& c : kInterpreted)
         for (uint32_t i = c.start + c.width; i < c.start + c.width * uint32_t(c.entries); ++i)
             mask[i] = 1;
-    return mask;
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (size_t i = 0; i < mask.size();) {
+        size_t end = i;
+        while (end < mask.size() && mask[end] == mask[i])
+            ++end;
+        if (!mask[i]) spans.emplace_back(i, end - i);
+        i = end;
+    }
+    return spans;
 }
 
 void Save() {
@@ -121,7 +131,7 @@ bool Trimmed(const std::string& name) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::vector<uint8_t> interpreted = InterpretedBytes();
+    static const std::vector<std::pair<size_t, size_t>> kept = KeptSpans();
     // Kept between runs: a fresh 191 KB buffer each time costs more than the patches.
     static std::vector<uint8_t> file(kOobFileSize), once(kOobFileSize);
     if (size < 2) return 0;
@@ -141,8 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Save();
     once = gImage.bytes;
-    for (size_t i = 0; i < kOobFileSize; ++i)
-        if (!interpreted[i] && once[i] != file[i]) __builtin_trap();
+    for (const auto& [at, length] : kept)
+        if (std::memcmp(once.data() + at, file.data() + at, length) != 0) __builtin_trap();
     if (data[0] & 0x40) {
         if (!DecodeImage(once)) __builtin_trap();
         Save();
