@@ -139,10 +139,9 @@ def text_seeds(s):
     s.files("settings", "game data/sounds/sounds.ini", front=b"\x03")
     s.files("mapeditor_shell", "game data/vaskgame.ini")
     # The readers look every key up in the whole file, so a run takes as long as the file is: the
-    # whole settings file of the editor, and its first kilobyte of each section.
+    # first kilobyte of each section of the editor's settings file.
     for names in find(s.sample, "oobsmith/ostrv.ini"):
-        s.put("oobeditor_names", "OSTRV.ini", read(names))
-        s.put("oobeditor_names", "OSTRV_short.ini", short_sections(read(names)))
+        s.put("oobeditor_names", "OSTRV.ini", short_sections(read(names)))
         for ini in find(s.sample, "game data/vaskgame.ini"):
             s.put("controlpanel_settings", "vaskgame_ostrv.ini", read(ini) + PART + short_sections(read(names)))
             s.put("controlpanel_settings", "vaskgame.ini", read(ini))
