@@ -17,7 +17,7 @@ set -euo pipefail
 build=$1 source=$2 frames=$3
 if [ -z "${VASK_XVFB_INNER:-}" ]; then
   export VASK_XVFB_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec bash "$source/scripts/with-display" -- bash "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 work=$(mktemp -d)

@@ -13,7 +13,7 @@ set -euo pipefail
 program=$1 sample=$2 frames=$3 session=${4:-OobEditor.Session}
 if [ -z "${VASK_XVFB_INNER:-}" ]; then
   export VASK_XVFB_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../scripts/with-display" -- bash "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
