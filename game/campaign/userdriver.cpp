@@ -162,7 +162,7 @@ bool BuildBattle(int16_t slot, int16_t n, bool& fixedCoreStart) {
 // end-of-battle check ends.
 void TurnLoop(int16_t n) {
     ScenarioRecord& s = gScenario;
-    auto withinLength = [&s] { return s.length == 0 || s.turn <= s.length; };
+    auto withinLength = [&] { return s.length == 0 || s.turn <= s.length; };
     bool goesOn = true;
     do {
         TakeNodeMapFlags(n);
