@@ -29,9 +29,16 @@ TEST_F(HitChanceTest, AccuracyAtRangeFallsFromFourNinetyToTen) {
 }
 
 TEST_F(HitChanceTest, AccuracyAtRangeRulesOfWeaponKinds) {
-    // Warhead size 1 beyond 8 hexes keeps 64 % of a = 100: 250 - (90 - 64) x 240 / (200 - 64).
+    // Warhead size 1 (a = 100) loses 20 % above 4 hexes and 20 % more above 8: at 4 the whole 100,
+    // 250 + 60 x 240 / 100; at 5 and 8 a = 80, 250 + (80 - 10 r) x 240 / 80; at 9 a = 64,
+    // 250 - (90 - 64) x 240 / (200 - 64).
     PutWeapon(1, 1, 1, 10, 20);
-    EXPECT_EQ(AccuracyAtRange(1, 9), 205);
+    struct Band {
+        int16_t range;
+        int32_t want;
+    } bands[] = {{4, 394}, {5, 340}, {8, 250}, {9, 205}};
+    for (const Band& b : bands)
+        EXPECT_EQ(AccuracyAtRange(1, b.range), b.want) << "range " << b.range;
     // Guided: inside the minimum range refused, below twice it a quarter, else a half.
     PutWeapon(2, 13, 3, 20, 40).sabotRange = 3;
     EXPECT_EQ(AccuracyAtRange(2, 2), -3);
@@ -164,6 +171,22 @@ TEST_F(ShotAtTruckTest, RangeZeroCountsAsOne) {
     ScriptedRandom random({Below(100, 10), Below(51, 50), Below(51, 50), Below(4, 3)});
     EXPECT_EQ(Chance(1), 24);
     EXPECT_EQ(random.Errors(), "");
+}
+
+// A chance that comes out below the firer's shots at the target + 2 is raised to that floor.
+TEST_F(ShotAtTruckTest, ChanceIsAtLeastTheShotsAtTheTargetPlusTwo) {
+    gPref.PREF_HIT0 = 1; // the score comes to 0 %
+    gHitChancePreview = 1;
+    struct Case {
+        uint8_t shots;
+        int16_t want;
+    } cases[] = {{0, 2}, {1, 3}, {4, 6}, {20, 22}};
+    for (const Case& c : cases) {
+        gUnit[0].rangingCount = c.shots;
+        ScriptedRandom random({});
+        EXPECT_EQ(Chance(), c.want) << int(c.shots) << " shots";
+        EXPECT_EQ(random.Errors(), "");
+    }
 }
 
 TEST_F(ShotAtTruckTest, SidePreferenceScalesBeforeTheMinimums) {

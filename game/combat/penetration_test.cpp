@@ -39,6 +39,28 @@ TEST_F(PenetrationTest, ExpectedArmourPiercingFallsToAThirdAtMaximumRange) {
     EXPECT_EQ(ExpectedPenetration(1, 10, kAmmoHEAT), 0);
 }
 
+// An off-map aircraft weapon with a warhead below 3 measures its range ten times larger, up to its
+// maximum; with 3 or more it measures the range itself, like any other weapon. AP 30, range 30:
+// (2 x 30 x (30 - R) / 30 + 30) / 3.
+TEST_F(PenetrationTest, SmallAircraftWeaponsMeasureRangeTenTimesLarger) {
+    struct Case {
+        uint8_t weaponClass, warhead;
+        int16_t range, want;
+    } cases[] = {
+        {11, 1, 1, 23}, // R 10
+        {11, 2, 1, 23}, // R 10
+        {11, 2, 5, 10}, // R 50, held at 30
+        {11, 3, 1, 29}, // R 1
+        {11, 4, 5, 26}, // R 5
+        {6, 2, 1, 29},  // not an aircraft weapon: R 1
+    };
+    for (const Case& c : cases) {
+        PutWeapon(1, c.weaponClass, c.warhead, 10, 30).penetration[kAmmoAP] = 30;
+        EXPECT_EQ(ExpectedPenetration(1, c.range, kAmmoAP), c.want)
+            << "class " << int(c.weaponClass) << " warhead " << int(c.warhead) << " range " << c.range;
+    }
+}
+
 TEST_F(PenetrationTest, RefusedKindsAndIndexes) {
     Gun(1, 3, 30, 5, 30, 40, 20);
     EXPECT_EQ(PenetrationAtRange(500, 1, kAmmoAP), 0);

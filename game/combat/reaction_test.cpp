@@ -56,6 +56,21 @@ TEST_F(ReactionTest, HiddenTankHoldsFireAtDistantTruck) {
     }
 }
 
+// A reactor answers a target at exactly its firing range, not one a hex beyond it.
+TEST_F(ReactionTest, ReactsOutToItsFiringRangeAndNoFurther) {
+    for (auto [range, fires] : {std::pair<uint8_t, bool>{6, true}, {5, true}, {4, false}}) {
+        SetUp();
+        Weapons();
+        Tank(0, 0, 10, 20, true).engageRange = range;
+        PutReactor(1, 1, 27, 15, 20); // a truck 5 hexes off, near enough to threaten a hidden tank
+        const int16_t result = ReactToSighting(0, 1);
+        EXPECT_EQ(FiredAt(0, 1), fires) << "firing range " << int(range);
+        if (!fires) {
+            EXPECT_EQ(result, 0) << "firing range " << int(range);
+        }
+    }
+}
+
 // A tank answers an infantry anti-tank team whose weapon gets through its side armour, and holds
 // fire at the same team armed with rifles only.
 TEST_F(ReactionTest, TankAnswersAntiTankTeamThatCanHurtIt) {
@@ -161,9 +176,9 @@ TEST_F(ReactionTest, AutocannonHoldsFireAtJets) {
 TEST_F(ReactionTest, SlotChoices) {
     Weapons();
     PutReactor(0, 0, 1, 10, 20);
-    Arm(0, 0, 2, 20);  // rifle, range 8
-    Arm(0, 1, 4, 5);   // LAW, range 20
-    Arm(0, 2, 5, 0);   // AA cannon without rounds
+    Arm(0, 0, 2, 20); // rifle, range 8
+    Arm(0, 1, 4, 5);  // LAW, range 20
+    Arm(0, 2, 5, 0);  // AA cannon without rounds
     PutReactor(1, 1, 1, 13, 20);
     EXPECT_EQ(BestReactionSlot(0, 1), 1) << "the longest reach among slots with rounds";
     gUnit[0].weaponActive[1] = 0;

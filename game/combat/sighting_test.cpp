@@ -193,6 +193,62 @@ TEST_F(SightingTest, SpottingValue) {
     EXPECT_EQ(SpottingValue(2, 1), 0);
 }
 
+// The same squad with hidden fire on and off: only a unit that has fired (signature above 0) gives
+// itself away when hidden fire is off.
+TEST_F(SightingTest, HiddenFireOffRevealsOnlyAUnitThatHasFired) {
+    PutUnit(0, 0, 1, 10, 20);
+    UnitRecord& t = PutUnit(1, 1, 1, 15, 20);
+    t.size = 3;
+    t.experience = 60;
+    gLoc[1].hidden = 1;
+    struct Case {
+        int16_t hiddenFire;
+        uint8_t signature;
+        int32_t want;
+    } cases[] = {{1, 0, 2812}, {0, 0, 2812}, {1, 1, 562}, {0, 1, 0}, {0, 3, 0}};
+    for (const Case& c : cases) {
+        gPref.PREF_HIDDEN_FIRE = c.hiddenFire;
+        t.fireSignature = c.signature;
+        EXPECT_EQ(ConcealmentValue(0, 1), c.want)
+            << "hidden fire " << c.hiddenFire << " signature " << int(c.signature);
+    }
+}
+
+// How far off its heading an observer of experience 60 (9000, halved for a ground vehicle) still
+// sees a squad 5 hexes east at full value, just inside and just outside each limit.
+TEST_F(SightingTest, SpottingValueByTheTargetsAngleOffTheObserversHeading) {
+    struct Case {
+        const char* what;
+        uint8_t unitClass;
+        bool turretShape;
+        int16_t offHull, offTurret;
+        int32_t want;
+    } cases[] = {
+        {"aircraft", 44, false, 15, 0, 9000},
+        {"aircraft", 44, false, 16, 0, 0},
+        {"tank with turret", 13, true, 90, 30, 4500},
+        {"tank with turret", 13, true, 0, 31, 2250},
+        {"tank with turret", 13, true, 30, 31, 2250},
+        {"tank with turret", 13, true, 31, 31, 1125},
+        {"vehicle without turret", 13, false, 30, 0, 4500},
+        {"vehicle without turret", 13, false, 31, 0, 750},
+        {"infantry", 1, false, 30, 0, 9000},
+        {"infantry", 1, false, 31, 0, 4500},
+    };
+    for (const Case& c : cases) {
+        ResetCombat();
+        UnitRecord& o = PutUnit(0, 0, c.unitClass, 20, 20);
+        o.experience = 60;
+        gLoc[0].shape1 = c.turretShape ? 100 : kNoShape;
+        PutUnit(1, 1, 1, 25, 20);
+        const int16_t b = HexBearing(20, 20, 25, 20);
+        o.hullBearing = uint16_t(NormalizeAngle(int16_t(b + c.offHull)));
+        o.turretBearing = uint16_t(NormalizeAngle(int16_t(b - c.offTurret)));
+        EXPECT_EQ(SpottingValue(0, 1), c.want)
+            << c.what << ", " << c.offHull << " off the hull, " << c.offTurret << " off the turret";
+    }
+}
+
 TEST_F(SightingTest, QuartersTruncateAsTheExtendedProduct) {
     const int32_t values[] = {0,
                               1,

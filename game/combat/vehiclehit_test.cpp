@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/combat/firefixture.h"
 #include "testkit/scripted_random.h"
@@ -108,7 +110,8 @@ TEST_F(VehicleHitTest, HitLocationFrequencies) {
     EXPECT_EQ(parts[kPartTop], 0);
     EXPECT_EQ(faces[kFaceFront], n);
     std::tie(parts, faces) = tally(300, n);
-    EXPECT_NEAR(double(faces[kFaceFront]) / n, 31.0 / 90, 0.015) << faces[0] << " " << faces[1] << " " << faces[2] << " " << faces[3] << " " << faces[4];
+    EXPECT_NEAR(double(faces[kFaceFront]) / n, 31.0 / 90, 0.015)
+        << faces[0] << " " << faces[1] << " " << faces[2] << " " << faces[3] << " " << faces[4];
     std::tie(parts, faces) = tally(315, n); // 45 degrees off: the front takes r >= 45 of 1..90
     EXPECT_NEAR(double(faces[kFaceFront]) / n, 46.0 / 90, 0.015);
     EXPECT_NEAR(double(faces[kFaceSide] + faces[kFaceOtherSide]) / n, 44.0 / 90, 0.015);
@@ -242,7 +245,8 @@ TEST_F(VehicleHitTest, ARunningGearHitNeverHurtsTheCrew) {
         if (!WasPrinted("NON-PENETRATING hit by Gun")) continue;
         ++gear;
         EXPECT_EQ(int(t.men), 4) << "seed " << seed;
-        EXPECT_TRUE(WasPrinted("No Effect") || (WasPrinted("IMMOBILISED") && t.speed == 0)) << "seed " << seed;
+        EXPECT_TRUE(WasPrinted("No Effect") || (WasPrinted("IMMOBILISED") && t.speed == 0))
+            << "seed " << seed;
     }
     EXPECT_GT(gear, 30);
 }
@@ -340,6 +344,55 @@ TEST_F(VehicleHitTest, AFortificationLosesMenToHeItStops) {
         EXPECT_NE(int(f.status), kStatusDestroyed);
     }
     EXPECT_GT(hurt, 20);
+}
+
+// A round whose penetration equals the armour gets through, but only one that exceeds it may destroy
+// the vehicle outright (with survivability 0 it always does); one below it has no effect. A sabot
+// round of 10 at 3 hexes head on: no slope, no margin roll, usually 10 (a gain of 1 or more
+// survives one time in nine).
+TEST_F(VehicleHitTest, PenetrationAgainstArmourAtAndAroundEquality) {
+    int equal = 0, below = 0, above = 0;
+    for (uint8_t plate : {9, 10, 11})
+        for (uint32_t seed = 1; seed <= 150; ++seed) {
+            ResetFire();
+            SeedTrial(seed);
+            SabotGun().penetration[kAmmoSabot] = 10;
+            UnitRecord& t = Tank(1, 1, 10, 10, 0, plate);
+            t.speed = 0;
+            t.men = 6;
+            t.survivability = 0;
+            Tank(2, 0, 20, 10, 180, 10);
+            Printed().clear();
+            ResolveVehicleHit(1, 3, 3, kAmmoSabot, 2, 50);
+            int pen = -1, arm = -1;
+            for (const std::string& line : Printed()) {
+                const size_t at = line.find("Pen ");
+                if (at != std::string::npos &&
+                    std::sscanf(line.c_str() + at, "Pen %d Arm %d", &pen, &arm) == 2)
+                    break;
+            }
+            ASSERT_EQ(arm, plate) << "seed " << seed;
+            const uint16_t wreck = gLoc[kObjWreckFirst + 1].shape0;
+            const bool killedOutright = gLoc[kObjWreckFirst + 1].x >= 0 && wreck >= 1467 && wreck <= 1469;
+            const std::string at = "pen " + std::to_string(pen) + " arm " + std::to_string(arm) + " seed " +
+                                   std::to_string(seed);
+            if (pen < arm) {
+                ++below;
+                EXPECT_TRUE(WasPrinted("No Effect")) << at;
+                EXPECT_EQ(int(t.men), 6) << at;
+            } else if (pen == arm) {
+                ++equal;
+                EXPECT_FALSE(WasPrinted("No Effect")) << at;
+                EXPECT_FALSE(killedOutright) << at;
+            } else {
+                ++above;
+                EXPECT_TRUE(killedOutright) << at;
+                EXPECT_EQ(int(t.status), kStatusDestroyed) << at;
+            }
+        }
+    EXPECT_GT(equal, 50);
+    EXPECT_GT(below, 50);
+    EXPECT_GT(above, 50);
 }
 
 TEST_F(VehicleHitTest, BurstsPassAircraftByAndHelicoptersTwiceInThree) {
