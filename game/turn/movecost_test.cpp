@@ -306,6 +306,31 @@ TEST_F(MoveCostTest, TopAndBottomRowsAreClosedTheOuterColumnsOpen) {
     EXPECT_EQ(MoveCost(20, 20, 1000, 0), kImpassable);
 }
 
+// The top and bottom rows are closed on every kind of ground, and the rows next to them are open:
+// on plain ground as in rough, swamp or a stone building (a foot unit pays 2, 3, 3, 3).
+TEST_F(MoveCostTest, TopAndBottomRowsAreClosedOnEveryKindOfGround) {
+    struct Ground {
+        const char* name;
+        uint32_t flags;
+        int16_t cost;
+    } grounds[] = {{"open", 0, 2},
+                   {"rough", kHexRough, 3},
+                   {"swamp", kHexSwamp, 3},
+                   {"stone building", kHexBuilding, 3}};
+    PutUnit(0, 0, 1, 20, 20);
+    for (const Ground& g : grounds) {
+        const struct {
+            int16_t y, want;
+        } rows[] = {
+            {0, kImpassable}, {1, g.cost}, {int16_t(gMaxY - 2), g.cost}, {int16_t(gMaxY - 1), kImpassable}};
+        for (const auto& r : rows) {
+            Hex(20, r.y).flags = g.flags;
+            EXPECT_EQ(MoveCost(20, r.y, 0, 0), r.want) << g.name << " on row " << r.y;
+            EXPECT_EQ(MoveCost(20, r.y, 0, 1), r.want) << g.name << " on row " << r.y << ", moving";
+        }
+    }
+}
+
 // A computer side pays 20 more where it knows of a charge, own or spotted; its engineers do not,
 // and a hovercraft cannot take the surcharge at all.
 TEST_F(MoveCostTest, KnownChargesForTheComputerSide) {

@@ -61,11 +61,16 @@ TEST_F(OffMapTest, FiringGunsByClass) {
         uint8_t rate;
         int16_t guns;
     } cases[] = {
-        {31, 8, 8},  {245, 8, 8},           // a salvo launcher fires its rate; 245 as any other class
-        {5, 4, 4},   {5, 5, 6},   {255, 9, 10}, // mortars below 5 tubes fire them, else one more
-        {kClassLightAircraft, 0, 9},         // a light aircraft without a rate gets 9
-        {kClassMineletMrl, 12, 1},           // minelet launchers 1 ...
-        {kClassMineletArty, 1, 1}, {kClassMineletArty, 4, 2}, {kClassMineletArty, 12, 3}, // ... artillery 1..3
+        {31, 8, 8},
+        {245, 8, 8}, // a salvo launcher fires its rate; 245 as any other class
+        {5, 4, 4},
+        {5, 5, 6},
+        {255, 9, 10},                // mortars below 5 tubes fire them, else one more
+        {kClassLightAircraft, 0, 9}, // a light aircraft without a rate gets 9
+        {kClassMineletMrl, 12, 1},   // minelet launchers 1 ...
+        {kClassMineletArty, 1, 1},
+        {kClassMineletArty, 4, 2},
+        {kClassMineletArty, 12, 3}, // ... artillery 1..3
         {kOffMapArtyClass, 12, 12},
     };
     for (const Case& c : cases) {
@@ -89,23 +94,26 @@ TEST_F(OffMapTest, EmptySlotPredicate) {
 
 TEST_F(OffMapTest, DelayCounterHoldsBackGuns) {
     // Each gun is one FireWeapon call, each call spends one round.
+    // A counter of 6 or more is a mission not yet due: nothing fires and the counter stays.
     struct Case {
         uint8_t counter;
         int16_t shots;
-    } cases[] = {{0, 4}, {2, 2}, {5, 1}};
+        uint8_t left;
+    } cases[] = {{0, 4, 0}, {2, 2, 0}, {5, 1, 0}, {6, 0, 6}, {7, 0, 7}};
     for (const Case& c : cases) {
         SetUp();
         UnitRecord& u = Battery(0, 1, 4);
         u.missionTimer = c.counter;
         ResolveOffMapSupport(1);
         EXPECT_EQ(200 - u.ammo[0][kAmmoHE], c.shots) << int(c.counter);
-        EXPECT_EQ(u.missionTimer, 0);
+        EXPECT_EQ(u.missionTimer, c.left) << int(c.counter);
+        EXPECT_EQ(int(u.fireOrder), int(kOrderBombard)) << int(c.counter);
     }
 }
 
 TEST_F(OffMapTest, MissionsDroppedOrKept) {
     UnitRecord& over = Battery(0, 1, 4);
-    over.rangingCount = 5; // more volleys than guns
+    over.rangingCount = 5;                // more volleys than guns
     UnitRecord& smoke = Battery(1, 1, 4); // no smoke rounds: dropped, however much HE it holds
     smoke.fireOrder = kOrderSmoke;
     smoke.smokeAmmo = 0;
@@ -155,7 +163,8 @@ TEST_F(OffMapTest, PassRestoresMessageDelay) {
 
 TEST_F(OffMapTest, ExplosionQueueShowsAtMost49) {
     gQueuedExplosions.count = 0;
-    for (int i = 0; i < 60; ++i) QueueExplosion(int16_t(i), 1, 1513, 1, 0);
+    for (int i = 0; i < 60; ++i)
+        QueueExplosion(int16_t(i), 1, 1513, 1, 0);
     EXPECT_EQ(gQueuedExplosions.count, kQueuedExplosionsShown);
     EXPECT_EQ(gQueuedExplosions.entry[48].x, 48);
     EXPECT_EQ(gQueuedExplosions.entry[49].x, 59); // overwritten by every later shell

@@ -246,6 +246,18 @@ TEST_F(PathTest, AComputerSideRoutesAroundItsOwnWrecks) {
     EXPECT_FALSE(RouteContains(n, 10, 10));
 }
 
+// Only abandoned and destroyed units of the computer's side count twice: a routed one is still a unit
+// that will move off, and counts once like any other.
+TEST_F(PathTest, OnlyTheComputersAbandonedAndDestroyedUnitsCountTwice) {
+    gCompSide = 0;
+    const int16_t want[] = {1, 1, 1, 1, 2, 2, 2}; // by status: Ready .. Destroyed-Burning
+    for (int16_t status = 0; status <= 6; ++status)
+        PutUnit(status, 0, 13, int16_t(5 + status), 10).status = uint8_t(status);
+    BuildOccupancyMap(0);
+    for (int16_t status = 0; status <= 6; ++status)
+        EXPECT_EQ(gHexOccupancy[HexIndex(int16_t(5 + status), 10)], want[status]) << "status " << status;
+}
+
 // The search agrees with the written one, entry for entry, on maps of mixed ground, roads,
 // buildings, water, impassable hexes and crowds, for human and computer sides.
 TEST_F(PathTest, AgreesWithTheSortedListSearchOnMixedMaps) {
