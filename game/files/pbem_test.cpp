@@ -152,7 +152,8 @@ TEST_F(StoreTest, AStoreOfTheWrongSizeKeepsItsWholeRecordsAndGetsTheMissingOnesF
     EXPECT_EQ(folder.Read(kSecurityStoreFile).size(), kSecurityStoreBytes);
     ASSERT_TRUE(folder.Write(kSecurityStoreFile, broken));
     ASSERT_TRUE(ReadSecurityRecord(200));
-    EXPECT_EQ(gSecurityRecord[kSecurityCounterWord[kCounterLoads1]], 200 + kSecurityCounterOffset[kCounterLoads1]);
+    EXPECT_EQ(gSecurityRecord[kSecurityCounterWord[kCounterLoads1]],
+              200 + kSecurityCounterOffset[kCounterLoads1]);
     ASSERT_TRUE(folder.Write(kSecurityStoreFile, broken));
     gSecurityRecord[kSecurityCounterWord[kCounterQuits1]] = 7;
     ASSERT_TRUE(WriteSecurityRecord(150));
@@ -389,6 +390,31 @@ TEST_F(TurnFileTest, ANationMissingAtTheStartStaysMissingAndIsChangedOnceItsFile
     EXPECT_EQ(LoadAndCheck(), kSecurityOob2Missing);
     ASSERT_TRUE(folder.Write("game data/oobs/obat002.obf", std::string("SECOND")));
     EXPECT_EQ(LoadAndCheck(), kSecurityOob2Changed);
+}
+
+// The start of a new battle (phase 6) and of a PBEM campaign battle (phase 11) record the slot, the
+// nations' check values and player 1's folder and clear player 2's; player 2's set-up (phase 1)
+// records only his folder; a turn (phase 3) records none of them.
+TEST_F(TurnFileTest, WhatEachPhaseRecordsInTheSecurityState) {
+    const std::string here = winsys::GetCurrentDirectory();
+    struct Case {
+        uint8_t phase;
+        bool started, secondSetUp;
+    } cases[] = {{6, true, false}, {11, true, false}, {1, false, true}, {3, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.phase));
+        gPbemBlock.slot = 77;
+        gPbemBlock.oobCheck[0] = gPbemBlock.oobCheck[1] = 0;
+        std::snprintf(gPbemBlock.folder1, sizeof gPbemBlock.folder1, "one before");
+        std::snprintf(gPbemBlock.folder2, sizeof gPbemBlock.folder2, "two before");
+        gScenario.phase = c.phase;
+        UpdatePbemSecurityState(kSlot, 0, 0, 0, -1);
+        EXPECT_EQ(gPbemBlock.slot, c.started ? kSlot : 77);
+        EXPECT_EQ(gPbemBlock.oobCheck[0] != 0, c.started);
+        EXPECT_EQ(gPbemBlock.oobCheck[1] != 0, c.started);
+        EXPECT_EQ(std::string(gPbemBlock.folder1), c.started ? here : "one before");
+        EXPECT_EQ(std::string(gPbemBlock.folder2), c.started ? "" : c.secondSetUp ? here : "two before");
+    }
 }
 
 TEST_F(TurnFileTest, TheStoreMirrorsTheCountersAndOnlySecuredGamesTouchIt) {

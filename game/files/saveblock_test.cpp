@@ -1,5 +1,5 @@
-#include "game/files/saveblock.h"
 #include "game/common/upcalls.h"
+#include "game/files/saveblock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <random>
 #include <string>
@@ -66,6 +67,14 @@ TEST_F(PackingTest, PacksTheByteExactCases) {
         {"300 equal bytes", same300, 1, Bytes({0xFF, 0x55, 0xFF, 0x55, 0xAE, 0x55})},
         {"alternating stays raw", alternating, 0, alternating},
         {"two equal bytes stay literal", Bytes({7, 7, 8, 8, 8, 8, 8}), 1, Bytes({2, 7, 7, 0x85, 8})},
+        {"a pair goes on into the literals after it", Bytes({7, 7, 8, 9, 5, 5, 5, 5, 5, 5}), 1,
+         Bytes({4, 7, 7, 8, 9, 0x86, 5})},
+        {"a pair inside literals does not end them", Bytes({1, 2, 2, 4, 3, 3, 3, 3, 3, 3}), 1,
+         Bytes({4, 1, 2, 2, 4, 0x86, 3})},
+        {"a pair at the end is a literal", Bytes({8, 8, 8, 8, 8, 7, 7}), 1, Bytes({0x85, 8, 2, 7, 7})},
+        {"three equal bytes are a run", Bytes({5, 5, 5, 6, 6, 6, 6, 6}), 1, Bytes({0x83, 5, 0x85, 6})},
+        {"three after literals are a run", Bytes({1, 2, 5, 5, 5, 6, 6, 6, 6}), 1,
+         Bytes({2, 1, 2, 0x83, 5, 0x84, 6})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -471,7 +480,8 @@ struct StoredByte {
     size_t at;     // offset in the record, as the record's layout gives it
     uint8_t value; // little-endian: a 16-bit value's low byte first
 };
-void ExpectRecordBytes(const std::vector<uint8_t>& block, size_t recordAt, std::initializer_list<StoredByte> bytes) {
+void ExpectRecordBytes(const std::vector<uint8_t>& block, size_t recordAt,
+                       std::initializer_list<StoredByte> bytes) {
     for (const StoredByte& b : bytes)
         EXPECT_EQ(int(block[recordAt + b.at]), int(b.value)) << "offset 0x" << std::hex << b.at;
 }
@@ -486,7 +496,7 @@ TEST_F(SaveFileTest, StoredRecordsHoldTheirFieldsAtTheLayoutsOffsets) {
     u.unitClass = 59;
     u.icon = 0x1234;
     u.weapon[1] = 0x0105;
-    u.ammo[2][3] = 77; // slot 2, HEAT
+    u.ammo[2][3] = 77;   // slot 2, HEAT
     u.armour[8][1] = 88; // top, against AP
     u.men = 5;
     u.fireOrder = 1001;
@@ -523,21 +533,35 @@ TEST_F(SaveFileTest, StoredRecordsHoldTheirFieldsAtTheLayoutsOffsets) {
 
     // Records of 261, 60 and 40 bytes, one after another in their tables.
     ExpectRecordBytes(StoredBlock(file, 1, sizeof gUnit), 3 * 261,
-                      {{0x00, 'P'}, {0x08, 'V'}, {0x09, 0},    {0x10, 59},   {0x12, 0x34}, {0x13, 0x12},
-                       {0x1c, 0x05}, {0x1d, 0x01}, {0x39, 77},   {0x5f, 88},   {0x74, 5},    {0x7c, 0xE9},
-                       {0x7d, 0x03}, {0x86, 0xCD}, {0x87, 0xAB}, {0x88, 3},    {0x89, 0},    {0xa3, 0x49},
-                       {0xa4, 0x02}, {0xaf, 0xFF}, {0xb0, 0xFF}, {0xb6, 1},    {0xd7, 2},    {0xd8, 0},
+                      {{0x00, 'P'},  {0x08, 'V'},  {0x09, 0},    {0x10, 59}, {0x12, 0x34}, {0x13, 0x12},
+                       {0x1c, 0x05}, {0x1d, 0x01}, {0x39, 77},   {0x5f, 88}, {0x74, 5},    {0x7c, 0xE9},
+                       {0x7d, 0x03}, {0x86, 0xCD}, {0x87, 0xAB}, {0x88, 3},  {0x89, 0},    {0xa3, 0x49},
+                       {0xa4, 0x02}, {0xaf, 0xFF}, {0xb0, 0xFF}, {0xb6, 1},  {0xd7, 2},    {0xd8, 0},
                        {0xfa, 0x21}, {0xfb, 0x43}, {0xfc, 9}});
     ExpectRecordBytes(StoredBlock(file, 35, sizeof gForm), 2 * 60,
-                      {{0x00, '1'}, {0x0a, 'n'}, {0x1a, 0x02}, {0x1b, 0x01}, {0x30, 99}, {0x31, 0},
-                       {0x32, 3}, {0x34, 0xFB}});
+                      {{0x00, '1'},
+                       {0x0a, 'n'},
+                       {0x1a, 0x02},
+                       {0x1b, 0x01},
+                       {0x30, 99},
+                       {0x31, 0},
+                       {0x32, 3},
+                       {0x34, 0xFB}});
     ExpectRecordBytes(StoredBlock(file, 34, sizeof gLeader), 3 * 40,
                       {{0x10, 3}, {0x11, 0}, {0x13, 6}, {0x14, 0xFE}, {0x17, 7}});
     const std::vector<uint8_t> scenario = StoredBlock(file, 37, sizeof gScenario);
     ASSERT_EQ(scenario.size(), 594u);
     ExpectRecordBytes(scenario, 0,
-                      {{0x04, 6}, {0x05, 44}, {0x0a, 44}, {0x10, 12}, {0x13, 33}, {0x89, 'K'}, {0x8d, 'k'},
-                       {0x1bf, 0x02}, {0x1c0, 0x01}, {0x1d7, 1}});
+                      {{0x04, 6},
+                       {0x05, 44},
+                       {0x0a, 44},
+                       {0x10, 12},
+                       {0x13, 33},
+                       {0x89, 'K'},
+                       {0x8d, 'k'},
+                       {0x1bf, 0x02},
+                       {0x1c0, 0x01},
+                       {0x1d7, 1}});
 }
 
 TEST_F(SaveFileTest, ARecorderRecordOfNoBytesGivesAnEmptyChannel) {
@@ -782,6 +806,69 @@ TEST_F(SaveFileTest, PreferencesOfAHumanGameKeepRealismFromTheFileAndInterfaceFr
         EXPECT_EQ(int64_t(gPref.PREF_MUSIC), int64_t(1));
         EXPECT_EQ(int64_t(gPref.PREF_HIT0),
                   int64_t(slot == 6 ? 55 : 150)); // with a computer player all current settings stay
+    }
+}
+
+// Between two humans every realism setting comes from the file and every other word of the record
+// stays as the player has it; with a computer player the whole record stays.
+TEST_F(SaveFileTest, EachRealismSettingOfAHumanGameComesFromTheFile) {
+    const size_t realism[] = {
+        offsetof(PreferencesRecord, PREF_BREAK),       offsetof(PreferencesRecord, PREF_AMMO),
+        offsetof(PreferencesRecord, PREF_COMMAND),     offsetof(PreferencesRecord, PREF_MORALE),
+        offsetof(PreferencesRecord, PREF_SPOTTER),     offsetof(PreferencesRecord, PREF_MOVE_SHOOT),
+        offsetof(PreferencesRecord, PREF_MINES),       offsetof(PreferencesRecord, PREF_COUNTRY_EXP),
+        offsetof(PreferencesRecord, PREF_SPOT0),       offsetof(PreferencesRecord, PREF_SPOT1),
+        offsetof(PreferencesRecord, PREF_HIT0),        offsetof(PreferencesRecord, PREF_HIT1),
+        offsetof(PreferencesRecord, PREF_ROUT0),       offsetof(PreferencesRecord, PREF_ROUT1),
+        offsetof(PreferencesRecord, PREF_TROOP_QUAL0), offsetof(PreferencesRecord, PREF_TROOP_QUAL1),
+        offsetof(PreferencesRecord, PREF_TANK_TOUGH0), offsetof(PreferencesRecord, PREF_TANK_TOUGH1),
+        offsetof(PreferencesRecord, PREF_INF_TOUGH0),  offsetof(PreferencesRecord, PREF_INF_TOUGH1),
+        offsetof(PreferencesRecord, PREF_ARTY_EFFECT), offsetof(PreferencesRecord, PREF_MAP_WIDTH),
+        offsetof(PreferencesRecord, PREF_HIDDEN_FIRE), offsetof(PreferencesRecord, PREF_AIR0),
+        offsetof(PreferencesRecord, PREF_AIR1),        offsetof(PreferencesRecord, PREF_MAP_HEIGHT),
+        offsetof(PreferencesRecord, PREF_POINT0),      offsetof(PreferencesRecord, PREF_POINT1),
+    };
+    // Every 16-bit word gets a value of its own in the file and another now, within what a loaded
+    // record keeps: flags 1 in the file and 0 now, the ranged fields inside their ranges.
+    auto fill = [](int base, int16_t flag, int16_t width, int16_t height, int16_t air) {
+        uint16_t words[sizeof(PreferencesRecord) / 2];
+        for (size_t w = 0; w < std::size(words); ++w)
+            words[w] = uint16_t(base + w);
+        std::memcpy(&gPref, words, sizeof gPref);
+        for (int16_t* f : {&gPref.PREF_MUSIC,       &gPref.PREF_OBJ_FLAGS,   &gPref.PREF_SOUND,
+                           &gPref.PREF_ID_TAG,      &gPref.PREF_HEX_SIDE,    &gPref.PREF_AUTO_RALLY,
+                           &gPref.PREF_ANIMATION,   &gPref.PREF_MOVE_RADIUS, &gPref.PREF_USER_PREF,
+                           &gPref.PREF_BREAK,       &gPref.PREF_AMMO,        &gPref.PREF_COMMAND,
+                           &gPref.PREF_MORALE,      &gPref.PREF_SPOTTER,     &gPref.PREF_MOVE_SHOOT,
+                           &gPref.PREF_MINES,       &gPref.PREF_COUNTRY_EXP, &gPref.PREF_FAST_ART,
+                           &gPref.PREF_HIDDEN_FIRE, &gPref.PREF_AITKHVY})
+            *f = flag;
+        gPref.PREF_SOUND_VOL = gPref.PREF_ANIM_LEVEL = gPref.PREF_DELAY = int16_t(flag + 2);
+        gPref.PREF_MAP_WIDTH = width;
+        gPref.PREF_MAP_HEIGHT = height;
+        gPref.PREF_AIR0 = air;
+        gPref.PREF_AIR1 = int16_t(air + 1);
+        return gPref;
+    };
+    auto words = [](const PreferencesRecord& r, size_t w) {
+        uint16_t v;
+        std::memcpy(&v, reinterpret_cast<const uint8_t*>(&r) + 2 * w, 2);
+        return v;
+    };
+    for (uint8_t computer : {0, 1}) {
+        SCOPED_TRACE(computer ? "with a computer player" : "two humans");
+        FillGame(53);
+        gEmail.computerPlayer[0] = 0;
+        gEmail.computerPlayer[1] = computer;
+        const PreferencesRecord saved = fill(1000, 1, 100, 90, 10);
+        ASSERT_TRUE(WriteSaveFile(kSaveGame, 8, 0, nullptr));
+        const PreferencesRecord current = fill(3000, 0, 150, 180, 30);
+        ASSERT_TRUE(ReadSaveFile(kSaveGame, 8, 0, nullptr));
+        for (size_t w = 0; w < sizeof(PreferencesRecord) / 2; ++w) {
+            const bool fromFile =
+                !computer && std::find(std::begin(realism), std::end(realism), 2 * w) != std::end(realism);
+            EXPECT_EQ(words(gPref, w), words(fromFile ? saved : current, w)) << "record offset " << 2 * w;
+        }
     }
 }
 

@@ -64,6 +64,9 @@ TEST_F(BattleEndTest, BrokenSidesAndTheirObjectives) {
         {"the same with one hex owned: good 12, not broken", 3, 7, 1, 5, 0, 1, 0, 0},
         {"side 1 all gone without a hex: the end", 5, 0, 0, 0, 3, 0, 0, 1},
         {"side 1 broken: 2 of 7 in good order", 5, 0, 0, 2, 5, 0, 0, 1},
+        {"side 0 with exactly a third in good order, 3 of 9: not broken", 3, 6, 0, 5, 0, 1, 0, 0},
+        {"side 0 with 2 of 7 in good order: broken", 2, 5, 0, 5, 0, 0, 1, 0},
+        {"side 1 with exactly a third in good order, 3 of 9: not broken", 5, 0, 0, 3, 6, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -270,9 +273,9 @@ TEST(VictoryLevelTest, TheThresholds) {
         uint32_t s0, s1;
         int l0;
     } cases[] = {
-        {0, 0, 0},       {1, 0, 2},        {100, 799, 1 - 2},   {100, 801, -2},     {799, 100, 1},
-        {800, 100, 2},   {201, 100, 1},    {200, 100, 0},       {100, 200, 0},      {100, 201, -1},
-        {4000000000u, 1, 2}, {1, 4000000000u, -2},
+        {0, 0, 0},     {1, 0, 2},      {100, 799, 1 - 2},   {100, 801, -2},
+        {799, 100, 1}, {800, 100, 2},  {201, 100, 1},       {200, 100, 0},
+        {100, 200, 0}, {100, 201, -1}, {4000000000u, 1, 2}, {1, 4000000000u, -2},
     };
     for (const Case& c : cases) {
         int16_t l0 = 9, l1 = 9;
