@@ -113,6 +113,135 @@ TEST_F(TypeTables, RegisteringAUnitCopiesItsTypeAndWeapons) {
     EXPECT_EQ(int(gUnit[squad].weapon[0]), int(gUnit[tank].weapon[1])); // one weapon entry per key
 }
 
+// Every column of one weapon entry and one unit entry holds a value of its own, written at the
+// file's column offsets, so a field read from a neighbouring column shows.
+TEST_F(TypeTables, EveryFieldComesFromItsOwnColumn) {
+    auto img = BlankOobImage();
+    uint8_t* p = img.data();
+    auto put = [&](int offset, int width, int entry, std::initializer_list<int> bytes) {
+        int k = 0;
+        for (int b : bytes)
+            p[offset + entry * width + k++] = uint8_t(b);
+    };
+    const int w = 5, e = 7;
+    std::memcpy(p + 80 + 15 * w, "Distinct Gun", 12);
+    put(3830, 1, w, {21});     // class
+    put(4080, 1, w, {22});     // spare
+    put(4330, 1, w, {23});     // weapon size
+    put(4580, 1, w, {24});     // warhead size
+    put(4830, 2, w, {25, 26}); // HE and AP penetration
+    put(5330, 2, w, {27, 28}); // HE and AP kill
+    put(5830, 1, w, {29});     // accuracy
+    put(6080, 1, w, {30});     // range
+    put(6330, 1, w, {31});     // sabot range
+    put(6580, 1, w, {32});     // sabot penetration
+    put(6830, 1, w, {33});     // HEAT penetration
+
+    std::memcpy(p + 10080 + 15 * e, "Distinct Tank", 13);
+    put(25080, 1, e, {59});
+    put(26080, 1, e, {41});                                                      // spare A
+    put(27080, 1, e, {42});                                                      // size
+    put(28080, 1, e, {43});                                                      // crew
+    put(29080, 4, e, {5, 6, 8, 9});                                              // weapons
+    put(33080, 8, e, {44, 45, 46, 47, 48, 49, 50, 51});                          // rounds
+    put(41080, 1, e, {52});                                                      // speed
+    put(42080, 14, e, {60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73}); // armour
+    put(56080, 7, e, {1, 2, 3, 4, 11, 12, 13});                                  // reactive armour
+    put(63080, 6, e, {10, 20, 30, 0xF6, 0xEC, 0xE2}); // slopes, the last three negative
+    put(69080, 1, e, {74});                           // radio
+    put(70080, 1, e, {75});                           // first year
+    put(71080, 1, e, {76});                           // last year
+    put(72080, 2, e, {0x34, 0x02});                   // cost 564
+    put(74080, 1, e, {13});                           // nation
+    put(75080, 2, e, {0x35, 0x03});                   // picture 821
+    put(77080, 1, e, {77});                           // vision
+    put(78080, 1, e, {78});                           // fire control
+    put(79080, 1, e, {79});                           // sabot rounds
+    put(80080, 1, e, {80});                           // HEAT rounds
+    put(81080, 1, e, {81});                           // rate of fire
+    put(82080, 1, e, {82});                           // stabiliser
+    put(83080, 1, e, {83});                           // range finder
+    put(84080, 1, e, {84});                           // EW
+    put(85080, 1, e, {85});                           // lift capacity
+    put(86080, 1, e, {86});                           // survivability
+    put(87080, 1, e, {87});                           // load cost
+    put(88080, 2, e, {0x36, 0x04});                   // icon 1078
+    put(90080, 1, e, {88});                           // swim speed
+    put(91080, 1, e, {4});                            // move class code
+    put(92080, 1, e, {89});                           // smoke dischargers
+    put(93080, 1, e, {3});                            // first month
+    put(94080, 1, e, {9});                            // last month
+    put(95080, 1, e, {90});                           // unit sound
+    put(96080, 4, e, {91, 92, 93, 94});               // weapon sounds
+    put(100080, 1, e, {95});                          // spare B
+    put(101080, 2, e, {0x37, 0x05});                  // winter icon 1335
+    put(103080, 2, e, {0x38, 0x06});                  // desert icon 1592
+    WriteNationFile(13, img);
+
+    const int16_t wi = RegisterWeapon(13, w);
+    ASSERT_GE(wi, 0);
+    const WeaponRecord& g = gWeaponTable[wi];
+    EXPECT_EQ(int(g.key), 13005);
+    EXPECT_STREQ(g.name, "Distinct Gun");
+    EXPECT_EQ(int(g.weaponClass), 21);
+    EXPECT_EQ(int(g.spare), 22);
+    EXPECT_EQ(int(g.weaponSize), 23);
+    EXPECT_EQ(int(g.warheadSize), 24);
+    EXPECT_EQ(std::vector<int>(g.penetration, g.penetration + 4), (std::vector<int>{25, 26, 32, 33}));
+    EXPECT_EQ(std::vector<int>(g.kill, g.kill + 4), (std::vector<int>{27, 28, 28, 24}));
+    EXPECT_EQ(int(g.accuracy), 29);
+    EXPECT_EQ(int(g.range), 30);
+    EXPECT_EQ(int(g.sabotRange), 31);
+    EXPECT_EQ(int(g.inUse), 1);
+
+    const int16_t ti = RegisterUnitType(-1, 13, e);
+    ASSERT_GE(ti, 0);
+    const UnitTypeRecord& t = gUnitTypeTable[ti];
+    EXPECT_EQ(int(t.key), 13007);
+    EXPECT_STREQ(t.name, "Distinct Tank");
+    EXPECT_EQ(int(t.unitClass), 59);
+    EXPECT_EQ(int(t.spareA), 41);
+    EXPECT_EQ(int(t.size), 42);
+    EXPECT_EQ(int(t.crew), 43);
+    EXPECT_EQ(std::vector<int>(t.weapons, t.weapons + 4), (std::vector<int>{5, 6, 8, 9}));
+    EXPECT_EQ(std::vector<int>(&t.rounds[0][0], &t.rounds[0][0] + 8),
+              (std::vector<int>{44, 45, 46, 47, 48, 49, 50, 51}));
+    EXPECT_EQ(int(t.speed), 52);
+    EXPECT_EQ(std::vector<int>(t.armour, t.armour + 14),
+              (std::vector<int>{60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73}));
+    EXPECT_EQ(std::vector<int>(t.era, t.era + 7), (std::vector<int>{1, 2, 3, 4, 11, 12, 13}));
+    EXPECT_EQ(std::vector<int>(t.slope, t.slope + 6), (std::vector<int>{10, 20, 30, -10, -20, -30}));
+    EXPECT_EQ(int(t.radioChance), 74);
+    EXPECT_EQ(int(t.firstYear), 75);
+    EXPECT_EQ(int(t.lastYear), 76);
+    EXPECT_EQ(int(t.cost), 564);
+    EXPECT_EQ(int(t.unitNation), 13);
+    EXPECT_EQ(int(t.pictureId), 821);
+    EXPECT_EQ(int(t.vision), 77);
+    EXPECT_EQ(int(t.fireControl), 78);
+    EXPECT_EQ(int(t.sabotRounds), 79);
+    EXPECT_EQ(int(t.heatRounds), 80);
+    EXPECT_EQ(int(t.rateOfFire), 81);
+    EXPECT_EQ(int(t.stabiliser), 82);
+    EXPECT_EQ(int(t.rangeFinder), 83);
+    EXPECT_EQ(int(t.ewValue), 84);
+    EXPECT_EQ(int(t.liftCapacity), 85);
+    EXPECT_EQ(int(t.survivability), 86);
+    EXPECT_EQ(int(t.loadCost), 87);
+    EXPECT_EQ(int(t.icon), 1078);
+    EXPECT_EQ(int(t.swimSpeed), 88);
+    EXPECT_EQ(int(t.moveClassCode), 4);
+    EXPECT_EQ(int(t.smokeDischargers), 89);
+    EXPECT_EQ(int(t.inUse), 1);
+    EXPECT_EQ(int(t.firstMonth), 3);
+    EXPECT_EQ(int(t.lastMonth), 9);
+    EXPECT_EQ(int(t.unitSound), 90);
+    EXPECT_EQ(std::vector<int>(t.weaponSounds, t.weaponSounds + 4), (std::vector<int>{91, 92, 93, 94}));
+    EXPECT_EQ(int(t.spareB), 95);
+    EXPECT_EQ(int(t.winterIcon), 1335);
+    EXPECT_EQ(int(t.desertIcon), 1592);
+}
+
 TEST_F(TypeTables, RepeatRegistrationRefreshesTypesButNotWeapons) {
     const int16_t a = Unit(0, 20);
     const int16_t b = Unit(1, 20);

@@ -186,6 +186,23 @@ TEST_F(UnitCreation, AUnitIsArmedAndArmouredFromItsType) {
     EXPECT_EQ(+t.winterIcon, 301);
 }
 
+// The entry's move class code 0 leaves the class's own movement class; any other code is the
+// movement class + 1.
+TEST_F(UnitCreation, TheEntrysMoveClassCodeIsTheMovementClassPlusOne) {
+    struct Case {
+        uint8_t code, moveClass;
+    } cases[] = {{0, 3}, {1, 0}, {2, 1}, {4, 3}, {6, 5}, {8, 7}}; // a medium tank's class moves tracked
+    for (const Case& c : cases) {
+        ResetBattle();
+        auto img = NationTen();
+        img[91080 + kTank] = c.code;
+        WriteNationFile(10, img);
+        ForgetOobCache();
+        const int16_t u = Create(kTank);
+        EXPECT_EQ(int(gUnit[u].moveClass), int(c.moveClass)) << "code " << int(c.code);
+    }
+}
+
 TEST_F(UnitCreation, OffMapArtilleryHasSlotZerosHeInEverySlot) {
     int16_t u = Create(kOffMapGuns);
     for (int k = 0; k < 4; ++k)
@@ -479,6 +496,31 @@ TEST_F(Purchase, AvailabilityFollowsDateNationAndBeach) {
     gScenario.mission[0] = kMissionDefend;
     BuildAvailableUnitTable(0);
     EXPECT_EQ(gAvailableUnit[kPlBeachGun], 0);
+}
+
+// An entry is on offer from its first month of its first year through its last month of its last
+// year, both included.
+TEST_F(Purchase, AnEntryIsAvailableFromItsFirstMonthThroughItsLastMonth) {
+    constexpr int16_t kWindow = 30;
+    auto img = PurchaseNation();
+    OobUnitEntry u = MakeUnit("Window Tank", 70, 10, 1);
+    u.firstYear = 75;
+    u.firstMonth = 3;
+    u.lastYear = 80;
+    u.lastMonth = 6;
+    PutOobUnit(img.data(), kWindow, u);
+    WriteNationFile(10, img);
+    ForgetOobCache();
+    struct Case {
+        uint8_t month, year, available;
+    } cases[] = {{12, 74, 0}, {2, 75, 0}, {3, 75, 1}, {12, 75, 1}, {1, 78, 1},
+                 {1, 80, 1},  {6, 80, 1}, {7, 80, 0}, {1, 81, 0}};
+    for (const Case& c : cases) {
+        gScenario.month = c.month;
+        gScenario.year = c.year;
+        BuildAvailableUnitTable(0);
+        EXPECT_EQ(gAvailableUnit[kWindow], c.available) << int(c.month) << "/" << int(c.year);
+    }
 }
 
 TEST_F(Purchase, PlansFollowTheMemberListAndTheChoiceTable) {
