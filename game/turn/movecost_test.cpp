@@ -307,7 +307,8 @@ TEST_F(MoveCostTest, TopAndBottomRowsAreClosedTheOuterColumnsOpen) {
 }
 
 // The top and bottom rows are closed on every kind of ground, and the rows next to them are open:
-// on plain ground as in rough, swamp or a stone building (a foot unit pays 2, 3, 3, 3).
+// on plain ground as in rough, swamp or a stone building (a foot unit pays 2, 3, 3, 3), by the
+// inline part and by the whole rule book alike.
 TEST_F(MoveCostTest, TopAndBottomRowsAreClosedOnEveryKindOfGround) {
     struct Ground {
         const char* name;
@@ -327,6 +328,8 @@ TEST_F(MoveCostTest, TopAndBottomRowsAreClosedOnEveryKindOfGround) {
             Hex(20, r.y).flags = g.flags;
             EXPECT_EQ(MoveCost(20, r.y, 0, 0), r.want) << g.name << " on row " << r.y;
             EXPECT_EQ(MoveCost(20, r.y, 0, 1), r.want) << g.name << " on row " << r.y << ", moving";
+            EXPECT_EQ(MoveCostRuled(MoveCostUnitOf(0), 20, r.y, 0), r.want)
+                << g.name << " on row " << r.y << ", by the whole rule book";
         }
     }
 }
