@@ -2,6 +2,8 @@
 // helicopter landing, the HQ's way-points and the objective columns.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "game/ai/aifixture.h"
 #include "game/ai/aimove.h"
 #include "game/ai/barges.h"
@@ -208,6 +210,69 @@ TEST_F(MovementTest, BoatsHeadForTheirColumnsScaledToTheMapWidth) {
         EXPECT_EQ(gLoc[0].x - c.x, c.step) << int(c.unitClass) << " at " << c.x << " on " << c.width;
     }
     gBeach = gWideRiver = 0;
+}
+
+// A member of a formation less than 5 hexes from its first way-point faces the second and stays; at 5
+// it runs along the path toward the first.
+TEST_F(MovementTest, WithinFourHexesOfTheWayPointAUnitFacesTheNextOne) {
+    for (auto [wx, turns] : {std::pair<int16_t, bool>{14, true}, {15, false}}) {
+        ResetAiBattle(40, 40);
+        PutUnit(0, 0, 13, 10, 20).formation = 2;
+        PutFormation(2, 0, 0);
+        SetWayPoint(2, 0, wx, 20);
+        SetWayPoint(2, 1, 20, 30);
+        const int16_t moved = ComputerMoveUnit(0);
+        const int16_t dW = int16_t(wx - 10);
+        if (turns) {
+            EXPECT_EQ(moved, 0) << dW << " hexes";
+            EXPECT_EQ(int(gLoc[0].x), 10) << dW << " hexes";
+            EXPECT_EQ(int(gUnit[0].hullBearing), int(HexBearing(10, 20, 20, 30))) << dW << " hexes";
+        } else {
+            EXPECT_EQ(moved, 1) << dW << " hexes";
+            EXPECT_GT(int(gLoc[0].x), 10) << dW << " hexes";
+        }
+    }
+}
+
+// An unseen HQ holds while any enemy is within 20 hexes; beyond them, or once spotted, it goes on.
+TEST_F(MovementTest, AHiddenHqHoldsWithAnEnemyWithinTwentyHexes) {
+    struct Case {
+        int16_t enemyX;
+        uint8_t hidden;
+        bool holds;
+    } cases[] = {{30, 1, true}, {31, 1, false}, {30, 0, false}};
+    for (const Case& c : cases) {
+        ResetAiBattle(60, 40);
+        gScenario.mission[0] = gScenario.mission[1] = kMissionDefend;
+        for (int k = 0; k < kVictoryHexes; ++k)
+            gScenario.vhOwner[k] = 0;
+        PutUnit(0, 0, kClassHq, 10, 20).formation = 0;
+        PutFormation(0, 0, 0);
+        gLoc[0].hidden = c.hidden;
+        PutUnit(1, 1, 1, c.enemyX, 20);
+        gLoc[1].hidden = 1;
+        const int16_t moved = ComputerMoveUnit(0);
+        const std::string what =
+            std::to_string(c.enemyX - 10) + " hexes, " + (c.hidden ? "hidden" : "spotted");
+        EXPECT_EQ(int(gUnit[0].aiHandled), c.holds ? 1 : 0) << what;
+        EXPECT_EQ(moved, c.holds ? 0 : 1) << what;
+    }
+}
+
+// A straight run is considered only toward an objective at least 5 columns away.
+TEST_F(MovementTest, AStraightRouteNeedsAnObjectiveFiveColumnsAway) {
+    for (auto [columns, open] : {std::pair<int16_t, bool>{4, false}, {5, true}, {6, true}}) {
+        ResetAiBattle(40, 40);
+        for (int k = 0; k < kVictoryHexes; ++k)
+            gScenario.vhOwner[k] = 0;
+        gScenario.mission[0] = kMissionDefend;
+        gScenario.vhOwner[3] = 1;
+        gScenario.vhValue[3] = 20;
+        gScenario.vhX[3] = int16_t(10 + columns);
+        gScenario.vhY[3] = 10;
+        PutUnit(0, 0, 1, 10, 10);
+        EXPECT_EQ(StraightRouteIsOpen(0), open) << columns << " columns";
+    }
 }
 
 TEST_F(MovementTest, ASupportOrderNeverMoves) {

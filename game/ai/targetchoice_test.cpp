@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr uint8_t kInfantry = 1, kMachinegun = 4, kFieldGun = 9, kMediumTank = 13, kTruck = 27, kCrew = 54;
+constexpr uint8_t kInfantry = 1, kMachinegun = 4, kFieldGun = 9, kMediumTank = 13, kTruck = 27, kCrew = 54,
+                  kApc = 25;
 constexpr int16_t kRifle = 1, kAtgm = 2, kTankGun = 3, kHeavyMg = 4;
 
 class TargetChoiceTest : public ::testing::Test {
@@ -96,6 +97,55 @@ TEST_F(TargetChoiceTest, EarlyPassesLeaveCrewsEmptyTrucksAndFarSoftTargets) {
     EXPECT_EQ(ChooseDirectFireTarget(10, 0), 27);
 }
 
+// A routed unit is still a target where the pairing does not look at its state, and a unit
+// abandoned or worse is none; a crewed firer leaves a routed soft target alone.
+TEST_F(TargetChoiceTest, RoutedAndAbandonedTargetsByPairing) {
+    struct Case {
+        const char* what;
+        uint8_t firerClass, targetClass;
+        uint8_t status;
+        int16_t want; // -2: any score of 0 or more
+    } cases[] = {
+        {"foot at a gun crew, retreating", kInfantry, kFieldGun, kStatusRetreating, 77},
+        {"foot at a gun crew, routed", kInfantry, kFieldGun, kStatusRouted, 77},
+        {"foot at a gun crew, abandoned", kInfantry, kFieldGun, kStatusAbandoned, -1},
+        {"gun at foot, retreating", kFieldGun, kInfantry, kStatusRetreating, 5},
+        {"gun at foot, routed", kFieldGun, kInfantry, kStatusRouted, -1},
+        {"gun at a gun, retreating", kFieldGun, kFieldGun, kStatusRetreating, -2},
+        {"gun at a gun, routed", kFieldGun, kFieldGun, kStatusRouted, -1},
+        {"gun at a truck, routed", kFieldGun, kTruck, kStatusRouted, -2},
+        {"gun at a truck, abandoned", kFieldGun, kTruck, kStatusAbandoned, -1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        PutUnit(0, 0, c.firerClass, 10, 10);
+        Arm(0, 0, kRifle, 20);
+        PutUnit(1, 1, c.targetClass, 13, 10).status = c.status;
+        Sees(0, 1);
+        const int16_t score = ChooseDirectFireTarget(0, 10);
+        if (c.want == -2) {
+            EXPECT_GE(score, 0) << c.what;
+            EXPECT_EQ(+gUnit[0].fireOrder, 1) << c.what;
+        } else {
+            EXPECT_EQ(score, c.want) << c.what;
+        }
+    }
+}
+
+// A crew is ignored beyond 2 hexes, and taken within them.
+TEST_F(TargetChoiceTest, ACrewIsATargetUpToTwoHexes) {
+    for (auto [x, chosen] : {std::pair<int16_t, bool>{11, true}, {12, true}, {13, false}}) {
+        SetUp();
+        PutUnit(0, 0, kInfantry, 10, 10);
+        Arm(0, 0, kRifle, 20);
+        PutUnit(1, 1, kCrew, x, 10);
+        Sees(0, 1);
+        const int16_t score = ChooseDirectFireTarget(0, 10);
+        EXPECT_EQ(score >= 0, chosen) << x - 10 << " hexes";
+        EXPECT_EQ(gUnit[0].fireOrder == 1, chosen) << x - 10 << " hexes";
+    }
+}
+
 TEST_F(TargetChoiceTest, AtgmWeaponsAreTheirThreeClasses) {
     PutUnit(0, 0, kInfantry, 10, 10);
     EXPECT_FALSE(HasAtgmWeapon(0));
@@ -144,6 +194,24 @@ TEST_F(VehicleTargetTest, ArmourCountsOnlyWhereTheSlotCanPenetrateIt) {
     EXPECT_GE(score, 60);
     EXPECT_LE(score, 149);
     EXPECT_EQ(+gUnit[0].fireOrder, 2);
+}
+
+// An armoured carrier that carries an anti-tank missile is worth 100 more to a slot that goes through
+// its armour than the same carrier with a rifle.
+TEST_F(VehicleTargetTest, AVehicleCarryingAnAtgmIsWorthAHundredMore) {
+    int16_t score[2] = {};
+    for (int atgm : {0, 1}) {
+        PutUnit(1, 1, kApc, 14, 10);
+        Armour(1, 20);
+        Arm(1, 0, atgm ? kAtgm : kRifle, 1);
+        Sees(0, 1);
+        gUnit[0].fireOrder = kNoFireOrder; // the same draws both times
+        SeedRandom(3);
+        score[atgm] = ChooseDirectFireTarget(0, 10);
+        EXPECT_EQ(+gUnit[0].fireOrder, 1);
+    }
+    EXPECT_GE(score[0], 30) << "a hit chance of 10 or more and 20 for a carrier";
+    EXPECT_EQ(score[1], score[0] + 100);
 }
 
 // A soft vehicle is worth what any hit on it is worth: a machine gun that hits it more often than

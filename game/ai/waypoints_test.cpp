@@ -50,6 +50,18 @@ TEST_F(WayPointsTest, AStragglerHoldsTheRouteUnlessAUnitStandsOnAFieldHex) {
     EXPECT_EQ(WayX(3, 0), 40);
 }
 
+// Only a unit less than 5 hexes from the way-point widens the allowance by 4: with one at 4 hexes the
+// other may stand 8 off, with one at 5 it may not.
+TEST_F(WayPointsTest, OnlyUnitsWithinFourHexesWidenTheAllowance) {
+    for (auto [near, advances] : {std::pair<int16_t, bool>{4, true}, {5, false}}) {
+        SetUp();
+        Member(10, int16_t(30 + near), 30);
+        Member(11, 22, 30); // 8 hexes off
+        AdvanceWayPoints(3);
+        EXPECT_EQ(WayX(3, 0), advances ? 40 : 30) << "the nearer unit " << near << " hexes off";
+    }
+}
+
 TEST_F(WayPointsTest, AFormationWithNoCountedUnitKeepsItsRoute) {
     Member(10, 50, 50).speed = 5;                 // too slow to count
     Member(11, 50, 50).status = kStatusDestroyed; // gone
