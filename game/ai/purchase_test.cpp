@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/ai/purchasefixture.h"
 #include "game/forces/oobentries.h"
+#include "game/forces/oobfixture.h"
+#include "game/forces/unitclass.h"
 
 namespace {
 
@@ -130,6 +134,115 @@ TEST_F(PurchaseTest, GoldenPurchasesOverNationsDatesMissionsMapsPointsAndSeeds) 
         "israel delay 1982 urban: spent 7001 mines 0 marked 24 units 105 bought 1 1 3 11 4 4 4 1 1 7 7 1 3 "
         "10 1 1 1 3 4 1 4 1 4 1 1\n";
     EXPECT_EQ(expected, all.str()) << "the purchases changed; the new lines:\n" << all.str();
+}
+
+// Every draw at its top (RandomBelow(n) gives n - 1, RandomOneTo(n) gives n): no roll under a chance
+// succeeds, so only the steps that the pick list, the points and the nations open buy anything. The
+// one draw of 2000 is the leader names' way out of their search for an unused name, which a draw at
+// its top would never take; it gives 0.
+int32_t TopDraws(RandomDraw kind, int32_t bound) {
+    if (bound <= 0) return 0;
+    if (kind == RandomDraw::Below && bound == 2000) return 0;
+    return kind == RandomDraw::OneTo ? bound : bound - 1;
+}
+
+// A nation of three formations: the headquarters (1), a support formation (5) of one 10-point unit
+// and a line formation (6) of one 50-point unit; its pick list gives the values named, 0 for every
+// other parameter, and holds for every enemy and date.
+void WriteSmallNation(const testkit::TempGameFolder& folder, int16_t nation,
+                      std::initializer_list<std::pair<int, int>> params) {
+    auto img = BlankOobImage();
+    const uint16_t cost[] = {0, 20, 10, 50};
+    for (int e = 1; e <= 3; ++e) {
+        OobUnitEntry u = MakeUnit(e == 1 ? "HQ Squad" : "Squad", e == 1 ? kClassHq : 1, uint8_t(nation));
+        u.cost = cost[e];
+        u.crew = 5;
+        PutOobUnit(img.data(), e, u);
+    }
+    for (auto [f, e] : {std::pair<int, uint16_t>{1, 1}, {5, 2}, {6, 3}}) {
+        OobFormationEntry form{};
+        std::snprintf(form.name, sizeof form.name, "Formation %d", f);
+        form.country = uint8_t(nation);
+        form.fromYear = 46;
+        form.toYear = 120;
+        form.fromMonth = 1;
+        form.toMonth = 12;
+        form.members[0] = e;
+        PutOobFormation(img.data(), f, form);
+    }
+    WriteNationFile(nation, img);
+    ForgetOobCache();
+    char name[64];
+    std::string index;
+    for (int n = 1; n <= 99; ++n)
+        index += "1\n";
+    std::snprintf(name, sizeof name, "game data/picklists/PK2%3.3d00.dat", nation);
+    ASSERT_TRUE(folder.Write(name, index));
+    std::snprintf(name, sizeof name, "game data/picklists/PK%3.3d001.dat", nation);
+    ASSERT_TRUE(folder.Write(name, std::string("1 46 12 120 1\n")));
+    int values[147] = {};
+    for (auto [n, v] : params)
+        values[n] = v;
+    std::string list;
+    for (int n = 1; n <= 146; ++n)
+        list += std::to_string(values[n]) + "\n";
+    std::snprintf(name, sizeof name, "game data/picklists/P%3.3d0001.dat", nation);
+    ASSERT_TRUE(folder.Write(name, list));
+}
+
+int CountBought(const Outcome& o, int formation) {
+    return int(std::count(o.formations.begin(), o.formations.end(), formation));
+}
+
+// The support step buys while its count is below the quota of the side's air sorties: 4 for 0 or 1
+// sorties, 3 for 2, 2 for 3, 1 for 4 or more; from 2 sorties on it also buys only while its count is
+// below 2 after the first pass. 1400 points keep the opening and the early support steps closed.
+TEST_F(PurchaseTest, TheSupportQuotaFollowsTheAirSorties) {
+    WriteSmallNation(sample_.Folder(), 12, {{1, 1000}, {28, 5}});
+    const int want[] = {4, 4, 2, 2, 1, 1};
+    for (uint8_t air = 0; air <= 5; ++air) {
+        ResetBattleState();
+        gAirControl[0] = air;
+        gRandomHook = &TopDraws;
+        const Outcome o = Buy(0, 1400, 1);
+        gRandomHook = nullptr;
+        EXPECT_EQ(CountBought(o, 5), want[air]) << int(air) << " sorties: " << o.Text();
+    }
+}
+
+// The nation sets test the enemy's nation. The extra line step buys one line formation in every
+// pass against a nation of its set (22), where a nation of that set against another buys only its
+// opening line formation and the first pass's (3000 points stay above the 2000 below which a small
+// force buys one in every pass anyway, and let the set-38 step repeat its empty cycle once only).
+// The support step buys 4 formations at 0 sorties, only 2 against a nation of set A (19) and none
+// against one of set C (8), whose support choice is dropped; those nations as the buyer change
+// nothing.
+TEST_F(PurchaseTest, NationSetsTestTheEnemysNation) {
+    const std::initializer_list<std::pair<int, int>> line = {{1, 1000}, {2, 6}, {9, 6}};
+    const std::initializer_list<std::pair<int, int>> support = {{1, 1000}, {28, 5}};
+    struct Case {
+        uint8_t own, enemy;
+        bool supportStep;
+        int want; // formations bought; -1: one in every pass
+    } cases[] = {{12, 22, false, -1}, {22, 12, false, 2}, {12, 11, true, 4}, {12, 19, true, 2},
+                 {12, 8, true, 0},    {19, 11, true, 4},  {8, 11, true, 4}};
+    for (const Case& c : cases) {
+        ResetBattleState();
+        WriteSmallNation(sample_.Folder(), c.own, c.supportStep ? support : line);
+        gScenario.nation[0] = c.own;
+        gScenario.nation[1] = c.enemy;
+        gRandomHook = &TopDraws;
+        const Outcome o = Buy(0, c.supportStep ? 1400 : 3000, 1);
+        gRandomHook = nullptr;
+        const int bought = CountBought(o, c.supportStep ? 5 : 6);
+        const std::string what =
+            std::to_string(c.own) + " against " + std::to_string(c.enemy) + ": " + o.Text();
+        if (c.want < 0) {
+            EXPECT_GE(bought, 50) << what;
+        } else {
+            EXPECT_EQ(bought, c.want) << what;
+        }
+    }
 }
 
 TEST_F(PurchaseTest, TheHeadquartersIsFreeAndEveryPassCostsAPoint) {
