@@ -114,7 +114,10 @@ TEST_F(CampaignSetup, TheBattlesStayWithinFiveAndTwoHundred) {
     Then([] { EXPECT_EQ(Battles(), "5"); });
     ThenClick(kBattlesDown);
     Then([] { EXPECT_EQ(Battles(), "5"); });
-    ThenClick(kBattlesUp, 11);
+    ThenClick(kBattlesUp, 10);
+    ThenClick(kBattlesDownTen);
+    Then([] { EXPECT_EQ(Battles(), "15") << "from 15 a step of -10 does nothing"; });
+    ThenClick(kBattlesUp);
     ThenClick(kBattlesDownTen);
     Then([] { EXPECT_EQ(Battles(), "6") << "16 - 10"; });
     ThenClick(kBattlesUpTen, 18);
@@ -250,6 +253,9 @@ TEST(CampaignSetupRules, DateStepsLabelsAndTheCroatianFlag) {
     EXPECT_EQ(CampaignDateStep(4, 76, 9, 76, 10), 50);
     EXPECT_EQ(CampaignDateStep(5, 74, 6, 74, 3), 33);
     EXPECT_EQ(CampaignDateStep(1, 70, 1, 72, 12), 200);
+    EXPECT_EQ(CampaignDateStep(1, 70, 3, 70, 3), 66) << "200 / 3 truncated";
+    EXPECT_EQ(CampaignDateStep(4, 76, 9, 76, 3), 166) << "500 / 3 truncated";
+    EXPECT_EQ(CampaignDateStep(1, 70, 2, 70, 6), 16) << "100 / 6 truncated";
     EXPECT_EQ(CampaignDateStep(6, 76, 6, 76, 10), 0) << "start equal to end";
     EXPECT_EQ(CampaignDateStep(9, 76, 4, 76, 10), 0) << "end before start";
     EXPECT_STREQ(DifficultyLabel(-3), "Easiest (repair +20%%)");

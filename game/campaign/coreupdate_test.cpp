@@ -59,6 +59,8 @@ TEST_F(CoreUpdateTest, MoraleIsRolledFromTheResultAndLossesThenHeldNearTheExperi
     };
     const Case cases[] = {
         {"high morale gains at most 2", 2, 85, 100, 4, 0, {Below(5, 4)}, 87},
+        {"from 80 on at most 2", 2, 80, 100, 4, 0, {Below(5, 4)}, 82},
+        {"below 80 the whole roll", 2, 79, 100, 4, 0, {Below(5, 4)}, 85},
         {"held up to 7/10 of the experience", 0, 20, 50, 4, 0, {Below(5, 0)}, 35},
         {"held down to the experience and 20", 0, 60, 10, 4, 0, {Below(5, 4)}, 30},
         {"never below 25", -2, 20, 2, 4, 0, {Below(5, 0)}, 25},

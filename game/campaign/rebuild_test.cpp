@@ -160,6 +160,25 @@ TEST_F(RebuildRules, FixRepairsWhatThePointsPayForAndRebuildsALostUnitWithANewLe
     EXPECT_EQ(gMoney, 0);
 }
 
+// A repair clears the suppression (a suppressed unit keeps the least, 1); one that cannot be paid
+// leaves it.
+TEST_F(RebuildRules, ARepairClearsTheSuppression) {
+    struct Case {
+        uint8_t suppression;
+        int32_t money;
+        int after;
+    } cases[] = {{40, 100, 1}, {0, 100, 0}, {40, 0, 40}};
+    for (const Case& c : cases) {
+        ResetCampaignForce();
+        UnitRecord& tank = PutCoreUnit(0, kTank);
+        tank.damage = 10;
+        tank.suppression = c.suppression;
+        gMoney = c.money;
+        FixUnit(0);
+        EXPECT_EQ(int(tank.suppression), c.after) << int(c.suppression) << " with " << c.money << " points";
+    }
+}
+
 TEST_F(RebuildRules, FixAllGoesInSlotOrderAndSkipsWhatItCanNoLongerPay) {
     const uint16_t damage[5] = {60, 100, 0, 40, 30}; // charges 30, 50, 0, 20, 15
     for (int16_t i = 0; i < 5; ++i) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,6 +127,59 @@ TEST_F(RefitTest, ResupplyFillsTheSlotsFromTheTypeAndClearsTheBattle) {
     EXPECT_EQ(int(tank.radio), 1);
 }
 
+// Commando and engineer smoke: every class of each list gets its RandomBelow(3) + 1, a class of both
+// lists both; first in its formation with a defender on the map, 3 + 1 before them.
+TEST_F(RefitTest, EveryCommandoAndEngineerClassGetsItsExtraSmoke) {
+    const int commando[] = {83,  84,  85,  86,  87,  88,  96,  97,  98,  99, 100,
+                            101, 111, 141, 145, 229, 246, 247, 248, 249, 250};
+    const int engineer[] = {20, 140, 141, 145, 170, 171, 173, 174, 195, 250};
+    for (int c = 0; c < 256; ++c) {
+        const bool inCommando = std::find(std::begin(commando), std::end(commando), c) != std::end(commando);
+        const bool inEngineer = std::find(std::begin(engineer), std::end(engineer), c) != std::end(engineer);
+        if (!inCommando && !inEngineer) continue;
+        ResetCampaignForce();
+        gScenario.mission[0] = kMissionAssault;
+        gScenario.mission[1] = kMissionDefend;
+        PutCoreUnit(0, kCommandos).unitClass = uint8_t(c);
+        std::vector<testkit::ScriptedDraw> draws = {OneTo(3, 1)};
+        if (inCommando) draws.push_back(Below(3, 0));
+        if (inEngineer) draws.push_back(Below(3, 1));
+        draws.push_back(Below(100, 99)); // the radio roll, failed
+        draws.push_back(Below(300, 0));  // the suppression rule's draw
+        testkit::ScriptedRandom script(draws);
+        ResupplyUnit(0);
+        EXPECT_EQ(script.Errors(), "") << "class " << c;
+        EXPECT_EQ(int(gUnit[0].smokeAmmo), 4 + (inCommando ? 1 : 0) + (inEngineer ? 2 : 0)) << "class " << c;
+    }
+}
+
+// The radio is fitted on a roll below the type's chance of 40, not on 40; infantry, weapon teams and
+// off-map or naval units carry no smoke dischargers whatever their type holds.
+TEST_F(RefitTest, TheRadioRollAndWhoKeepsSmokeDischargers) {
+    for (auto [roll, radio] : {std::pair<int, int>{39, 1}, {40, 0}}) {
+        ResetCampaignForce();
+        PutCoreUnit(0, kScoutCar).radio = 0;
+        testkit::ScriptedRandom script({Below(100, roll), Below(300, 0)});
+        ResupplyUnit(0);
+        EXPECT_EQ(script.Errors(), "") << "roll " << roll;
+        EXPECT_EQ(int(gUnit[0].radio), radio) << "roll " << roll;
+    }
+    struct Case {
+        uint8_t unitClass;
+        int dischargers;
+    } cases[] = {{11, 2}, {27, 2}, {5, 2}, {25, 2}, {4, 0}, {2, 0}, {1, 0}, {210, 0}};
+    for (const Case& c : cases) {
+        ResetCampaignForce();
+        UnitRecord& u = PutCoreUnit(0, kScoutCar);
+        u.unitClass = c.unitClass;
+        gUnitTypeTable[u.unitType].smokeDischargers = 2;
+        u.smokeDischargers = 9;
+        SeedRandom(4);
+        ResupplyUnit(0);
+        EXPECT_EQ(int(u.smokeDischargers), c.dischargers) << "class " << int(c.unitClass);
+    }
+}
+
 TEST_F(RefitTest, ResetTakesTheCoreOffTheMapDropsDeadCrewsAndOtherFormations) {
     PutFormation(0, 0, 0);
     PutFormation(1, 0, 5, 2); // support bought before the battle
@@ -236,6 +290,9 @@ TEST_F(RefitTest, SupportPointsFromTheForceValueMissionsAndDifficulty) {
         {"no river bonus for a defender", 10000, D, V, 0, 0, 0, 0, 1, 1, {Below(150, 0)}, 500},
         {"easiest: the minimum 2500 and 300 more", 1000, L, D, -3, 0, 0, 0, 0, 0, {Below(150, 0)}, 2800},
         {"easy: 1750 and 100 more", 1000, L, D, -1, 0, 0, 0, 0, 0, {Below(150, 5)}, 1855},
+        {"easier: 2000 and 200 more", 1000, L, D, -2, 0, 0, 0, 0, 0, {Below(150, 0)}, 2200},
+        {"normal keeps 1500", 1000, L, D, 0, 0, 0, 0, 0, 0, {Below(150, 0)}, 1500},
+        {"harder keeps 1500", 1000, L, D, 2, 0, 0, 0, 0, 0, {Below(150, 0)}, 1500},
         {"hardest keeps 1500", 1000, L, D, 3, 0, 0, 0, 0, 0, {Below(150, 0)}, 1500},
     };
     for (const Case& c : cases) {
