@@ -237,6 +237,7 @@ class SaveFileTest : public screenkit_test::ScreenFixture {
             ASSERT_TRUE(winsys::CreateDirectory(folder_.Path() + "/" + d));
         gRecorderEnabled = 1;
         std::memset(gComputerPlayer, 0, sizeof gComputerPlayer);
+        std::memset(&gEmail, 0, sizeof gEmail); // a password left by another test would be asked for
     }
     void TearDown() override {
         for (int16_t c = 0; c < kRecorderChannels; ++c)
