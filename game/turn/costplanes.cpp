@@ -186,10 +186,15 @@ void CompareMap() {
     const int n = (gMaxX < 0 ? 0 : gMaxX > kMapColumns ? kMapColumns : gMaxX) * kMapRows;
     gChanges = 0;
     CompareTable(gMap.block, gBlock, n, [](int i) {
-        if (gMap.block[i].elevation != gBlock[i].elevation || FlagsOf(gMap.block[i]) != FlagsOf(gBlock[i])) {
-            Forget(i);
-            gSlopesFresh = false; // a slope or its height may have changed
-        }
+        const int16_t was = gMap.block[i].elevation, now = gBlock[i].elevation;
+        const uint32_t wasFlags = FlagsOf(gMap.block[i]), nowFlags = FlagsOf(gBlock[i]);
+        if (was == now && wasFlags == nowFlags) return;
+        Forget(i);
+        // The list of slopes holds each slope hex and its height: it changes only when a hex
+        // becomes or stops being a slope, or a slope's height changes. Forget drops the hex's
+        // own kept entries.
+        if (((wasFlags ^ nowFlags) & kHexSlope) || ((nowFlags & kHexSlope) && was != now))
+            gSlopesFresh = false;
     });
     CompareTable(gMap.terrain, gTerrain, n, [](int i) {
         if (gMap.terrain[i] != gTerrain[i]) Forget(i);
@@ -457,7 +462,7 @@ bool Flood(uint16_t* cost, int mark, bool toMark, const uint16_t* least) {
 uint16_t gFloodCost[kHexCount];
 
 // Room for the bounds of this many kinds; the one used longest ago makes way.
-constexpr int kBounds = 16;
+constexpr int kBounds = 48;
 
 bool BuildBound(Plane& p, const MoveCostUnit& mover) {
     int held = 0;
