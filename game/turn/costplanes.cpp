@@ -147,16 +147,21 @@ void Forget(int i) {
 }
 
 constexpr int kBlock = 64;
+constexpr int kRun = 64 * kBlock; // most runs of blocks are alike: one comparison for all of them
 
 // Compares hexes [0, n) of a table with its copy a block at a time; hex(i) is called for each hex
 // of a block that differs, and the copy takes the table's values.
 template <class T, class Hex> void CompareTable(T* copy, const T* table, int n, Hex&& hex) {
-    for (int b = 0; b < n; b += kBlock) {
-        const int e = b + kBlock < n ? b + kBlock : n;
-        if (std::memcmp(copy + b, table + b, size_t(e - b) * sizeof(T)) == 0) continue;
-        for (int i = b; i < e; ++i)
-            hex(i);
-        std::memcpy(copy + b, table + b, size_t(e - b) * sizeof(T));
+    for (int r = 0; r < n; r += kRun) {
+        const int end = r + kRun < n ? r + kRun : n;
+        if (std::memcmp(copy + r, table + r, size_t(end - r) * sizeof(T)) == 0) continue;
+        for (int b = r; b < end; b += kBlock) {
+            const int e = b + kBlock < end ? b + kBlock : end;
+            if (std::memcmp(copy + b, table + b, size_t(e - b) * sizeof(T)) == 0) continue;
+            for (int i = b; i < e; ++i)
+                hex(i);
+            std::memcpy(copy + b, table + b, size_t(e - b) * sizeof(T));
+        }
     }
 }
 
