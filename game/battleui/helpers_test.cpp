@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "game/battleui/facing.h"
 #include "game/battleui/mapclicks.h"
@@ -89,27 +90,47 @@ TEST_F(Helpers, OneFormationDoesNotWrapWithinItself) {
     EXPECT_EQ(1, NextUnitInFormationOrder(0, 0, false));
 }
 
+// The same answers with the units kept by hex (the computer's turn) as by a look at every slot.
 TEST_F(Helpers, HexCountsAndFinding) {
-    Put(3, 0, 1, 0, 7, 7);
-    Put(5, 1, 1, 0, 7, 7);
-    gLoc[5].hidden = 1;
-    EXPECT_EQ(1, CountUnitsAtHex(7, 7));
-    EXPECT_EQ(2, CountAllUnitsAtHex(7, 7));
-    EXPECT_EQ(3, FindUnitAtHex(7, 7));
-    EXPECT_EQ(-1, FindUnitAtHex(-1, 5));
-    EXPECT_EQ(-1, FindUnitAtHex(int16_t(gMaxX), 5));
-    EXPECT_EQ(-1, FindUnitAtHex(8, 7));
-    // A wreck of a lower slot on the hex: the live unit is found, the wreck only with wrecks asked for.
-    Put(1, 1, 1, 0, 7, 7).status = kStatusDestroyed;
-    Put(2, 1, 1, 0, 8, 7).status = kStatusDestroyedBurning;
-    EXPECT_EQ(3, FindUnitAtHex(7, 7));
-    EXPECT_EQ(1, FindUnitOrWreckAtHex(7, 7));
-    EXPECT_EQ(-1, FindUnitAtHex(8, 7));
-    EXPECT_EQ(2, FindUnitOrWreckAtHex(8, 7));
-    EXPECT_EQ(-1, FindUnitOrWreckAtHex(int16_t(gMaxX), 5));
-    // An abandoned vehicle is still a unit on its hex.
-    gUnit[1].status = kStatusAbandoned;
-    EXPECT_EQ(1, FindUnitAtHex(7, 7));
+    for (const bool byHex : {false, true}) {
+        SCOPED_TRACE(byHex ? "kept by hex" : "every slot");
+        ResetBattle();
+        std::optional<UnitsByHexScope> scope;
+        if (byHex) scope.emplace();
+        Put(3, 0, 1, 0, 7, 7);
+        Put(5, 1, 1, 0, 7, 7);
+        gLoc[5].hidden = 1;
+        EXPECT_EQ(1, CountUnitsAtHex(7, 7));
+        EXPECT_EQ(2, CountAllUnitsAtHex(7, 7));
+        EXPECT_EQ(3, FindUnitAtHex(7, 7));
+        EXPECT_EQ(-1, FindUnitAtHex(-1, 5));
+        EXPECT_EQ(-1, FindUnitAtHex(int16_t(gMaxX), 5));
+        EXPECT_EQ(-1, FindUnitAtHex(8, 7));
+        // A wreck of a lower slot on the hex: the live unit is found, the wreck only with wrecks asked for.
+        Put(1, 1, 1, 0, 7, 7).status = kStatusDestroyed;
+        Put(2, 1, 1, 0, 8, 7).status = kStatusDestroyedBurning;
+        EXPECT_EQ(3, FindUnitAtHex(7, 7));
+        EXPECT_EQ(1, FindUnitOrWreckAtHex(7, 7));
+        EXPECT_EQ(-1, FindUnitAtHex(8, 7));
+        EXPECT_EQ(2, FindUnitOrWreckAtHex(8, 7));
+        EXPECT_EQ(-1, FindUnitOrWreckAtHex(int16_t(gMaxX), 5));
+        // An abandoned vehicle is still a unit on its hex.
+        gUnit[1].status = kStatusAbandoned;
+        EXPECT_EQ(1, FindUnitAtHex(7, 7));
+        // A slot out of use, or above the unit count, is no unit; a unit that leaves is found no more.
+        gUnit[1].inUse = 0;
+        EXPECT_EQ(3, FindUnitAtHex(7, 7));
+        gUnit[900].inUse = 1;
+        PlaceObject(900, 9, 7);
+        EXPECT_EQ(-1, FindUnitOrWreckAtHex(9, 7));
+        PlaceObject(3, 9, 7);
+        EXPECT_EQ(5, FindUnitAtHex(7, 7));
+        EXPECT_EQ(3, FindUnitAtHex(9, 7));
+        PlaceObject(3, -1, -1);
+        EXPECT_EQ(-1, FindUnitAtHex(9, 7));
+        gUnit[900] = {};
+        gLoc[900].x = -1;
+    }
 }
 
 TEST_F(Helpers, UndoRestoresTheRecordedMoveAndKeepsTheRecord) {
@@ -177,8 +198,8 @@ TEST_F(Helpers, TurnRuleByCategory) {
 
 TEST_F(Helpers, IdTagsAndVictoryFlags) {
     gScenario.nation[0] = gScenario.nation[1] = 10;
-    Put(0, 0, 1, 0, 0, 5);  // column 0: no tag
-    Put(1, 1, 1, 0, 6, 6);  // side 1 of the same nation: nation 100's tag
+    Put(0, 0, 1, 0, 0, 5); // column 0: no tag
+    Put(1, 1, 1, 0, 6, 6); // side 1 of the same nation: nation 100's tag
     Put(2, 0, 1, 1, 8, 8);
     for (int16_t u = 0; u < 3; ++u)
         gUnit[u].nation = 10;
@@ -224,7 +245,7 @@ TEST_F(Helpers, EntrenchSideByMission) {
 TEST_F(Helpers, FormationPatternGoals) {
     struct Case {
         int16_t place, side, dx, dy;
-    } cases[] = {{0, 0, 0, 0},  {4, 0, -1, 0}, {4, 1, 1, 0}, {9, 1, 1, 2},
+    } cases[] = {{0, 0, 0, 0},   {4, 0, -1, 0}, {4, 1, 1, 0},  {9, 1, 1, 2},
                  {53, 0, 0, -2}, {12, 0, 0, 1}, {62, 1, 0, 1}, {19, 0, -1, 2}};
     for (const Case& c : cases) {
         int16_t gx, gy;

@@ -124,14 +124,16 @@ bool ThreatensArmour(int16_t r, int16_t t, int16_t d) {
         if (kind < 0 || kind > 3) continue;
         const int16_t p = ExpectedPenetration(tu.weapon[s], d, kind);
         const int armourKind = kind == kAmmoHEAT ? kAmmoHEAT : kAmmoAP;
-        if (p >= ru.armour[kHitHullSideA][armourKind] || p >= ru.armour[kHitTurretSideA][armourKind]) return true;
+        if (p >= ru.armour[kHitHullSideA][armourKind] || p >= ru.armour[kHitTurretSideA][armourKind])
+            return true;
     }
     if (tu.firstPassenger >= 0) {
         if (hidden ? d < 7 : d < RandomBelow(5) + 10) return true;
     }
     if (NearVictoryHex(t)) return true;
     const int tc = Category(t);
-    if (IsSoftTarget(t) || tc == kCategoryCarrier || tc == kCategorySoft || tu.armour[kHitHullFront][kAmmoAP] < 6) {
+    if (IsSoftTarget(t) || tc == kCategoryCarrier || tc == kCategorySoft ||
+        tu.armour[kHitHullFront][kAmmoAP] < 6) {
         if (hidden) {
             if (d < 6) return true;
         } else if (kSupportGuns.Has(ru.unitClass)) {
@@ -371,20 +373,41 @@ int16_t BestAntiAircraftSlot(int16_t unit, int16_t target) {
     return best;
 }
 
-int16_t ReactToSighting(int16_t r, int16_t t) {
-    if (!IsCounted(r) || !IsCounted(t)) return 0;
-    UnitRecord& ru = gUnit[r];
+namespace {
+
+// The first tests of a reaction, which neither draw nor write: it declines, the filter decides, or
+// the reactor weighs its weapons.
+enum class FirstTests { kDeclines, kFilter, kWeighs };
+
+FirstTests FirstTestsOf(int16_t r, int16_t t) {
+    if (!IsCounted(r) || !IsCounted(t)) return FirstTests::kDeclines;
+    const UnitRecord& ru = gUnit[r];
     const UnitRecord& tu = gUnit[t];
     if (ru.inUse != 1 || tu.inUse != 1 || ru.reinforceTurn != 0 || ru.carriedBy >= 0 || ru.side == tu.side ||
         ru.landingPending == 1 || ru.finished != 0)
-        return 0;
-    if (kNeverReactingAircraft.Has(ru.unitClass)) return 0;
-    const bool air = IsAirTarget(t);
-    if (FilterActive(r) && !air) return OpFireFilterReaction(r, t);
+        return FirstTests::kDeclines;
+    if (kNeverReactingAircraft.Has(ru.unitClass)) return FirstTests::kDeclines;
+    if (FilterActive(r) && !IsAirTarget(t)) return FirstTests::kFilter;
+    const int16_t d = gStandoffAttack ? kStandoffDistance : UnitDistance(r, t);
+    if (d > ru.engageRange || BeyondReactorVision(r, t, d)) return FirstTests::kDeclines;
+    return FirstTests::kWeighs;
+}
 
+} // namespace
+
+bool ReactionDeclinesAtOnce(int16_t reactor, int16_t target) {
+    return FirstTestsOf(reactor, target) == FirstTests::kDeclines;
+}
+
+int16_t ReactToSighting(int16_t r, int16_t t) {
+    const FirstTests first = FirstTestsOf(r, t);
+    if (first == FirstTests::kDeclines) return 0;
+    if (first == FirstTests::kFilter) return OpFireFilterReaction(r, t);
+    UnitRecord& ru = gUnit[r];
+    const UnitRecord& tu = gUnit[t];
+    const bool air = IsAirTarget(t);
     const int16_t d0 = UnitDistance(r, t);
     const int16_t d = gStandoffAttack ? kStandoffDistance : d0;
-    if (d > ru.engageRange || BeyondReactorVision(r, t, d)) return 0;
 
     int16_t slot = air ? BestAntiAircraftSlot(r, t) : BestReactionSlot(r, t);
     if (slot < 0) return 0;
@@ -395,13 +418,13 @@ int16_t ReactToSighting(int16_t r, int16_t t) {
     if (IgnoresBrokenTarget(r, t, d)) return 0;
     const bool hidden = IsHidden(r);
     const int tc = Category(t);
-    if (kAntiTankAndFlakGuns.Has(ru.unitClass) && (tc == kCategoryInfantry || tc == kCategoryTeam) && hidden &&
-        d > 6)
+    if (kAntiTankAndFlakGuns.Has(ru.unitClass) && (tc == kCategoryInfantry || tc == kCategoryTeam) &&
+        hidden && d > 6)
         return 0;
     if (kScoutsAndObservers.Has(ru.unitClass) && hidden && d > 1) return 0;
     const uint8_t mission = gScenario.mission[ru.side < 2 ? ru.side : 0];
-    if (air && hidden && (mission == kMissionDelay || mission == kMissionDefend) && gScenario.turn < 15 && d > 4 &&
-        !kAirDefenceWithSams.Has(ru.unitClass) && !kGliderAndTransports.Has(tu.unitClass))
+    if (air && hidden && (mission == kMissionDelay || mission == kMissionDefend) && gScenario.turn < 15 &&
+        d > 4 && !kAirDefenceWithSams.Has(ru.unitClass) && !kGliderAndTransports.Has(tu.unitClass))
         return 0;
 
     bool urgent = false;
@@ -421,8 +444,8 @@ int16_t ReactToSighting(int16_t r, int16_t t) {
             if (chance < RandomBelow(8) + 40) return 0;
         }
     }
-    if (tu.vehicle && !tu.flying && soft && tu.firstPassenger < 0 && !urgent && !(IsHelicopter(t) && d <= 1) &&
-        IgnoresEmptyTruck(r, t, d, h))
+    if (tu.vehicle && !tu.flying && soft && tu.firstPassenger < 0 && !urgent &&
+        !(IsHelicopter(t) && d <= 1) && IgnoresEmptyTruck(r, t, d, h))
         return 0;
     const bool groundTarget = !tu.flying && !air;
     bool groundTests = groundTarget;
@@ -431,7 +454,8 @@ int16_t ReactToSighting(int16_t r, int16_t t) {
 
     const int wc = Weapon(w).weaponClass;
     const int rcat = Category(r);
-    if (d > 1 && (rcat == kCategoryInfantry || rcat == kCategoryTeam) && hidden && wc == 1 && tu.vehicle) return 0;
+    if (d > 1 && (rcat == kCategoryInfantry || rcat == kCategoryTeam) && hidden && wc == 1 && tu.vehicle)
+        return 0;
     if (air && FilterActive(r) && OpFireFilterOf(r)->aaaHold == 1) return 0;
     if (air && HoldsAirFire(r, t, d, h, shots, w, slot)) return 0;
     if (!air && !soft) {
@@ -440,7 +464,8 @@ int16_t ReactToSighting(int16_t r, int16_t t) {
         if (c.slot >= 0) slot = c.slot;
     }
     if (w < 0 || Weapon(w).range < d || (ru.landingPending == 1 && Weapon(w).weaponClass != 1)) return 0;
-    if (kIndirectFire.Has(ru.unitClass) || ru.fireOrder == kBombardOrder || ru.fireOrder == kIndirectSmokeOrder)
+    if (kIndirectFire.Has(ru.unitClass) || ru.fireOrder == kBombardOrder ||
+        ru.fireOrder == kIndirectSmokeOrder)
         return 0;
     return FireReaction(r, t, w, slot, d);
 }

@@ -9,6 +9,9 @@
 
 // 0 no reaction; 1 the reactor fired at the target (a slot fired) or close-assaulted it.
 int16_t ReactToSighting(int16_t reactor, int16_t target);
+// ReactToSighting returns 0 at its first tests, which draw nothing and write nothing: a caller may
+// leave the call out.
+bool ReactionDeclinesAtOnce(int16_t reactor, int16_t target);
 
 // The unit's weapon (table index) with the highest expected penetration above 0 against the target
 // at the range, over its usable slots with a kind of ammunition for it; -1 none. The first wins ties.

@@ -134,27 +134,33 @@ TEST_F(ReactionTest, RangingCountKeptForTheSameTarget) {
     EXPECT_LE(int(gUnit[0].rangingCount), 1) << "started again from 0";
 }
 
+// Each refusal before any rule is also told apart by the test a caller may make beforehand.
 TEST_F(ReactionTest, RefusalsBeforeAnyRule) {
     Weapons();
     PutReactor(0, 0, 1, 10, 20);
     Arm(0, 0, 2, 20);
     PutReactor(1, 1, 1, 13, 20);
     PutReactor(2, 0, 1, 13, 21);
-    EXPECT_EQ(ReactToSighting(0, 2), 0) << "a friend";
-    EXPECT_EQ(ReactToSighting(0, 999), 0);
-    EXPECT_EQ(ReactToSighting(-1, 1), 0);
+    auto refuses = [](int16_t r, int16_t t) {
+        EXPECT_TRUE(ReactionDeclinesAtOnce(r, t));
+        return ReactToSighting(r, t);
+    };
+    EXPECT_FALSE(ReactionDeclinesAtOnce(0, 1)) << "an enemy in range";
+    EXPECT_EQ(refuses(0, 2), 0) << "a friend";
+    EXPECT_EQ(refuses(0, 999), 0);
+    EXPECT_EQ(refuses(-1, 1), 0);
     gUnit[0].engageRange = 2;
-    EXPECT_EQ(ReactToSighting(0, 1), 0) << "beyond its firing range";
+    EXPECT_EQ(refuses(0, 1), 0) << "beyond its firing range";
     gUnit[0].engageRange = 30;
     gUnit[0].landingPending = 1;
-    EXPECT_EQ(ReactToSighting(0, 1), 0) << "still under its parachute";
+    EXPECT_EQ(refuses(0, 1), 0) << "still under its parachute";
     gUnit[0].landingPending = 0;
     gUnit[0].carriedBy = 2;
-    EXPECT_EQ(ReactToSighting(0, 1), 0) << "carried";
+    EXPECT_EQ(refuses(0, 1), 0) << "carried";
     gUnit[0].carriedBy = -1;
     PutReactor(3, 0, 44, 10, 22); // a fighter-bomber never reacts
     Arm(3, 0, 5, 20);
-    EXPECT_EQ(ReactToSighting(3, 1), 0);
+    EXPECT_EQ(refuses(3, 1), 0);
     EXPECT_FALSE(FiredAt(0, 1));
     EXPECT_FALSE(FiredAt(3, 1));
 }

@@ -504,11 +504,18 @@ void PassTheWord(int16_t unit, int16_t reactor) {
 
 // The enemy o looks at the unit, may react, and passes the word; whether o now sees it.
 uint8_t EnemyLooksAtUnit(int16_t unit, int16_t o, int16_t mode) {
+    const bool standoff =
+        kStandoffAircraft.Has(gUnit[unit].unitClass) && gStandoffAttack && gUnit[o].fireControl >= 100;
+    // A look beyond sight sees nothing whatever the values; when the reaction it leads to declines at
+    // once as well, only the values' writes are made.
+    if (!standoff && !gMissileInFlight && LookIsBeyondSight(o, unit) && ReactionDeclinesAtOnce(o, unit)) {
+        RaiseAsSpottingWould(o, unit);
+        return 0;
+    }
     if (!Spots(o, unit)) return 0;
     uint8_t seen = 0;
     int16_t r = SightRange(o, unit, VisionRange(o));
-    if (kStandoffAircraft.Has(gUnit[unit].unitClass) && gStandoffAttack && gUnit[o].fireControl >= 100)
-        r = kStandoffSightRange;
+    if (standoff) r = kStandoffSightRange;
     if (CanSeeAtRange(r)) {
         RevealUnit(unit);
         seen = 1;

@@ -61,9 +61,7 @@ int16_t PreviousUnitInFormationOrder(int16_t unit) {
     const int32_t f = gUnit[unit].formation, s = gUnit[unit].formationSlot;
     int16_t sameForm = -1, earlier = -1, wrap = -1;
     // The largest key wins; on equal keys the lower index, as in the forward order.
-    auto better = [](int16_t cand, int16_t best) {
-        return best < 0 || OrderKey(cand) > OrderKey(best);
-    };
+    auto better = [](int16_t cand, int16_t best) { return best < 0 || OrderKey(cand) > OrderKey(best); };
     for (int16_t u = 0; u < UnitCount(); ++u) {
         if (!IsSteppableUnit(u, side)) continue;
         const UnitRecord& r = gUnit[u];
@@ -114,10 +112,10 @@ int16_t CountUnitsAtHex(int16_t x, int16_t y) {
 namespace {
 int16_t FirstUnitAtHex(int16_t x, int16_t y, bool wrecksToo) {
     if (x < 0 || x >= gMaxX || x >= kMapColumns || y < 0 || y >= gMaxY || y >= kMapRows) return -1;
-    for (int16_t u = 0; u < UnitCount(); ++u)
-        if (gUnit[u].inUse == 1 && gLoc[u].x == x && gLoc[u].y == y &&
-            (wrecksToo || gUnit[u].status < kStatusDestroyed))
-            return u;
+    // The hex's units in rising slot order: from its chain while units are kept by hex.
+    const int16_t n = UnitCount();
+    for (int16_t u = NextUnitOnHex(x, y, -1); u >= 0 && u < n; u = NextUnitOnHex(x, y, u))
+        if (gUnit[u].inUse == 1 && (wrecksToo || gUnit[u].status < kStatusDestroyed)) return u;
     return -1;
 }
 } // namespace
@@ -146,12 +144,11 @@ void BuildFormationList(uint16_t side) {
     }
 }
 
-
 void SaveUndoMove(int16_t unit) {
     if (!Valid(unit)) return;
     const UnitRecord& r = gUnit[unit];
-    gUndoMove = {uint16_t(unit),      uint16_t(gLoc[unit].x), uint16_t(gLoc[unit].y), r.movesUsed, r.status,
-                 r.hexesMoved,        r.hullBearing,          r.turretBearing};
+    gUndoMove = {uint16_t(unit), uint16_t(gLoc[unit].x), uint16_t(gLoc[unit].y), r.movesUsed,
+                 r.status,       r.hexesMoved,           r.hullBearing,          r.turretBearing};
     // A sighting update that reveals a hidden enemy empties the record again.
     UpdateUnitSighting(unit, 3, 1);
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "game/setup/soak_fixture.h"
@@ -23,14 +24,31 @@ class ScreenTurns : public SoakBattle, public ::testing::WithParamInterface<Play
   protected:
     void SetUp() override {
         SoakBattle::SetUp();
-        // The frames are presented as on the screen.
+        // The frames are presented as on the screen; those alike to the one before are counted, as
+        // the window shows them only once.
         gfx::SetDisplaySink(
             [](const uint8_t* pixels, int width, int height, int pitch, const uint8_t* palette) {
+                ++gFrames;
+                const size_t n = size_t(width) * size_t(height);
+                bool same = gLast.size() == n + 768 && std::memcmp(gLast.data() + n, palette, 768) == 0;
+                for (int y = 0; same && y < height; ++y)
+                    same = std::memcmp(gLast.data() + size_t(y) * size_t(width),
+                                       pixels + ptrdiff_t(y) * pitch, size_t(width)) == 0;
+                if (same) {
+                    ++gAlike;
+                } else {
+                    gLast.resize(n + 768);
+                    for (int y = 0; y < height; ++y)
+                        std::memcpy(gLast.data() + size_t(y) * size_t(width), pixels + ptrdiff_t(y) * pitch,
+                                    size_t(width));
+                    std::memcpy(gLast.data() + n, palette, 768);
+                }
                 winsys::Present(pixels, width, height, pitch, palette);
             });
         sc::KeepFrames(1);
     }
     void CheckedTurn(int16_t side) override {
+        const int frames0 = gFrames, alike0 = gAlike;
         const uint32_t virtual0 = sc::Now();
         const auto wall0 = std::chrono::steady_clock::now();
         gDisplayDelays = delays_ ? 1 : 0;
@@ -38,12 +56,16 @@ class ScreenTurns : public SoakBattle, public ::testing::WithParamInterface<Play
         gDisplayDelays = 0;
         const double wall =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
-        rows_.push_back({gScenario.turn, side, double(sc::Now() - virtual0), wall});
+        rows_.push_back(
+            {gScenario.turn, side, double(sc::Now() - virtual0), wall, gFrames - frames0, gAlike - alike0});
     }
     struct Row {
         int turn, side;
         double virtualMs, wallMs;
+        int frames, alike;
     };
+    static inline int gFrames = 0, gAlike = 0;
+    static inline std::vector<uint8_t> gLast;
     std::vector<Row> rows_;
     bool delays_ = false;
 };
@@ -68,11 +90,11 @@ TEST_P(ScreenTurns, DISABLED_ComputerSideTurnsOnTheScreen) {
         std::printf("%s, %s\n", c.Text().c_str(),
                     GetParam() == Players::kComputers ? "computer against computer"
                                                       : "a human against the computer");
-        std::printf("turn side  delays_ms  work_ms\n");
+        std::printf("turn side  delays_ms  work_ms  frames  alike to the one before\n");
         std::vector<double> delays, works;
         for (size_t i = 0; i < rows_.size(); ++i) {
-            std::printf("%4d %4d %10.0f %8.0f\n", rows_[i].turn, rows_[i].side, rows_[i].virtualMs,
-                        work[i].wallMs);
+            std::printf("%4d %4d %10.0f %8.0f %7d %6d\n", rows_[i].turn, rows_[i].side, rows_[i].virtualMs,
+                        work[i].wallMs, rows_[i].frames, rows_[i].alike);
             delays.push_back(rows_[i].virtualMs);
             works.push_back(work[i].wallMs);
         }

@@ -147,16 +147,21 @@ void Forget(int i) {
 }
 
 constexpr int kBlock = 64;
+constexpr int kRun = 64 * kBlock; // most runs of blocks are alike: one comparison for all of them
 
 // Compares hexes [0, n) of a table with its copy a block at a time; hex(i) is called for each hex
 // of a block that differs, and the copy takes the table's values.
 template <class T, class Hex> void CompareTable(T* copy, const T* table, int n, Hex&& hex) {
-    for (int b = 0; b < n; b += kBlock) {
-        const int e = b + kBlock < n ? b + kBlock : n;
-        if (std::memcmp(copy + b, table + b, size_t(e - b) * sizeof(T)) == 0) continue;
-        for (int i = b; i < e; ++i)
-            hex(i);
-        std::memcpy(copy + b, table + b, size_t(e - b) * sizeof(T));
+    for (int r = 0; r < n; r += kRun) {
+        const int end = r + kRun < n ? r + kRun : n;
+        if (std::memcmp(copy + r, table + r, size_t(end - r) * sizeof(T)) == 0) continue;
+        for (int b = r; b < end; b += kBlock) {
+            const int e = b + kBlock < end ? b + kBlock : end;
+            if (std::memcmp(copy + b, table + b, size_t(e - b) * sizeof(T)) == 0) continue;
+            for (int i = b; i < e; ++i)
+                hex(i);
+            std::memcpy(copy + b, table + b, size_t(e - b) * sizeof(T));
+        }
     }
 }
 
@@ -186,10 +191,15 @@ void CompareMap() {
     const int n = (gMaxX < 0 ? 0 : gMaxX > kMapColumns ? kMapColumns : gMaxX) * kMapRows;
     gChanges = 0;
     CompareTable(gMap.block, gBlock, n, [](int i) {
-        if (gMap.block[i].elevation != gBlock[i].elevation || FlagsOf(gMap.block[i]) != FlagsOf(gBlock[i])) {
-            Forget(i);
-            gSlopesFresh = false; // a slope or its height may have changed
-        }
+        const int16_t was = gMap.block[i].elevation, now = gBlock[i].elevation;
+        const uint32_t wasFlags = FlagsOf(gMap.block[i]), nowFlags = FlagsOf(gBlock[i]);
+        if (was == now && wasFlags == nowFlags) return;
+        Forget(i);
+        // The list of slopes holds each slope hex and its height: it changes only when a hex
+        // becomes or stops being a slope, or a slope's height changes. Forget drops the hex's
+        // own kept entries.
+        if (((wasFlags ^ nowFlags) & kHexSlope) || ((nowFlags & kHexSlope) && was != now))
+            gSlopesFresh = false;
     });
     CompareTable(gMap.terrain, gTerrain, n, [](int i) {
         if (gMap.terrain[i] != gTerrain[i]) Forget(i);
@@ -457,7 +467,7 @@ bool Flood(uint16_t* cost, int mark, bool toMark, const uint16_t* least) {
 uint16_t gFloodCost[kHexCount];
 
 // Room for the bounds of this many kinds; the one used longest ago makes way.
-constexpr int kBounds = 16;
+constexpr int kBounds = 48;
 
 bool BuildBound(Plane& p, const MoveCostUnit& mover) {
     int held = 0;

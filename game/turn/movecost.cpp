@@ -7,6 +7,7 @@
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/unitclass.h"
 #include "game/map/terrain.h"
 #include "game/turn/engineers.h"
@@ -61,10 +62,11 @@ bool IsComputerSide(int side) {
 }
 
 int16_t IsKnownChargeAt(int16_t side, int16_t x, int16_t y) {
-    for (int16_t c = 0; c < gUnitCount && c < kUnitSlots; ++c) {
+    // The hex's units, from its chain while units are kept by hex.
+    const int16_t n = gUnitCount < kUnitSlots ? gUnitCount : int16_t(kUnitSlots);
+    for (int16_t c = NextUnitOnHex(x, y, -1); c >= 0 && c < n; c = NextUnitOnHex(x, y, c)) {
         const UnitRecord& u = gUnit[c];
         if (u.unitClass != kClassDemolition || u.inUse != 1) continue;
-        if (gLoc[c].x != x || gLoc[c].y != y) continue;
         if (u.side == side || gLoc[c].hidden == 0) return 1;
     }
     return 0;

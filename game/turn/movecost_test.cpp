@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "game/forces/mapobjects.h"
 #include "game/shell/hexgeom.h"
 #include "game/shell/openlist.h"
 #include "game/turn/turnfixture.h"
@@ -359,7 +360,8 @@ TEST_F(MoveCostTest, KnownChargesForTheComputerSide) {
     EXPECT_EQ(MoveCost(kX, kY, 0, 0), 2);
 }
 
-// The per-search map of known charges gives the same answers as the scan.
+// The per-search map of known charges, and the scan of each hex's units kept by hex, give the same
+// answers as the scan of every slot.
 TEST_F(MoveCostTest, KnownChargeMapAgreesWithTheScan) {
     SeedRandom(11);
     for (int16_t c = 0; c < 60; ++c) {
@@ -377,6 +379,14 @@ TEST_F(MoveCostTest, KnownChargeMapAgreesWithTheScan) {
         for (int16_t x = 1; x < 39; ++x)
             for (int16_t y = 1; y < 39; ++y)
                 scanned.push_back(MoveCost(x, y, unit, 0));
+        {
+            UnitsByHexScope byHex; // the scan walks each hex's units
+            size_t k = 0;
+            for (int16_t x = 1; x < 39; ++x)
+                for (int16_t y = 1; y < 39; ++y)
+                    ASSERT_EQ(MoveCost(x, y, unit, 0), scanned[k++])
+                        << x << "," << y << " by hex, side " << side;
+        }
         KnownChargeScope scope(side);
         size_t k = 0;
         for (int16_t x = 1; x < 39; ++x)
