@@ -6,6 +6,7 @@
 // centimetres of plain steel (HEAT armour is the steel value raised by the armour's protection
 // against shaped charges); years are counted from 1900.
 #include "sampledata/generator.h"
+#include "sampledata/icons.h"
 
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
@@ -96,12 +97,6 @@ const FormationDef kFormations[] = {
     {"Battle Group", 3, {"hq", "@MBT Platoon", "@Mech Platoon", "@Mech Platoon", "@Mortar Section"}, 3, 3},
 };
 
-// Icons and pictures by category, so that every entry shows something in the sample folder.
-uint16_t IconFor(uint8_t cls) {
-    static const uint16_t kByCategory[8] = {1, 10, 20, 30, 40, 50, 60, 70};
-    return uint16_t(kByCategory[classCategory[cls] & 7] + cls % 10);
-}
-
 // The radio chance ends in 0: other last digits steer the purchase planner's weights.
 uint8_t RadioChance(uint8_t cls) {
     switch (classCategory[cls]) {
@@ -175,7 +170,9 @@ void Build(const sample::Context& ctx, const NationDef& n) {
         u.cost = d.cost;
         u.unitNation = uint8_t(n.nation);
         u.pictureId = uint16_t(e);
-        u.iconId = IconFor(d.cls);
+        u.iconId = sample::IconOfClass(d.cls);
+        u.winterIconId = uint16_t(u.iconId + sample::kWinterIconOffset);
+        u.desertIconId = uint16_t(u.iconId + sample::kDesertIconOffset);
         u.vision = 0;
         u.fireControl = d.fireControl;
         u.stabiliser = d.stabiliser;
