@@ -284,11 +284,14 @@ WeaponDef Hmg(const char* name) {
 WeaponDef CoaxMg(const char* name) {
     return {name, 5, 1, 1, 2, 2, 7, 2, 40, 16};
 }
+// Shaped-charge weapons: their AP rounds are HEAT rounds, which the AP penetration of kHeatRound
+// tells the fire rules.
+constexpr uint8_t kHeatRound = 222;
 WeaponDef Rocket(const char* name, uint8_t range, uint8_t heat) {
-    return {name, 2, 1, 2, 0, 0, 6, 0, 35, range, 0, 0, heat};
+    return {name, 2, 1, 2, 0, kHeatRound, 6, 0, 35, range, 0, 0, heat};
 }
 WeaponDef Atgm(const char* name, uint8_t cls, uint8_t range, uint8_t heat, uint8_t accuracy) {
-    return {name, cls, 2, 4, 0, 0, 10, 0, accuracy, range, 0, 0, heat};
+    return {name, cls, 2, 4, 0, kHeatRound, 10, 0, accuracy, range, 0, 0, heat};
 }
 WeaponDef Mortar(const char* name, uint8_t range) {
     return {name, 3, 3, 3, 6, 1, 12, 1, 30, range};
@@ -907,7 +910,7 @@ NationDef SovietArmy() {
         TankGun("115mm U-5TS", 7, 5, 20, 40, 45, 50),
         TankGun("125mm 2A46", 7, 6, 24, 55, 60, 60),
         Autocannon("30mm 2A42", 8),
-        {"73mm 2A28", 6, 3, 3, 3, 0, 8, 0, 40, 25, 0, 0, 35},
+        {"73mm 2A28", 6, 3, 3, 3, kHeatRound, 8, 0, 40, 25, 0, 0, 35},
         Howitzer("122mm Howitzer"),
         Howitzer("152mm Howitzer"),
         AirRockets("S-5 Rockets"),
