@@ -95,6 +95,8 @@ const FormationDef kFormations[] = {
      2},
     {"Tank Company", 2, {"mbt", "@MBT Platoon", "@MBT Platoon", "@MBT Platoon"}, 2, 0},
     {"Battle Group", 3, {"hq", "@MBT Platoon", "@Mech Platoon", "@Mech Platoon", "@Mortar Section"}, 3, 3},
+    // Last, so that the formations before it keep their numbers in every nation.
+    {"AT Gun Section", 0, {"atgun", "atgun"}, 0, 0, 2},
 };
 
 // The radio chance ends in 0: other last digits steer the purchase planner's weights.
@@ -920,6 +922,8 @@ NationDef SovietArmy() {
         Sam("SA-16 Igla", 105),
         Flame("LPO-50 Flamer"),
         Charge("Demo Charge"),
+        TankGun("57mm ZiS-2", 6, 3, 13, 0, 0, 50),
+        TankGun("100mm MT-12", 7, 5, 19, 30, 35, 55),
     };
     n.units = {
         Foot("rifle", "Rifle Squad 46", 68, 46, 59, 26, 9,
@@ -1183,6 +1187,9 @@ NationDef SovietArmy() {
          100,
          250,
          0},
+        // Towed anti-tank guns, after the rest so that every older entry keeps its number.
+        Team("atgun", "57mm ZiS-2 Gun", 6, 46, 64, 40, 5, {{"57mm ZiS-2", 20, 25}}),
+        Team("", "100mm MT-12 Gun", 6, 65, 120, 60, 6, {{"100mm MT-12", 20, 20}}),
         At(Foot("", "Crew", 54, 46, 120, 5, 3, {{"AK-47", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 46, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
     };
