@@ -4,16 +4,18 @@
 // units of the sample forces on a full 160 x 200 map, three turns into the fighting.
 #include <benchmark/benchmark.h>
 
+#include "bench/smoke.h"
+
 #include <cstring>
 #include <vector>
 
+#include "bench/battle_snapshot.h"
 #include "game/ai/fireplan.h"
 #include "game/ai/purchase.h"
 #include "game/ai/smoke.h"
 #include "game/ai/spotters.h"
 #include "game/ai/targetchoice.h"
 #include "game/turn/battle_fixture.h"
-#include "bench/battle_snapshot.h"
 #include "game/turn/offmap.h"
 
 namespace {
@@ -64,7 +66,11 @@ void BM_PurchaseFromPickLists(benchmark::State& state) {
     DestroyBlockHeap();
     ForgetOobCache();
 }
-BENCHMARK(BM_PurchaseFromPickLists)->Arg(6000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PurchaseFromPickLists)
+    ->Arg(6000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchkit::Repetitions(20));
 
 // The tables fire planning reads and writes.
 benchkit::Snapshot PlanningTables() {
@@ -104,9 +110,9 @@ int PlanSideFire(int16_t side) {
 void BM_FirePlanningPerTurn500Against500(benchmark::State& state) {
     battletest::HeadlessBattle battle;
     battletest::BattleSetup setup;
-    setup.unitsPerSide = 500;
-    setup.width = kMapColumns;
-    setup.height = kMapRows;
+    setup.unitsPerSide = benchkit::Smoke() ? 40 : 500;
+    setup.width = benchkit::Smoke() ? 40 : kMapColumns;
+    setup.height = benchkit::Smoke() ? 40 : kMapRows;
     battle.Start(setup);
     battle.Run(3, [](int16_t, int) { return std::string(); });
     gScenario.turn = 4;
@@ -129,14 +135,16 @@ void BM_FirePlanningPerTurn500Against500(benchmark::State& state) {
     state.counters["units"] = units;
     state.counters["missions"] = missions;
 }
-BENCHMARK(BM_FirePlanningPerTurn500Against500)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirePlanningPerTurn500Against500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchkit::Repetitions(10));
 
 void BM_PreBattlePlanBothSides(benchmark::State& state) {
     battletest::HeadlessBattle battle;
     battletest::BattleSetup setup;
-    setup.unitsPerSide = 500;
-    setup.width = kMapColumns;
-    setup.height = kMapRows;
+    setup.unitsPerSide = benchkit::Smoke() ? 40 : 500;
+    setup.width = benchkit::Smoke() ? 40 : kMapColumns;
+    setup.height = benchkit::Smoke() ? 40 : kMapRows;
     battle.Start(setup);
     gCompSide = 3;
     std::memset(gFormCon, 1, sizeof gFormCon);
@@ -151,7 +159,7 @@ void BM_PreBattlePlanBothSides(benchmark::State& state) {
         PlanComputerBombardment(1);
     }
 }
-BENCHMARK(BM_PreBattlePlanBothSides)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PreBattlePlanBothSides)->Unit(benchmark::kMillisecond)->Iterations(benchkit::Repetitions(10));
 
 } // namespace
 

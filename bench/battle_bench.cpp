@@ -2,15 +2,18 @@
 // sides of 500 units of the sample forces on a full 160 x 200 map. A turn is what the battle loop
 // does in one: side 0's computer turn and the end of its turn, side 1's the same, and the end test.
 // The turn starts two turns into the fighting, every iteration from the same saved battle; the
-// battle is bought, deployed and played for 15 turns.
+// battle is bought, deployed and played for 15 turns. And the side-turns of seeded battles, each
+// computer side-turn timed on its own: what a player waits for at the screen, less the delays.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "bench/battle_snapshot.h"
+#include "bench/smoke.h"
 #include "game/ai/computerturn.h"
 #include "game/files/recorder.h"
 #include "game/turn/battle_fixture.h"
-#include "bench/battle_snapshot.h"
 
 namespace {
 
@@ -21,9 +24,9 @@ void ComputerOrders(int16_t side) {
 
 battletest::BattleSetup FullBattle() {
     battletest::BattleSetup setup;
-    setup.unitsPerSide = 500;
-    setup.width = kMapColumns;
-    setup.height = kMapRows;
+    setup.unitsPerSide = benchkit::Smoke() ? 40 : 500;
+    setup.width = benchkit::Smoke() ? 40 : kMapColumns;
+    setup.height = benchkit::Smoke() ? 40 : kMapRows;
     setup.orders = ComputerOrders;
     return setup;
 }
@@ -43,6 +46,7 @@ int UnitsOfSide(int16_t side) {
 
 void BM_ComputerTurnOfBothSides(benchmark::State& state) {
     battletest::HeadlessBattle battle;
+    battle.AddIcons();
     battle.Start(FullBattle());
     benchkit::GatherFormations();
     ResetComputerPlayerForBattle();
@@ -71,10 +75,11 @@ void BM_ComputerTurnOfBothSides(benchmark::State& state) {
     state.counters["cycles"] = cycles;
     CloseRecorderChannels();
 }
-BENCHMARK(BM_ComputerTurnOfBothSides)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ComputerTurnOfBothSides)->Unit(benchmark::kMillisecond)->Iterations(benchkit::Repetitions(3));
 
 void BM_ComputerBattleOf15Turns(benchmark::State& state) {
     battletest::HeadlessBattle battle;
+    battle.AddIcons();
     uint32_t seed = 1;
     for (auto _ : state) {
         battletest::BattleSetup setup = FullBattle();
@@ -82,8 +87,9 @@ void BM_ComputerBattleOf15Turns(benchmark::State& state) {
         battle.Start(setup);
         benchkit::GatherFormations();
         ResetComputerPlayerForBattle();
-        gScenario.length = 15;
-        battle.Run(15, [](int16_t, int) { return std::string(); });
+        const int turns = benchkit::Smoke() ? 1 : 15;
+        gScenario.length = uint8_t(turns);
+        battle.Run(turns, [](int16_t, int) { return std::string(); });
         benchmark::DoNotOptimize(gUnit[0].men);
     }
     state.counters["units0"] = UnitsOfSide(0);
@@ -91,6 +97,47 @@ void BM_ComputerBattleOf15Turns(benchmark::State& state) {
     CloseRecorderChannels();
 }
 BENCHMARK(BM_ComputerBattleOf15Turns)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Every computer side-turn of seeded battles of 500 a side on the full map, eight turns each: the
+// least, the median and the longest, by processor time.
+std::vector<double> gSideTurnMs;
+
+void TimedComputerOrders(int16_t side) {
+    const double t0 = benchkit::CpuMs();
+    ComputerOrders(side);
+    gSideTurnMs.push_back(benchkit::CpuMs() - t0);
+}
+
+void BM_SideTurnsOfSeededBattles(benchmark::State& state) {
+    battletest::HeadlessBattle battle;
+    battle.AddIcons();
+    const int battles = benchkit::Smoke() ? 1 : int(state.range(0)), turns = benchkit::Smoke() ? 1 : 8;
+    gSideTurnMs.clear();
+    for (auto _ : state) {
+        for (int b = 0; b < battles; ++b) {
+            battletest::BattleSetup setup = FullBattle();
+            setup.seed = uint32_t(101 + b);
+            setup.orders = TimedComputerOrders;
+            battle.Start(setup);
+            benchkit::GatherFormations();
+            ResetComputerPlayerForBattle();
+            gScenario.length = uint8_t(turns);
+            battle.Run(turns, [](int16_t, int) { return std::string(); });
+        }
+    }
+    std::vector<double> ms = gSideTurnMs;
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["side_turns"] = double(ms.size());
+        state.counters["min_ms"] = ms.front();
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["max_ms"] = ms.back();
+        state.counters["over_1s"] =
+            double(std::count_if(ms.begin(), ms.end(), [](double t) { return t > 1000; }));
+    }
+    CloseRecorderChannels();
+}
+BENCHMARK(BM_SideTurnsOfSeededBattles)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

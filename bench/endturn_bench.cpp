@@ -3,6 +3,8 @@
 // the sighting refresh. Every iteration starts from the same saved battle.
 #include <benchmark/benchmark.h>
 
+#include "bench/smoke.h"
+
 #include <vector>
 
 #include "bench/battle_snapshot.h"
@@ -19,9 +21,9 @@ benchkit::Snapshot EndTurnTables() {
 void BM_EndSideTurnOf1000Units(benchmark::State& state) {
     battletest::HeadlessBattle battle;
     battletest::BattleSetup setup;
-    setup.unitsPerSide = 500;
-    setup.width = kMapColumns;
-    setup.height = kMapRows;
+    setup.unitsPerSide = benchkit::Smoke() ? 40 : 500;
+    setup.width = benchkit::Smoke() ? 40 : kMapColumns;
+    setup.height = benchkit::Smoke() ? 40 : kMapRows;
     battle.Start(setup);
     battle.Run(3, [](int16_t, int) { return std::string(); });
     gScenario.turn = 4;
@@ -40,7 +42,7 @@ void BM_EndSideTurnOf1000Units(benchmark::State& state) {
         units += gUnit[u].inUse == 1;
     state.counters["units"] = units;
 }
-BENCHMARK(BM_EndSideTurnOf1000Units)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_EndSideTurnOf1000Units)->Unit(benchmark::kMillisecond)->Iterations(benchkit::Repetitions(20));
 
 } // namespace
 

@@ -57,7 +57,8 @@ void BM_GenerateFullMap(benchmark::State& state) {
         gPresetRiverWidth = c.river ? 3 : -1;
         SeedRandom(seed++);
         GenerateMapForRegion(false);
-        benchmark::DoNotOptimize(gBlock[HexIndex(80, 100)].flags);
+        uint32_t flags = gBlock[HexIndex(80, 100)].flags; // a copy: the packed field is not aligned
+        benchmark::DoNotOptimize(flags);
     }
 }
 BENCHMARK(BM_GenerateFullMap)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

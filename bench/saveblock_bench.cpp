@@ -1,5 +1,7 @@
 // Saving and loading a full game: 1000 units, a 160 x 200 map with its layers, every map object and
-// a recorded turn in each side's channel, through the save-block writer and reader.
+// a recorded turn in each side's channel, through the save-block writer and reader; beside them in
+// the same run their baselines, the file's bytes written as every save writes a file (a temporary
+// file, flushed to the disk, renamed) and read back whole.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/common/mapdata.h"
 #include "game/common/records.h"
@@ -49,8 +52,10 @@ void FillFullGame() {
         std::snprintf(r.name, sizeof r.name, "Unit %d", u);
         r.inUse = 1;
         r.side = uint8_t(u >= 500);
-        r.formation = uint16_t(u / 3 % kFormationSlots);
-        r.leader = r.crewLink = r.unitType = kNoUnit;
+        // Two hundred formations of five, the first hundred side 0's; a leader for every unit.
+        r.formation = uint16_t(u / 5);
+        r.leader = uint16_t(u);
+        r.crewLink = r.unitType = kNoUnit;
         r.carriedBy = r.firstPassenger = -1;
         for (int s = 0; s < 4; ++s)
             r.weapon[s] = int16_t(s == 0 ? u % 200 : -1);
@@ -60,6 +65,25 @@ void FillFullGame() {
             int16_t(u % 150 + 5), int16_t(u / 6 % 190 + 5), 0, uint16_t(u), kNoShape, 0, 0, 0, r.side, 0, 1};
     }
     gUnitCount = kUnitSlots;
+    for (int f = 0; f < kFormationSlots; ++f) {
+        FormationRecord& g = gForm[f];
+        std::memset(&g, 0, sizeof g);
+        if (f >= kUnitSlots / 5) continue;
+        std::snprintf(g.name, sizeof g.name, "Company %d", f);
+        g.inUse = 1;
+        g.side = uint16_t(f >= kUnitSlots / 10);
+        g.hqUnit = g.commandUnit = g.parentHq = uint16_t(f * 5);
+        g.reactionTurn = 99;
+    }
+    for (int l = 0; l < kLeaderSlots; ++l) {
+        LeaderRecord& d = gLeader[l];
+        std::memset(&d, 0, sizeof d);
+        std::snprintf(d.name, sizeof d.name, "Leader %d", l);
+        d.inUse = 1;
+        d.unit = uint16_t(l);
+        d.nation = gUnit[l].nation;
+        d.rally = int8_t(l % 9);
+    }
     for (int o = kUnitSlots; o < kMapObjectCount; ++o)
         gLoc[o] = MapObjectRecord{-1, -1, 0, kNoShape, kNoShape, 0, 0, 0, 0, 0, 0};
     for (int a = 0; a < 1000; ++a)
@@ -103,6 +127,13 @@ struct Folder {
 
 BlockIdList gList;
 
+// The recorder's channels live in the heap: they are closed before it goes.
+void Teardown() {
+    for (int16_t c = 0; c < 2; ++c)
+        CloseRecorderChannel(c);
+    DestroyBlockHeap();
+}
+
 void Setup() {
     CreateBlockHeap(40'000'000);
     gRecorderEnabled = 1;
@@ -118,7 +149,7 @@ void BM_SaveFullGame(benchmark::State& state) {
     for (auto _ : state)
         if (!WriteSaveFile(kSaveGame, 1, 0, gList)) state.SkipWithError("save failed");
     state.counters["file bytes"] = double(FileSize("saved games/KfSv001.dat"));
-    DestroyBlockHeap();
+    Teardown();
 }
 
 void BM_LoadFullGame(benchmark::State& state) {
@@ -127,11 +158,53 @@ void BM_LoadFullGame(benchmark::State& state) {
     if (!WriteSaveFile(kSaveGame, 1, 0, gList)) state.SkipWithError("save failed");
     for (auto _ : state)
         if (!ReadSaveFile(kSaveGame, 1, 0, gList)) state.SkipWithError("load failed");
-    DestroyBlockHeap();
+    Teardown();
+}
+
+// The whole file in one read.
+bool ReadAll(const char* path, std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    bytes.resize(size > 0 ? size_t(size) : 0);
+    const bool ok = size > 0 && std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    std::fclose(f);
+    return ok;
+}
+
+std::vector<uint8_t> SavedBytes() {
+    std::vector<uint8_t> bytes;
+    if (!WriteSaveFile(kSaveGame, 1, 0, gList) || !ReadAll("saved games/KfSv001.dat", bytes)) bytes.clear();
+    return bytes;
+}
+
+void BM_PlainWriteOfTheSameBytes(benchmark::State& state) {
+    Folder folder;
+    Setup();
+    const std::vector<uint8_t> bytes = SavedBytes();
+    if (bytes.empty()) state.SkipWithError("save failed");
+    for (auto _ : state)
+        if (!winsys::WriteFileAtomic("saved games/plain.dat", bytes.data(), bytes.size()))
+            state.SkipWithError("write failed");
+    Teardown();
+}
+
+void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
+    Folder folder;
+    Setup();
+    std::vector<uint8_t> bytes = SavedBytes();
+    if (bytes.empty()) state.SkipWithError("save failed");
+    for (auto _ : state)
+        if (!ReadAll("saved games/KfSv001.dat", bytes)) state.SkipWithError("read failed");
+    Teardown();
 }
 
 BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFullGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 BENCHMARK_MAIN();

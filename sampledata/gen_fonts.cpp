@@ -1,9 +1,10 @@
-// The seven fonts of the game, converted at build time from the console fonts of the Debian
-// package console-setup-linux (Terminus Font, SIL Open Font License 1.1) into our font format
-// (platform/gfx/font.h). Letters are made proportional by trimming their empty columns; digits
-// keep the full cell so that columns of numbers line up. The two small fonts are also made short
-// and the default one narrow, for the texts that stand at fixed, close places. The title font carries a drop shadow in
-// glyph value 1, which the text colour maps show in colour 0.
+// The seven fonts of the game in our font format (platform/gfx/font.h). The list font and the
+// default font, whose texts stand at fixed, close places, are a small face drawn pixel by pixel
+// (smallface.h); the others are converted at build time from the console fonts of the Debian
+// package console-setup-linux (Terminus Font, SIL Open Font License 1.1). Converted letters are
+// made proportional by trimming their empty columns; digits keep the full cell so that columns of
+// numbers line up. The title font carries a drop shadow in glyph value 1, which the text colour
+// maps show in colour 0.
 #include <zlib.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 
 #include "platform/gfx/font.h"
 #include "sampledata/generator.h"
+#include "sampledata/smallface.h"
 
 namespace {
 
@@ -131,37 +133,38 @@ ConsoleFont ReadConsoleFont(const std::string& name) {
 
 struct FontSpec {
     const char* file;
-    const char* source;
-    bool shadow;
-    bool wideSpace = false; // a space as wide as an average letter, so runs of spaces line texts up
-    bool condensed = false; // narrow letters for the small default font (see Condense)
-    bool shortRows = false; // an 8-row face from the 12-row source (see KeptRows)
+    const char* source; // a console font, or null for the drawn small face
+    bool shadow = false;
+    bool wideSpace = false; // a space as wide as a broad letter, so runs of spaces line texts up
 };
 
-// The source rows a font keeps. A short font leaves out the 12-row face's two blank top rows, one
-// row above the small letters and one in their middle: capitals 6 rows high, so that list rows 7
-// pixels apart and labels 10 pixels above their controls stay clear of each other.
-std::vector<int> KeptRows(const FontSpec& spec, int height) {
-    std::vector<int> rows;
-    for (int y = 0; y < height; ++y)
-        if (!spec.shortRows || (y != 0 && y != 1 && y != 3 && y != 7)) rows.push_back(y);
-    return rows;
-}
-
-// Narrows a glyph's columns (left to right, one row mask each) by dropping inner columns that repeat
-// a neighbour, nearest the middle first, down to `target` columns: the repeated stroke of an o or
-// an n goes, the shape stays. The default font's texts stand at fixed points a small face fits.
-void Condense(std::vector<uint64_t>& columns, size_t target) {
-    while (columns.size() > target) {
-        const double middle = double(columns.size() - 1) / 2;
-        size_t best = 0;
-        for (size_t i = 1; i + 1 < columns.size(); ++i)
-            if ((columns[i] == columns[i - 1] || columns[i] == columns[i + 1]) &&
-                (best == 0 || std::abs(double(i) - middle) < std::abs(double(best) - middle)))
-                best = i;
-        if (best == 0) return;
-        columns.erase(columns.begin() + long(best));
+// The drawn small face as a font: each glyph one column of spacing wider than its ink.
+std::vector<uint8_t> DrawnFont(const FontSpec& spec) {
+    constexpr int kHeight = 8, kCapitalBottom = 5;
+    std::vector<gfx::FontGlyph> glyphs(256);
+    glyphs[' '].width = spec.wideSpace ? 5 : 3;
+    glyphs[' '].height = kHeight;
+    glyphs[' '].pixels.assign(size_t(glyphs[' '].width * kHeight), 0);
+    for (const sample::DrawnGlyph& d : sample::kSmallFace) {
+        std::vector<std::string> rows(1);
+        for (const char* c = d.rows; *c; ++c)
+            if (*c == '/')
+                rows.emplace_back();
+            else
+                rows.back() += *c;
+        if (rows.size() > size_t(kHeight - 1)) throw std::runtime_error("drawn glyph too tall");
+        size_t ink = 0;
+        for (const std::string& r : rows)
+            ink = std::max(ink, r.size());
+        gfx::FontGlyph& out = glyphs[uint8_t(d.code)];
+        out.width = int(ink) + 1;
+        out.height = kHeight;
+        out.pixels.assign(size_t(out.width * kHeight), 0);
+        for (size_t y = 0; y < rows.size(); ++y)
+            for (size_t x = 0; x < rows[y].size(); ++x)
+                if (rows[y][x] == '#') out.pixels[y * size_t(out.width) + x] = kInk;
     }
+    return gfx::WriteFont(glyphs, kHeight, kKeyValue, kCapitalBottom + 1);
 }
 
 std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
@@ -170,9 +173,7 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
     auto ink = [&](const std::vector<uint8_t>& g, int x, int y) {
         return (g[size_t(y * rowBytes + x / 8)] >> (7 - x % 8)) & 1;
     };
-    if (spec.shortRows && cf.height != 12) throw std::runtime_error(std::string(spec.source) + ": not 12 rows");
-    const std::vector<int> rows = KeptRows(spec, cf.height);
-    const int height = int(rows.size());
+    const int height = cf.height;
     std::vector<gfx::FontGlyph> glyphs(256);
     int baseline = height;
     for (int code = 32; code < 127; ++code) {
@@ -187,7 +188,7 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
         if (code == 'H')
             for (int y = cf.height - 1; y >= 0; --y)
                 if (ink(g, cf.width / 2 - 1, y) || ink(g, 1, y)) {
-                    baseline = int(std::count_if(rows.begin(), rows.end(), [y](int r) { return r <= y; }));
+                    baseline = y + 1;
                     break;
                 }
         const bool digit = code >= '0' && code <= '9';
@@ -195,22 +196,21 @@ std::vector<uint8_t> ConvertFont(const FontSpec& spec) {
         auto column = [&](int x) {
             uint64_t mask = 0;
             for (int r = 0; r < height; ++r)
-                if (ink(g, x, rows[size_t(r)])) mask |= uint64_t(1) << r;
+                if (ink(g, x, r)) mask |= uint64_t(1) << r;
             return mask;
         };
         std::vector<uint64_t> columns;
         if (maxCol >= 0 && !digit) {
             for (int x = minCol; x <= maxCol; ++x)
                 columns.push_back(column(x));
-            if (spec.condensed) Condense(columns, code >= 'a' && code <= 'z' ? 3 : 4);
         } else if (digit) {
             // Digits keep the full cell so that columns of numbers line up.
             for (int x = 0; x < cf.width; ++x)
                 columns.push_back(column(x));
         }
         int width = int(columns.size()) + (digit ? 0 : 1); // one column of spacing
-        if (maxCol < 0) width = cf.width / 2;               // space and blanks
-        if (maxCol < 0 && spec.wideSpace) width = spec.condensed ? cf.width - 1 : cf.width;
+        if (maxCol < 0) width = cf.width / 2;              // space and blanks
+        if (maxCol < 0 && spec.wideSpace) width = cf.width;
         const int extra = spec.shadow ? 1 : 0;
         gfx::FontGlyph& out = glyphs[size_t(code)];
         out.width = width + extra;
@@ -233,19 +233,18 @@ void WriteFonts(const sample::Context& ctx) {
     static const FontSpec kFonts[] = {
         // Lists, data and setup screens: labels stand 10 pixels above the controls they name and
         // the unit lists' rows 7 pixels apart.
-        {"font1.dat", "Lat15-Terminus12x6", false, false, false, true},
-        {"font2.dat", "Lat15-Terminus12x6", false},       // map labels: small
+        {"font1.dat", nullptr},
+        {"font2.dat", "Lat15-Terminus12x6"}, // map labels: small
         // The default font: list rows stand 7 or 10 pixels apart, the version line is lined up with
-        // spaces and labels with their values at fixed points, so it is a short, condensed face with
-        // spaces a broad letter wide.
-        {"kffont4.dat", "Lat15-Terminus12x6", false, true, true, true},
-        {"kffont6.dat", "Lat15-Terminus14", false},       // unit data screens
-        {"kffont1.dat", "Lat15-TerminusBold16", false},   // setup, data and menu screens
-        {"kffont7.dat", "Lat15-Terminus20x10", false},    // closing quote text
+        // spaces and labels with their values at fixed points.
+        {"kffont4.dat", nullptr, false, true},
+        {"kffont6.dat", "Lat15-Terminus14"},              // unit data screens
+        {"kffont1.dat", "Lat15-TerminusBold16"},          // setup, data and menu screens
+        {"kffont7.dat", "Lat15-Terminus20x10"},           // closing quote text
         {"kffont8.dat", "Lat15-TerminusBold28x14", true}, // closing quote title
     };
     for (const FontSpec& f : kFonts) {
-        const auto bytes = ConvertFont(f);
+        const auto bytes = f.source ? ConvertFont(f) : DrawnFont(f);
         if (!gfx::FontValid(bytes.data(), bytes.size()))
             throw std::runtime_error(std::string("bad font ") + f.file);
         ctx.Write(std::string("game data/fonts/") + f.file, bytes);

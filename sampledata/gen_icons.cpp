@@ -1,10 +1,11 @@
 // Unit icon sets and map marker shapes: "game data/graphics/iconNNNN.shp". Unit shape s is frame
-// (s + 1) % 100 of set (s + 1) / 100, and icon n is drawn from shapes 2n (hull) and 2n + 1 (turret,
-// transparent for units without one); every other map object's shape s is frame s % 100 of set
-// s / 100. All shapes are seen from above with the front facing east, since the map turns them to the
-// unit's facing. The sets written:
-//   0, 1     the icons of the sample units, by the kind of their class (tanks, carriers, guns,
-//            soldiers, teams, trucks, boats, aircraft, helicopters)
+// (s + 1) % 100 of set (s + 1) / 100, and icon n is drawn from the hull and turret shapes the icon
+// table gives it (the turret transparent for units without one, and drawn on the hull for an icon of
+// one shape); every other map object's shape s is frame s % 100 of set s / 100. All shapes are seen
+// from above with the front facing east, since the map turns them to the unit's facing. The sets
+// written:
+//   0, 1, 7, 69   the icons 0..79 of the sample units, by the kind of their class (tanks, carriers,
+//            guns, soldiers, teams, trucks, boats, aircraft, helicopters)
 //   2..5     the same in winter whitewash (icons 100 on) and desert sand (icons 200 on)
 //   10..13, 55..57   foot soldiers by number of men and gun crews, 100 shapes per side colour
 //   28..32   gun crews by side colour
@@ -18,8 +19,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <vector>
 
+#include "game/common/iconshapes.h"
 #include "game/forces/unitclass.h"
 #include "platform/gfx/shape.h"
 #include "sampledata/canvas.h"
@@ -239,13 +242,27 @@ Canvas Crate() {
     return c;
 }
 
+// The turret drawn on the hull, both centred, for an icon the table gives one shape.
+Canvas WithTurret(const Canvas& hull, const Canvas& turret) {
+    Canvas c(std::max(hull.w, turret.w), std::max(hull.h, turret.h));
+    for (const Canvas* layer : {&hull, &turret}) {
+        const int dx = (c.w - layer->w) / 2, dy = (c.h - layer->h) / 2;
+        for (int y = 0; y < layer->h; ++y)
+            for (int x = 0; x < layer->w; ++x)
+                if (const uint8_t v = layer->px[size_t(y * layer->w + x)]; v != kClear)
+                    c.Set(x + dx, y + dy, v);
+    }
+    return c;
+}
+
 void WriteUnitIcons(const sample::Context& ctx) {
     const auto kinds = IconKinds();
-    // The own icons fill sets 0 and 1, the winter icons sets 2 and 3, the desert icons 4 and 5.
-    Set sets[6];
+    // The own icons fill sets 0 and 1 (and the sets of the icons the table gives own shapes), the
+    // winter icons sets 2 and 3, the desert icons 4 and 5.
+    std::map<int, Set> sets;
     auto put = [&](int shape, const Canvas& c) {
         const int s = shape + 1;
-        if (s / 100 < 6) sets[s / 100].Put(s % 100, c);
+        sets[s / 100].Put(s % 100, c);
     };
     const struct {
         int offset;
@@ -287,13 +304,17 @@ void WriteUnitIcons(const sample::Context& ctx) {
                 hull = Crate();
                 break;
             }
-            const int n = season.offset + icon;
-            put(2 * n, hull);
-            put(2 * n + 1, turret);
+            const IconShapePair& shapes = kUnitIconShapes[size_t(season.offset + icon)];
+            if (shapes.turret < 0) {
+                put(shapes.hull, WithTurret(hull, turret));
+            } else {
+                put(shapes.hull, hull);
+                put(shapes.turret, turret);
+            }
         }
     }
-    for (int set = 0; set < 6; ++set)
-        sets[set].Write(ctx, set);
+    for (const auto& [number, set] : sets)
+        set.Write(ctx, number);
 }
 
 // Foot and gun-crew shapes by side colour: base shapes as the icon rule lays them out, 39 - 3 x men

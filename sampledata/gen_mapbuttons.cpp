@@ -148,11 +148,6 @@ void DrawPictogram(Face& f, int button) {
     case 163: // 815: zoom out
         f.Rect(7, 12, 21, 14, ink);
         break;
-    case 169: // 845: save
-        f.Rect(7, 5, 21, 21, ink);
-        f.Rect(10, 5, 18, 10, 0);
-        f.Rect(10, 14, 18, 21, 0);
-        break;
     case 60: // 300: zoom in
         f.Rect(7, 12, 21, 14, ink);
         f.Rect(13, 6, 15, 20, ink);
@@ -165,11 +160,15 @@ void DrawPictogram(Face& f, int button) {
         f.Rect(11, 7, 17, 21, 0);
         f.Rect(15, 13, 17, 15, ink);
         break;
-    case 87: // 435: save (deployment)
-    case 89: // 445: save
+    case 87:  // 435: save (deployment)
+    case 89:  // 445: save
+    case 169: // 845: the orders map's save, the op-fire filter's load of a standard filter
+        // A diskette: the shutter's notch in the top edge and the label's window above a closed
+        // bottom edge, so that it reads as no letter.
         f.Rect(7, 5, 21, 21, ink);
-        f.Rect(10, 5, 18, 10, 0);
-        f.Rect(10, 14, 18, 21, 0);
+        f.Rect(19, 5, 21, 7, 0);
+        f.Rect(11, 5, 16, 9, 0);
+        f.Rect(9, 12, 19, 18, 0);
         break;
     case 170: // 850: end of the turn, the blue triangle pointing on
         for (int x = 8; x < 21; ++x) {

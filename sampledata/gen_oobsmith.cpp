@@ -1,5 +1,6 @@
 // The OOB editor's settings file "oobsmith/OSTRV.ini": its display options, and the nation and unit
-// class names it shows (the control panel reads the nation names of the same file).
+// class names it shows (the control panel reads the nation names of the same file); and its help
+// page "oobsmith/ostrvhelp.htm", which the editor's Help and the control panel's button open.
 #include <string>
 
 #include "game/common/nations.h"
@@ -17,6 +18,10 @@ void WriteOobEditorSettings(const sample::Context& ctx) {
     for (int c = 0; c < kUnitClasses; ++c)
         ini += "UnitClass" + std::to_string(c) + "=" + kUnitClassNames[c] + "\r\n";
     ctx.WriteText("oobsmith/OSTRV.ini", ini);
+    static const char kHelpPage[] =
+#include "help_page.inc"
+        ;
+    ctx.WriteText("oobsmith/ostrvhelp.htm", kHelpPage);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // the 256-colour palette of every screen (components 0..255). The layout by index:
 //   0          black
 //   1..9       grey ramp for bevelled boxes, dark to light (faces 6 and 4, edges 8/3/9/4), dark
-//              enough that every text ink reads on a face, a panel and the black message bar
+//              enough that every text ink, the inert 15 of titles too, reads on a face, a panel
+//              and the black message bar
 //   10..15     text inks: 10 plain text, 11 menu item, 12 the dark ground of input lines and
 //              prompts (cream 10 and white 13 read on it), 13 pressed item, 14 item under the
 //              mouse, 15 inert item
@@ -29,15 +30,13 @@
 #include <vector>
 
 #include "platform/gfx/ilbm.h"
+#include "platform/gfx/palette.h"
 #include "sampledata/generator.h"
-#include "sampledata/palette.h"
 
 namespace {
 
-using sample::BuildPalette;
-
 void WritePalette(const sample::Context& ctx) {
-    const auto pal = BuildPalette();
+    const auto pal = gfx::GamePalette();
     uint8_t cmap[768];
     for (int i = 0; i < 256; ++i)
         for (int c = 0; c < 3; ++c)

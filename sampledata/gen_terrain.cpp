@@ -398,12 +398,15 @@ Tile DrawFrame(const Sheet& sh, int sheet, int frame) {
                          false);
     case Look::Houses:
         return frame < kFirstBaseTile && sheet != 25 ? Empty() : Houses(st, seed);
+    // Tree, orchard and smoke pieces are laid from index 0 of their sheet (the editor's tools,
+    // the generator's woods, bursts and smoke shells) and from 31 (the random base tile rule):
+    // every frame shows them.
     case Look::Trees:
-        return frame < kFirstBaseTile ? Empty() : Crowns(st, seed, false, false);
+        return Crowns(st, seed, false, false);
     case Look::Orchard:
-        return frame < kFirstBaseTile ? Empty() : Crowns(st, seed, true, false);
+        return Crowns(st, seed, true, false);
     case Look::Smoke:
-        return frame < kFirstBaseTile ? Empty() : Crowns(st, seed, false, true);
+        return Crowns(st, seed, false, true);
     case Look::None:
         return Empty();
     default:

@@ -415,7 +415,8 @@ int16_t ComputerMoveUnit(int16_t unit) {
         } else {
             if (n == 0) return 0;
             if (n >= 2) {
-                const int16_t first = FindUnitAtHex(gPathSteps[n - 1].x, gPathSteps[n - 1].y);
+                // A friend's wreck on the next hex counts as a friend there.
+                const int16_t first = FindUnitOrWreckAtHex(gPathSteps[n - 1].x, gPathSteps[n - 1].y);
                 const int16_t k = (first >= 0 && gUnit[first].side == S) ? int16_t(n - 2) : int16_t(n - 1);
                 destX = gPathSteps[k].x;
                 destY = gPathSteps[k].y;

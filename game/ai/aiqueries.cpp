@@ -1,6 +1,7 @@
 #include "game/ai/aiqueries.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "game/combat/fireorder.h"
 #include "game/combat/sightupdate.h"
@@ -11,6 +12,7 @@
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
 #include "game/forces/classset.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitkind.h"
 #include "game/forces/unitrules.h"
@@ -75,6 +77,81 @@ template <class Counts> int16_t NearestOf(int16_t unit, int16_t enemySide, Count
     return int16_t(best);
 }
 
+// NearestOf through the units kept by block: the blocks in rings around the unit's block, nearest
+// first, until no block further out can hold an enemy as near as the nearest found. A passenger
+// stands where its carrier does, so each unit found also brings the head of its chain; a carried
+// unit is met only so. False when the blocks cannot answer (no scope, the unit not on the tables).
+template <class Counts>
+bool NearestByBlocks(int16_t unit, int16_t enemySide, Counts counts, int16_t& best, int16_t& nearest) {
+    if (!UnitsByBlockKept()) return false;
+    const MapObjectRecord& at = Position(unit);
+    const int ux = at.x, uy = at.y;
+    if (!IsInHexTables(ux, uy)) return false;
+    int found = 999, which = -1;
+    auto consider = [&](int16_t e, const MapObjectRecord& p) {
+        const UnitRecord& r = gUnit[e];
+        if (e >= Limit() || r.inUse != 1 || r.side != enemySide || !counts(e, r)) return;
+        const int d = HexDistanceInline(ux, uy, p.x, p.y);
+        if (d < found || (d == found && e < which)) {
+            found = d;
+            which = e;
+        }
+    };
+    const int bx0 = ux / kUnitBlockSize, by0 = uy / kUnitBlockSize;
+    auto visit = [&](int bx, int by) {
+        for (int16_t e = FirstUnitInBlock(enemySide, bx, by); e >= 0; e = NextUnitInBlock(e)) {
+            const UnitRecord& r = gUnit[e];
+            const MapObjectRecord& p = gLoc[e];
+            if (r.carriedBy < 0 || r.carriedBy >= kUnitSlots) consider(e, p);
+            const int16_t head = r.firstPassenger;
+            if (head >= 0 && head < kUnitSlots && gUnit[head].carriedBy == e) consider(head, p);
+        }
+    };
+    // The blocks that hold enemies, nearest ring first: every hex of a block k rings out lies k - 1
+    // blocks or more away in a row or a column, and a hex c columns away is at least c - 1 hexes away.
+    int16_t held[kUnitBlocks], byRing[kUnitBlocks];
+    uint8_t ring[kUnitBlocks];
+    int ringCount[kUnitBlockColumns + kUnitBlockRows] = {};
+    const int n = UnitBlocksHeld(enemySide, held);
+    for (int i = 0; i < n; ++i) {
+        const int bx = held[i] / kUnitBlockRows, by = held[i] % kUnitBlockRows;
+        const int dx = bx > bx0 ? bx - bx0 : bx0 - bx, dy = by > by0 ? by - by0 : by0 - by;
+        ring[i] = uint8_t(dx > dy ? dx : dy);
+        ++ringCount[ring[i]];
+    }
+    int start[kUnitBlockColumns + kUnitBlockRows + 1];
+    start[0] = 0;
+    for (int k = 0; k < kUnitBlockColumns + kUnitBlockRows; ++k)
+        start[k + 1] = start[k] + ringCount[k];
+    int fill[kUnitBlockColumns + kUnitBlockRows];
+    for (int k = 0; k < kUnitBlockColumns + kUnitBlockRows; ++k)
+        fill[k] = start[k];
+    for (int i = 0; i < n; ++i)
+        byRing[fill[ring[i]]++] = held[i];
+    for (int k = 0; k < kUnitBlockColumns + kUnitBlockRows; ++k) {
+        if (k > 0 && (k - 1) * kUnitBlockSize > found) break;
+        for (int i = start[k]; i < start[k + 1]; ++i)
+            visit(byRing[i] / kUnitBlockRows, byRing[i] % kUnitBlockRows);
+    }
+    best = int16_t(found);
+    nearest = int16_t(which);
+    return true;
+}
+
+// NearestOf, through the blocks where they can answer; a debug build checks their answer.
+template <class Counts>
+int16_t NearestOfEnemies(int16_t unit, int16_t enemySide, Counts counts, int16_t& nearest) {
+    int16_t best = 999;
+    if (!NearestByBlocks(unit, enemySide, counts, best, nearest))
+        return NearestOf(unit, enemySide, counts, nearest);
+#ifndef NDEBUG
+    int16_t plainNearest = -1;
+    const int16_t plain = NearestOf(unit, enemySide, counts, plainNearest);
+    if (plain != best || plainNearest != nearest) std::abort();
+#endif
+    return best;
+}
+
 } // namespace
 
 bool ComputerPlaysSide(int16_t side) {
@@ -89,10 +166,19 @@ int16_t CountSeenEnemies(int16_t unit) {
     if (!InUse(unit)) return 0;
     const int16_t side = OwnerSide(unit);
     int16_t count = 0, best = -1, bestDistance = 32767;
+    const uint8_t* row = gLosList[unit];
     for (int16_t e = 0; e < kUnitSlots; ++e) {
+        // Most of a row is clear: eight clear entries are passed at once.
+        if (e % 8 == 0 && e + 8 <= kUnitSlots) {
+            uint64_t eight;
+            std::memcpy(&eight, row + e, sizeof eight);
+            if (eight == 0) {
+                e = int16_t(e + 7);
+                continue;
+            }
+        }
         const UnitRecord& r = gUnit[e];
-        if (gLosList[unit][e] != 1 || r.inUse != 1 || r.side == side || r.finished != 0 ||
-            r.status >= kStatusAbandoned)
+        if (row[e] != 1 || r.inUse != 1 || r.side == side || r.finished != 0 || r.status >= kStatusAbandoned)
             continue;
         ++count;
         const int16_t d = UnitDistance(unit, e);
@@ -109,7 +195,7 @@ int16_t NearestEnemyDistance(int16_t unit) {
     gNearestSeenEnemy = -1;
     if (!InUse(unit)) return 999;
     int16_t nearest = -1;
-    return NearestOf(
+    return NearestOfEnemies(
         unit, int16_t(1 - OwnerSide(unit)),
         [](int16_t, const UnitRecord& r) {
             return r.offMap == 0 && r.unitClass != kClassDemolition && r.status < kStatusRetreating;
@@ -121,7 +207,7 @@ int16_t NearestSpottedEnemy(int16_t unit, int16_t& enemy) {
     gNearestSeenEnemy = -1;
     enemy = -1;
     if (!InUse(unit)) return 999;
-    return NearestOf(
+    return NearestOfEnemies(
         unit, int16_t(1 - OwnerSide(unit)),
         [](int16_t e, const UnitRecord& r) {
             return r.offMap == 0 && r.status < kStatusRetreating && gLoc[e].hidden == 0;

@@ -356,8 +356,7 @@ void PlaceFormationAroundCursor(int16_t formation, int16_t mapSide, int16_t base
                 while (x < baseX + r(3))
                     ++x;
             }
-            const bool live =
-                occupant >= 0 && occupant < kUnitSlots && gUnit[occupant].status < kStatusDestroyed;
+            const bool live = occupant >= 0; // a wreck does not hold the hex
             if ((live && t < 25) || IsEdgeHex(int16_t(x), int16_t(y))) {
                 if (t < 400) continue;
             }

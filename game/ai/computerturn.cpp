@@ -39,6 +39,7 @@
 #include "game/common/typerecords.h"
 #include "game/files/recorder.h"
 #include "game/forces/classset.h"
+#include "game/forces/mapobjects.h"
 #include "game/forces/transport.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitkind.h"
@@ -722,6 +723,9 @@ void ComputerTurn(int16_t side) {
     ++gComputerTurnCalls;
     if (side < 0 || side > 1) return;
     const TurnContext c = ContextOf(side);
+    // The nearest-enemy measures find the enemies by block: the computer's turn moves units only
+    // through the placing routines.
+    UnitsByHexScope unitsByHex;
 
     // 1. Entry.
     if (gLandingZoneX[side] < 1 || gLandingZoneY[side] < 1) ChooseLandingZone(side);

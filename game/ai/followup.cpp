@@ -208,8 +208,7 @@ void PlaceBoatOnWater(int16_t unit) {
         if (!ok) continue;
         for (int y = gDeployRowTop[side]; y < gDeployRowBottom[side]; ++y) {
             if (!IsOnMap(x, y) || gTerId[HexIndex(x, y)] != 40) continue;
-            const int16_t there = FindUnitAtHex(int16_t(x), int16_t(y));
-            if (there >= 0 && gUnit[there].status < kStatusDestroyed) continue;
+            if (FindUnitAtHex(int16_t(x), int16_t(y)) >= 0) continue; // a live unit holds it
             PlaceUnitAt(unit, x, y);
             BuildOccupancyMap(int16_t(side));
             return;

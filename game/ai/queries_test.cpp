@@ -1,8 +1,11 @@
 // The computer's measures of the enemy round a unit, and the demolition charges it sets off.
 #include <gtest/gtest.h>
 
-#include "game/ai/aiqueries.h"
 #include "game/ai/aifixture.h"
+#include "game/ai/aiqueries.h"
+#include "game/forces/mapobjects.h"
+
+#include <functional>
 
 namespace {
 
@@ -43,6 +46,57 @@ TEST_F(QueriesTest, NearestSpottedEnemySkipsHiddenOnesAndGivesTheLowestIndexOnAT
     int16_t enemy = 9;
     EXPECT_EQ(NearestSpottedEnemy(0, enemy), 3);
     EXPECT_EQ(enemy, 2);
+}
+
+// While the units are kept by block (the computer's turn), the nearest enemy is the one a look at
+// every slot finds: a passenger counts where its carrier stands, a unit in a passenger's chain stands
+// nowhere, an enemy many blocks away is still found, and a tie goes to the lowest slot.
+TEST_F(QueriesTest, NearestEnemiesByBlockAreTheOnesEverySlotGives) {
+    ResetAiBattle(160, 200);
+    PutUnit(0, 0, 13, 30, 40);
+    PutUnit(1, 1, 13, 130, 190); // far: many blocks away
+    PutUnit(2, 1, 25, 33, 52);   // a carrier of side 1 ...
+    PutUnit(3, 1, 1, 120, 10);   // ... whose passenger's own hex is elsewhere
+    PutUnit(4, 1, 1, 100, 100);  // a passenger of that passenger: nowhere
+    PutUnit(5, 1, 13, 36, 40);
+    PutUnit(6, 1, 13, 24, 40); // a tie with 5, at the same distance
+    gLoc[5].hidden = gLoc[6].hidden = 0;
+    gUnit[2].firstPassenger = 3;
+    gUnit[3].carriedBy = 2;
+    gUnit[3].firstPassenger = 4;
+    gUnit[4].carriedBy = 3;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"as placed", [] {}},
+        {"the near ones retreat", [] { gUnit[5].status = gUnit[6].status = kStatusRetreating; }},
+        {"only the carrier's passenger counts, next to the unit",
+         [] {
+             PlaceObject(2, 31, 41);
+             gUnit[2].status = kStatusRetreating;
+         }},
+        {"the asking unit rides in a carrier",
+         [] {
+             PlaceObject(7, 128, 188);
+             gUnit[7].inUse = 1;
+             gUnit[7].firstPassenger = 0;
+             gUnit[0].carriedBy = 7;
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        int16_t plainEnemy = -1, enemy = -1;
+        const int16_t plain = NearestEnemyDistance(0), plainSpotted = NearestSpottedEnemy(0, plainEnemy);
+        UnitsByHexScope byHex;
+        EXPECT_EQ(NearestEnemyDistance(0), plain) << c.what;
+        EXPECT_EQ(NearestSpottedEnemy(0, enemy), plainSpotted) << c.what;
+        EXPECT_EQ(enemy, plainEnemy) << c.what;
+    }
+    int16_t enemy = -1;
+    EXPECT_EQ(NearestSpottedEnemy(0, enemy), 3) << "from the carrier at 128,188 to 130,190";
+    EXPECT_EQ(enemy, 1);
 }
 
 TEST_F(QueriesTest, DemolitionChanceFollowsWhatStandsNextToTheCharge) {

@@ -1,6 +1,7 @@
 #include "game/ai/targetchoice.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/combat/directfire.h"
 #include "game/combat/hitchance.h"
@@ -190,7 +191,17 @@ int16_t ChooseDirectFireTarget(int16_t firer, int16_t pass) {
     int32_t best = -1;
     int16_t target = -1;
     const int16_t count = std::min<int16_t>(gUnitCount, kUnitSlots);
+    const uint8_t* row = gLosList[firer];
     for (int16_t t = 0; t < count; ++t) {
+        // A unit out of sight scores -1, which never wins: eight of them are passed at once.
+        if (t % 8 == 0 && t + 8 <= count) {
+            uint64_t eight;
+            std::memcpy(&eight, row + t, sizeof eight);
+            if (eight == 0) {
+                t = int16_t(t + 7);
+                continue;
+            }
+        }
         const int32_t s = scorer.Score(t);
         if (s > best) {
             best = s;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +18,11 @@
 #include "game/shell/layout.h"
 #include "game/shell/settings.h"
 #include "game/shell/sound.h"
+#include "game/shell/text.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/testkit.h"
 
 namespace {
 
@@ -207,6 +210,71 @@ TEST_F(GameRunTest, PointersComeFromTheFilesOrTheSystem) {
     EXPECT_EQ(GameExitCode(), 0);
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(gPointers[i], 0u) << i;
+}
+
+std::vector<std::string> gDrawnTexts;
+void RecordDrawnText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    if (text) gDrawnTexts.emplace_back(text);
+}
+// Where the first text holding the part was drawn, or -1.
+int DrawnAt(const std::string& part, int from = 0) {
+    for (size_t i = size_t(from); i < gDrawnTexts.size(); ++i)
+        if (gDrawnTexts[i].find(part) != std::string::npos) return int(i);
+    return -1;
+}
+
+// Perceived brightness of a palette entry of a frame, 0..255.
+double Brightness(const winsys::scripted::Frame& f, uint8_t index) {
+    const uint8_t* c = &f.palette[size_t(index) * 3];
+    return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+}
+
+// A game folder the game may not write: its preferences file cannot be replaced (a folder stands
+// in its place, which holds for every user, root too). The start tells it in a box the player can
+// read, waits for a key and then shows the opening menu.
+TEST_F(GameRunTest, AFolderThatCannotBeWrittenIsToldReadablyAndThePlayGoesOn) {
+    fs::remove(dir_ / "game data" / "Game Preferences.ini");
+    fs::create_directories(dir_ / "game data" / "Game Preferences.ini");
+    gDrawnTexts.clear();
+    SetTextDrawHook(RecordDrawnText);
+    static winsys::scripted::Frame box, menu;
+    box = menu = {};
+    winsys::scripted::Wait(30);
+    winsys::scripted::Call([] {
+        if (const winsys::scripted::Frame* f = winsys::scripted::LastFrame()) box = *f;
+    });
+    winsys::scripted::Key(winsys::VK_SPACE);
+    winsys::scripted::Wait(50);
+    winsys::scripted::Call([] {
+        if (const winsys::scripted::Frame* f = winsys::scripted::LastFrame()) menu = *f;
+    });
+    QueueExit();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WinMain(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    SetTextDrawHook(nullptr);
+    EXPECT_EQ(GameExitCode(), 0);
+    EXPECT_NE(err.find("cannot write \"game data/Game Preferences.ini\""), std::string::npos) << err;
+    const int told = DrawnAt("File save failed!");
+    EXPECT_GE(told, 0) << "the box names the failure";
+    EXPECT_GE(DrawnAt("game data/Game Preferences.ini"), told);
+    EXPECT_GE(DrawnAt("not saved"), told) << "and says what it means for the game";
+    EXPECT_GT(DrawnAt("EXIT", told), told) << "the opening menu follows the box";
+
+    ASSERT_FALSE(box.pixels.empty());
+    testkit::WritePng(box, testkit::FramesDir() + "/ReadOnlyFolder.Box.png");
+    testkit::WritePng(menu, testkit::FramesDir() + "/ReadOnlyFolder.Menu.png");
+    // The box: its ground and the brightest ink on it lie far apart in the palette the frame was
+    // shown with (an unloaded palette is all black).
+    const int x0 = (box.width - 640) / 2 + 60, y0 = (box.height - 480) / 2 + 196;
+    const uint8_t ground = box.pixels[size_t(y0 + 10) * size_t(box.width) + size_t(x0 + 2)];
+    double brightest = 0;
+    for (int y = y0 + 4; y < y0 + 50; ++y)
+        for (int x = x0 + 4; x < x0 + 516; ++x)
+            brightest =
+                std::max(brightest, Brightness(box, box.pixels[size_t(y) * size_t(box.width) + size_t(x)]));
+    EXPECT_GT(brightest - Brightness(box, ground), 120) << "the text stands out from the box";
+    EXPECT_FALSE(menu.pixels.empty());
 }
 
 TEST_F(GameRunTest, AnEscapedExceptionIsReportedAndFailsTheRun) {

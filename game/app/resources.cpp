@@ -48,11 +48,14 @@ void FreeImage(uint8_t*& image) {
     image = nullptr;
 }
 
-// Said with every start-up failure, so a player knows where the game must be started.
+// Said with every start-up failure, so a user knows where the program must be started; only the
+// game can be played on the sample game folder with one command.
 std::string HowToStart() {
-    return std::string("Start ") + gProgramName +
-           " from inside a game folder (the folder that holds \"game data\"), or run "
-           "scripts/play to play on the sample game folder.";
+    std::string text = std::string("Start ") + gProgramName +
+                       " from inside a game folder (the folder that holds \"game data\")";
+    if (std::strcmp(gProgramName, kGameProgramName) == 0)
+        text += ", or run scripts/play to play on the sample game folder";
+    return text + ".";
 }
 
 // Which file in which folder, and whether it is missing or there but unreadable.
@@ -60,7 +63,8 @@ std::string FileProblem(const char* path) {
     std::string shown = path;
     for (char& c : shown)
         if (c == '\\') c = '/';
-    return "\"" + shown + "\" in " + gGameFolder + (winsys::FileExists(path) ? " is damaged." : " is missing.");
+    return "\"" + shown + "\" in " + gGameFolder +
+           (winsys::FileExists(path) ? " is damaged." : " is missing.");
 }
 
 // Tells the failure on standard error and in a message box, then ends the process with its code.
@@ -217,9 +221,11 @@ void LoadGameResources() {
     BuildRemaps();
 
     SetPointer(0, kPointerArrow);
+    // The palette goes up before the preferences are written, so that the box telling of a game
+    // folder that cannot be written is seen in its colours, not black on black.
+    UploadPalette();
     ReadPreferencesFile();
     WritePreferencesFile();
-    UploadPalette();
     SetPointer(0, kPointerArrow);
 
     ResetMapObjectStacks();

@@ -28,11 +28,14 @@
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
+#include "game/files/turnfile_fixture.h"
 #include "game/map/mapview.h"
 #include "game/menus/openingmenu.h"
 #include "game/menus/savelists.h"
+#include "game/shell/heap.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
+#include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
 #include "testkit/testkit.h"
@@ -84,6 +87,7 @@ struct Sitting {
     int battleLength = 0;            // put into the scenario at the first chance (shortens the battle)
     int moveSide = -1;               // this side's next orders map: the current unit is moved first
     int saveAndLeaveDeploySide = -1; // this side's deploy phase menu, once deployed: SAVE GAME, EXIT GAME
+    std::string initialPassword;     // the tournament organiser's password for player 2, to prove
 
     // Seen.
     std::vector<std::string> screens;       // each screen once per visit, in order
@@ -93,8 +97,11 @@ struct Sitting {
     int bought[2] = {0, 0};                 // formations bought per side
     bool reported = false;
     int reportTurn = 0;
-    int securityMessages = 0; // messages of the turn security on loading
-    int16_t movedUnit = -1;   // the unit ordered to move, from where to where
+    int securityMessages = 0;               // messages of the turn security on loading
+    std::vector<std::string> securityTexts; // their texts
+    int proofs = 0;                         // the organiser's password proved
+    bool proofAsked = false;                // the proof's screen is up
+    int16_t movedUnit = -1;                 // the unit ordered to move, from where to where
     std::pair<int, int> movedFrom, movedTo;
     bool moveSeen = false;
     std::vector<std::pair<int, int>> side1Saved, side1Loaded; // side 1 deployed, and after the load
@@ -106,6 +113,24 @@ struct Sitting {
 };
 
 Sitting* gSitting = nullptr;
+
+// The texts a player reads that the screens' menus do not tell: the turn security's messages and
+// the title of the proof of the tournament's initial password. The hook hands every text on to
+// the one it found (the recorder puts in its own).
+TextDrawHook gFoundHook = nullptr;
+void CatchText(gfx::Pane* pane, int16_t x, int16_t y, const uint8_t* map, const char* text) {
+    if (gSitting && text) {
+        const std::string t = text;
+        if (t.rfind("Security - ", 0) == 0) gSitting->securityTexts.push_back(t);
+        if (t == "PLAYER 2 INITIAL PASSWORD") gSitting->proofAsked = true;
+    }
+    if (gFoundHook) gFoundHook(pane, x, y, map, text);
+}
+void CatchTexts() {
+    if (gTextDrawHook == CatchText) return;
+    gFoundHook = gTextDrawHook;
+    gTextDrawHook = CatchText;
+}
 
 void Frame(const std::string& name) {
     EXPECT_FALSE(testkit::SaveLastFrame("twoplayer_" + gSitting->tag + "_" + name).empty());
@@ -226,7 +251,8 @@ void OnFormationBuy(Sitting& s) {
 
 void OnSecurityMenu(Sitting& s) {
     Seen("security");
-    const int side = gScenario.phase == 6 ? 0 : 1;
+    // Player 1's comes at phase 6, or 222 when a tournament or a two-player scenario starts.
+    const int side = gScenario.phase == 6 || gScenario.phase == 222 ? 0 : 1;
     if (side == 0 && s.battleLength > 0) {
         gScenario.length = uint8_t(s.battleLength);
         s.battleLength = 0;
@@ -402,6 +428,17 @@ void OnPasswordPrompt(Sitting& s) {
     Next(500);
 }
 
+// Player 2 of a tournament proves the organiser's password before he sets his own.
+void OnProof(Sitting& s) {
+    Seen("proof");
+    s.proofAsked = false;
+    ++s.proofs;
+    Frame("proof");
+    if (s.initialPassword.empty()) ADD_FAILURE() << s.tag << ": asked for the tournament's initial password";
+    Type(s.initialPassword);
+    Next(500);
+}
+
 void OnReport(Sitting& s) {
     Seen("report");
     if (!s.reported) {
@@ -422,6 +459,7 @@ void Poll() {
         sc::CloseWindow();
         return;
     }
+    CatchTexts();
     if (IdLabelled(kMenuStart, "START") && Labelled("BATTLE")) return OnOpeningMenu(s);
     s.starting = false;
     if (Labelled("View Map")) return OnReport(s);
@@ -435,6 +473,7 @@ void Poll() {
     if (Labelled("START TURN")) return OnOrdersMenu(s);
     if (Item(26) && Item(219)) return OnOrdersMap(s);
     if (BuiltBehindPrompt("START TURN") || BuiltBehindPrompt("QUIT DEPLOY")) return OnPasswordPrompt(s);
+    if (s.proofAsked) return OnProof(s);
     for (const char* b : {"Go On", "Go on", "Continue"})
         if (const MenuItem* i = Labelled(b)) {
             Seen(b);
@@ -480,6 +519,7 @@ class TwoPlayerTest : public ::testing::Test {
         gMenuLoadSavedGame = RecordedLoad;
     }
     void TearDown() override {
+        if (gTextDrawHook == CatchText) gTextDrawHook = gFoundHook;
         gMenuTurnSecurityCheck = CheckPbemTurnSecurity;
         gMenuLoadSavedGame = LoadSavedGameSlot;
         gSitting = nullptr;
@@ -650,13 +690,29 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
     EXPECT_EQ(b2.securityMessages, 0);
 
     // Player B puts back the copy he kept from before his turn and plays it again: his folder's
-    // store counts a failure, silently, and the file he sends tells player A.
+    // store counts a failure and tells him so, and the file he sends tells player A.
     std::ofstream(b / "PBEM Games/KfEml002.dat", std::ios::binary) << beforeB2;
     Sitting replay = playerB("b2_replay");
     Sit(b, replay);
     EXPECT_EQ(replay.screens, (std::vector<std::string>{"menu", "prompt", "orders", "ordersmap", "menu"}));
-    EXPECT_EQ(replay.securityMessages, 0);
+    EXPECT_EQ(replay.securityTexts,
+              (std::vector<std::string>{"Security - Old turn file - failure counted!\n"}));
     send(b, a);
+
+    // Player B empties player A's password in the file he sends (its verifier's first byte, once
+    // the file is unscrambled), so that A's turn would open without one: A's folder knows the
+    // verifier its player set, and refuses the file before any turn check.
+    const std::string honest = bytes(a / "PBEM Games/KfEml002.dat");
+    std::ofstream(a / "PBEM Games/KfEml002.dat", std::ios::binary) << turnfile::Edited(
+        2, honest, 33, [](uint8_t* e) { reinterpret_cast<EmailRecord*>(e)->password[0][0] = 0; });
+    const size_t checksBefore = gChecks.size();
+    Sitting zeroed = playerA("a3_zeroed");
+    Sit(a, zeroed);
+    EXPECT_EQ(zeroed.screens, (std::vector<std::string>{"menu"}));
+    EXPECT_EQ(zeroed.securityTexts,
+              (std::vector<std::string>{"Security - Player 1 password has been changed!\n"}));
+    EXPECT_EQ(gChecks.size(), checksBefore) << "refused before the turn check";
+    std::ofstream(a / "PBEM Games/KfEml002.dat", std::ios::binary) << honest;
 
     // Three wrong passwords: the turn is refused, nothing is saved, and the file plays on later.
     const std::string sent = bytes(a / "PBEM Games/KfEml002.dat");
@@ -710,6 +766,74 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
         {0, 8, 99, 2, 3, 2, 3, 0, 1, fa, fb}, // the report
     };
     EXPECT_EQ(seen, expected);
+}
+
+// A tournament organised with player 2's initial password: player A starts it from the tournament
+// list, sets his own password and sends the PBEM file; player B proves the organiser's password on
+// his security menu before he sets his own; player A then plays his first turn.
+TEST_F(TwoPlayerTest, ATournamentFromTheOpeningMenuHasPlayer2ProveTheOrganisersPassword) {
+    const fs::path a = root_ / "a", b = root_ / "b";
+    {
+        // The organiser saved the sample tournament with the initial password as his screen does.
+        fs::current_path(a);
+        ASSERT_TRUE(CreateBlockHeap(20'000'000));
+        ClearScenario();
+        gEmail = {};
+        ASSERT_TRUE(ReadSaveFile(kSaveTournament, 0, 0, nullptr));
+        ASSERT_TRUE(SetPbemPassword(1, "init5"));
+        gScenario.securityA = gScenario.securityB = kPendingPasswordMark;
+        ASSERT_TRUE(WriteSaveFile(kSaveTournament, 1, 0, nullptr));
+        std::string comment(200, '\0');
+        comment.replace(0, 14, "Organised duel");
+        std::ofstream(a / "Tournaments/KfTScn001.cmt", std::ios::binary) << comment;
+        DestroyBlockHeap();
+        fs::current_path(old_);
+    }
+    fs::copy(a, b, fs::copy_options::recursive);
+    auto send = [](const fs::path& from, const fs::path& to) {
+        for (const char* f : {"PBEM Games/KfEml002.dat", "PBEM Games/KfEml002.cmt"})
+            fs::copy_file(from / f, to / f, fs::copy_options::overwrite_existing);
+    };
+    Sitting a1;
+    a1.tag = "tournament_a1";
+    a1.menu = {"LOAD Organised duel", "EXIT"};
+    a1.password[0] = "alpha";
+    a1.saveSlot = 2;
+    a1.saveName = "duel";
+    Sit(a, a1);
+    EXPECT_EQ(a1.screens, (std::vector<std::string>{"menu", "security", "savelist", "menu"}));
+    send(a, b);
+
+    Sitting b1;
+    b1.tag = "tournament_b1";
+    b1.menu = {"LOAD duel", "EXIT"};
+    b1.password[1] = "bravo";
+    b1.initialPassword = "INIT5";
+    Sit(b, b1);
+    EXPECT_EQ(b1.screens, (std::vector<std::string>{"menu", "proof", "security", "menu"}));
+    EXPECT_EQ(b1.proofs, 1);
+    {
+        // The file he sends holds his own password in place of the organiser's, and no proof waits.
+        fs::current_path(b);
+        ASSERT_TRUE(CreateBlockHeap(20'000'000));
+        gEmail = {};
+        ASSERT_TRUE(ReadSaveFile(kSavePbemGame, 2, 0, nullptr));
+        EXPECT_TRUE(PbemPasswordMatches(1, "bravo"));
+        EXPECT_FALSE(PbemPasswordMatches(1, "init5"));
+        EXPECT_NE(uint16_t(gScenario.securityA), kPendingPasswordMark);
+        DestroyBlockHeap();
+        fs::current_path(old_);
+    }
+    send(b, a);
+
+    Sitting a2 = a1;
+    a2.tag = "tournament_a2";
+    a2.menu = {"LOAD duel", "EXIT"};
+    a2.screens.clear();
+    a2.saves.clear();
+    Sit(a, a2);
+    EXPECT_EQ(a2.screens, (std::vector<std::string>{"menu", "prompt", "orders", "ordersmap", "menu"}));
+    EXPECT_TRUE(a2.securityTexts.empty());
 }
 
 // Side 1 saves during his deployment and leaves; the load resumes his deployment, and side 0's

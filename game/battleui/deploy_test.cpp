@@ -393,9 +393,12 @@ TEST_F(Deployment, EmailGameAsksThePasswordAndHasNoSave) {
     EXPECT_EQ(0, int(gScenario.turn));
 }
 
-TEST_F(Deployment, ThreeWrongPasswordsEndTheBattleForThisRun) {
+TEST_F(Deployment, ThreeWrongPasswordsEndTheDeploymentAsQuitDeployDoes) {
     SetPbemPassword(1, "abc");
     const int32_t before = gPbemBlock.failures2;
+    gScenario.turn = 0;
+    gGameAbandoned = 0;
+    const MapObjectRecord placed = gLoc[0];
     sc::Wait(200);
     for (const char* wrong : {"abd", "xyz", "ab"}) {
         for (const char* c = wrong; *c; ++c) {
@@ -410,9 +413,11 @@ TEST_F(Deployment, ThreeWrongPasswordsEndTheBattleForThisRun) {
     for (const std::string& t : gTexts)
         if (t.find(" player wrong password") != std::string::npos) ++asked;
     EXPECT_EQ(3u, asked);
-    EXPECT_EQ(99, int(gScenario.turn));
-    EXPECT_EQ(1, int(gGameAbandoned));
-    EXPECT_EQ(before + 1, gPbemBlock.failures2);
+    EXPECT_EQ(0, int(gScenario.turn)) << "the battle goes on";
+    EXPECT_EQ(0, int(gGameAbandoned));
+    EXPECT_EQ(before, gPbemBlock.failures2);
+    EXPECT_EQ(0, std::memcmp(&placed, &gLoc[0], sizeof placed)) << "the units stay where they are";
+    EXPECT_FALSE(MenuIsActive(&gScreenMenu)) << "the menu left with the prompts";
     EXPECT_EQ(std::string::npos, gStandInCalls.find("SavePbemTurn"));
 }
 

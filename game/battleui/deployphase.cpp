@@ -1,7 +1,9 @@
 #include "game/battleui/deployphase.h"
 
+#include "game/ai/autodeploy.h"
 #include "game/battleui/bartext.h"
 #include "game/battleui/deploymap.h"
+#include "game/battleui/passwords.h"
 #include "game/battleui/phasemenu.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapviewvars.h"
@@ -23,8 +25,6 @@
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/ai/autodeploy.h"
-#include "game/battleui/passwords.h"
 
 namespace {
 
@@ -79,18 +79,6 @@ void UseLayoutHelpPane() {
                     gPaneRects[kHelpLinePane][3]);
 }
 
-// Three wrong passwords: the battle is left for this run, nothing saved, and the side's failure is
-// counted in the PBEM security state.
-void RefuseSide(int16_t side) {
-    if (side == 0)
-        ++gPbemBlock.failures1;
-    else
-        ++gPbemBlock.failures2;
-    UpdatePbemSecurityState(gPbemSlot, side, 0, 0, 0);
-    gScenario.turn = 99;
-    gGameAbandoned = 1;
-}
-
 bool ConfirmExit() {
     gGameAbandoned = 0;
     FillPaneRecorded(kHelpLinePane, 0);
@@ -127,9 +115,11 @@ void DeployPhaseMenu(int16_t side) {
         for (int i = 0; i < 3 && !ok; ++i)
             ok = AskPlayerPassword(side);
         if (!ok) {
+            // As QUIT DEPLOY: nothing of the side is deployed by hand, and the driver goes on. The
+            // prompt gives no more tries in this visit; a file reloaded gives three again, as every
+            // prompt of the game does.
             ClearMouseButtons();
             MenuClearActive();
-            RefuseSide(side);
             Leave();
             return;
         }

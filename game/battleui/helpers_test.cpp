@@ -18,11 +18,12 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
+#include "game/common/upcalls.h"
 #include "game/forces/formations.h"
+#include "game/forces/idtags.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/nationcodes.h"
 #include "game/forces/typetables.h"
-#include "game/forces/idtags.h"
 #include "game/forces/unitorder.h"
 #include "game/forces/unitsfixture.h"
 #include "game/shell/hexgeom.h"
@@ -98,6 +99,17 @@ TEST_F(Helpers, HexCountsAndFinding) {
     EXPECT_EQ(-1, FindUnitAtHex(-1, 5));
     EXPECT_EQ(-1, FindUnitAtHex(int16_t(gMaxX), 5));
     EXPECT_EQ(-1, FindUnitAtHex(8, 7));
+    // A wreck of a lower slot on the hex: the live unit is found, the wreck only with wrecks asked for.
+    Put(1, 1, 1, 0, 7, 7).status = kStatusDestroyed;
+    Put(2, 1, 1, 0, 8, 7).status = kStatusDestroyedBurning;
+    EXPECT_EQ(3, FindUnitAtHex(7, 7));
+    EXPECT_EQ(1, FindUnitOrWreckAtHex(7, 7));
+    EXPECT_EQ(-1, FindUnitAtHex(8, 7));
+    EXPECT_EQ(2, FindUnitOrWreckAtHex(8, 7));
+    EXPECT_EQ(-1, FindUnitOrWreckAtHex(int16_t(gMaxX), 5));
+    // An abandoned vehicle is still a unit on its hex.
+    gUnit[1].status = kStatusAbandoned;
+    EXPECT_EQ(1, FindUnitAtHex(7, 7));
 }
 
 TEST_F(Helpers, UndoRestoresTheRecordedMoveAndKeepsTheRecord) {

@@ -134,9 +134,13 @@ bool PassPasswordGate(int16_t side) {
     return false;
 }
 
-void RefusePasswordedPhase() {
-    gGameAbandoned = 1;
-    gScenario.turn = 99;
+bool StoreTypedPassword(int16_t side, const char* typed) {
+    if (SetPbemPassword(side, typed)) return true;
+    const int box = OpenMessageBox(190, 41, 450, 55, "Password not stored - try again!");
+    WaitForKeyOrClick();
+    gKeyCode = 0;
+    if (box >= 0) CloseTempPane(box);
+    return false;
 }
 
 // ---- the tournament's initial player-2 password ----
@@ -249,9 +253,11 @@ bool SetPlayer2PasswordScreen(int16_t mode) {
                 const int box = OpenMessageBox(190, 41, 450, 55, "Enter Tournament P2 Password Now");
                 HelpLineStrip(12);
                 InputMaskedLine(kHelpLinePane, v.typed, kPasswordLength, 3, 3, false);
-                SetPbemPassword(1, v.typed);
-                gEmail.passwordEntered[1] = 1;
                 if (box >= 0) CloseTempPane(box);
+                if (StoreTypedPassword(1, v.typed))
+                    gEmail.passwordEntered[1] = 1;
+                else
+                    WipeTyped(v.typed, sizeof v.typed);
             }
             redraw = true;
         } else if (id == 5) {

@@ -6,9 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Both marker fields of the scenario hold it while player 2 has to prove his initial password.
-inline constexpr uint16_t kPendingPasswordMark = 9788;
-
 bool SideHasPassword(int16_t side);
 // Player 2 still has to prove the initial password: the marker is set and its verifier is present.
 bool Player2ProofPending();
@@ -21,9 +18,6 @@ PasswordAnswer AskPlayerPasswordAnswer(int16_t side);
 // The gate of the phase menus: true when the side has no password or proves it within three tries.
 // A caller that gets false must stop the side's phase: no orders, no computer turn, no save.
 bool PassPasswordGate(int16_t side);
-// What a deploy phase does after a refused gate: the game is given up (abandoned, turn counter 99),
-// so the drivers' end test stops it before any deployment, computer turn or save.
-void RefusePasswordedPhase();
 
 // Mode 0: the organiser sets player 2's initial password (true when one was entered). Mode 1:
 // player 2 proves it (true when proved; Escape gives up, abandons the game and keeps the proof
@@ -36,5 +30,8 @@ int OpenMessageBox(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* t
 // "PASSWORD: " with one asterisk per character of the side's password, in its box at the foot of the
 // security screens; the length shown is that of the text typed in this visit.
 void DrawPasswordBox(std::size_t typedLength);
+// Sets the side's password from the typed text; when its verifier cannot be made the player is told
+// in the message box until a key or click, and the side keeps no password (false).
+bool StoreTypedPassword(int16_t side, const char* typed);
 // Wipes a buffer that held a typed password.
 void WipeTyped(char* buffer, std::size_t size);

@@ -157,6 +157,56 @@ TEST_F(PbemScreens, BothPlayersSetPasswordsThatStayMaskedAndOutOfEveryLog) {
         EXPECT_FALSE(f.pixels.empty());
 }
 
+// When the slow hash fails the typed password is refused with a message the player acknowledges,
+// the side keeps none and may try again: on his security menu and on the organiser's screen.
+TEST_F(PbemScreens, APasswordWhoseVerifierCannotBeMadeIsRefusedWithAMessage) {
+    static PbemPasswordHash real;
+    real = gPbemPasswordHash;
+    gPbemPasswordHash = [](unsigned char*, size_t, const char*, size_t, const unsigned char*) { return -1; };
+    ThenClickButton(4);
+    TypeLine("alpha");
+    WaitUntilShown("Password not stored - try again!");
+    Snapshot("security_menu_password_refused");
+    Then([] {
+        EXPECT_FALSE(SideHasPassword(0));
+        sc::Click(320, 300); // the message goes on a click
+    });
+    ThenWaitFor(2);
+    Then([] {
+        EXPECT_FALSE(SideHasPassword(0));
+        EXPECT_EQ(gEmail.passwordEntered[0], 0);
+        gPbemPasswordHash = real;
+    });
+    ThenClickButton(4);
+    TypeLine("alpha");
+    ThenClickButton(2);
+    Start();
+    SecurityMenuScreen(0);
+    ExpectSessionDone();
+    EXPECT_TRUE(PbemPasswordMatches(0, "alpha")) << "the second entry, typed anew";
+
+    gSteps.clear();
+    gPbemPasswordHash = [](unsigned char*, size_t, const char*, size_t, const unsigned char*) { return -1; };
+    ThenClickButton(4);
+    TypeLine("init5");
+    WaitUntilShown("Password not stored - try again!");
+    Then([] { sc::Key(winsys::VK_SPACE); });
+    ThenWaitFor(2);
+    Then([] {
+        EXPECT_FALSE(SideHasPassword(1));
+        gPbemPasswordHash = real;
+    });
+    ThenClickButton(2); // nothing set: Continue does not leave
+    ThenClickButton(4); // and Password may be pressed again
+    TypeLine("init5");
+    ThenClickButton(2);
+    Start();
+    EXPECT_TRUE(SetPlayer2PasswordScreen(0));
+    ExpectSessionDone();
+    EXPECT_TRUE(PbemPasswordMatches(1, "init5"));
+    gPbemPasswordHash = real;
+}
+
 TEST_F(PbemScreens, TheSecurityReportInFullAndBasicMode) {
     ShowPbemSecurityReport(1);
     EXPECT_FALSE(Shown("PBEM Security")) << "no password: no report";

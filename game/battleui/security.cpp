@@ -11,6 +11,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/saveblock.h"
 #include "game/map/mapdraw.h"
 #include "game/shell/datapaths.h"
@@ -132,9 +133,13 @@ void SecurityMenuScreen(int16_t side) {
             // The text typed in this visit is kept so a second press extends it; the field only
             // ever holds its verifier.
             InputMaskedLine(kHelpLinePane, typed, kPasswordLength, 3, 3, false);
-            SetPbemPassword(side, typed);
-            gEmail.passwordEntered[side] = 1;
             if (box >= 0) CloseTempPane(box);
+            if (StoreTypedPassword(side, typed)) {
+                gEmail.passwordEntered[side] = 1;
+                NoteOwnPbemPassword(side); // this machine's player set it
+            } else {
+                WipeTyped(typed, sizeof typed);
+            }
             redraw = true;
         }
         PresentFrame();
@@ -153,7 +158,8 @@ PbemSaveResult SavePbemTurn(int16_t side, int16_t force) {
     if (!force && !AnyPbemPassword()) return PbemSaveResult::kSkipped;
     if (gPbemSlot < 0 || gPbemSlot >= kPbemSlots) {
         char text[128];
-        std::snprintf(text, sizeof text, "PBEM slot %d does not exist - the turn was NOT saved.  Press any key ...",
+        std::snprintf(text, sizeof text,
+                      "PBEM slot %d does not exist - the turn was NOT saved.  Press any key ...",
                       int(gPbemSlot));
         ShowAcknowledged(text);
         return PbemSaveResult::kSlotRefused;
@@ -164,7 +170,7 @@ PbemSaveResult SavePbemTurn(int16_t side, int16_t force) {
         AddBlockId(id, ids);
     UpdatePbemSecurityState(gPbemSlot, side, 0, 0, -1);
     return WriteSaveFile(kSavePbemGame, int16_t(gPbemSlot), 0, ids) ? PbemSaveResult::kSaved
-                                                                     : PbemSaveResult::kFailed;
+                                                                    : PbemSaveResult::kFailed;
 }
 
 void ShowPbemSecurityReport(int16_t waitForKey) {
@@ -180,10 +186,10 @@ void ShowPbemSecurityReport(int16_t waitForKey) {
     if (gPBEMMode == kBasicPbemSecurity) {
         PrintAt(5, 5, "Basic PBEM Security Mode");
     } else {
-        PrintAt(5, 5, "Player 1 (%s): Loads: %3.3d, Quits: %3.3d Fails: %3.3d", NationName(gScenario.nation[0]),
-                int(b.loads[0]), int(b.quits1), int(b.failures1));
-        PrintAt(5, 25, "Player 2 (%s): : Loads: %3.3d, Quits: %3.3d Fails: %3.3d", NationName(gScenario.nation[1]),
-                int(b.loads[1]), int(b.quits2), int(b.failures2));
+        PrintAt(5, 5, "Player 1 (%s): Loads: %3.3d, Quits: %3.3d Fails: %3.3d",
+                NationName(gScenario.nation[0]), int(b.loads[0]), int(b.quits1), int(b.failures1));
+        PrintAt(5, 25, "Player 2 (%s): : Loads: %3.3d, Quits: %3.3d Fails: %3.3d",
+                NationName(gScenario.nation[1]), int(b.loads[1]), int(b.quits2), int(b.failures2));
     }
     if (waitForKey) {
         PrintAt(320, 15, "Press any key to continue game...");

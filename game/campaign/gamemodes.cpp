@@ -11,6 +11,7 @@
 #include "game/campaign/userdriver.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
+#include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/prefs.h"
@@ -20,7 +21,6 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 
-void (*gCampaignSecurityMenu)(int16_t side) = SecurityMenuScreen;
 void (*gGeneratedCampaignDriver)() = RunGeneratedCampaign;
 void (*gLongCampaignDriver)() = RunLongCampaign;
 void (*gRunUserCampaignCall)(int16_t slot) = RunUserCampaign;
@@ -114,6 +114,17 @@ std::string CampaignStateProblem() {
             const int nation = s.campaignNations[i] & 0xFF;
             if (nation > 99) return problem("nation", nation);
         }
+    // The after-battle steps dissolve the support formations: a core unit must not stand in one, nor
+    // a formation carry a stage that no purchase writes.
+    for (int f = 0; f < kFormationSlots; ++f)
+        if (gForm[f].inUse == 1 && gForm[f].campaignMode > kStageSupport)
+            return problem("formation stage", gForm[f].campaignMode);
+    for (int u = 0; u < kUnitSlots; ++u) {
+        const UnitRecord& r = gUnit[u];
+        if (r.inUse == 1 && r.campaignCore == 1 && r.formation < kFormationSlots &&
+            gForm[r.formation].campaignMode > kStageCore)
+            return problem("core unit in a support formation, unit", u);
+    }
     return {};
 }
 
@@ -143,13 +154,4 @@ void ShowCampaignError(const char* text) {
     CloseTempPane(pane);
     gCurrentPane = savedPane;
     gTextBackground = savedBackground;
-}
-
-void RequirePbemPassword(int16_t side) {
-    if (side < 0 || side > 1) return;
-    do {
-        gPBEMMode = kBasicPbemSecurity;
-        gCampaignSecurityMenu(side);
-    } while (gEmail.password[side][0] == 0);
-    gPBEMMode = kBasicPbemSecurity;
 }

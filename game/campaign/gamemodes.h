@@ -42,10 +42,6 @@ std::string CampaignStateProblem();
 // The error box of the campaign screens: the text in a box at the top of the layout until a key or
 // a click.
 void ShowCampaignError(const char* text);
-// The player sets a password on the security menu of the side until it is not empty.
-void RequirePbemPassword(int16_t side);
 // The user campaign driver the menu's START and a loaded user campaign game run; tests put their
 // own here.
 extern void (*gRunUserCampaignCall)(int16_t slot);
-// The security menu the password rule uses; tests put their own here.
-extern void (*gCampaignSecurityMenu)(int16_t side);

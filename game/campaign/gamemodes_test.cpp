@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/battleui/security.h"
+#include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
@@ -31,6 +32,15 @@ void PlayableState(uint8_t mode) {
     s.campaignNations[2] = s.campaignNations[3] = 12;
     s.userCampaign = 4;
     s.campaignBattle = 12;
+    // A core unit in the core formation, a support formation beside it.
+    std::memset(gForm, 0, sizeof gForm);
+    std::memset(gUnit, 0, sizeof gUnit);
+    gForm[0].inUse = gForm[1].inUse = 1;
+    gForm[0].campaignMode = 1;
+    gForm[1].campaignMode = 2;
+    gUnit[3].inUse = 1;
+    gUnit[3].campaignCore = 1;
+    gUnit[3].formation = 0;
 }
 
 TEST(CampaignState, APlayableGameOfEachModeAndTheImpossibleOnesRefused) {
@@ -91,6 +101,16 @@ TEST(CampaignState, APlayableGameOfEachModeAndTheImpossibleOnesRefused) {
          "Saved campaign refused: nation 200"},
         {"...only the low byte counts", 1, [&s] { s.campaignNations[3] = 0x0C0C; }, ""},
         {"...which a user campaign does not read", 3, [&s] { s.campaignNations[3] = 200; }, ""},
+        {"a formation of a stage no purchase writes", 1, [] { gForm[1].campaignMode = 3; },
+         "Saved campaign refused: formation stage 3"},
+        {"a core unit in a support formation", 4, [] { gUnit[3].formation = 1; },
+         "Saved campaign refused: core unit in a support formation, unit 3"},
+        {"...a unit of the support formation that is not core", 4,
+         [] {
+             gUnit[3].formation = 1;
+             gUnit[3].campaignCore = 0;
+         },
+         ""},
     };
     for (const Case& c : cases) {
         PlayableState(c.mode);
@@ -98,29 +118,6 @@ TEST(CampaignState, APlayableGameOfEachModeAndTheImpossibleOnesRefused) {
         EXPECT_EQ(CampaignStateProblem(), c.problem) << c.what;
     }
     gCampNum = 0;
-}
-
-TEST(CampaignPasswords, EachPlayerOfAPbemCampaignMustSetAPassword) {
-    static int calls;
-    calls = 0;
-    gCampaignSecurityMenu = [](int16_t side) {
-        ++calls;
-        SetPbemPassword(side, calls < 3 ? "" : "tiger");
-    };
-    gEmail = {};
-    gPBEMMode = 0;
-    RequirePbemPassword(1);
-    EXPECT_EQ(calls, 3) << "an empty password asks again";
-    EXPECT_NE(gEmail.password[1][0], 0);
-    EXPECT_EQ(gPBEMMode, kBasicPbemSecurity);
-    calls = 5;
-    RequirePbemPassword(0);
-    EXPECT_EQ(calls, 6);
-    RequirePbemPassword(2);
-    EXPECT_EQ(calls, 6) << "no third player";
-    gCampaignSecurityMenu = SecurityMenuScreen;
-    gEmail = {};
-    gPBEMMode = 0;
 }
 
 } // namespace

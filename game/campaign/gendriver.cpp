@@ -288,8 +288,20 @@ void AfterBattle(const DriverKind& k) {
     UpdateCoreAfterBattle();
     ResupplyCoreForce();
     s.battlesFought = uint16_t(s.battlesFought + 1);
+    const uint8_t foughtMonth = s.month, foughtYear = s.year;
     if (!k.longCampaign && !RollSpecialBattle()) AdvanceCampaignCalendar();
+    if (s.year < kCampaignEndYear) {
+        gCampaignSummaryCall(false);
+        return;
+    }
+    // The calendar's end marker is no date: after the last battle the summary shows the date that
+    // battle was fought, and the marker is back for the end test.
+    const uint8_t endMonth = s.month, endYear = s.year;
+    s.month = foughtMonth;
+    s.year = foughtYear;
     gCampaignSummaryCall(false);
+    s.month = endMonth;
+    s.year = endYear;
 }
 
 bool CampaignOver() {

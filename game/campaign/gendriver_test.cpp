@@ -237,7 +237,8 @@ TEST_F(GeneratedCampaignTest, ThreeBattlesFromGenerateToTheEnd) {
     ASSERT_EQ(dates.size(), 3u);
     EXPECT_EQ(dates[0], (Date{3, 70}));
     EXPECT_EQ(dates[1], (Date{5, 70}));
-    EXPECT_EQ(dates[2].year, kCampaignEndYear);
+    EXPECT_EQ(dates[2], (Date{5, 70})) << "after the last battle its own date, not the end marker";
+    EXPECT_EQ(int(gScenario.year), kCampaignEndYear) << "and the campaign is over";
     EXPECT_EQ(int(gScenario.battlesFought), 3);
     EXPECT_EQ(int(gScenario.setupDone), 1);
 

@@ -139,11 +139,7 @@ void NewCampaign() {
     s.phase = kPbemOpeningPurchase;
     SetPointer(0, kPointerArrow);
     gCompSide = 2;
-    do {
-        gPBEMMode = kBasicPbemSecurity;
-        gPbemCalls.securityMenu(0);
-    } while (gEmail.password[0][0] == 0);
-    gPBEMMode = kBasicPbemSecurity;
+    RequirePbemPassword(0);
 
     gPbemCalls.message(kPbemMessageChooseSlot);
     gPbemSlot = -1;
@@ -152,7 +148,7 @@ void NewCampaign() {
 }
 
 void OpeningPurchase() {
-    gPbemCalls.securityMenu(1);
+    RequirePbemPassword(1);
     gAllowed = PurchasePointsOf(ForceValueOfSide(0));
     gSpent = 0;
     gCorePurchase = 1;
@@ -267,6 +263,13 @@ void Side0Moves() {
 // True when the battle is over and is scored in this run.
 bool Side1Moves() {
     ScenarioRecord& s = gScenario;
+    if (s.turn > 98) {
+        // The battle was left: it is given up unscored, and player 1 sets up the next one.
+        gNoBattleReport = 1;
+        s.phase = kPbemSetUpBattle;
+        Save(1);
+        return false;
+    }
     if (!gPbemCalls.ordersMenu(1)) return false;
     if (gPbemFinishLater) {
         Save(1);
@@ -328,6 +331,15 @@ void ScoreFinishedBattle() {
 
 } // namespace
 
+void RequirePbemPassword(int16_t side) {
+    if (side < 0 || side > 1) return;
+    do {
+        gPBEMMode = kBasicPbemSecurity;
+        gPbemCalls.securityMenu(side);
+    } while (gEmail.password[side][0] == 0);
+    gPBEMMode = kBasicPbemSecurity;
+}
+
 std::string PbemCampaignFileProblem() {
     const ScenarioRecord& s = gScenario;
     char text[96];
@@ -351,7 +363,8 @@ std::string PbemCampaignFileProblem() {
     case kPbemSide0Moves:
         return turn <= length ? std::string() : refused("turn", turn);
     case kPbemSide1Moves:
-        return turn >= 1 && turn <= length ? std::string() : refused("turn", turn);
+        // Turn 99: the battle was left, and the run gives it up.
+        return (turn >= 1 && turn <= length) || turn == 99 ? std::string() : refused("turn", turn);
     case kPbemBattleOver:
         // Past the last turn, or at it when the battle was ended early.
         return turn >= length && turn <= length + 1 ? std::string() : refused("turn", turn);

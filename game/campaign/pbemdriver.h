@@ -23,6 +23,10 @@ enum : uint8_t {
 
 void RunPbemCampaign();
 
+// The side's player sets a password on his security menu, asked again until it is not empty, in
+// Basic security: player 1 when the campaign starts, player 2 before his opening purchase.
+void RequirePbemPassword(int16_t side);
+
 // Why a received game file cannot go on as the campaign stands (empty when it can): a phase, turn
 // or in-campaign mark that no save of this driver writes.
 std::string PbemCampaignFileProblem();

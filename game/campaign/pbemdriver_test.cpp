@@ -277,7 +277,7 @@ TEST_F(PbemDriver, AReceivedFileThatDoesNotFitIsRefusedAndNothingIsSaved) {
     };
     const Case cases[] = {
         {5, kPbemBattleOver, 10, 22, "PBEM campaign file refused: turn 10"}, // battle over too early
-        {5, kPbemSide1Moves, 99, 22, "PBEM campaign file refused: turn 99"},
+        {5, kPbemSide1Moves, 98, 22, "PBEM campaign file refused: turn 98"},
         {5, kPbemSide1Moves, 0, 22, "PBEM campaign file refused: turn 0"},
         {5, kPbemSide0Moves, 23, 22, "PBEM campaign file refused: turn 23"},
         {5, kPbemPlayer2Buys, 4, 22, "PBEM campaign file refused: turn 4"},
@@ -305,6 +305,40 @@ TEST_F(PbemDriver, AReceivedFileThatDoesNotFitIsRefusedAndNothingIsSaved) {
     EXPECT_EQ(PbemCampaignFileProblem(), "");
     UnderWay(kPbemBattleOver, 23, 22);
     EXPECT_EQ(PbemCampaignFileProblem(), "");
+}
+
+// A file saved at side 1's move with the battle left (turn 99) gives the battle up: player 1 sets
+// up the next one, nothing is scored or shown.
+TEST_F(PbemDriver, AFileOfALeftBattleGivesItUpUnscored) {
+    UnderWay(kPbemSide1Moves, 99, 22);
+    gNoBattleReport = 0;
+    EXPECT_EQ(PbemCampaignFileProblem(), "");
+    EXPECT_EQ(Run(), "Save(1) ");
+    EXPECT_EQ(gScenario.phase, kPbemSetUpBattle);
+    EXPECT_EQ(gNoBattleReport, 1);
+    EXPECT_EQ(int(gScenario.battlesFought), 0) << "not scored";
+    gNoBattleReport = 0;
+}
+
+// Each player sets a password before his first step, asked again while it is empty, and the
+// campaign stays in Basic security: player 1 at the start, player 2 before his opening purchase.
+TEST_F(PbemDriver, EachPlayerMustSetAPasswordBeforeHisFirstStep) {
+    static int empties;
+    gPbemCalls.securityMenu = [](int16_t side) {
+        Log("SecurityMenu", side);
+        gPBEMMode = kFullPbemSecurity; // what the menu was left at must not count
+        SetPbemPassword(side, empties-- > 0 ? "" : (side == 0 ? "alpha" : "bravo"));
+    };
+    gCampNum = kModePbemCampaign;
+    empties = 2;
+    EXPECT_EQ(Run(), "SetupScreen ChooseMissions SetUpLocation Purchase(0) SecurityMenu(0) SecurityMenu(0) "
+                     "SecurityMenu(0) Message(2) SaveList(1) Message(1) ");
+    EXPECT_TRUE(PbemPasswordMatches(0, "alpha"));
+    EXPECT_EQ(gPBEMMode, kBasicPbemSecurity);
+    empties = 1;
+    EXPECT_EQ(Run(), "SecurityMenu(1) SecurityMenu(1) Purchase(1) Save(1) Message(1) ");
+    EXPECT_TRUE(PbemPasswordMatches(1, "bravo"));
+    EXPECT_EQ(gPBEMMode, kBasicPbemSecurity);
 }
 
 TEST_F(PbemDriver, TheForcedResultNeverTravelsInTheFile) {

@@ -265,7 +265,8 @@ TEST_F(PbemExchange, TamperedFilesAreRefusedAndWrongPasswordsSaveNothing) {
     };
     const Case cases[] = {
         {"the battle over before its last turn", [] { gScenario.phase = kPbemBattleOver; }},
-        {"a turn of 99 in side 1's phase", [] { gScenario.turn = 99; }},
+        {"a turn past the battle's length in side 1's phase",
+         [] { gScenario.turn = uint8_t(gScenario.length + 1); }},
     };
     for (const Case& c : cases) {
         std::filesystem::current_path(player1.Path());
@@ -281,6 +282,19 @@ TEST_F(PbemExchange, TamperedFilesAreRefusedAndWrongPasswordsSaveNothing) {
         EXPECT_EQ(player2.Read(FileName()), tampered) << c.what << ": nothing saved";
         ASSERT_TRUE(player1.Write(FileName(), good));
     }
+
+    // Side 1's phase at turn 99: the battle was left, and player 2's run gives it up for player 1
+    // to set up the next one.
+    std::filesystem::current_path(player1.Path());
+    ClearScenario();
+    ASSERT_TRUE(LoadSavedGameSlot(kSlot, true));
+    gScenario.turn = 99;
+    ASSERT_EQ(SavePbemTurn(1, 1), PbemSaveResult::kSaved);
+    gPlayers.refusals = 0;
+    Receive(2);
+    EXPECT_EQ(gPlayers.refusals, 0);
+    EXPECT_EQ(PhaseOnFile(2), kPbemSetUpBattle);
+    ASSERT_TRUE(player1.Write(FileName(), good));
 
     // A forced result written into the file decides nothing: the turn is played and the file goes
     // back without it.

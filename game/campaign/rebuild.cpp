@@ -24,7 +24,6 @@
 #include "game/menus/prefscreen.h"
 #include "game/setup/changeunit.h"
 #include "game/setup/purchase.h"
-#include "game/shell/arith.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
@@ -33,8 +32,8 @@
 #include "game/shell/palcycle.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
-#include "game/unitinfo/unitdatascreen.h"
 #include "game/unitinfo/encyclopaedia.h"
+#include "game/unitinfo/unitdatascreen.h"
 
 uint8_t gRebuildActive = 0;
 
@@ -197,6 +196,11 @@ void ChooseRow(const RebuildState& s, int16_t row) {
 }
 
 // Continue: the whole core ready for the battle.
+// value x percent / 100, truncated toward zero: the exact product of a decimal factor.
+int32_t Percent(int32_t value, int32_t percent) {
+    return int32_t(int64_t(value) * percent / 100);
+}
+
 void FinalRefit(int16_t side) {
     for (int16_t i = 0; i < gUnitCount && i < kUnitSlots; ++i) {
         UnitRecord& u = gUnit[i];
@@ -220,28 +224,29 @@ void FinalRefit(int16_t side) {
 } // namespace
 
 int32_t PayRepairIncome(int32_t forceValue, int16_t result) {
-    // Products of decimal factors truncate like every such rule of the game. The difficulty does
-    // not enter: the set-up screen's repair percentages are its labels only, and the difficulty
-    // tells in the support points instead.
-    int32_t income = MulFactor(forceValue + 100, 0.2);
+    // The income takes its factors at their decimal value, truncating only the exact product:
+    // 4020 x 1.2 pays 4824, where the battle rules' double constants would give 4823. The
+    // difficulty does not enter: the set-up screen's repair percentages are its labels only, and
+    // the difficulty tells in the support points instead.
+    int32_t income = Percent(forceValue + 100, 20);
     switch (result) {
     case -2:
-        income = MulFactor(income, 0.66);
+        income = Percent(income, 66);
         break;
     case -1:
-        income = MulFactor(income, 0.8);
+        income = Percent(income, 80);
         break;
     case 1:
-        income = MulFactor(income, 1.2);
+        income = Percent(income, 120);
         break;
     case 2:
-        income = MulFactor(income, 1.33);
+        income = Percent(income, 133);
         break;
     default:
         break;
     }
     if (gSpecialBattle > 0) {
-        income = MulFactor(income, 1.25);
+        income = Percent(income, 125);
         if (result > 0) income += 1000;
     }
     const int32_t build = UserCampaignBuildPoints();

@@ -47,20 +47,21 @@ TEST_F(RebuildRules, TheIncomeOfABattleByResultSpecialBattleAndUserCampaignNode)
         int32_t income, after;
     };
     const Case cases[] = {
-        // 20100 x 0.2 = 4020; 4020 x 1.2 truncated is 4823, the double constant 1.2 lying just below 1.2;
-        // at least 150, plus 150.
-        {"a marginal victory", kModeGeneratedCampaign, 0, 0, 20000, 1, 0, 4973, 4973},
+        // The worked example: 20100 x 0.2 = 4020; x 1.2 = 4824; at least 150, plus 150.
+        {"a marginal victory", kModeGeneratedCampaign, 0, 0, 20000, 1, 0, 4974, 4974},
         {"a force of value 0", kModeGeneratedCampaign, 0, 0, 0, 0, 0, 250, 250},
         {"a decisive defeat", kModeGeneratedCampaign, 0, 0, 20000, -2, 0, 2653 + 66, 2719},
         {"a marginal defeat", kModeGeneratedCampaign, 0, 0, 20000, -1, 0, 3216 + 75, 3291},
         {"a decisive victory", kModeGeneratedCampaign, 0, 0, 20000, 2, 0, 5346 + 200, 5546},
-        {"a special battle won", kModeGeneratedCampaign, 0, 1, 20000, 1, 0, 6028 + 1000 + 150, 7178},
+        {"a special battle won", kModeGeneratedCampaign, 0, 1, 20000, 1, 0, 6030 + 1000 + 150, 7180},
         {"a special battle lost", kModeGeneratedCampaign, 0, 2, 20000, -1, 0, 4020 + 75, 4095},
-        {"the balance stops at 10000", kModePbemCampaign, 0, 0, 20000, 1, 9000, 4973, 10000},
+        // 100 x 0.2 = 20; x 1.2 = 24; x 1.25 = 30; + 1000; plus 150.
+        {"value 0 wins a special battle", kModeGeneratedCampaign, 0, 1, 0, 1, 0, 1180, 1180},
+        {"the balance stops at 10000", kModePbemCampaign, 0, 0, 20000, 1, 9000, 4974, 10000},
         {"a balance above is set back", kModeLongCampaign, 0, 0, 0, 0, 12000, 250, 10000},
         {"a node without a Build value", kModeUserCampaign, 0, 0, 0, 0, 9900, 250, 10000},
         {"a positive Build value caps", kModeUserCampaign, 3000, 0, 20000, 1, 9000, 3000, 12000},
-        {"and gives no more than earned", kModeUserCampaign, 9000, 0, 20000, 1, 0, 4823, 4823},
+        {"and gives no more than earned", kModeUserCampaign, 9000, 0, 20000, 1, 0, 4824, 4824},
         {"a negative one is the income", kModeUserCampaign, -500, 0, 20000, 1, -200, 500, 300},
     };
     for (const Case& c : cases) {
@@ -78,7 +79,7 @@ TEST_F(RebuildRules, TheIncomeOfABattleByResultSpecialBattleAndUserCampaignNode)
     for (int8_t difficulty = -3; difficulty <= 3; ++difficulty) {
         gScenario.campaignFlag = difficulty;
         gMoney = 0;
-        EXPECT_EQ(PayRepairIncome(20000, 1), 4973) << int(difficulty);
+        EXPECT_EQ(PayRepairIncome(20000, 1), 4974) << int(difficulty);
     }
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "game/ai/computerturn.h"
 #include "game/ai/fireplan.h"
+#include "game/battleui/deployplace.h"
 #include "game/battleui/startedges.h"
 #include "game/campaign/auxiliary.h"
 #include "game/campaign/battlefile.h"
@@ -78,6 +80,8 @@ void TakeNodeBattle(int16_t n) {
     s.mission[0] = uint8_t(UcGet(kUcMission, n, 0));
     s.mission[1] = uint8_t(UcGet(kUcMission, n, 1));
     s.visibility = uint8_t(UcGet(kUcVisibility, n));
+    for (int16_t side = 0; side < 2; ++side)
+        SetDeploymentLimitColumn(side, uint16_t(UcGet(kUcDeployLine, n, side)));
     gWideRiver = uint8_t(UcGet(kUcWideRiver, n));
     gBeach = uint8_t(UcGet(kUcBeach, n));
 }
@@ -158,7 +162,7 @@ bool BuildBattle(int16_t slot, int16_t n, bool& fixedCoreStart) {
 // end-of-battle check ends.
 void TurnLoop(int16_t n) {
     ScenarioRecord& s = gScenario;
-    auto withinLength = [&s] { return s.length == 0 || s.turn <= s.length; };
+    auto withinLength = [&] { return s.length == 0 || s.turn <= s.length; };
     bool goesOn = true;
     do {
         TakeNodeMapFlags(n);
@@ -169,6 +173,8 @@ void TurnLoop(int16_t n) {
             if (s.phase == 3) {
                 if (s.turn == 0) {
                     ResetSightingAndAirUnits();
+                    // A node's battle is a new battle to the computer: no plans of the last one.
+                    ResetComputerPlayerForBattle();
                     PlanComputerBombardment(0);
                     PlanComputerBombardment(1);
                     RefreshScreen();

@@ -5,7 +5,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/ai/barges.h"
 #include "game/ai/computerturn.h"
+#include "game/ai/landingzone.h"
+#include "game/ai/pairing.h"
+#include "game/battleui/deployplace.h"
 #include "game/battleui/phasemenu.h"
 #include "game/campaign/campaignscreen_fixture.h"
 #include "game/campaign/gamemodes.h"
@@ -48,6 +52,8 @@ TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesB
     UcSet(kUcMonth, 0, 0, 10);
     UcSet(kUcEnemyNation, 0, 0, 11);
     UcSet(kUcLength, 0, 0, 12);
+    UcSet(kUcDeployLine, 0, 0, 14);
+    UcSet(kUcDeployLine, 0, 1, 25);
     for (int k = 0; k < 5; ++k)
         UcSet(kUcNext, 0, k, 1000);
     ASSERT_TRUE(WriteUserCampaignFile(9));
@@ -58,6 +64,8 @@ TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesB
     EXPECT_EQ(int(gScenario.setupDone), 1) << "the campaign had begun";
     EXPECT_EQ(int(gScenario.phase), 0) << "and waits at its first battle";
     EXPECT_EQ(int(gScenario.nation[1]), 11);
+    EXPECT_EQ(DeploymentLimitColumn(0), 14) << "the node's deployment lines are in play";
+    EXPECT_EQ(DeploymentLimitColumn(1), 25);
 }
 
 TEST_F(UserDriverTest, AGameSavedAfterItsBattleResumesWithoutScoringAndEndsAtTheNextNode) {
@@ -156,6 +164,70 @@ TEST_F(UserDriverTest, ALostForceCommanderEndsTheCampaignAfterTheReportWithoutTh
     EXPECT_EQ(int(gScenario.battlesFought), 0) << "no after-battle steps";
     EXPECT_NE(int(gScenario.phase), 5) << "no save prompt";
     EXPECT_EQ(int(gScenario.campaignBattle), 0);
+}
+
+// A node's battle is a new battle to the computer: the landing zone, barge choice and pairing that
+// the last battle left are gone before the computer's first move.
+TEST_F(UserDriverTest, EachNodesBattleStartsTheComputerPlayerAfresh) {
+    std::filesystem::create_directories("campaigns");
+    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
+    UcSetName("Afresh");
+    UcSet(kUcNation, 7);
+    UcSet(kUcLinked, 0, 0, 1);
+    UcSet(kUcYear, 0, 0, 84);
+    UcSet(kUcMonth, 0, 0, 10);
+    UcSet(kUcEnemyNation, 0, 0, 11);
+    UcSet(kUcLength, 0, 0, 12);
+    ASSERT_TRUE(WriteUserCampaignFile(9));
+    // Resumed before the first turn of the battle; its force headquarters is already lost, so the
+    // battle ends after one turn.
+    gScenario.setupDone = 1;
+    gScenario.phase = 3;
+    gScenario.turn = 0;
+    gScenario.length = 12;
+    gScenario.campaignBattle = 0;
+    gScenario.nation[0] = 7;
+    gScenario.nation[1] = 11;
+    gScenario.month = 10;
+    gScenario.year = 84;
+    gMaxX = gMaxY = 40;
+    std::memset(gUnit, 0, sizeof gUnit);
+    UnitRecord& hq = gUnit[0];
+    hq.inUse = 1;
+    hq.side = 0;
+    hq.unitClass = 13;
+    hq.status = kStatusDestroyed;
+    hq.leader = hq.formation = hq.crewLink = kNoUnit;
+    hq.carriedBy = hq.firstPassenger = -1;
+    hq.campaignCore = 1;
+    CountUnits(-1);
+    // What the last battle left behind.
+    gLandingZoneX[1] = 30;
+    gLandingZoneY[1] = 20;
+    gChosenBarge[0] = 5;
+    SetPairedUnit(0, 3);
+    static int16_t zone, barge;
+    static uint16_t partner;
+    static bool seen;
+    seen = false;
+    gOrdersPhaseMenuCall = [](int16_t) { return true; };
+    gComputerTurnCall = [](int16_t) {
+        if (seen) return;
+        seen = true;
+        zone = gLandingZoneX[1];
+        barge = gChosenBarge[0];
+        partner = PairedUnit(0);
+    };
+    ThenClick(kEscapeId); // the battle report's Continue
+    ThenClick(1);         // the special battle screen of the lost commander
+    ThenClick(1);         // the final summary
+    RunSession([] { RunUserCampaign(9); }, 1);
+    gOrdersPhaseMenuCall = OrdersPhaseMenu;
+    gComputerTurnCall = ComputerTurn;
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(zone, -1);
+    EXPECT_EQ(barge, -1);
+    EXPECT_EQ(partner, kUnpaired);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/battleui/bartext.h"
+#include "game/battleui/deployplace.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/nationpicker.h"
 #include "game/campaign/usercampaign.h"
@@ -50,17 +51,20 @@ struct LinkColumn {
     const char* help;
     const char* prompt;
 };
+// The value columns start right of the widest scenario label and leave the budgets room for seven
+// characters, so that a negative budget ("-00300", "-999999") stays in its column.
 const LinkColumn kLinks[5] = {
-    {kUcEdLinkLoss, 306, 0, "Change the scenario link for decisive loss result",
+    {kUcEdLinkLoss, 302, 0, "Change the scenario link for decisive loss result",
      "Node to branch to if decisively beaten : "},
-    {kUcEdLinkMarginalLoss, 343, 1, "Change the scenario link for marginal loss result",
+    {kUcEdLinkMarginalLoss, 336, 1, "Change the scenario link for marginal loss result",
      "Node to branch to on a marginal loss : "},
-    {kUcEdLinkDraw, 380, 2, "Change the scenario link for a draw result", "Node to branch to if a draw : "},
-    {kUcEdLinkMarginalVictory, 417, 3, "Change the scenario link for a marginal victory result",
+    {kUcEdLinkDraw, 370, 2, "Change the scenario link for a draw result", "Node to branch to if a draw : "},
+    {kUcEdLinkMarginalVictory, 404, 3, "Change the scenario link for a marginal victory result",
      "Node to branch to if a marginal victory : "},
-    {kUcEdLinkVictory, 454, 4, "Change the scenario link for a decisive victory result",
+    {kUcEdLinkVictory, 438, 4, "Change the scenario link for a decisive victory result",
      "Node to branch to if a decisive victory: "},
 };
+constexpr int16_t kBuildX = 474, kSupportX = 526, kFlightsX = 578;
 
 struct LevelRow {
     const char* label;
@@ -123,6 +127,20 @@ bool Prompt(const char* prompt, char* line) {
     return entered;
 }
 
+// A key question on the help line, where the editor's prompts are: the key in lower case, 0 for a
+// click.
+int16_t HelpLineQuestion(const char* question) {
+    if (gPanes[kHelpPane]) gfx::FillPane(gPanes[kHelpPane], kConfirmColour);
+    const int16_t savedPane = gCurrentPane;
+    const int16_t savedBackground = gTextBackground;
+    gCurrentPane = kHelpPane;
+    gTextBackground = -1;
+    PrintAt(3, 3, "%s", question);
+    gCurrentPane = savedPane;
+    gTextBackground = savedBackground;
+    return WaitAnswer();
+}
+
 bool PromptNumber(const char* prompt, int32_t& value) {
     char line[kPromptLength + 1];
     if (!Prompt(prompt, line)) return false;
@@ -167,6 +185,8 @@ bool LinkScenario(const EditorState& st, int16_t s, int16_t n) {
     UcSet(kUcLinked, n, 0, 1);
     UcSet(kUcMonth, n, 0, r.month);
     UcSet(kUcYear, n, 0, r.year);
+    for (int16_t side = 0; side < 2; ++side)
+        UcSet(kUcDeployLine, n, side, DeploymentLimitColumn(side));
     char name[32];
     std::snprintf(name, sizeof name, "%.31s", gScenarioComment);
     UcSetScenarioName(n, name);
@@ -193,9 +213,9 @@ void DrawNodeTable(const EditorState& st) {
     const char* heads[5] = {" DL", " ML", "<-==+>", " MV", " DV"};
     for (int k = 0; k < 5; ++k)
         PrintAt(kLinks[k].x, 78, "%s", heads[k]);
-    PrintAt(494, 78, "Build");
-    PrintAt(538, 78, "Support");
-    PrintAt(590, 78, "Flights");
+    PrintAt(kBuildX, 78, "Build");
+    PrintAt(kSupportX, 78, "Support");
+    PrintAt(kFlightsX, 78, "Flights");
     SetTextInk(10);
 
     for (int16_t r = 0; r < kUcEdRows; ++r) {
@@ -216,12 +236,12 @@ void DrawNodeTable(const EditorState& st) {
             MenuAddTextAt(int16_t(c.id + r), c.x, y, m, "%.4d", int(UcGet(kUcNext, n, c.result)));
             SetHelpText(int16_t(c.id + r), "%s", c.help);
         }
-        MenuAddTextAt(int16_t(kUcEdBuildRow + r), 495, y, m, "%.5d", int(UcGet(kUcBuildPoints, n)));
+        MenuAddTextAt(int16_t(kUcEdBuildRow + r), kBuildX, y, m, "%.5d", int(UcGet(kUcBuildPoints, n)));
         SetHelpText(int16_t(kUcEdBuildRow + r), "Select this to change buy points for this scenario node");
-        MenuAddTextAt(int16_t(kUcEdSupportRow + r), 542, y, m, "%.5d", int(UcGet(kUcSupportPoints, n)));
+        MenuAddTextAt(int16_t(kUcEdSupportRow + r), kSupportX, y, m, "%.5d", int(UcGet(kUcSupportPoints, n)));
         SetHelpText(int16_t(kUcEdSupportRow + r),
                     "Select this to change battle support points for this scenario node");
-        MenuAddTextAt(int16_t(kUcEdFlightsRow + r), 596, y, m, "%.2d", int(UcGet(kUcFlights, n)));
+        MenuAddTextAt(int16_t(kUcEdFlightsRow + r), kFlightsX, y, m, "%.2d", int(UcGet(kUcFlights, n)));
         SetHelpText(int16_t(kUcEdFlightsRow + r),
                     "Select this to change the air strike number for this scenario node");
     }
@@ -316,7 +336,7 @@ void NodeTableAction(EditorState& st, int id) {
         if (UcScenarioName(n).empty()) {
             st.pickingFor = n;
         } else {
-            const int16_t key = BarQuestion(3, 3, "Clear or Replace this scenario? (C/R) ");
+            const int16_t key = HelpLineQuestion("Clear or Replace this scenario? (C/R) ");
             if (key == 'c') ClearNode(n);
             if (key == 'r') st.pickingFor = n;
         }
@@ -430,7 +450,8 @@ void DrawScenarioPickPage(int16_t first) {
         if (s >= kScenarioSlots) break;
         const int16_t y = int16_t(kRowTop + r * kRowStep);
         ReadScenarioComment(s);
-        PrintAt(20, y, "%3.3d", int(s));
+        // On the line of the row's label, which a framed item draws 3 pixels into its box.
+        PrintAt(20, int16_t(y + 3), "%3.3d", int(s));
         if (gScenarioComment[0])
             MenuAddTextAt(int16_t(kUcEdPickRow + r), 60, y, m, "%.60s", gScenarioComment);
         else

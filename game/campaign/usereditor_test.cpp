@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battleui/deployplace.h"
 #include "game/campaign/campaignscreen_fixture.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/mapdata.h"
@@ -30,8 +31,8 @@ class UserCampaignEditorTest : public CampaignScreen {
         ownHeap_ = CreateBlockHeap(16'000'000);
         // Scenario slots 1 (a long comment), 2 and 3 (no comment); slot 4 holds nothing.
         WriteScenario(1, 11, kMissionAssault, kMissionDefend, 20, 30, 10, 84, 1, 0,
-                      "Hold the Varn bridge against the whole motor rifle regiment");
-        WriteScenario(2, 12, kMissionAdvance, kMissionDelay, 22, 24, 1, 85, 0, 1, "Kessel Ridge");
+                      "Hold the Varn bridge against the whole motor rifle regiment", 12, 0);
+        WriteScenario(2, 12, kMissionAdvance, kMissionDelay, 22, 24, 1, 85, 0, 1, "Kessel Ridge", 0, 27);
         WriteScenario(3, 44, kMissionDefend, kMissionAdvance, 15, 12, 6, 90, 0, 0, nullptr);
         ClearScenario();
     }
@@ -41,8 +42,10 @@ class UserCampaignEditorTest : public CampaignScreen {
     }
     static void WriteScenario(int16_t slot, uint8_t enemy, uint8_t m0, uint8_t m1, uint8_t length,
                               uint8_t visibility, uint8_t month, uint8_t year, uint8_t wideRiver,
-                              uint8_t beach, const char* comment) {
+                              uint8_t beach, const char* comment, uint16_t line0 = 0, uint16_t line1 = 0) {
         ClearScenario();
+        SetDeploymentLimitColumn(0, line0);
+        SetDeploymentLimitColumn(1, line1);
         gScenario.nation[0] = 7;
         gScenario.nation[1] = enemy;
         gScenario.mission[0] = m0;
@@ -194,13 +197,13 @@ TEST_F(UserCampaignEditorTest, ANewCampaignOfThreeLinkedNodesIsSavedInTheRecordL
     EXPECT_EQ(r.U16(42), 8);
     EXPECT_EQ(r.U16(44), 9999);
     struct Node {
-        int year, month, enemy, m0, m1, length, visibility, wideRiver, beach;
+        int year, month, enemy, m0, m1, length, visibility, wideRiver, beach, line0, line1;
         const char* name;
     };
     const Node nodes[3] = {
-        {84, 10, 11, kMissionAssault, kMissionDefend, 20, 30, 1, 0, "Hold the Varn bridge against th"},
-        {90, 6, 44, kMissionDefend, kMissionAdvance, 15, 12, 0, 0, ""},
-        {85, 1, 12, kMissionAdvance, kMissionDelay, 22, 24, 0, 1, "Kessel Ridge"}};
+        {84, 10, 11, kMissionAssault, kMissionDefend, 20, 30, 1, 0, 12, 0, "Hold the Varn bridge against th"},
+        {90, 6, 44, kMissionDefend, kMissionAdvance, 15, 12, 0, 0, 0, 0, ""},
+        {85, 1, 12, kMissionAdvance, kMissionDelay, 22, 24, 0, 1, 0, 27, "Kessel Ridge"}};
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
         const Node& d = nodes[n];
@@ -215,6 +218,8 @@ TEST_F(UserCampaignEditorTest, ANewCampaignOfThreeLinkedNodesIsSavedInTheRecordL
         EXPECT_EQ(r.U8(95950 + n), 1);
         EXPECT_EQ(r.U8(96949 + n), d.wideRiver);
         EXPECT_EQ(r.U8(97948 + n), d.beach);
+        EXPECT_EQ(r.I16(116929 + 4 * n), d.line0) << "side 0's deployment line";
+        EXPECT_EQ(r.I16(116929 + 4 * n + 2), d.line1) << "side 1's deployment line";
     }
     EXPECT_EQ(r.U8(95950 + 3), 0);
     // next: 10 bytes a node, decisive loss .. decisive victory.
@@ -330,6 +335,96 @@ TEST_F(UserCampaignEditorTest, TheEntryLimitsOfEachField) {
         EXPECT_EQ(EditorPoints(c.entry), c.points);
         EXPECT_EQ(EditorFlights(c.entry), c.flights);
     }
+}
+
+} // namespace
+
+namespace {
+
+// What a drawn text was and where: the pane, its place and its text.
+struct Placed {
+    gfx::Pane* pane;
+    int16_t x, y;
+    std::string text;
+};
+std::vector<Placed> gPlaced;
+void RecordPlaced(gfx::Pane* pane, int16_t x, int16_t y, const uint8_t*, const char* text) {
+    gPlaced.push_back({pane, x, y, text ? text : ""});
+}
+// Clicks the button with the drawn texts recorded from then on (each step sets its own hook).
+void ClickAndPlace(int16_t id) {
+    gPlaced.clear();
+    gTextDrawHook = RecordPlaced;
+    ClickButton(id);
+}
+const Placed* PlacedText(const std::string& text) {
+    for (const Placed& p : gPlaced)
+        if (p.text == text) return &p;
+    return nullptr;
+}
+
+// The editor in the sample folder's own fonts, as a player sees it.
+class UserCampaignEditorInSampleFonts : public UserCampaignEditorTest {
+  protected:
+    void SetUp() override {
+        UserCampaignEditorTest::SetUp();
+        ASSERT_TRUE(sample::RunStep(folder.Path(), "fonts"));
+        for (auto [font, name] :
+             {std::pair{&gFont1, "font1.dat"}, {&gKfFont4, "kffont4.dat"}, {&gKfFont1, "kffont1.dat"}}) {
+            *font = static_cast<uint8_t*>(
+                LoadWholeFile((std::string("game data/fonts/") + name).c_str(), nullptr));
+            ASSERT_NE(*font, nullptr) << name;
+        }
+        SetFont(gKfFont4);
+    }
+    void TearDown() override {
+        for (uint8_t* font : {gFont1, gKfFont4, gKfFont1})
+            if (font) FreeBlock(font);
+        SetFont(font_);
+        UserCampaignEditorTest::TearDown();
+    }
+};
+
+// Negative budgets stay in their column; the scenario list's slot numbers stand on their rows'
+// lines; the Clear or Replace question is asked on the help line, where every prompt of the editor
+// is.
+TEST_F(UserCampaignEditorInSampleFonts, ColumnsRowsAndTheQuestionInTheirPlaces) {
+    Enter(kUcEdBuildRow, "-999999");
+    Enter(kUcEdSupportRow, "-300");
+    Then([] {
+        EXPECT_EQ(LabelOf(kUcEdBuildRow), "-999999");
+        EXPECT_EQ(LabelOf(kUcEdSupportRow), "-00300");
+        for (auto [left, right] :
+             {std::pair{kUcEdBuildRow, kUcEdSupportRow}, {kUcEdSupportRow, kUcEdFlightsRow}}) {
+            const MenuItem* a = MenuFindItem(&gScreenMenu, int16_t(left));
+            const MenuItem* b = MenuFindItem(&gScreenMenu, int16_t(right));
+            ASSERT_TRUE(a && b);
+            EXPECT_LE(a->x1, b->x0) << a->label << " runs into " << b->label;
+        }
+        EXPECT_FALSE(testkit::SaveLastFrame("usereditor_sample_fonts").empty());
+        ClickAndPlace(kUcEdScenarioRow);
+    });
+    ThenWaitFor(kUcEdCancelPick);
+    Then([] {
+        const Placed* number = PlacedText("002");
+        const Placed* label = PlacedText("Kessel Ridge");
+        ASSERT_TRUE(number && label);
+        EXPECT_EQ(number->y, label->y) << "the slot number stands on its row's line";
+        EXPECT_FALSE(testkit::SaveLastFrame("usereditor_sample_fonts_scenario_list").empty());
+    });
+    ThenClick(kUcEdPickRow + 2);
+    ThenWaitFor(kUcEdSave);
+    Then([] { ClickAndPlace(kUcEdScenarioRow); });
+    Then([] {
+        const Placed* question = PlacedText("Clear or Replace this scenario? (C/R) ");
+        sc::Key('X');
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->pane, gPanes[4]) << "on the help line";
+        EXPECT_FALSE(testkit::SaveLastFrame("usereditor_sample_fonts_question").empty());
+    });
+    ThenWaitFor(kUcEdSave);
+    ThenClick(kEscapeId);
+    RunSession([] { UserCampaignEditorScreen(kSlot); }, kUcEdSave);
 }
 
 } // namespace

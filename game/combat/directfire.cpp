@@ -109,8 +109,13 @@ int16_t ChooseAmmoKind(int16_t unit, int16_t slot, int16_t target, int16_t* canP
     if (target < 0 || target >= gUnitCount || target >= kUnitSlots) return rounds[kAmmoHE] > 0 ? 0 : kNoAmmoKind;
     const UnitRecord& t = gUnit[target];
     const bool soft = IsSoftTarget(target);
-    // A soft target is met with HE where the slot has it, before any hit location is drawn.
-    if (soft && rounds[kAmmoHE] > 0) return kAmmoHE;
+    const WeaponRecord* w = SlotWeapon(u, slot);
+    // A surface-to-air missile without a HEAT charge has nothing for a target on the ground, its HE
+    // rounds included.
+    const bool samOnGround = w && w->weaponClass == 12 && w->penetration[kAmmoHEAT] == 0 && !t.flying;
+    // Any other weapon meets a soft target with HE where the slot has it, before any hit location is
+    // drawn.
+    if (w && !samOnGround && soft && rounds[kAmmoHE] > 0) return kAmmoHE;
 
     int16_t slope = 0, armourLocation = location;
     if (location < 0) {
@@ -120,9 +125,7 @@ int16_t ChooseAmmoKind(int16_t unit, int16_t slot, int16_t target, int16_t* canP
         armourLocation = ArmourLocationOf(part, face);
     }
     armourLocation = std::clamp<int16_t>(armourLocation, 0, kHitLocations - 1);
-    const WeaponRecord* w = SlotWeapon(u, slot);
-    if (!w) return kNoAmmoKind;
-    if (w->weaponClass == 12 && w->penetration[kAmmoHEAT] == 0 && !t.flying) return kNoAmmoKind;
+    if (!w || samOnGround) return kNoAmmoKind;
     if (soft) {
         const int c = classCategory[t.unitClass];
         if ((c == kCategoryGun || c == kCategoryInfantry || c == kCategoryTeam) && SlotSuitsTarget(unit, target, slot)) {

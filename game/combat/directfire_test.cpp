@@ -63,10 +63,18 @@ TEST_F(DirectFireTest, ArmourIsMetWithTheRoundThatScoresBest) {
     Arm(0, 0, 2, 0, 0, 0, 6);
     PutUnit(2, 1, 68, 12, 10);
     EXPECT_EQ(ChooseAmmoKind(0, 0, 2, nullptr, -1), kAmmoHEAT);
-    // A surface-to-air missile without a HEAT charge has nothing for a ground target.
+    // A surface-to-air missile without a HEAT charge has nothing for a ground target, not even HE
+    // rounds for a soft one: it holds its fire at the squad.
     PutWeapon(3, 12, 2, 70, 100);
     Arm(0, 1, 3, 4);
     EXPECT_EQ(ChooseAmmoKind(0, 1, 1, nullptr, -1), kNoAmmoKind);
+    EXPECT_EQ(ChooseAmmoKind(0, 1, 2, nullptr, -1), kNoAmmoKind);
+    FireGun(0, 1, 2);
+    EXPECT_EQ(gUnit[0].ammo[1][kAmmoHE], 4);
+    EXPECT_EQ(gUnit[0].shots[1], 0);
+    // With a HEAT charge it meets the squad with HE like any gun.
+    gWeaponTable[3].penetration[kAmmoHEAT] = 10;
+    EXPECT_EQ(ChooseAmmoKind(0, 1, 2, nullptr, -1), kAmmoHE);
 }
 
 // Light armour: HEAT scores well, but before the 1970s a gun's AP shot is kept.

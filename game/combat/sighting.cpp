@@ -309,6 +309,20 @@ bool SpottingPasses(int16_t observer, int16_t target) {
 
 } // namespace
 
+void RaiseAsSpottingWould(int16_t observer, int16_t target) {
+    if (ConcealmentGuard(observer, target) < 0) RaiseMovedLastTurn(gUnit[target]);
+    if (SpottingPasses(observer, target)) RaiseMovedLastTurn(gUnit[observer]);
+}
+
+bool LookIsBeyondSight(int16_t observer, int16_t target) {
+    if (!IsUnitIndex(observer) || !IsUnitIndex(target)) return false;
+    const MapObjectRecord& from = gLoc[observer];
+    const MapObjectRecord& to = gLoc[target];
+    const int16_t r = RangeInHexes(from.x, from.y, to.x, to.y);
+    if (r == 0 || r <= VisionRange(observer)) return false;
+    return !(gUnit[target].inUse == 1 && gUnit[target].flying && gUnit[observer].fireControl >= 100);
+}
+
 bool HexConcealsUnit(int16_t unit) {
     return (HexFlagsOf(unit) & kConcealingCover) != 0;
 }

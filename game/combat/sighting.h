@@ -45,6 +45,12 @@ struct SpotFacts {
 bool HexConcealsUnit(int16_t unit);
 uint8_t SmokeAroundUnit(int16_t unit);
 SpotFacts SpotFactsOf(int16_t observer, int16_t target);
+// The only writes the two values make (each raises a moved-last-turn value), without working them
+// out: for a look that cannot see whatever they are.
+void RaiseAsSpottingWould(int16_t observer, int16_t target);
+// True when SightRange(observer, target, VisionRange(observer)) cannot see without tracing a line:
+// the target stands beyond the observer's vision range and no radar holds it.
+bool LookIsBeyondSight(int16_t observer, int16_t target);
 // The same values from facts equal to SpotFactsOf(observer, target).
 int32_t ConcealmentValue(int16_t observer, int16_t target, const SpotFacts& facts);
 int32_t SpottingValue(int16_t observer, int16_t target, const SpotFacts& facts);

@@ -487,6 +487,11 @@ void PassTheWord(int16_t unit, int16_t reactor) {
         if (rc.inUse != 1 || rc.men == 0 || rc.side == gUnit[reactor].side || rc.status > kStatusPinned ||
             IsOffMapForSighting(c))
             continue;
+        // A look beyond sight fails whatever the spotting: only the values' writes are made.
+        if (LookIsBeyondSight(c, reactor)) {
+            RaiseAsSpottingWould(c, reactor);
+            continue;
+        }
         if (!Spots(c, reactor) || !CanSeeAtRange(SightRange(c, reactor, VisionRange(c)))) continue;
         RevealUnit(reactor);
         gLosList[c][reactor] = 1;
@@ -523,6 +528,11 @@ uint8_t EnemyLooksAtUnit(int16_t unit, int16_t o, int16_t mode) {
 // The unit looks at the enemy o; whether it sees it. known: a look of the refresh, whose line may
 // come from the memo.
 uint8_t UnitLooksAtEnemy(int16_t unit, int16_t o, const KnownLook* known) {
+    // A look beyond sight fails whatever the spotting: only the values' writes are made.
+    if (!known && LookIsBeyondSight(unit, o)) {
+        RaiseAsSpottingWould(unit, o);
+        return 0;
+    }
     if (!(known ? SpotsInRefresh(unit, o, known->facts) : Spots(unit, o))) return 0;
     const int16_t r = known ? SightRangeOfUnit(unit, o, *known) : SightRange(unit, o, VisionRange(unit));
     if (!CanSeeAtRange(r)) return 0;

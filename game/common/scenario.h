@@ -11,6 +11,9 @@ static_assert(std::endian::native == std::endian::little, "stored records are li
 
 inline constexpr int kVictoryHexes = 21;
 inline constexpr uint16_t kNoLocation = 999;
+// Both security words hold it while player 2 of a tournament game has to prove the initial
+// password the organiser gave him; the opening menu sets it when a tournament starts.
+inline constexpr uint16_t kPendingPasswordMark = 9788;
 
 // Missions per side.
 enum : uint8_t { kMissionAssault = 0, kMissionAdvance = 1, kMissionDelay = 2, kMissionDefend = 3 };

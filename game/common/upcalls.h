@@ -88,8 +88,11 @@ void FlySpottingRuns(int16_t side);
 // ---- the battle map interface (game/battleui) ----
 // Puts each unit's ID tag on its hex, or off the map when it is carried or gone.
 void PlaceUnitIdTags();
-// The lowest index below the unit count of a unit in use on the hex; -1 when none or off the map.
+// The lowest index below the unit count of a live unit (in use, not destroyed) on the hex; -1 when
+// none or off the map. A wreck left on the hex is not met.
 int16_t FindUnitAtHex(int16_t x, int16_t y);
+// The same, wrecks of destroyed units included: any unit in use on the hex.
+int16_t FindUnitOrWreckAtHex(int16_t x, int16_t y);
 // The units in use on the hex that the enemy has spotted (hidden flag 0).
 int16_t CountUnitsAtHex(int16_t x, int16_t y);
 // Drops from the unit's row of the sighting matrix every unit it can no longer see.

@@ -14,8 +14,8 @@
 
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
-#include "game/common/nations.h"
 #include "game/common/gamestate.h"
+#include "game/common/nations.h"
 #include "game/common/scenario.h"
 #include "game/files/recorder.h"
 #include "game/files/saveblock.h"
@@ -30,6 +30,11 @@
 #include "platform/winsys/winsys.h"
 
 PbemSecurityState gPbemSecurityState = {};
+namespace {
+int Argon2idHash(unsigned char* out, size_t outLength, const char* typed, size_t typedLength,
+                 const unsigned char* salt);
+}
+PbemPasswordHash gPbemPasswordHash = Argon2idHash;
 PbemSecurityRecord gSecurityStoreTable[kSecurityStoreRecords] = {};
 PbemSecurityRecord gSecurityRecord = {};
 
@@ -199,6 +204,13 @@ bool SodiumReady() {
     return ready;
 }
 
+int Argon2idHash(unsigned char* out, size_t outLength, const char* typed, size_t typedLength,
+                 const unsigned char* salt) {
+    if (!SodiumReady()) return -1;
+    // Modest limits: a check must stay quick on the slowest machine, the field is short anyway.
+    return crypto_pwhash(out, outLength, typed, typedLength, salt, 2, 1u << 20, crypto_pwhash_ALG_ARGON2ID13);
+}
+
 // field[1..3] must hold the salt; writes the hash characters into field[4..8].
 bool HashInto(char (&field)[kPasswordLength], const char* typed) {
     if (!SodiumReady()) return false;
@@ -211,10 +223,9 @@ bool HashInto(char (&field)[kPasswordLength], const char* typed) {
                 sizeof kSaltContext - 1 < sizeof salt ? sizeof kSaltContext - 1 : sizeof salt);
     std::memcpy(salt + sizeof salt - kSaltChars, field + 1, kSaltChars);
     unsigned char out[16];
-    // Modest limits: a check must stay quick on the slowest machine, the field is short anyway.
-    if (crypto_pwhash(out, sizeof out, folded, n, salt, 2, 1u << 20, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        return false;
+    const int hashed = gPbemPasswordHash(out, sizeof out, folded, n, salt);
     sodium_memzero(folded, sizeof folded);
+    if (hashed != 0) return false;
     for (int i = 0; i < kHashChars; ++i)
         field[1 + kSaltChars + i] = kAlphabet[out[i] & 63];
     return true;
@@ -489,19 +500,20 @@ bool WriteUserCampaignFile(int16_t number) {
 
 // ---- passwords ----
 
-void SetPbemPassword(int16_t side, const char* typed) {
-    if (side < 0 || side > 1) return;
+bool SetPbemPassword(int16_t side, const char* typed) {
+    if (side < 0 || side > 1) return false;
     char(&field)[kPasswordLength] = gEmail.password[side];
     std::memset(field, 0, sizeof field);
-    if (!typed || !typed[0]) return;
-    if (!SodiumReady()) return;
+    if (!typed || !typed[0]) return true;
+    if (!SodiumReady()) return false;
     char salt[kSaltChars];
     for (char& c : salt)
         c = kAlphabet[randombytes_uniform(64)];
     char made[kPasswordLength] = {kHashMarker};
     std::memcpy(made + 1, salt, kSaltChars);
-    if (!HashInto(made, typed)) return;
+    if (!HashInto(made, typed)) return false;
     std::memcpy(field, made, sizeof field);
+    return true;
 }
 
 bool PbemPasswordMatches(int16_t side, const char* typed) {

@@ -4,6 +4,7 @@
 // the user campaign file writer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/common/saveglobals.h"
@@ -28,6 +29,10 @@ enum : int16_t {
     kSecurityPath2Changed = 8,
     kSecurityWrongSlot = 9,
     kSecurityOpponentReloaded = 10,
+    // Of this machine's memory of the slot (game/files/pbemslots.h), which refuses the file.
+    kSecurityPassword1Changed = 11,
+    kSecurityPassword2Changed = 12,
+    kSecurityModeLowered = 13,
     kSecurityCampaignOk = 998,
     kSecurityUnknown = 999,
 };
@@ -92,8 +97,13 @@ bool WriteUserCampaignFile(int16_t number);
 
 // Passwords. A password field holds no password text: a marker, a short salt and a short slow hash
 // of the password with letter case ignored, all printable, ending with a zero. Empty = no password.
-// typed must be at most 9 characters; an empty text clears the field.
-void SetPbemPassword(int16_t side, const char* typed);
+// typed must be at most 9 characters; an empty text clears the field. False when the verifier could
+// not be made: the field is left empty, and the caller tells the player.
+bool SetPbemPassword(int16_t side, const char* typed);
+// The slow hash the verifiers are made with (Argon2id); 0 on success. Tests put a failing one here.
+using PbemPasswordHash = int (*)(unsigned char* out, size_t outLength, const char* typed, size_t typedLength,
+                                 const unsigned char* salt);
+extern PbemPasswordHash gPbemPasswordHash;
 // True when typed is the side's password (letter case ignored); compares hashes in constant time.
 bool PbemPasswordMatches(int16_t side, const char* typed);
 // A line editor that shows one asterisk per character; Escape empties the buffer and gives false.

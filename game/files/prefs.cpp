@@ -139,7 +139,8 @@ void WritePreferencesFile() {
         entries.emplace_back(k.key, std::to_string(int(Stored(gPref, k))));
     // One write for every key: the file holds all the new values or, on a failure, all the old.
     if (!winsys::WritePrivateProfileStrings(kSection, entries, path))
-        ReportWriteFailure("game data/Game Preferences.ini", errno);
+        ReportWriteFailure("game data/Game Preferences.ini", errno,
+                           "The preferences hold until the program ends, but are not saved.");
 }
 
 void NormalisePreferences(PreferencesRecord& p) {

@@ -20,6 +20,7 @@
 #include "game/files/loadcheck.h"
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/prefs.h"
 #include "game/files/recorder.h"
 #include "game/forces/formations.h"
@@ -114,9 +115,9 @@ SaveBlockEntry gSaveBlockTable[kSaveBlockRows] = {
 };
 #undef ROW
 
-const BlockIdList gDefaultBlockIds = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
-                                      18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34,
-                                      35, 36, 37, 38, 39, 40, 41, 42, 43, 51, 52, 53, 54, 56, 57, 59, 60, 61};
+const BlockIdList gDefaultBlockIds = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                      19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
+                                      37, 38, 39, 40, 41, 42, 43, 51, 52, 53, 54, 56, 57, 59, 60, 61};
 const BlockIdList gMapBlockIds = {2, 3, 4, 5, 6, 7, 8, 16, 17, 20, 28, 29, 38, 39, 47, 48, 54};
 const BlockIdList gCampaignMapBlockIds = {2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 20, 28, 29, 38, 39, 46, 47, 52};
 
@@ -638,7 +639,11 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
     if (scramble)
         for (size_t p = 0; p < image.size(); ++p)
             image[p] = ScrambleByte(image[p], uint32_t(p), slot);
-    if (winsys::WriteFileAtomic(winsys::ResolvePath(path), image.data(), image.size())) return true;
+    if (winsys::WriteFileAtomic(winsys::ResolvePath(path), image.data(), image.size())) {
+        // This machine remembers what it sent, to know its own player's password when it comes back.
+        if (kind == kSavePbemGame) RememberPbemSlot(slot);
+        return true;
+    }
     ReportWriteFailure(path, errno);
     return false;
 }
@@ -714,11 +719,15 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
             return false;
     }
 
-    // A scenario cannot be loaded while a PBEM password is set.
+    // A scenario cannot be loaded while a PBEM password is set, nor a saved game: no saved game is
+    // ever written with one, so such a file is a PBEM turn file put among the saved games, where it
+    // would open without any of the turn checks.
     const int16_t row33 = FindSaveBlock(33);
     EmailRecord email = gEmail;
     if (staged[row33].present) std::memcpy(&email, staged[row33].bytes.data(), sizeof email);
-    if (kind == kSaveScenario && (email.password[0][0] != 0 || email.password[1][0] != 0)) return false;
+    if ((kind == kSaveScenario || kind == kSaveGame) &&
+        (email.password[0][0] != 0 || email.password[1][0] != 0))
+        return false;
 
     // Buffers for the recorded turns come first: a refusal of the own heap still changes nothing.
     uint8_t* newBuffers[2] = {nullptr, nullptr};

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 
 // Moves object (0..31999, others ignored) to hex (x, y); (-1, -1) takes it off the map. Keeps unit
@@ -35,3 +36,20 @@ int16_t NextUnitOnHex(int16_t x, int16_t y, int16_t after);
 int16_t NextUnitNear(int16_t x, int16_t y, int16_t r, int16_t after);
 // RemoveUnit takes a unit off the map without PlaceObject: the table follows.
 void ForgetUnitHex(int16_t unit);
+
+// While a scope lives, the units standing in the tables are also kept by blocks of 8 x 8 hexes
+// (block column x / 8, block row y / 8) and by side (0, 1, any other: the side a unit had when it
+// was placed). True while a scope lives and no unit stands at non-negative coordinates outside the
+// tables, so that the blocks hold every unit on the map.
+inline constexpr int kUnitBlockSize = 8;
+inline constexpr int kUnitBlockColumns = kMapColumns / kUnitBlockSize;
+inline constexpr int kUnitBlockRows = kMapRows / kUnitBlockSize;
+inline constexpr int kUnitSideBuckets = 3;
+bool UnitsByBlockKept();
+// The units of a block and side, in no order: the first, then the one after each; -1 ends.
+int16_t FirstUnitInBlock(int side, int bx, int by);
+int16_t NextUnitInBlock(int16_t unit);
+inline constexpr int kUnitBlocks = kUnitBlockColumns * kUnitBlockRows;
+// The blocks (block column x kUnitBlockRows + block row) that hold a unit of the side, in rising
+// order, into blocks (room for kUnitBlocks); their count.
+int UnitBlocksHeld(int side, int16_t* blocks);

@@ -111,11 +111,23 @@ int16_t CountUnitsAtHex(int16_t x, int16_t y) {
     return n;
 }
 
-int16_t FindUnitAtHex(int16_t x, int16_t y) {
+namespace {
+int16_t FirstUnitAtHex(int16_t x, int16_t y, bool wrecksToo) {
     if (x < 0 || x >= gMaxX || x >= kMapColumns || y < 0 || y >= gMaxY || y >= kMapRows) return -1;
     for (int16_t u = 0; u < UnitCount(); ++u)
-        if (gUnit[u].inUse == 1 && gLoc[u].x == x && gLoc[u].y == y) return u;
+        if (gUnit[u].inUse == 1 && gLoc[u].x == x && gLoc[u].y == y &&
+            (wrecksToo || gUnit[u].status < kStatusDestroyed))
+            return u;
     return -1;
+}
+} // namespace
+
+int16_t FindUnitAtHex(int16_t x, int16_t y) {
+    return FirstUnitAtHex(x, y, false);
+}
+
+int16_t FindUnitOrWreckAtHex(int16_t x, int16_t y) {
+    return FirstUnitAtHex(x, y, true);
 }
 
 FormationList gFormationList;

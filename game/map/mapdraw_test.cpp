@@ -1,8 +1,12 @@
 #include "game/map/mapdraw.h"
 
+#include <functional>
+#include <string>
+
 #include "game/common/battlestate.h"
 #include "game/common/saveglobals.h"
 #include "game/common/upcalls.h"
+#include "game/map/edittools.h"
 #include "game/map/mapfixture.h"
 #include "game/map/shots.h"
 #include "platform/winsys/scripted.h"
@@ -326,7 +330,8 @@ TEST_F(MapDrawTest, AircraftThrowShadowsOnlyAboveTheGround) {
 
 namespace {
 
-// Every sample icon drawn once on a sheet of cells: each icon of the sample classes shows a shape.
+// Every sample icon drawn once on a sheet of cells: each shows the shapes the icon table names,
+// which the sample folder holds, those of one shape (4, 10, 23) and their own sets (7) among them.
 TEST_F(MapDrawTest, SampleIconsAllDrawSomething) {
     SetMapZoom(2);
     gViewX = gViewY = 0;
@@ -336,10 +341,7 @@ TEST_F(MapDrawTest, SampleIconsAllDrawSomething) {
         const int before = CountPixels(MapPixels(), 0);
         DrawUnitShape(c, r, gIconShapes[icon][0], 0, 0, 1);
         DrawUnitShape(c, r, gIconShapes[icon][1], 30, 0, 1);
-        // Icons 4 and 10 take their shapes from the built-in table's own entries.
-        if (icon != 4 && icon != 10) {
-            EXPECT_LT(CountPixels(MapPixels(), 0), before - 20) << "icon " << icon;
-        }
+        EXPECT_LT(CountPixels(MapPixels(), 0), before - 20) << "icon " << icon;
     }
     RefreshScreenForPane(0);
     testkit::SaveLastFrame("sample_icons");
@@ -391,6 +393,51 @@ TEST_F(MapDrawTest, FieldWorksShowOnTheirHexes) {
             EXPECT_EQ(ChangedAtHex(MapPixels(), bareOther, w.x, w.y) > 0, w.hidden == 0)
                 << w.object << " seen by the other side at zoom " << zoom;
             RemoveObject(int16_t(w.object));
+        }
+}
+
+} // namespace
+
+namespace {
+
+// Trees and orchards as the editor's tools plant them, and smoke as a burst lays it, take tile
+// indices from 0 of their sheets (not from the 31 of ground tiles): on the sample terrain each shows
+// on its hex at every zoom.
+TEST_F(MapDrawTest, ToolTreesOrchardsAndSmokeShowAtEveryZoom) {
+    gCursorHidden = 1;
+    gShowLabels = 0;
+    const int16_t y = 9;
+    struct Case {
+        const char* what;
+        int16_t x;
+        std::function<void(int16_t)> lay;
+    } cases[] = {
+        {"trees", 4, [](int16_t x) { ApplyEditorTool(x, y, 13); }},
+        {"orchard", 8, [](int16_t x) { ApplyEditorTool(x, y, 48); }},
+        {"smoke", 12,
+         [](int16_t x) {
+             gSmoke[HexIndex(x, y)] = int16_t(gTerrainDef[kTerrainSmoke].sheet * kTilesPerSheet + 3);
+         }},
+    };
+    for (const Case& c : cases)
+        for (int16_t zoom = 0; zoom < kZoomLevels; ++zoom) {
+            const int i = HexIndex(c.x, y);
+            gField[i] = gSmoke[i] = kNoTile;
+            gBlock[i].flags &= ~kHexTrees;
+            SetMapZoom(zoom);
+            CentreViewOnHex(c.x, y, false, 0);
+            DrawMapView(false, 0);
+            const std::vector<uint8_t> bare = MapPixels();
+            c.lay(c.x);
+            DrawMapView(false, 0);
+            int area = 0;
+            EXPECT_GT(ChangedAtHex(MapPixels(), bare, c.x, y, &area), area / 20)
+                << c.what << " at zoom " << zoom;
+            EXPECT_GT(area, 0);
+            if (zoom == 2) {
+                RefreshScreenForPane(0);
+                testkit::SaveLastFrame(std::string("sample_tool_") + c.what + "_zoom2");
+            }
         }
 }
 

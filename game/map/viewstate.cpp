@@ -16,14 +16,14 @@ const ZoomLevel gZoomTable[kZoomLevels] = {
 
 namespace {
 
-// The icon table is built into the game. Its known entries are kept; every other icon has a hull
-// shape 2n and a turret shape 2n + 1, the order in which the sample icon sets are written.
+// The shared icon table with the map objects' mark for no shape.
 constexpr std::array<std::array<uint16_t, 2>, kIconCount> BuildIconTable() {
     std::array<std::array<uint16_t, 2>, kIconCount> t{};
-    for (int i = 0; i < kIconCount; ++i)
-        t[i] = {uint16_t(2 * i), uint16_t(2 * i + 1)};
-    t[4] = {8, 6976};
-    t[10] = {19, kNoShape};
+    for (size_t i = 0; i < t.size(); ++i)
+        for (int k = 0; k < 2; ++k) {
+            const int16_t s = k == 0 ? kUnitIconShapes[i].hull : kUnitIconShapes[i].turret;
+            t[i][size_t(k)] = s < 0 ? kNoShape : uint16_t(s);
+        }
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/common/iconshapes.h"
 #include "game/common/mapviewvars.h"
 
 struct ZoomLevel {
@@ -13,8 +14,7 @@ struct ZoomLevel {
 };
 extern const ZoomLevel gZoomTable[kZoomLevels];
 
-// Icon number -> two shape numbers (the second 65535 for a single-shape icon).
-inline constexpr int kIconCount = 8384;
+// Icon number -> two shape numbers of the icon table (65535 where it has none).
 extern const std::array<std::array<uint16_t, 2>, kIconCount> gIconShapes;
 
 // Origin (0, 0), full-size zoom, every map object off the map, cursor shown at (1, 1).

@@ -43,6 +43,7 @@ const MapEditPanel kGameMapEditPanel = {'y', false, false, false, false, nullptr
 namespace {
 
 constexpr int kMessageBar = 3;
+constexpr int kHelpLinePane = 4;
 
 void BeforeChange(const MapEditPanel& panel) {
     if (panel.beforeChange) panel.beforeChange();
@@ -660,16 +661,12 @@ void BeachStripCommand(const MapEditPanel& panel) {
 int16_t CityGridCommand(MapEditState& ed, const MapEditPanel& panel) {
     const int16_t savedMode = gBuildingSizeMode;
     gBuildingSizeMode = 0;
-    const int16_t answer = InputNumber(kMessageBar, "Enter how large a city grid you want to place: ");
-    // A cancelled prompt places nothing.
-    int16_t size = 0;
-    if (answer != kInputCancelled) {
-        size = answer < 1 ? int16_t(1) : answer > 99 ? int16_t(99) : answer;
-        BeforeChange(panel);
-        BuildCityGridSection(gCursorX, gCursorY, size);
-    }
+    // Asked on the help line's pane; Escape gives -9999, which the limits make a grid of one.
+    const int16_t answer = InputNumber(kHelpLinePane, "Enter how large a city grid you want to place: ");
+    const int16_t size = answer < 1 ? int16_t(1) : answer > 99 ? int16_t(99) : answer;
+    BeforeChange(panel);
+    BuildCityGridSection(gCursorX, gCursorY, size);
     gBuildingSizeMode = savedMode;
-    if (answer == kInputCancelled) return 0;
     FixUpMapHexes();
     BuildEdgeTiles();
     KeepCursorInViewMargin();

@@ -103,7 +103,8 @@ void EditMapClickStep(MapEditState& ed, const MapEditPanel& panel);
 void EraseMapCommand(const MapEditPanel& panel);
 void ConvertStreamsCommand(const MapEditPanel& panel);
 void BeachStripCommand(const MapEditPanel& panel);
-// A city grid round the cursor of the size asked; Escape places nothing. The size placed, 0 for none.
+// A city grid round the cursor of the size asked on the help line, kept to 1..99 (Escape gives 1).
+// The size placed.
 int16_t CityGridCommand(MapEditState& ed, const MapEditPanel& panel);
 // The current tool over the fill range round the cursor; nothing with the road and stream tools.
 void FillCommand(const MapEditState& ed, const MapEditPanel& panel);

@@ -459,7 +459,9 @@ TEST_F(MapEditTest, AMissingButtonSetIsNamed) {
     maptest::RunSampleStep(folder_->Path(), "editbuttons");
 }
 
-TEST_F(MapEditTest, CancelledPromptsChangeNothing) {
+// Escape at the fill range and hex height prompts changes nothing; at the city grid's, whose size
+// is kept to 1..99, it places a grid of one.
+TEST_F(MapEditTest, CancelledPromptsChangeNothingButTheCityGridsPlacesOne) {
     const HexRecord before = Hex(12, 9);
     std::vector<int16_t> paved(gPaved, gPaved + kHexCount);
     ThenClickButton(112);
@@ -477,9 +479,8 @@ TEST_F(MapEditTest, CancelledPromptsChangeNothing) {
     ThenClickButton(23);
     Then([] { Escape(); });
     Then([&paved] {
-        EXPECT_TRUE(std::equal(paved.begin(), paved.end(), gPaved))
-            << "a cancelled city grid placed buildings";
-        EXPECT_NE(0, MapEditScreenState().tool);
+        EXPECT_FALSE(std::equal(paved.begin(), paved.end(), gPaved)) << "no city grid placed";
+        EXPECT_EQ(0, MapEditScreenState().tool);
         // A height typed at the prompt is taken, water depths too.
         sc::Char('*');
     });

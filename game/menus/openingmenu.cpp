@@ -19,6 +19,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/prefs.h"
 #include "game/files/recorder.h"
 #include "game/forces/formations.h"
@@ -258,6 +259,15 @@ void ShowFramedMessage(const MenuState& m, int x0, int y0, int x1, int y1, int r
     CloseTempPane(pane);
 }
 
+// This machine's memory of the slot, whatever the file says of its passwords and its mode; false
+// stops the start.
+bool PassesSlotMemory(const MenuState& m, int16_t slot) {
+    const int16_t code = CheckPbemSlotMemory(slot);
+    if (code == kSecurityOk) return true;
+    ShowFramedMessage(m, 190, 41, 450, 55, 259, 13, 260, PbemSecurityMessage(code, false));
+    return false;
+}
+
 // The PBEM turn check of a loaded game; false stops the start.
 bool PassesTurnSecurity(const MenuState& m, int16_t slot) {
     const int16_t code = gMenuTurnSecurityCheck(slot);
@@ -269,7 +279,7 @@ bool PassesTurnSecurity(const MenuState& m, int16_t slot) {
     }
     if (!text) return true;
     ShowFramedMessage(m, 190, 41, 450, 55, 259, 13, 260, text);
-    return code == 10;
+    return code == 1 || code == 10;
 }
 
 void ResumeLoadedGame(int16_t slot, bool pbem) {
@@ -310,7 +320,7 @@ void StartTournament(int16_t s) {
     gEmail.computerPlayer[0] = gEmail.computerPlayer[1] = 0;
     gEmail.controlSet = 1;
     gCompSide = 2;
-    gScenario.securityA = gScenario.securityB = kNoSecondPasswordMark;
+    gScenario.securityA = gScenario.securityB = kPendingPasswordMark;
     CountUnits(-1);
     RebuildMapObjectsAfterLoad();
     WithdrawReinforcements();
@@ -353,6 +363,7 @@ void StartSelectedSlot(const MenuState& m) {
     case kPbemGames:
         if (gMenuLoadSavedGame(s, true)) {
             gPbemSlot = s;
+            if (!PassesSlotMemory(m, s)) break;
             if (AnyPbemPassword() && !PassesTurnSecurity(m, s)) break;
             ResumeLoadedGame(s, true);
         }
@@ -477,8 +488,10 @@ const char* PbemSecurityMessage(int16_t code, bool pbemCampaign) {
     }
     switch (code) {
     case 0:
-    case 1:
         return nullptr;
+    case 1:
+        // Counted and re-saved, and the turn goes on; the player who loaded it is told.
+        return "Security - Old turn file - failure counted!\n";
     case 2:
         return "Security - Executable corrupt - Reinstall Game\n";
     case 3:
@@ -497,6 +510,12 @@ const char* PbemSecurityMessage(int16_t code, bool pbemCampaign) {
         return "Security - Wrong Savegame Slot!\n";
     case 10:
         return "Security - Has opponent reloaded?\n";
+    case 11:
+        return "Security - Player 1 password has been changed!\n";
+    case 12:
+        return "Security - Player 2 password has been changed!\n";
+    case 13:
+        return "Security - Security mode lowered to Basic!\n";
     default:
         return "Security - Cause unknown\n";
     }

@@ -29,10 +29,6 @@ inline constexpr int16_t kMenuPbemCampaign = 802;
 inline constexpr int16_t kMenuHelp = 998;
 inline constexpr int16_t kMenuExit = 999;
 
-// The value both security words of the scenario hold while player 2 of a tournament game has set no
-// password yet.
-inline constexpr uint16_t kNoSecondPasswordMark = 0x7A5C;
-
 // The slot loaders and the PBEM turn check the menu starts a slot with: the save lists' loaders and
 // the security store's check, unless a test puts its own here.
 extern bool (*gMenuLoadSavedGame)(int16_t slot, bool pbem);

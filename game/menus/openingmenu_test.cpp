@@ -22,6 +22,7 @@
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/map/zoomterrain.h"
 #include "game/menus/prefscreen.h"
 #include "game/menus/savelists.h"
@@ -461,7 +462,7 @@ TEST_F(OpeningMenuTest, ButtonsDispatchToTheirGameModes) {
         if (std::string(c.what) == "tournament") {
             EXPECT_EQ(gStandInCalls, "LoadTournamentSlot(3) SecurityMenuScreen(0) PlayNewBattle ");
             EXPECT_EQ(gPbemSlot, 3);
-            EXPECT_EQ(uint16_t(gScenario.securityA), kNoSecondPasswordMark);
+            EXPECT_EQ(uint16_t(gScenario.securityA), kPendingPasswordMark);
             EXPECT_EQ(int(gScenario.phase), 222);
         } else {
             EXPECT_EQ(gStandInCalls, c.calls) << c.what;
@@ -520,7 +521,7 @@ TEST_F(OpeningMenuTest, PbemSecurityCodesShowTheirMessageAndMayStopTheStart) {
     };
     const Case cases[] = {
         {0, nullptr, true},
-        {1, nullptr, true},
+        {1, "Security - Old turn file - failure counted!\n", true},
         {10, "Security - Has opponent reloaded?\n", true},
         {7, "Security - Player 1 - Path to Game has Changed!\n", false},
         {42, "Security - Cause unknown\n", false},
@@ -554,6 +555,43 @@ TEST_F(OpeningMenuTest, PbemSecurityCodesShowTheirMessageAndMayStopTheStart) {
     // In a PBEM campaign only the Obat warnings speak, and the start always goes on.
     EXPECT_EQ(PbemSecurityMessage(7, true), nullptr);
     EXPECT_NE(std::string(PbemSecurityMessage(5, true)).find("Player 2's Obat"), std::string::npos);
+}
+
+// The machine's memory of the slot speaks before the turn check and stops the start, in a game with
+// passwords, without any, and in a PBEM campaign alike.
+TEST_F(OpeningMenuTest, AFileWhosePlayerPasswordThisMachineSetWasChangedIsRefused) {
+    std::snprintf(gEmail.password[0], sizeof gEmail.password[0], "XYZ");
+    NoteOwnPbemPassword(0);
+    gScenario.phase = 3;
+    RememberPbemSlot(2); // this machine's player 1 sent slot 2 with his own verifier
+    struct Case {
+        const char* what;
+        void (*loaded)();
+    } cases[] = {
+        {"another verifier", LoadSecuredGame},
+        {"no password at all",
+         [] {
+             gEmail = {};
+             gScenario.setupDone = 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        gStandInCalls.clear();
+        gLoadResult = true;
+        gSecurityCode = 0;
+        gAfterLoad = c.loaded;
+        Press(58, 348); // SAVED GAMES
+        Press(58, 348); // PBEM GAMES
+        PressRow(2);
+        Press(58, 413); // START
+        bool shown = false;
+        Look([&shown] { shown = Drawn("Security - Player 1 password has been changed!\n"); });
+        sc::Key(winsys::VK_SPACE);
+        Exit();
+        OpeningMenu();
+        EXPECT_TRUE(shown) << c.what;
+        EXPECT_EQ(gStandInCalls, "LoadSavedGameSlot.pbem(2) ") << c.what << ": no turn check, no start";
+    }
 }
 
 // The state the loaded game holds for the next case.

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <string>
 
+#include "game/battleui/passwords.h"
 #include "game/common/battlestate.h"
-#include "game/common/nations.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/nations.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -35,7 +36,6 @@
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
 #include "game/shell/writefail.h"
-#include "game/battleui/passwords.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 
@@ -425,6 +425,18 @@ bool SaveTournamentListScreen() {
     return RunSaveList(kListTournaments);
 }
 
+// Why a map slot did not load: nothing is saved in it, or its file is damaged or cut short.
+static std::string MapLoadFailureText(int16_t slot) {
+    char path[64] = "";
+    BuildSaveFileName(path, sizeof path, kSaveMap, slot, 0);
+    char text[80];
+    if (GetDataFileSize(path) < 0)
+        std::snprintf(text, sizeof text, "Map slot %3.3d is empty: no map loaded\n", int(slot));
+    else
+        std::snprintf(text, sizeof text, "Map %3.3d is damaged: it was not loaded\n", int(slot));
+    return text;
+}
+
 bool LoadMapListScreen() {
     const KeptTextSettings keptText;
     CentreLayoutPanes(gOx, gOy);
@@ -467,7 +479,11 @@ bool LoadMapListScreen() {
             decoration = RandomBelow(kDecorationCount);
             redraw = true;
         } else if (id >= kRowId && id < kRowId + kRows) {
-            loaded = ReadSaveFile(kSaveMap, int16_t(first + id - kRowId), 0, gMapBlockIds);
+            const int16_t slot = int16_t(first + id - kRowId);
+            loaded = ReadSaveFile(kSaveMap, slot, 0, gMapBlockIds);
+            // The map in memory stays as it was; the player is told why, or he would take the
+            // unchanged map for the one he picked.
+            if (!loaded) ShowLoadFailureBox(MapLoadFailureText(slot).c_str());
             break;
         } else if (id != -1) {
             redraw = true;
@@ -642,7 +658,7 @@ void DrawLoadListPage(int16_t list, int16_t first) {
 
 // ---- loading ----
 
-void ShowLoadFailureBox() {
+void ShowLoadFailureBox(const char* text) {
     int32_t ox = 0, oy = 0;
     GetCentringOffset(ox, oy);
     const int pane = OpenTempPane(ox + 190, oy + 41, ox + 450, oy + 55);
@@ -656,7 +672,7 @@ void ShowLoadFailureBox() {
     gfx::DrawLine(p, 0, 13, 259, 13, 0, 14);
     const int16_t saved = gCurrentPane;
     gCurrentPane = int16_t(pane);
-    PrintCentred(1, 1, 260, 13, "Save game failed to load !!!\n");
+    PrintCentred(1, 1, 260, 13, "%s", text);
     gCurrentPane = saved;
     RefreshScreen();
     DelayUntilInput(1000);

@@ -33,8 +33,8 @@ void DrawLoadListPage(int16_t list, int16_t first);
 bool LoadSavedGameSlot(int16_t slot, bool pbem);
 bool LoadScenarioSlot(int16_t slot);
 bool LoadTournamentSlot(int16_t slot);
-// "Save game failed to load !!!" in a small framed box for up to a second.
-void ShowLoadFailureBox();
+// "Save game failed to load !!!", or the text given, in a small framed box for up to a second.
+void ShowLoadFailureBox(const char* text = "Save game failed to load !!!\n");
 
 // n 1001..1005 (decisive defeat .. decisive victory); true when Go On was chosen.
 bool ShowScenarioText(int16_t n);

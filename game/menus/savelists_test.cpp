@@ -255,6 +255,40 @@ TEST_F(SaveListsTest, ACorruptSaveIsRefusedWithItsFailureBox) {
     EXPECT_FALSE(LoadScenarioSlot(8)) << "a missing file";
 }
 
+// A map that does not load leaves the map in memory as it was and says why in the failure box:
+// a cut file and one whose blocks are wrong are damaged, a slot without a file is empty.
+TEST_F(SaveListsTest, AMapThatDoesNotLoadIsToldInTheFailureBox) {
+    gMaxX = 61;
+    ASSERT_TRUE(WriteSaveFile(kSaveMap, 0, 0, gMapBlockIds));
+    const std::string whole = folder.Read("maps/kfmap00.dat");
+    ASSERT_GT(whole.size(), 100u);
+    ASSERT_TRUE(folder.Write("maps/kfmap01.dat", whole.substr(0, whole.size() / 2)));
+    std::string wrongBlock("KFVTS_SAVE_V100\0\0\0\0\0", 20);
+    wrongBlock += std::string("\x2c\0\0\0\x04\0\0\0\0ABCD", 13);
+    ASSERT_TRUE(folder.Write("maps/kfmap02.dat", wrongBlock));
+    struct Case {
+        int row;
+        const char* told;
+    } cases[] = {
+        {1, "Map 001 is damaged: it was not loaded"},
+        {2, "Map 002 is damaged: it was not loaded"},
+        {3, "Map slot 003 is empty: no map loaded"},
+    };
+    for (const Case& c : cases) {
+        gMaxX = 40;
+        gTexts.clear();
+        ClickAt(333, 70 + 14 * c.row);
+        EXPECT_FALSE(LoadMapListScreen()) << c.row;
+        EXPECT_EQ(gMaxX, 40) << "the map in memory is kept";
+        EXPECT_TRUE(DrawnWord(c.told)) << c.told;
+        const sc::Frame* f = sc::LastFrame();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->pixels[size_t(oy + 41) * f->width + ox + 190], 14) << "the box's frame";
+        EXPECT_EQ(f->pixels[size_t(oy + 54) * f->width + ox + 449], 14);
+    }
+    EXPECT_FALSE(testkit::SaveLastFrame("savelists_map_load_failed").empty());
+}
+
 TEST_F(SaveListsTest, TheScenarioListShowsTheBriefingAndLoadsTheChosenScenario) {
     ASSERT_TRUE(WriteSaveFile(kSaveScenario, 2, 0, nullptr));
     ASSERT_TRUE(folder.Write("scenarios/kfscn002.cmt", std::string("BRIDGE AT DAWN")));

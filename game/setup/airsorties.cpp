@@ -1,5 +1,6 @@
 #include "game/setup/airsorties.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -134,24 +135,17 @@ int TableEntry(int nation, int band) {
 
 } // namespace
 
-void RollAirSorties() {
+uint8_t RollAirSortiesBeforePoints() {
     gAirControl[0] = gAirControl[1] = 0;
-
-    // Larger forces bring more air: one sortie per full 2000 points above 4000. The points are held
-    // wide, so levels up to 65000 count.
-    int32_t points = 0;
-    for (int32_t p : {int32_t(gPref.PREF_POINT0), int32_t(gPref.PREF_POINT1), int32_t(gAllowed)})
-        if (p != 0 && p > points) points = p;
-    const int32_t bonus = points <= 4000 ? 0 : (points - 4000) / 2000;
 
     const int16_t year = gScenario.year;
     const int band = AirYearBand(year);
     const bool overridden = gPref.PREF_AIR0 >= 0 || gPref.PREF_AIR1 >= 0;
 
     if (!overridden) {
-        if (year < 70 && gScenario.season == kSeasonWinter && RandomBelow(50) < 20) return;
-        if (RandomBelow(99) < 2) return;
-        if (gScenario.visibility < 20 && year < 80 && RandomBelow(15) > gScenario.visibility) return;
+        if (year < 70 && gScenario.season == kSeasonWinter && RandomBelow(50) < 20) return 0;
+        if (RandomBelow(99) < 2) return 0;
+        if (gScenario.visibility < 20 && year < 80 && RandomBelow(15) > gScenario.visibility) return 0;
     }
 
     const int e0 = TableEntry(gScenario.nation[0], band);
@@ -169,18 +163,19 @@ void RollAirSorties() {
         if (RandomBelow(5) > c) c *= 2;
     }
 
+    uint8_t bonusSides = 0;
     const int16_t r = RandomBelow(100);
     if (r <= 85 || e0 < 1 || e1 < 1) {
-        if (a != 0) a += bonus;
-        if (c != 0) c += bonus;
+        if (a != 0) bonusSides |= 1;
+        if (c != 0) bonusSides |= 2;
     } else {
         const int16_t ra = RandomBelow(int16_t(e0));
         const int16_t rc = RandomBelow(int16_t(e1)); // both entries are at least 1 here
         a = ra < 1 ? 1 : ra > 3 ? 3 : ra;
         c = rc < 1 ? 1 : rc > 3 ? 3 : rc;
     }
-    gAirControl[0] = uint8_t(a > 255 ? 255 : a);
-    gAirControl[1] = uint8_t(c > 255 ? 255 : c);
+    gAirControl[0] = uint8_t(a);
+    gAirControl[1] = uint8_t(c);
 
     const int n0 = gScenario.nation[0], n1 = gScenario.nation[1];
     const bool inWar = year >= 60 && year <= 73;
@@ -190,8 +185,32 @@ void RollAirSorties() {
         if (gAirControl[us] < 1) gAirControl[us] = 1;
     }
 
+    // A side set by the preferences takes no bonus.
     if (gScenario.setupDone == 0) {
-        if (gPref.PREF_AIR0 >= 0) gAirControl[0] = uint8_t(gPref.PREF_AIR0);
-        if (gPref.PREF_AIR1 >= 0) gAirControl[1] = uint8_t(gPref.PREF_AIR1);
+        if (gPref.PREF_AIR0 >= 0) {
+            gAirControl[0] = uint8_t(gPref.PREF_AIR0);
+            bonusSides &= uint8_t(~1u);
+        }
+        if (gPref.PREF_AIR1 >= 0) {
+            gAirControl[1] = uint8_t(gPref.PREF_AIR1);
+            bonusSides &= uint8_t(~2u);
+        }
     }
+    return bonusSides;
+}
+
+void AddAirSortieBonus(uint8_t sides) {
+    // Larger forces bring more air: one sortie per full 2000 points above 4000. The points are held
+    // wide, so levels up to 65000 count.
+    int32_t points = 0;
+    for (int32_t p : {int32_t(gPref.PREF_POINT0), int32_t(gPref.PREF_POINT1), int32_t(gAllowed)})
+        if (p != 0 && p > points) points = p;
+    const int32_t bonus = points <= 4000 ? 0 : (points - 4000) / 2000;
+    for (int side = 0; side < 2; ++side)
+        if (sides & (1u << side))
+            gAirControl[side] = uint8_t(std::min<int32_t>(gAirControl[side] + bonus, 255));
+}
+
+void RollAirSorties() {
+    AddAirSortieBonus(RollAirSortiesBeforePoints());
 }

@@ -12,3 +12,8 @@ extern const uint16_t kAirSortieTable[100][kAirYearBands];
 int16_t AirYearBand(int16_t year);
 // Sets gAirControl for both sides.
 void RollAirSorties();
+// The same roll in two parts, for a battle whose points are set after the roll: the draws, with the
+// points bonus left out, returning the sides that earn it (bit 0 side 0, bit 1 side 1); then the
+// bonus of the points now set for those sides.
+uint8_t RollAirSortiesBeforePoints();
+void AddAirSortieBonus(uint8_t sides);

@@ -192,6 +192,8 @@ bool NewBattle() {
     const uint8_t visibility = gScenario.visibility;
     gSetUpBattleLocationCall();
     gScenario.visibility = visibility;
+    // The sorties are drawn here, before the map; their points bonus waits for this battle's points.
+    const uint8_t sortieBonusSides = RollAirSortiesBeforePoints();
 
     gScenario.length = uint8_t(gScenario.length + gComputeExtraTurnsCall(int16_t(gScenario.location)));
     gScenario.windDirection = uint8_t(RandomBelow(6));
@@ -209,8 +211,7 @@ bool NewBattle() {
     }
 
     SetSideZeroPoints();
-    // The sorties follow this battle's points, not those left from the last battle.
-    RollAirSorties();
+    AddAirSortieBonus(sortieBonusSides);
 
     const bool humanBuys = gPurchaseMode == 2 || (gPurchaseMode == 1 && !gCompBuy[0]);
     if (humanBuys) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "game/common/prefs.h"
 #include "game/setup/battleend.h"
 #include "game/setup/setupfixture.h"
+#include "game/shell/random.h"
 
 namespace {
 
@@ -311,6 +316,67 @@ TEST_F(NewBattleTest, SideZerosPointsFloorsCapsAndTheSortiesThatFollowThem) {
     };
     PlayNewBattle();
     EXPECT_LE(gAirControl[0], 22);
+}
+
+// The draws made after the battle's location, as (kind, bound); the first five are answered by
+// kSortieAnswers, the rest by the generator.
+std::vector<std::pair<RandomDraw, int32_t>> gDrawsAfterLocation;
+constexpr int32_t kSortieAnswers[5] = {50, 9, 2, 0, 10};
+int32_t AnswerAfterLocation(RandomDraw kind, int32_t bound) {
+    const size_t n = gDrawsAfterLocation.size();
+    gDrawsAfterLocation.emplace_back(kind, bound);
+    if (n < 5) return kSortieAnswers[n];
+    gRandomHook = nullptr;
+    const int32_t v = kind == RandomDraw::Below   ? RandomBelow(int16_t(bound))
+                      : kind == RandomDraw::OneTo ? RandomOneTo(int16_t(bound))
+                                                  : RandomModulo(bound);
+    gRandomHook = &AnswerAfterLocation;
+    return v;
+}
+
+// The sorties are drawn where the battle's set-up rolls them, right after the location and before
+// the wind and the map, and earn the bonus of this battle's points, rolled after the map. 2020, the
+// U.S. Army (band 12: 0..13) against Russia (0..5): not a sortie-less battle (50), 9 against 2 leaves
+// 7 to side 0, not doubled (0), and 10 of 100 adds the points bonus.
+TEST_F(NewBattleTest, AirSortiesAreDrawnBeforeTheMapWithThisBattlesPointsBonus) {
+    gCompSide = 1;
+    gPurchaseMode = 2;
+    gPref.PREF_AIR0 = gPref.PREF_AIR1 = -1;
+    gStandInPurchaseAnswer = false; // the flow stops at side 0's purchase
+    gDrawsAfterLocation.clear();
+    static uint8_t air[2];
+    static uint16_t allowed;
+    gOnStandIn = [](const std::string& name, int) {
+        if (name == "SetUpBattleLocation") {
+            gScenario.nation[0] = 12;
+            gScenario.nation[1] = 11;
+            gScenario.year = 120;
+            gAllowed = 0; // nothing left from an earlier battle
+            gRandomHook = &AnswerAfterLocation;
+        }
+        if (name == "PurchaseScreen") {
+            gRandomHook = nullptr;
+            air[0] = gAirControl[0];
+            air[1] = gAirControl[1];
+            allowed = gAllowed;
+        }
+    };
+    PlayNewBattle();
+    gRandomHook = nullptr;
+    ASSERT_GT(gDrawsAfterLocation.size(), 6u);
+    const int32_t sortieBounds[5] = {99, 14, 6, 5, 100};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(gDrawsAfterLocation[size_t(i)].first, RandomDraw::Below) << i;
+        EXPECT_EQ(gDrawsAfterLocation[size_t(i)].second, sortieBounds[i]) << i;
+    }
+    EXPECT_EQ(gDrawsAfterLocation[5].second, 6) << "then the wind";
+    size_t points = 0;
+    for (size_t i = 6; i < gDrawsAfterLocation.size() && points == 0; ++i)
+        if (gDrawsAfterLocation[i].second == 2500) points = i;
+    EXPECT_GT(points, 6u) << "the points are rolled after the map";
+    ASSERT_GE(allowed, 7900); // 2500 at most + 74 x 100 + 500
+    EXPECT_EQ(air[0], 7 + (allowed - 4000) / 2000);
+    EXPECT_EQ(air[1], 0);
 }
 
 TEST_F(NewBattleTest, ExitsCancelsAndEndedGames) {

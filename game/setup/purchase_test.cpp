@@ -194,6 +194,28 @@ TEST_F(FormationBuyTest, AlternativesChangeEveryPlannedUnitOfTheClassAndTheCost)
     EXPECT_EQ(bought, 3);
 }
 
+// The formation's text pager draws from its own shape set; back from it, the screen's buttons are
+// drawn from the purchase screens' set again.
+TEST_F(FormationBuyTest, AfterTheFormationTextTheButtonsKeepTheirShapes) {
+    ASSERT_NE(gScreenShapes, nullptr);
+    Look([] {});
+    ClickAt(40, 68); // Information
+    Look([] { EXPECT_STRCASEEQ(gScreenShapesName, "battle.shp") << "the pager is up"; });
+    ClickAt(460, 45); // the pager's EXIT
+    Look([] {
+        EXPECT_STRCASEEQ(gScreenShapesName, "batbut.shp");
+        for (int16_t id : {2, 4, 333, 334}) {
+            const MenuItem* b = MenuFindItem(&gScreenMenu, id);
+            ASSERT_NE(b, nullptr) << id;
+            EXPECT_EQ(b->shapes, gScreenShapes) << id;
+            EXPECT_TRUE(screenkit_test::ShownInItsState(&gScreenMenu, id)) << id;
+        }
+        EXPECT_FALSE(testkit::SaveLastFrame("formation_purchase_after_information").empty());
+    });
+    ClickAt(130, 36); // EXIT
+    FormationPurchaseScreen(0, kTankPlt);
+}
+
 TEST_F(FormationBuyTest, NothingAvailableShowsTheBoxAndReturns) {
     // The old tanks ended in 1960; the battle is in 1980.
     gTexts.clear();

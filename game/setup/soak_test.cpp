@@ -30,7 +30,8 @@ TEST_P(SoakTest, ComputerBattleKeepsItsInvariantsAndReplaysFromItsSeed) {
     EXPECT_GE(invariants_.Checks(), 2 * sideTurns_);
     EXPECT_GT(gScenario.score[0] + gScenario.score[1], 0u) << c.Text() << ": nothing was scored";
     // What each side did, turn by turn: units moved and units that fired by class category, and shots.
-    std::cout << c.Text() << "\n" << activity_.Text() << EndText();
+    std::cout << c.Text() << "\n"
+              << activity_.Text() << EndText() << "final state " << std::hex << first << std::dec << "\n";
     const int turns = sideTurns_;
     // Every fifth seed plays again: the same seed gives the same battle.
     if (GetParam() % 5 != 1) return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/shell/datapaths.h"
 #include "game/shell/heap.h"
@@ -175,6 +176,10 @@ void RunPager(PagerKind kind, int topic, int nation, int slot) {
     int index = 1;
     bool redraw = true;
     const uint8_t* defaultFont = gCurrentFont;
+    // The screen that opened the pager draws its buttons from its own shape set and item width
+    // when it redraws; the pager's own come back out with it.
+    const std::string keptShapes = gScreenShapes ? gScreenShapesName : "";
+    const int16_t keptMinItemWidth = gMinItemWidth;
     PagerFonts fonts(kind == PagerKind::Help ? "font1.dat" : "kffont4.dat", "kffont1.dat");
     char file[80];
 
@@ -224,6 +229,8 @@ void RunPager(PagerKind kind, int topic, int nation, int slot) {
     MenuClearActive();
     gCurrentPane = 5;
     SetFont(defaultFont);
+    gMinItemWidth = keptMinItemWidth;
+    if (!keptShapes.empty()) LoadShapeFile(keptShapes.c_str());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-const char* gProgramName = "winKFTRV";
+const char* gProgramName = kGameProgramName;
 void (*gShutdownHook)() = nullptr;
 
 [[noreturn]] void EndProcessWithCode(int code) {

@@ -2,7 +2,9 @@
 // hook, so code below it can end the run without calling up into it.
 #pragma once
 
-// The program's name in what it tells on standard error and in its start-up messages.
+// The program's name in what it tells on standard error and in its start-up messages: the game's
+// unless a program that runs on the game's code puts its own here.
+inline constexpr const char* kGameProgramName = "winKFTRV";
 extern const char* gProgramName;
 
 // Called before the process ends; the program sets it to its system-layer shutdown.

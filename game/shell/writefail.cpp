@@ -15,13 +15,14 @@
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/winsys.h"
 
-void ReportWriteFailure(const std::string& path, int error) {
+void ReportWriteFailure(const std::string& path, int error, const char* consequence) {
     const char* reason = error ? std::strerror(error) : "the file could not be written";
     std::fprintf(stderr, "%s: cannot write \"%s\": %s\n", gProgramName, path.c_str(), reason);
     if (!gScreenBuffer) return; // no screen: standard error is all there is
     int32_t ox = 0, oy = 0;
     GetCentringOffset(ox, oy);
-    const int x0 = ox + 60, y0 = oy + 196, w = 520, h = 54;
+    const bool told = consequence && consequence[0];
+    const int x0 = ox + 60, y0 = oy + 196, w = 520, h = told ? 70 : 54;
     // What the box covers comes back when it closes, so the screen below needs no redraw.
     uint8_t* screen = gfx::WindowPixels(gScreenBuffer);
     const int sw = gfx::WindowWidth(gScreenBuffer), sh = gfx::WindowHeight(gScreenBuffer);
@@ -33,11 +34,12 @@ void ReportWriteFailure(const std::string& path, int error) {
     const int pane = OpenTempPane(x0, y0, x0 + w, y0 + h);
     if (pane < 0) return;
     gfx::Pane* p = gPanes[pane];
-    gfx::FillPane(p, 15);
-    gfx::DrawLine(p, 0, 0, 519, 0, 0, 14);
-    gfx::DrawLine(p, 0, 53, 519, 53, 0, 14);
-    gfx::DrawLine(p, 0, 0, 0, 53, 0, 14);
-    gfx::DrawLine(p, 519, 0, 519, 53, 0, 14);
+    // The dark ground of prompts, which every light ink reads on.
+    gfx::FillPane(p, 12);
+    gfx::DrawLine(p, 0, 0, w - 1, 0, 0, 14);
+    gfx::DrawLine(p, 0, h - 1, w - 1, h - 1, 0, 14);
+    gfx::DrawLine(p, 0, 0, 0, h - 1, 0, 14);
+    gfx::DrawLine(p, w - 1, 0, w - 1, h - 1, 0, 14);
     const int16_t savedPane = gCurrentPane, savedBackground = gTextBackground;
     const uint8_t savedInk = gTextColourMaps[0][9];
     gCurrentPane = int16_t(pane);
@@ -46,6 +48,10 @@ void ReportWriteFailure(const std::string& path, int error) {
     PrintCentred(1, 4, 519, 18, "File save failed!.  Press any key to continue ...");
     PrintCentred(1, 20, 519, 34, "%.80s", path.c_str());
     PrintCentred(1, 36, 519, 50, "%.80s", reason);
+    if (told) {
+        SetTextInk(10);
+        PrintCentred(1, 52, 519, 66, "%.80s", consequence);
+    }
     gCurrentPane = savedPane;
     gTextBackground = savedBackground;
     SetTextInk(savedInk);

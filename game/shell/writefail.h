@@ -4,5 +4,6 @@
 
 #include <string>
 
-// error: the errno of the failed write.
-void ReportWriteFailure(const std::string& path, int error);
+// error: the errno of the failed write; consequence, when given, tells the player under the reason
+// what the failure means for the game.
+void ReportWriteFailure(const std::string& path, int error, const char* consequence = nullptr);

@@ -126,13 +126,18 @@ void SoftGroundHit(int16_t unit, int16_t firer, int16_t k, int16_t w, int16_t c,
         else
             ResolveSoftTargetHit(unit, k, w, Narrow(h), firer);
     } else {
+        // Heavy fire kills more: rocket barrages by their warhead too (more against men caught
+        // moving), burning weapons most. A class 43 battery firing light shells is no heavy fire and
+        // gets none of it.
         int32_t kk = k;
-        if (heavy) kk += 10;
-        if (kRocketBarrageClasses.Has(fc)) {
-            kk += w;
-            if (t.hexesMoved > 0) kk += 15;
+        if (heavy) {
+            kk += 10;
+            if (kRocketBarrageClasses.Has(fc)) {
+                kk += w;
+                if (t.hexesMoved > 0) kk += 15;
+            }
+            if (kBurningWeapons.Has(c)) kk += 15;
         }
-        if (kBurningWeapons.Has(c)) kk += 15;
         int32_t h = ArtyScaled(t.size * 2 + kk + t.hexesMoved * 20 + w / 2 + 20);
         if (!dug) h += 5;
         if (t.status == kStatusRetreating) h += dug ? 3 : 6;

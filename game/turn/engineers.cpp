@@ -58,10 +58,11 @@ bool Moved(const UnitRecord& u) {
     return u.hexesMoved > 0;
 }
 
-// A clearing message about the unit at (18, 4), with the view on the work hex; the work is shown
-// whether or not the enemy has spotted the unit.
+// A clearing message about unit u at (18, 4), with the view on the work hex. A unit the enemy has
+// not spotted works unseen: no message, and the view does not give its hex away.
 template <typename... Args>
-void ShowWorkMessage(int16_t x, int16_t y, bool longPause, const char* format, Args... args) {
+void ShowWorkMessage(int16_t u, int16_t x, int16_t y, bool longPause, const char* format, Args... args) {
+    if (!IsUnitSpotted(u)) return;
     gCursorX = x;
     gCursorY = y;
     CentreViewOnHex(x, y, false, ComputerIsMoving() ? int16_t(2) : int16_t(gViewSide));
@@ -126,11 +127,11 @@ void ClearMines(int16_t side) {
         if (cleared > 0) {
             AssignComputerFireOnHex(x, y, kWorkFireChance, gCurrentPlayer);
             if (gMine[idx] == 0)
-                ShowWorkMessage(x, y, true, "%.15s CLEARS A PATH THROUGH THE MINES", u.name);
+                ShowWorkMessage(i, x, y, true, "%.15s CLEARS A PATH THROUGH THE MINES", u.name);
             else if (cleared == 1)
-                ShowWorkMessage(x, y, true, "%.15s CLEARS 1 MINE (%d)", u.name, int(v));
+                ShowWorkMessage(i, x, y, true, "%.15s CLEARS 1 MINE (%d)", u.name, int(v));
             else
-                ShowWorkMessage(x, y, true, "%.15s CLEARS %d MINES (%d)", u.name, int(cleared), int(v));
+                ShowWorkMessage(i, x, y, true, "%.15s CLEARS %d MINES (%d)", u.name, int(cleared), int(v));
         }
     }
 }
@@ -173,9 +174,9 @@ void ClearDragonsTeeth(int16_t side) {
         if (cleared > 0) {
             AssignComputerFireOnHex(x, y, kWorkFireChance, gCurrentPlayer);
             if (cleared == 1)
-                ShowWorkMessage(x, y, false, "%.15s CLEARS 1 DRAGONS TOOTH", u.name);
+                ShowWorkMessage(i, x, y, false, "%.15s CLEARS 1 DRAGONS TOOTH", u.name);
             else
-                ShowWorkMessage(x, y, false, "%.15s CLEARS %d DRAGON TEETH", u.name, int(cleared));
+                ShowWorkMessage(i, x, y, false, "%.15s CLEARS %d DRAGON TEETH", u.name, int(cleared));
         }
     }
 }
@@ -227,11 +228,11 @@ void ClearWire(int16_t side) {
         }
         AssignComputerFireOnHex(x, y, kWorkFireChance, gCurrentPlayer);
         if (gone)
-            ShowWorkMessage(x, y, true, "%.15s CLEARS A PATH THROUGH THE WIRE", u.name);
+            ShowWorkMessage(i, x, y, true, "%.15s CLEARS A PATH THROUGH THE WIRE", u.name);
         else if (s == 1)
-            ShowWorkMessage(x, y, true, "%.15s CLEARS 1 STRAND OF WIRE", u.name);
+            ShowWorkMessage(i, x, y, true, "%.15s CLEARS 1 STRAND OF WIRE", u.name);
         else
-            ShowWorkMessage(x, y, true, "%.15s CLEARS %d STRANDS OF WIRE", u.name, int(s));
+            ShowWorkMessage(i, x, y, true, "%.15s CLEARS %d STRANDS OF WIRE", u.name, int(s));
     }
 }
 
@@ -259,10 +260,10 @@ void ResolveDemolitions(int16_t side) {
                     active = 0;
                 charge.status = kStatusDestroyed;
                 RemoveObject(c);
-                ShowWorkMessage(ex, ey, true, "%.15s CLEARS A DEMOLITION", e.name);
+                ShowWorkMessage(i, ex, ey, true, "%.15s CLEARS A DEMOLITION", e.name);
             } else if (RandomBelow(100) < 5) {
                 if (DetonateCarriedCharges(c)) {
-                    ShowWorkMessage(ex, ey, true, "%.15s TRIGGERS A DEMOLITION!", e.name);
+                    ShowWorkMessage(i, ex, ey, true, "%.15s TRIGGERS A DEMOLITION!", e.name);
                     AssignComputerFireOnHex(ex, ey, kWorkFireChance, gCurrentPlayer);
                 }
             }
@@ -299,12 +300,14 @@ int16_t TriggerDemolition(int16_t x, int16_t y, int16_t unit) {
         if (IsEdgeHex(gLoc[c].x, gLoc[c].y) || IsEdgeHex(ux, uy)) continue;
         if (gLoc[c].x != ux || gLoc[c].y != uy) continue;
         if (RandomBelow(100) < DemolitionTriggerChance(c, unit) && DetonateCarriedCharges(c)) {
-            CentreTurnView(ux, uy);
-            OpenMessageBar(kAnnounceInk);
-            PrintAt(18, 4, "%.15s TRIGGERS A DEMOLITION!", u.name);
-            RefreshScreen();
-            MessagePause();
-            CloseMessageBar();
+            if (IsUnitSpotted(unit)) {
+                CentreTurnView(ux, uy);
+                OpenMessageBar(kAnnounceInk);
+                PrintAt(18, 4, "%.15s TRIGGERS A DEMOLITION!", u.name);
+                RefreshScreen();
+                MessagePause();
+                CloseMessageBar();
+            }
             AssignComputerFireOnHex(ux, uy, kWorkFireChance, gCurrentPlayer);
             result = 1;
         }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/common/mapviewvars.h"
 #include "game/turn/turnfixture.h"
 #include "testkit/scripted_random.h"
 
@@ -106,21 +107,30 @@ TEST_F(EngineerTest, WhoClearsMines) {
 }
 
 // A lift: the work draw beats the luck draw, the morale and the suppression draws pass in turn;
-// the field then stays while it has more mines than a draw of 10.
+// the field then stays while it has more mines than a draw of 10. The work is told, with the view
+// on the field, only while the enemy has spotted the unit; unseen it lifts the mines all the same.
 TEST_F(EngineerTest, LiftingMinesDrawByDraw) {
-    KnownMines(20, 20, 12);
-    Squad(36);
-    TextCapture texts;
-    testkit::ScriptedRandom random(
-        {Below(251, 200), Below(50, 10), Below(80, 5), Below(100, 50), Below(10, 3),   Below(126, 0),
-         Below(50, 0),    Below(63, 60), Below(50, 1), Below(80, 0),   Below(100, 99), Below(10, 9),
-         Below(32, 0),    Below(50, 0),  Below(16, 0), Below(50, 0),   Below(8, 0),    Below(50, 0),
-         Below(4, 0),     Below(50, 0),  Below(2, 0),  Below(50, 0),   Below(200, 0),  Below(100, 0)});
-    ClearMines(0);
-    EXPECT_EQ(random.Errors(), "");
-    EXPECT_EQ(+gLoc[5600].direction1, 10);
-    EXPECT_EQ(+gLoc[5600].shape0, 1427);
-    EXPECT_TRUE(texts.Saw("Unit 0 CLEARS 2 MINES (10)")) << texts.All();
+    for (uint8_t hidden : {1, 0}) {
+        SCOPED_TRACE(hidden ? "hidden" : "spotted");
+        ResetTurnBattle();
+        KnownMines(20, 20, 12);
+        Squad(36);
+        gLoc[0].hidden = hidden;
+        gCursorX = 5;
+        gCursorY = 6;
+        TextCapture texts;
+        testkit::ScriptedRandom random(
+            {Below(251, 200), Below(50, 10), Below(80, 5), Below(100, 50), Below(10, 3),   Below(126, 0),
+             Below(50, 0),    Below(63, 60), Below(50, 1), Below(80, 0),   Below(100, 99), Below(10, 9),
+             Below(32, 0),    Below(50, 0),  Below(16, 0), Below(50, 0),   Below(8, 0),    Below(50, 0),
+             Below(4, 0),     Below(50, 0),  Below(2, 0),  Below(50, 0),   Below(200, 0),  Below(100, 0)});
+        ClearMines(0);
+        EXPECT_EQ(random.Errors(), "");
+        EXPECT_EQ(+gLoc[5600].direction1, 10);
+        EXPECT_EQ(+gLoc[5600].shape0, 1427);
+        EXPECT_EQ(texts.Saw("Unit 0 CLEARS 2 MINES (10)"), hidden == 0) << texts.All();
+        EXPECT_EQ(gCursorX == 20 && gCursorY == 20, hidden == 0) << "the view goes to the work hex";
+    }
 }
 
 TEST_F(EngineerTest, OnlyEngineersClearDragonsTeeth) {
@@ -146,7 +156,6 @@ TEST_F(EngineerTest, OnlyEngineersClearDragonsTeeth) {
     gLoc[2030].direction1 = 6;
     gUnit[0] = UnitRecord{};
     Squad(37);
-    gLoc[0].hidden = 1;
     {
         TextCapture texts;
         testkit::ScriptedRandom random(
@@ -198,25 +207,30 @@ TEST_F(EngineerTest, CuttingWire) {
 
 // An engineer clears a visible enemy charge on its hex with 15 + 10 in 100 (5 after moving, and
 // only 5 on the hex ahead): the charge is disarmed, marked destroyed and lifted off the map, with no
-// loss booked and no draw but the clearing roll. The work is shown though the enemy has not spotted
-// the engineer.
+// loss booked and no draw but the clearing roll. An engineer the enemy has not spotted clears it
+// unseen: no message.
 TEST_F(EngineerTest, ClearingDemolitions) {
-    UnitRecord& e = Squad(20);
-    gLoc[0].hidden = 1;
-    UnitRecord& c = PutUnit(1, 1, kClassDemolition, 20, 20);
-    c.weaponActive[0] = c.weaponActive[2] = 1;
-    c.cost = 30;
-    TextCapture texts;
-    {
-        testkit::ScriptedRandom random({Below(100, 24)});
-        ResolveDemolitions(0);
-        EXPECT_EQ(random.Errors(), "");
+    for (uint8_t hidden : {1, 0}) {
+        SCOPED_TRACE(hidden ? "hidden" : "spotted");
+        ResetTurnBattle();
+        Squad(20);
+        gLoc[0].hidden = hidden;
+        UnitRecord& c = PutUnit(1, 1, kClassDemolition, 20, 20);
+        c.weaponActive[0] = c.weaponActive[2] = 1;
+        c.cost = 30;
+        TextCapture texts;
+        {
+            testkit::ScriptedRandom random({Below(100, 24)});
+            ResolveDemolitions(0);
+            EXPECT_EQ(random.Errors(), "");
+        }
+        EXPECT_EQ(c.status, kStatusDestroyed);
+        EXPECT_EQ(+c.damage, 0);
+        EXPECT_EQ(+gLoc[1].x, -1);
+        EXPECT_EQ(c.weaponActive[0] + c.weaponActive[2], 0);
+        EXPECT_EQ(texts.Saw("Unit 0 CLEARS A DEMOLITION"), hidden == 0) << texts.All();
     }
-    EXPECT_EQ(c.status, kStatusDestroyed);
-    EXPECT_EQ(+c.damage, 0);
-    EXPECT_EQ(+gLoc[1].x, -1);
-    EXPECT_EQ(c.weaponActive[0] + c.weaponActive[2], 0);
-    EXPECT_TRUE(texts.Saw("Unit 0 CLEARS A DEMOLITION")) << texts.All();
+    UnitRecord& e = gUnit[0];
 
     // Moved: 5 in 100 on its own hex; the failed try gives the 5-in-100 draw of setting it off.
     PutUnit(1, 1, kClassDemolition, 20, 20);

@@ -29,8 +29,10 @@ constexpr uint16_t kDamagedShape = 1483;
 constexpr int16_t kDetectSound = 1;
 constexpr int16_t kMineKillSound = 72;
 
-// A message of the minefield at (x, y) of the bar; a mine going off shows whoever it strikes.
-void ShowUnitMessage(int16_t x, int16_t y, const char* format, const char* name, int value = 0) {
+// A message about the unit at (x, y) of the bar, while the enemy has spotted it.
+void ShowUnitMessage(int16_t unit, int16_t x, int16_t y, const char* format, const char* name,
+                     int value = 0) {
+    if (!IsUnitSpotted(unit)) return;
     OpenMessageBar(kAnnounceInk);
     if (name)
         PrintAt(x, y, format, name);
@@ -54,7 +56,8 @@ void FootCasualties(int16_t unit) {
     u.movesUsed = 99;
     if (k <= 0) return;
     UpdateUnitIcon(unit);
-    ShowUnitMessage(18, 14, k == 1 ? " %d CASUALTY in MINEFIELD" : " %d CASUALTIES in MINEFIELD", nullptr, k);
+    ShowUnitMessage(unit, 18, 14, k == 1 ? " %d CASUALTY in MINEFIELD" : " %d CASUALTIES in MINEFIELD",
+                    nullptr, k);
     AddSuppression(unit, int16_t(3 * k));
     if (u.men == 0) {
         DestroyUnit(unit, 1, -1);
@@ -98,6 +101,7 @@ void VehicleHit(int16_t unit, int16_t x, int16_t y, int16_t armour) {
         const uint16_t shape1 = uint16_t(kWreckShapeFirst + RandomBelow(3));
         PlaceMarkerObject(unit, shape0, shape1, x, y);
         gBlock[HexIndex(x, y)].smoke = kSmokeBurning;
+        // The loss has uncovered the wreck: the enemy sees it go.
         OpenMessageBar(kAnnounceInk);
         PrintAt(18, 14, "%.15s DESTROYED by MINE", u.name);
         ShowMessageBar();
@@ -113,7 +117,7 @@ void VehicleHit(int16_t unit, int16_t x, int16_t y, int16_t armour) {
     u.damage = uint16_t(u.damage + 1);
     gLoc[unit].hidden = 0;
     PlaceMarkerObject(unit, kDamagedShape, kDamagedShape, x, y);
-    ShowUnitMessage(18, 14, "%.15s IMMOBILISED by MINE", u.name);
+    ShowUnitMessage(unit, 18, 14, "%.15s IMMOBILISED by MINE", u.name);
 }
 
 } // namespace
@@ -154,12 +158,15 @@ void EnterMinefield(int16_t x, int16_t y, int16_t unit) {
         u.movesUsed = u.speed;
         PlayCombatSound(kDetectSound);
         gMineDetect[idx] = 1;
-        CentreTurnView(x, y);
-        OpenMessageBar(kAnnounceInk);
-        PrintAt(12, 14, "%.15s detects MINEFIELD", u.name);
-        ShowMessageBar();
-        MessagePause();
-        CloseMessageBar();
+        // Engineers the enemy has not spotted find the field unseen: no message, no view on the hex.
+        if (IsUnitSpotted(unit)) {
+            CentreTurnView(x, y);
+            OpenMessageBar(kAnnounceInk);
+            PrintAt(12, 14, "%.15s detects MINEFIELD", u.name);
+            ShowMessageBar();
+            MessagePause();
+            CloseMessageBar();
+        }
         return;
     }
     // A mine goes off.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/common/mapviewvars.h"
 #include "game/turn/turnfixture.h"
 #include "testkit/scripted_random.h"
 
@@ -78,21 +79,28 @@ TEST_F(MinefieldTest, ChancesOfSettingMinesOff) {
 }
 
 // The draws of a mine that goes off under a foot unit: the blast roll, the field's survival roll,
-// the men lost; the unit's points are spent.
+// the men lost; the unit's points are spent. The losses are told only while the enemy has spotted
+// the squad.
 TEST_F(MinefieldTest, AFootUnitLosesMenAndIsPinned) {
-    LayField(20, true);
-    UnitRecord& u = PutUnit(0, 0, 1, 21, 20);
-    u.movesUsed = 3;
-    gLoc[0].hidden = 1; // the losses are shown though the enemy does not see the squad
-    gUndoMove.unit = 0;
-    TextCapture texts;
-    {
-        // The last draw is the suppression's own (not halved).
-        testkit::ScriptedRandom random({Below(50, 10), Below(5, 0), Below(2, 1), Below(300, 299)});
-        EnterMinefield(21, 20, 0);
-        EXPECT_EQ(random.Errors(), "");
+    for (uint8_t hidden : {1, 0}) {
+        SCOPED_TRACE(hidden ? "hidden" : "spotted");
+        ResetTurnBattle();
+        LayField(20, true);
+        UnitRecord& u = PutUnit(0, 0, 1, 21, 20);
+        u.movesUsed = 3;
+        gLoc[0].hidden = hidden;
+        gUndoMove.unit = 0;
+        TextCapture texts;
+        {
+            // The last draw is the suppression's own (not halved).
+            testkit::ScriptedRandom random({Below(50, 10), Below(5, 0), Below(2, 1), Below(300, 299)});
+            EnterMinefield(21, 20, 0);
+            EXPECT_EQ(random.Errors(), "");
+        }
+        EXPECT_EQ(u.men, 3);
+        EXPECT_EQ(texts.Saw(" 2 CASUALTIES in MINEFIELD"), hidden == 0) << texts.All();
     }
-    EXPECT_EQ(u.men, 3);
+    UnitRecord& u = gUnit[0];
     EXPECT_EQ(+u.damage, 2);
     EXPECT_EQ(u.hitsTaken, 2);
     // Pinned, then the suppression of 3 x 2 sets the status again: Ready at morale 70. Its points
@@ -104,7 +112,6 @@ TEST_F(MinefieldTest, AFootUnitLosesMenAndIsPinned) {
     EXPECT_EQ(+gLoc[kMarker].direction1, 19);
     EXPECT_EQ(gLoc[kMarker].hidden, 0);
     EXPECT_EQ(+gLoc[kMarker].shape0, 1426); // 19 mines: band 0
-    EXPECT_TRUE(texts.Saw(" 2 CASUALTIES in MINEFIELD")) << texts.All();
 }
 
 // A field whose count has run out goes with the next mine that goes off there.
@@ -149,24 +156,32 @@ TEST_F(MinefieldTest, HovercraftWireAndEdgesSetNothingOff) {
 }
 
 // An engineer that sets nothing off finds the field and stops; a known field only shows itself.
+// The find is told, with the view on the field, only while the enemy has spotted the engineers.
 TEST_F(MinefieldTest, AnEngineerDetectsTheField) {
-    LayField(10, false);
-    UnitRecord& e = PutUnit(0, 0, 20, 21, 20);
-    e.speed = 12;
-    e.movesUsed = 2;
-    gLoc[0].hidden = 1; // the find is shown whether or not the enemy sees the engineers
-    std::snprintf(e.name, sizeof e.name, "Pioneers");
-    TextCapture texts;
-    {
-        testkit::ScriptedRandom random({Below(50, 40)}); // c = (10 + 0) / 5 = 2
-        EnterMinefield(21, 20, 0);
-        EXPECT_EQ(random.Errors(), "");
+    for (uint8_t hidden : {1, 0}) {
+        SCOPED_TRACE(hidden ? "hidden" : "spotted");
+        ResetTurnBattle();
+        LayField(10, false);
+        UnitRecord& e = PutUnit(0, 0, 20, 21, 20);
+        e.speed = 12;
+        e.movesUsed = 2;
+        gLoc[0].hidden = hidden;
+        std::snprintf(e.name, sizeof e.name, "Pioneers");
+        gCursorX = 5;
+        gCursorY = 6;
+        TextCapture texts;
+        {
+            testkit::ScriptedRandom random({Below(50, 40)}); // c = (10 + 0) / 5 = 2
+            EnterMinefield(21, 20, 0);
+            EXPECT_EQ(random.Errors(), "");
+        }
+        EXPECT_EQ(gMineDetect[HexIndex(21, 20)], 1);
+        EXPECT_EQ(gLoc[kMarker].hidden, 0);
+        EXPECT_EQ(e.movesUsed, 12);
+        EXPECT_EQ(texts.Saw("Pioneers detects MINEFIELD"), hidden == 0) << texts.All();
+        EXPECT_EQ(gCursorX == 21 && gCursorY == 20, hidden == 0) << "the view goes to the field";
+        EXPECT_EQ(+gLoc[kMarker].direction1, 10);
     }
-    EXPECT_EQ(gMineDetect[HexIndex(21, 20)], 1);
-    EXPECT_EQ(gLoc[kMarker].hidden, 0);
-    EXPECT_EQ(e.movesUsed, 12);
-    EXPECT_TRUE(texts.Saw("Pioneers detects MINEFIELD")) << texts.All();
-    EXPECT_EQ(+gLoc[kMarker].direction1, 10);
     // Not an engineer: nothing found.
     ResetTurnBattle();
     LayField(10, false);

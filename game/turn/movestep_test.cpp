@@ -271,6 +271,15 @@ TEST_F(MoveStepTest, TheMoverSeesTheFirstUnitOfTheHexItEnters) {
     MoveUnitOneHex(21, 20, 0, 2, 0, 1, 0);
     EXPECT_EQ(gLosList[0][7], 1);
     EXPECT_EQ(gLosList[0][8], 0);
+    // A wreck of a lower slot on the hex is no unit to meet: the hidden enemy behind it is seen.
+    ResetTurnBattle();
+    PutUnit(0, 0, 13, 20, 20);
+    PutUnit(3, 1, 13, 21, 20).status = kStatusDestroyed;
+    PutUnit(7, 1, 1, 21, 20);
+    gLoc[7].hidden = 1;
+    MoveUnitOneHex(21, 20, 0, 2, 0, 1, 0);
+    EXPECT_EQ(gLosList[0][3], 0);
+    EXPECT_EQ(gLosList[0][7], 1);
 }
 
 TEST_F(MoveStepTest, TrenchesDigTheUnitIn) {

@@ -283,6 +283,28 @@ TEST_F(OffMapTest, ShellsUnloadOnlyCarriersThatAreNotProtected) {
     }
 }
 
+// Only heavy fire adds to the kill value of a shell among men on foot: a class 43 battery firing a
+// shell of kill value 10 is no heavy fire, so its warhead adds nothing and the squad fares as under
+// any field gun's shell, draw for draw.
+TEST_F(OffMapTest, ALightShellOfARocketBatteryIsNoHeavyFire) {
+    struct Outcome {
+        int men, suppression, status, damage, next;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto shell = [](uint32_t seed, uint8_t firerClass) {
+        ResetTurnBattle(40, 40);
+        MakeGunWeapon();
+        Battery(0, 1, 4);
+        UnitRecord& squad = PutUnit(1, 0, 1, kAimX, kAimY);
+        squad.men = 10;
+        SeedRandom(seed);
+        BombardHexUnits(0, 0, kAimX, kAimY, 10, kGunWeapon, 60, 7, 0, firerClass, kAmmoHE);
+        return Outcome{squad.men, squad.suppression, squad.status, squad.damage, RandomBelow(30000)};
+    };
+    for (uint32_t seed = 1; seed <= 6; ++seed)
+        EXPECT_EQ(shell(seed, 43), shell(seed, 9)) << "seed " << seed;
+}
+
 TEST_F(OffMapTest, ArtilleryEffectScalesTheHitChanceOnArmour) {
     // A tank in the open, not moved: p = 100, at an effect of 50 it is 50. The draws: the
     // suppression of a ready unit, then the hit roll; a miss on the ground draws nothing more.

@@ -90,21 +90,20 @@ int32_t CompanyRecovery(int16_t unit, int16_t side, int32_t s) {
     return accompanied ? s : s + 1;
 }
 
-// Crews leave guns, weapon teams and immobile units that are retreating or routed; a routed
-// fortification's crew leaves it one time in six.
+// Crews leave units that are retreating or routed: a routed fortification one time in six, any
+// immobile unit (fortifications too) and a routed gun or weapon team always. The cases are tried in
+// that order, so a routed fortification draws its one in six first.
 void MaybeAbandon(int16_t unit) {
     const UnitRecord& u = gUnit[unit];
     if (u.status != kStatusRetreating && u.status != kStatusRouted) return;
     if (IsOnMap(gLoc[unit].x, gLoc[unit].y) && gTerId[HexIndex(gLoc[unit].x, gLoc[unit].y)] == kTerrainWater)
         return;
     const uint8_t category = CategoryOf(u);
-    if (u.unitClass == kClassFortifications) {
-        if (u.status == kStatusRouted && RandomOneTo(6) == 1) BailOutCrew(unit, false, 0);
-    } else if (u.speed == 0 && u.swimSpeed == 0) {
+    const bool routed = u.status == kStatusRouted;
+    if ((u.unitClass == kClassFortifications && routed && RandomOneTo(6) == 1) ||
+        (u.speed == 0 && u.swimSpeed == 0) ||
+        (routed && (category == kCategoryGun || category == kCategoryTeam)))
         BailOutCrew(unit, false, 0);
-    } else if (u.status >= kStatusRouted && (category == kCategoryGun || category == kCategoryTeam)) {
-        BailOutCrew(unit, false, 0);
-    }
 }
 
 void RecoverUnit(int16_t unit, int16_t side) {

@@ -198,24 +198,33 @@ class CrewRecoveryTest : public RecoveryTest {
     }
 };
 
+// A fortification is no exception to the immobile rule: retreating or routed, an immobile one
+// always loses its crew (a routed one draws its one in six first); one that moves does not when it
+// only retreats. Fortifications keep 0.36 of their suppression: at morale 40, 50 leaves 18
+// (retreating) and 70 leaves 25 (routed).
 TEST_F(CrewRecoveryTest, CrewsLeaveBrokenGunsAndImmobileUnitsButNotOnRiverWater) {
     struct Case {
         const char* what;
         uint8_t unitClass, speed, suppression;
         int16_t terrain;
         bool leaves;
+        uint8_t morale = 0; // 0: the fixture's
     } cases[] = {
         {"a routed gun", 6, 10, 60, 1, true},
         {"a retreating gun", 6, 10, 30, 1, false},
         {"an immobile retreating tank", 13, 0, 30, 1, true},
         {"a routed mobile tank", 13, 10, 60, 1, false},
         {"an immobile tank on river water", 13, 0, 30, 40, false},
+        {"an immobile retreating fortification", kClassFortifications, 0, 50, 1, true, 40},
+        {"an immobile routed fortification", kClassFortifications, 0, 70, 1, true, 40},
+        {"a retreating fortification that moves", kClassFortifications, 10, 50, 1, false, 40},
     };
     for (const Case& c : cases) {
         SetUp();
         UnitRecord& u = PutUnit(0, 0, c.unitClass);
         u.speed = c.speed;
         u.suppression = c.suppression;
+        if (c.morale) u.morale = c.morale;
         u.hqLink = 2;
         gTerId[HexIndex(20, 20)] = c.terrain;
         RecoverSuppression(0);

@@ -91,14 +91,15 @@ void SetDefenderValues(int d, int16_t bonus) {
 
 // The six hexes round centre i become victory hexes i + 1 .. i + 6; one on water or impassable
 // ground walks a column at a time (step -1 or +1) to dry ground and never leaves the inner columns
-// 1 .. W - 2. With widthBound the walk takes at most W - 3 - (its column) steps.
-void PlaceNeighbours(int centre, int step, bool widthBound) {
+// 1 .. W - 2. With stepBound the walk takes at most 97 - (its column) steps, reckoned from column
+// W - 3 on a map wider than 100 columns, so that a wide map's objectives beyond column 97 walk too.
+void PlaceNeighbours(int centre, int step, bool stepBound) {
     const int32_t w = gMaxX;
     for (int16_t d = 0; d < 6; ++d) {
         int16_t x, y;
         HexStep(d, 1, gScenario.vhX[centre], gScenario.vhY[centre], x, y);
         int32_t cx = x;
-        const int32_t limitSteps = widthBound ? (w - 3) - x : w;
+        const int32_t limitSteps = stepBound ? std::max<int32_t>(97, w - 3) - x : w;
         for (int32_t n = 0; n < limitSteps && IsWaterOrImpassable(cx, y); ++n) {
             const int32_t next = cx + step;
             if (next < 1 || next > w - 2) break;

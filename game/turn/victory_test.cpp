@@ -170,6 +170,28 @@ TEST_F(VictoryTest, MeetingEngagementGrouped) {
     }
 }
 
+// In the grouped meeting layout the neighbours of the three centres walk down off impassable ground
+// to the first passable column, those of centres 7 and 14 for at most 97 - (their column) steps: on a
+// narrow map that bound is never reached, and every one of them ends on column 1, the only open
+// ground. (Impassable ground is dry, so nothing moves them afterwards.)
+TEST_F(VictoryTest, MeetingNeighboursWalkDownToOpenGroundOnANarrowMap) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        ResetTurnBattle(40, 40);
+        for (int x = 0; x < 40; ++x)
+            for (int y = 0; y < 40; ++y)
+                if (x != 1) gBlock[HexIndex(x, y)].flags = kHexImpassable;
+        gScenario.mission[0] = gScenario.mission[1] = kMissionAdvance;
+        gShotgunPercent = 0;
+        SeedRandom(seed);
+        PlaceVictoryHexes();
+        for (int centre = 0; centre < kVictoryHexes; centre += 7)
+            for (int i = centre + 1; i <= centre + 6; ++i)
+                EXPECT_EQ(gScenario.vhX[i], 1)
+                    << "victory hex " << i << " of centre at column " << int(gScenario.vhX[centre]);
+    }
+}
+
 // Both sides advancing, scattered: the table's values and owners; on a 200-row map the largest
 // value is exactly 255.
 TEST_F(VictoryTest, MeetingEngagementScattered) {

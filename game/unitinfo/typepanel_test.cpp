@@ -510,15 +510,16 @@ TEST_F(TypeArmour, PicturesOfTheCompactPanel) {
     for (int m = 0; m < kTextColourMapCount; ++m)
         gTextColourMaps[m][9] = 0;
     // Icon set 0 as boxes of 40 by 24, so that every icon of it shows: icon 13 with its turret, and
-    // icon 10, the table's one icon without a turret shape. The sample's set comes back at the end.
+    // icon 10, an icon of one shape. The sample's set comes back at the end.
     const std::string set0 = "game data/graphics/icon0000.shp";
     const std::vector<uint8_t> sampleSet = ReadFile(set0);
     std::vector<uint8_t> box(40 * 24, 100);
     std::vector<gfx::ShapeFileImage> boxes(100, {gfx::EncodeShapeImage(box.data(), 40, 24, 40), -1});
     ASSERT_TRUE(folder_->Write(set0, gfx::WriteShapeFile(boxes)));
     const int both = 13;
-    const int hullOnly = IconWhere([](int16_t a, int16_t b) { return a >= 0 && a / 100 < 2 && b < 0; });
-    ASSERT_EQ(hullOnly, 10);
+    const int hullOnly = 10;
+    ASSERT_EQ(gIconShapes[hullOnly][0], 19);
+    ASSERT_EQ(gIconShapes[hullOnly][1], 65535);
     Armour(13, {}, {}, uint16_t(both));
     DrawTypeArmourPanelCompact(100, 200, 7);
     EXPECT_GT(Lit(140, 215, 260, 300), 0) << "the hull";

@@ -19,22 +19,58 @@
 namespace forms {
 namespace {
 
-TEST(QtMessageBoxes, TheButtonPressedIsTheAnswer) {
-    InstallQtMessageBoxes();
-    QString title, text;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        box->button(QMessageBox::No)->click();
-    });
+// Every kind of box with each of its buttons clicked, and escaped: the box offers exactly its
+// buttons and the one clicked is the answer.
+TEST(QtMessageBoxes, EachKindOfBoxAnswersTheButtonClicked) {
+    using B = QMessageBox;
+    struct Case {
+        BoxButtons kind;
+        B::StandardButtons offered;
+        B::StandardButton click; // NoButton: Escape
+        BoxAnswer answer;
+    };
+    const std::vector<Case> cases = {
+        {BoxButtons::Ok, B::Ok, B::Ok, BoxAnswer::Ok},
+        {BoxButtons::Ok, B::Ok, B::NoButton, BoxAnswer::Ok},
+        {BoxButtons::OkCancel, B::Ok | B::Cancel, B::Ok, BoxAnswer::Ok},
+        {BoxButtons::OkCancel, B::Ok | B::Cancel, B::Cancel, BoxAnswer::Cancel},
+        {BoxButtons::OkCancel, B::Ok | B::Cancel, B::NoButton, BoxAnswer::Cancel},
+        {BoxButtons::YesNo, B::Yes | B::No, B::Yes, BoxAnswer::Yes},
+        {BoxButtons::YesNo, B::Yes | B::No, B::No, BoxAnswer::No},
+        {BoxButtons::YesNo, B::Yes | B::No, B::NoButton, BoxAnswer::No},
+        {BoxButtons::YesNoCancel, B::Yes | B::No | B::Cancel, B::Yes, BoxAnswer::Yes},
+        {BoxButtons::YesNoCancel, B::Yes | B::No | B::Cancel, B::No, BoxAnswer::No},
+        {BoxButtons::YesNoCancel, B::Yes | B::No | B::Cancel, B::Cancel, BoxAnswer::Cancel},
+        {BoxButtons::YesNoCancel, B::Yes | B::No | B::Cancel, B::NoButton, BoxAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind) * 10 + int(c.answer));
+        BoxClicker clicker;
+        clicker.Click(c.click);
+        EXPECT_EQ(ShowMessageBox("Go on?", "Editor", BoxIcon::Question, c.kind), c.answer);
+        ASSERT_EQ(clicker.Boxes().size(), 1u);
+        EXPECT_EQ(clicker.Boxes()[0].buttons, c.offered);
+        EXPECT_EQ(clicker.Boxes()[0].clicked, c.click);
+    }
+    // The helpers read the same answers: OK confirms an OK/Cancel question.
+    BoxClicker clicker;
+    for (B::StandardButton b : {B::Ok, B::Cancel, B::Yes, B::No})
+        clicker.Click(b);
+    EXPECT_TRUE(ConfirmOkCancel("Overwrite?", "Save"));
+    EXPECT_FALSE(ConfirmOkCancel("Overwrite?", "Save"));
+    EXPECT_TRUE(ConfirmYesNo("Quit?", "Editor"));
+    EXPECT_FALSE(ConfirmYesNo("Quit?", "Editor"));
+    EXPECT_EQ(clicker.Boxes().size(), 4u);
+}
+
+TEST(QtMessageBoxes, TheBoxShowsItsTitleAndLatin1Text) {
+    BoxClicker clicker;
+    clicker.Click(QMessageBox::No);
     // Latin-1 text, as the game's files hold it.
     EXPECT_EQ(ShowMessageBox("Delete \xC9quipe?", "Editor", BoxIcon::Question, BoxButtons::YesNo),
               BoxAnswer::No);
-    EXPECT_EQ(title, QStringLiteral("Editor"));
-    EXPECT_EQ(text, QString::fromUtf8("Delete Équipe?"));
-    SetMessageBoxHandler({});
+    ASSERT_EQ(clicker.Log().size(), 1u);
+    EXPECT_EQ(clicker.Log()[0], "Editor: Delete Équipe?");
 }
 
 TEST(FileDialogs, ScriptedAnswersThenCancels) {

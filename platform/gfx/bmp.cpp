@@ -35,6 +35,8 @@ std::vector<uint8_t> BuildBmp8(int width, int height, const uint8_t* pixels, siz
     Put16(h + 28, 8);
     Put32(h + 34, uint32_t(image));
     std::memcpy(h + 54, bgr0, 1024);
+    // A bitmap without columns has no pixels to copy, and its caller's buffer may be none at all.
+    if (width == 0 || !pixels) return out;
     for (int y = 0; y < height; ++y)
         std::memcpy(h + kBmpHeaderBytes + size_t(height - 1 - y) * row, pixels + size_t(y) * pitch,
                     size_t(width));

@@ -16,7 +16,9 @@ inline size_t BmpRowBytes(int width) {
 }
 
 // A BMP file of width x height 8-bit pixels given top row first (pitch bytes apart), stored bottom
-// row first as the format has it; bgr0 holds the 256 palette entries as blue, green, red, 0.
+// row first as the format has it; bgr0 holds the 256 palette entries as blue, green, red, 0. A
+// bitmap of no width or height reads nothing from pixels, which may then be null; rows of a null
+// buffer stay 0.
 std::vector<uint8_t> BuildBmp8(int width, int height, const uint8_t* pixels, size_t pitch,
                                const uint8_t bgr0[1024]);
 

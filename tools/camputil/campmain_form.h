@@ -34,7 +34,7 @@ class TUpDown : public QSpinBox {
 class TFormcampUtils : public QWidget {
     Q_OBJECT
   public:
-    // iniPath: the settings file (beside the program unless a test names another).
+    // iniPath: the settings file (the user's, in the configuration folder, unless a test names another).
     explicit TFormcampUtils(const std::string& iniPath, QWidget* parent = nullptr);
     ~TFormcampUtils() override;
 

@@ -1,6 +1,7 @@
 // A game folder for the campaign utility's tests: the current directory while it lives, with the
-// game's folders, the data code started on it, the message boxes answered from a script, and
-// campaigns written with the game's own record accessors and save-file writer.
+// game's folders, the message boxes answered from a script, and campaigns written with the game's
+// own record accessors and save-file writer. The data code is started once in a process, as the
+// program starts it, on the resources of the sample game folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,29 @@
 
 namespace camputil_test {
 
+// The game's resource start-up, once in a process, in a folder of its own holding the sample game
+// folder's fonts, interface shapes, palette, leader names and rank titles.
+inline void StartOnSampleResources() {
+    static const bool started = [] {
+        namespace fs = std::filesystem;
+        testkit::TempGameFolder resources;
+        const fs::path from = fs::path(VASK_SAMPLE_FOLDER) / "game data",
+                       to = fs::path(resources.Path()) / "game data";
+        fs::create_directories(to);
+        for (const char* folder : {"fonts", "names", "ranks"})
+            fs::copy(from / folder, to / folder, fs::copy_options::recursive);
+        fs::create_directories(to / "graphics");
+        for (const char* shapes : {"mouse.shp", "mbmuz.shp", "pzbut.shp", "menubut1.shp", "menubut2.shp",
+                                   "menubut3.shp", "actmenu.shp"})
+            fs::copy_file(from / "graphics" / shapes, to / "graphics" / shapes);
+        fs::create_directories(to / "pictures/interface");
+        fs::copy_file(from / "pictures/interface/palette.lbm", to / "pictures/interface/palette.lbm");
+        camputil::StartGameData();
+        return true;
+    }();
+    (void)started;
+}
+
 struct TestNode {
     int node;
     const char* name; // may be empty
@@ -33,13 +57,10 @@ class GameFolder : public testing::Test {
     void SetUp() override {
         for (const char* d : {"game data", "campaigns", "scenarios", "PBEM Games"})
             ASSERT_TRUE(folder.Write(std::string(d) + "/.keep", ""));
-        ASSERT_EQ(camputil::StartGameData().exitCode, 0);
+        StartOnSampleResources();
         gEmail = {};
     }
-    void TearDown() override {
-        gEmail = {};
-        camputil::StopGameData();
-    }
+    void TearDown() override { gEmail = {}; }
 
     // The game's campaigns folder as the user picks it: absolute, ending in a backslash.
     std::string Campaigns() const { return folder.Path() + "/campaigns\\"; }

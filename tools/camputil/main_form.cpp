@@ -12,16 +12,11 @@
 
 int main(int argc, char** argv) {
     auto app = forms::StartFormsApplication(argc, argv, camputil::kAppTitle);
-    // The game's data code first: without it no window is shown.
-    const camputil::StartUpResult start = camputil::StartGameData();
-    if (start.exitCode != 0) {
-        std::fprintf(stderr, "MarchwrightTRV: %s\n", start.text.c_str());
-        forms::ErrorBox(start.text, "Fatal Error");
-        return start.exitCode;
-    }
+    // The game's resource start-up first: a missing resource ends the program before any window.
+    camputil::StartGameData();
     int code = 0;
     try {
-        camputil::TFormcampUtils form(camputil::ToolIniPath(camputil::ProgramPath()));
+        camputil::TFormcampUtils form(camputil::UserToolIniPath(camputil::ProgramPath()));
         form.show();
         app->exec();
     } catch (const std::exception& e) {

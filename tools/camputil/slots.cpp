@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "game/common/gamestate.h"
+#include "platform/forms/userfolders.h"
 #include "platform/winsys/files.h"
 
 namespace camputil {
@@ -18,6 +19,11 @@ std::string ProgramPath() {
 
 std::string ToolIniPath(const std::string& programPath) {
     return std::filesystem::path(programPath).replace_extension(".INI").string();
+}
+
+std::string UserToolIniPath(const std::string& programPath) {
+    const std::string beside = ToolIniPath(programPath);
+    return forms::UserSettingsFile(std::filesystem::path(beside).filename().string(), beside);
 }
 
 std::string ReadFolderSetting(const std::string& iniPath, const std::string& key) {

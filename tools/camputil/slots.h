@@ -24,6 +24,9 @@ using LogLine = std::function<void(const std::string&)>;
 // The running program's path, and the settings file that bears its name beside it (".INI").
 std::string ProgramPath();
 std::string ToolIniPath(const std::string& programPath);
+// The settings file the utility reads and writes: the one of that name in the user's configuration
+// folder, seeded on a first start from the one beside the program (whose folder may not be written).
+std::string UserToolIniPath(const std::string& programPath);
 // A folder key of section "Form": a missing key or the value "Default" gives "C:\", which is then
 // written to the key.
 std::string ReadFolderSetting(const std::string& iniPath, const std::string& key);

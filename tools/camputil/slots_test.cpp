@@ -57,3 +57,26 @@ TEST(CampaignSlotRows, AHeaderIsReadIntoTheRecordUpToItsSize) {
 }
 
 } // namespace
+
+namespace {
+
+// The settings of a utility installed where the user may not write: read and written in the user's
+// configuration folder, the file beside the program only read, to seed the first start.
+TEST(CampaignUtilitySettings, LiveInTheUsersConfigurationFolderSeededFromBesideTheProgram) {
+    testkit::TempGameFolder folder;
+    const std::string root = folder.Path();
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    const std::string beside = "[Form]\r\nCampaignsRenumberSourceDir=/games/trv/campaigns/\r\n";
+    ASSERT_TRUE(folder.Write("bin/MarchwrightTRV.INI", beside));
+    const std::string ini = camputil::UserToolIniPath(root + "/bin/MarchwrightTRV");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(ini, root + "/config/vasktrv/MarchwrightTRV.INI");
+    EXPECT_EQ(camputil::ReadFolderSetting(ini, camputil::kRenumberFolderKey), "/games/trv/campaigns/");
+    // A missing key is written as "C:\", into the user's file only.
+    EXPECT_EQ(camputil::ReadFolderSetting(ini, camputil::kConvertFolderKey), "C:\\");
+    EXPECT_NE(folder.Read("config/vasktrv/MarchwrightTRV.INI").find("CampaignsConvertSourceDir=C:\\"),
+              std::string::npos);
+    EXPECT_EQ(folder.Read("bin/MarchwrightTRV.INI"), beside);
+}
+
+} // namespace

@@ -1,52 +1,65 @@
 #include "tools/camputil/startup.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <limits>
+#include <string>
 
+#include "game/app/resources.h"
 #include "game/common/appstate.h"
-#include "game/common/resources.h"
-#include "game/files/prefs.h"
-#include "game/shell/heap.h"
+#include "game/shell/process.h"
+#include "game/shell/shapecache.h"
+#include "platform/forms/messages.h"
 #include "platform/winsys/files.h"
+#include "platform/winsys/scripted.h"
+#include "platform/winsys/winsys.h"
 
 namespace camputil {
 
 namespace {
+
 bool gStarted = false;
+
+// The game's start-up tells a missing resource in a box of the window layer, which the headless
+// back end only logs: the box is shown again through the program's own boxes before the end.
+void ShowStartUpFailure() {
+    const std::vector<std::string>& boxes = winsys::scripted::MessageBoxLog();
+    if (!boxes.empty()) {
+        // The log holds "caption: text".
+        const std::string& box = boxes.back();
+        const size_t colon = box.find(": ");
+        if (colon == std::string::npos)
+            forms::ErrorBox(box, "Fatal Error");
+        else
+            forms::ErrorBox(box.substr(colon + 2), box.substr(0, colon));
+    }
+    winsys::ShutdownLayer();
 }
 
-StartUpResult StartGameData() {
-    StartUpResult r;
+} // namespace
+
+void StartGameData() {
+    static bool once = false;
+    if (once) return;
+    once = true;
     const std::string cwd = winsys::GetCurrentDirectory();
     std::snprintf(gGameFolder, sizeof gGameFolder, "%s", cwd.c_str());
-    std::error_code ec;
-    if (!std::filesystem::is_directory(winsys::ResolvePath("game data"), ec)) {
-        r.exitCode = kExitNoFont; // the game's code for a folder without its data
-        r.text = cwd + " is not a game folder: it has no \"game data\" folder.\n"
-                       "Start the campaign utility from inside the game folder.";
-        return r;
-    }
-    uint32_t size = kHeapArenaSize;
-    while (!CreateBlockHeap(size)) {
-        if (size < kHeapArenaMinimum + kHeapArenaStep) {
-            r.exitCode = kExitNoHeapOrCache;
-            r.text = "Not enough memory for game";
-            return r;
-        }
-        size -= kHeapArenaStep;
-    }
-    gHeapArenaBytes = size;
-    // As in the game: a small arena has no room for the recorder's channels.
-    if (size < kRecorderArenaMinimum) gRecorderEnabled = 0;
+    // The game's start-up and write failures name the program the user started.
+    gProgramName = "MarchwrightTRV";
+    winsys::SelectBackend(winsys::Backend::Scripted);
+    winsys::scripted::Reset();
+    winsys::scripted::SetWatchdog(std::numeric_limits<uint32_t>::max());
+    gShutdownHook = ShowStartUpFailure;
+    // Nothing is created outside a game folder.
+    CheckGameFolder();
+    LoadGameResources();
     gStarted = true;
-    ReadPreferencesFile();
-    WritePreferencesFile();
-    return r;
 }
 
 void StopGameData() {
     if (!gStarted) return;
-    DestroyBlockHeap();
+    ReleaseGameResources();
+    AdhShutdown();
     gStarted = false;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -14,7 +13,6 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QUrl>
 
 #include "platform/forms/application_form.h"
 #include "platform/forms/text_form.h"
@@ -61,12 +59,12 @@ bool DesktopOpener::StartProgram(const std::string& program, const std::string& 
     return QProcess::startDetached(forms::PathToQt(program), {}, forms::PathToQt(workingFolder));
 }
 
-bool DesktopOpener::OpenLocal(const std::string& path) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(forms::PathToQt(path)));
+forms::OpenResult DesktopOpener::OpenLocal(const std::string& path) {
+    return forms::OpenWithDesktop(path);
 }
 
-bool DesktopOpener::OpenAddress(const std::string& address) {
-    return QDesktopServices::openUrl(QUrl(QString::fromLatin1(address.c_str()), QUrl::StrictMode));
+forms::OpenResult DesktopOpener::OpenAddress(const std::string& address) {
+    return forms::OpenWithDesktop(address);
 }
 
 TFormGCP::TFormGCP(const std::string& gameFolder, const std::string& panelFolder, const SystemFacts& facts,
@@ -381,7 +379,9 @@ void TFormGCP::ActionManageCustomOOBSetsExecute() {
 }
 
 void TFormGCP::LaunchExecute(const LaunchAction& action) {
-    if (Launch(action, gameFolder_, panelFolder_, *opener_) && action.closesPanel) close();
+    const bool commandFile =
+        PlaysThroughCommandFile(options.WindowsVista(), options.Value(kLaunchInFullScreen) != 0);
+    if (Launch(action, gameFolder_, panelFolder_, *opener_, commandFile) && action.closesPanel) close();
 }
 
 } // namespace controlpanel

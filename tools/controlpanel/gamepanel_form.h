@@ -28,8 +28,8 @@ class TFormVistaDirectoryWarning;
 class DesktopOpener : public Opener {
   public:
     bool StartProgram(const std::string& program, const std::string& workingFolder) override;
-    bool OpenLocal(const std::string& path) override;
-    bool OpenAddress(const std::string& address) override;
+    forms::OpenResult OpenLocal(const std::string& path) override;
+    forms::OpenResult OpenAddress(const std::string& address) override;
 };
 
 class TFormGCP : public QWidget {

@@ -35,13 +35,13 @@ struct RecordingOpener : Opener {
         calls.push_back(program + " in " + workingFolder);
         return true;
     }
-    bool OpenLocal(const std::string& path) override {
+    forms::OpenResult OpenLocal(const std::string& path) override {
         calls.push_back(path);
-        return true;
+        return forms::OpenResult::Opened;
     }
-    bool OpenAddress(const std::string& address) override {
+    forms::OpenResult OpenAddress(const std::string& address) override {
         calls.push_back(address);
-        return true;
+        return forms::OpenResult::Opened;
     }
 };
 
@@ -163,6 +163,78 @@ TEST_F(PanelWindow, PlayStartsTheGameAndClosesOtherButtonsLeaveItOpen) {
               (std::vector<std::string>{panel + "/OobsmithTRV in " + game,
                                         panel + "/MarchwrightTRV in " + game, game + "/PBEM Games",
                                         std::string(launch::kMakersHome), panel + "/winKFTRV in " + game}));
+}
+
+// The newer system generation: its label and key, DirectX in windows forced off with its button
+// disabled, the folder warning under the program folder, and Play through the command file in full
+// screen; on the older generation none of it.
+TEST_F(PanelWindow, TheNewerSystemGenerationChangesTheLabelDirectXTheWarningAndPlay) {
+    struct Case {
+        int generation;
+        bool fullScreen, commandFile, underProgramFiles;
+        const char* label;
+        const char* generationKey;
+        const char* dxKey;
+        bool gdiEnabled, warning;
+        const char* play; // what Play starts or opens, from the game folder or the panel's
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {1, true, true, true, "Windows XP or earlier", "0", "1", true, false, "bin/winKFTRV", true},
+        {1, false, true, false, "Windows XP or earlier", "0", "1", true, false, "bin/winKFTRV", true},
+        {2, false, true, false, "Windows Vista or greater", "1", "0", false, false, "bin/winKFTRV", true},
+        {2, true, true, false, "Windows Vista or greater", "1", "0", false, false, "game/Win7KFTRV.cmd",
+         true},
+        {2, true, true, true, "Windows Vista or greater", "1", "0", false, true, "game/Win7KFTRV.cmd", true},
+        // Without its command file the game cannot be played so: said, and the panel stays.
+        {2, true, false, false, "Windows Vista or greater", "1", "0", false, false, "", false},
+    };
+    const std::string ini = game + "/game data/Vaskgame.ini";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.generation) + (c.fullScreen ? " full screen" : " windowed") +
+                     (c.commandFile ? "" : " without the command file"));
+        ASSERT_TRUE(winsys::WritePrivateProfileString("Screen", "UseDXInWindows", "1", ini));
+        ASSERT_TRUE(
+            winsys::WritePrivateProfileString("Screen", "LaunchInFullScreen", c.fullScreen ? "1" : "0", ini));
+        fs::remove(game + "/Win7KFTRV.cmd");
+        if (c.commandFile) {
+            ASSERT_TRUE(folder.Write("game/Win7KFTRV.cmd", "winKFTRV.exe\r\n"));
+        }
+        SystemFacts facts = Facts();
+        facts.windowsGeneration = c.generation;
+        facts.programFiles = c.underProgramFiles ? folder.Path() : "/Program Files";
+        opener.calls.clear();
+        const size_t shown = boxes.Shown().size();
+        TFormGCP w(game, panel, facts, &opener);
+        std::string warned;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                warned = forms::FromQt(modal->windowTitle());
+                modal->close();
+            }
+        });
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(warned, c.warning ? "Directory Warning" : "");
+        EXPECT_EQ(forms::FromQt(w.LabelVista->text()), c.label);
+        EXPECT_EQ(Key("Screen", "WindowsVistaOrHigher"), c.generationKey);
+        EXPECT_EQ(Key("Screen", "UseDXInWindows"), c.dxKey);
+        EXPECT_EQ(w.SpeedButtonUseGDI->isEnabled(), c.gdiEnabled);
+        w.SpeedButtonPlay->click();
+        if (*c.play) {
+            const std::string target = folder.Path() + "/" + c.play;
+            ASSERT_EQ(opener.calls.size(), 1u);
+            EXPECT_EQ(opener.calls[0], c.commandFile && std::string(c.play).rfind("game/", 0) == 0
+                                           ? target
+                                           : target + " in " + game);
+            EXPECT_EQ(boxes.Shown().size(), shown);
+        } else {
+            EXPECT_TRUE(opener.calls.empty());
+            ASSERT_EQ(boxes.Shown().size(), shown + 1);
+            EXPECT_EQ(boxes.Shown().back().caption, "Play WinKFTRV");
+        }
+        EXPECT_EQ(w.isVisible(), !c.closes);
+    }
 }
 
 TEST_F(PanelWindow, ThePickersSetWidthNationAndDate) {

@@ -58,10 +58,22 @@ std::string FindProgram(ProgramId id, const std::string& panelFolder) {
 }
 
 LaunchPlan PlanLaunch(const LaunchAction& action, const std::string& gameFolder,
-                      const std::string& panelFolder) {
+                      const std::string& panelFolder, bool commandFile) {
     LaunchPlan plan;
     plan.kind = action.kind;
     std::error_code ec;
+    if (&action == &kPlayAGame && commandFile) {
+        // A file of the game's installation: handed to the desktop as a document, never run by a shell
+        // of ours.
+        plan.kind = LaunchKind::Document;
+        plan.target = winsys::PathIn(gameFolder, kGameCommandFile);
+        if (!winsys::PathIsInside(plan.target, gameFolder))
+            plan.error = plan.target + " lies outside the game folder.";
+        else if (!fs::is_regular_file(plan.target, ec))
+            plan.error =
+                "The command file " + plan.target + " that starts the game in full screen was not found.";
+        return plan;
+    }
     switch (action.kind) {
     case LaunchKind::Program:
         plan.target = FindProgram(action.program, panelFolder);
@@ -95,8 +107,8 @@ LaunchPlan PlanLaunch(const LaunchAction& action, const std::string& gameFolder,
 }
 
 bool Launch(const LaunchAction& action, const std::string& gameFolder, const std::string& panelFolder,
-            Opener& opener) {
-    const LaunchPlan plan = PlanLaunch(action, gameFolder, panelFolder);
+            Opener& opener, bool commandFile) {
+    const LaunchPlan plan = PlanLaunch(action, gameFolder, panelFolder, commandFile);
     if (!plan.error.empty()) {
         forms::ErrorBox(plan.error, action.caption);
         return false;
@@ -109,13 +121,13 @@ bool Launch(const LaunchAction& action, const std::string& gameFolder, const std
         break;
     case LaunchKind::Folder:
     case LaunchKind::Document:
-        done = opener.OpenLocal(plan.target);
-        if (!done) forms::ErrorBox("Unable to open " + plan.target, action.caption);
+    case LaunchKind::WebLink: {
+        const forms::OpenResult r = plan.kind == LaunchKind::WebLink ? opener.OpenAddress(plan.target)
+                                                                     : opener.OpenLocal(plan.target);
+        done = r == forms::OpenResult::Opened;
+        if (!done) forms::ErrorBox(forms::DesktopOpenError(r, plan.target), action.caption);
         break;
-    case LaunchKind::WebLink:
-        done = opener.OpenAddress(plan.target);
-        if (!done) forms::ErrorBox("Unable to open " + plan.target, action.caption);
-        break;
+    }
     }
     return done;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/forms/desktop.h"
+
 namespace controlpanel {
 
 enum class ProgramId { Game, OobEditor, CostCalculator, MapEditor, ScenarioUtility, CampaignUtility };
@@ -48,6 +50,14 @@ struct LaunchAction {
     const char* target; // a folder or document in the game folder, or a web address
     bool closesPanel;
 };
+
+// The game is played through this command file of its installation, opened as a document, when the
+// panel runs on the newer system generation with full screen on.
+inline constexpr const char* kGameCommandFile = "Win7KFTRV.cmd";
+// Whether Play opens the command file instead of starting the game program.
+inline bool PlaysThroughCommandFile(bool windowsVista, bool fullScreen) {
+    return windowsVista && fullScreen;
+}
 
 namespace launch {
 inline constexpr const char* kMakersHome = "https://www.vaskvarozuvo.example/";
@@ -107,8 +117,9 @@ struct LaunchPlan {
     std::string workingFolder; // for programs: the game folder
     std::string error;         // empty when the target may be opened
 };
+// commandFile: Play opens the game's command file (PlaysThroughCommandFile).
 LaunchPlan PlanLaunch(const LaunchAction& action, const std::string& gameFolder,
-                      const std::string& panelFolder);
+                      const std::string& panelFolder, bool commandFile = false);
 
 // Carries plans out; the window's opener starts processes and hands folders, pages and addresses
 // to the desktop, a test's records them.
@@ -116,13 +127,13 @@ class Opener {
   public:
     virtual ~Opener() = default;
     virtual bool StartProgram(const std::string& program, const std::string& workingFolder) = 0;
-    virtual bool OpenLocal(const std::string& path) = 0;
-    virtual bool OpenAddress(const std::string& address) = 0;
+    virtual forms::OpenResult OpenLocal(const std::string& path) = 0;
+    virtual forms::OpenResult OpenAddress(const std::string& address) = 0;
 };
 
-// Plans and carries out a launch; a target that cannot be opened and a start that fails are shown
-// in an error box. True when it was started or opened.
+// Plans and carries out a launch; a target that cannot be opened, a start that fails and a desktop
+// opener that is missing or fails are shown in an error box. True when it was started or opened.
 bool Launch(const LaunchAction& action, const std::string& gameFolder, const std::string& panelFolder,
-            Opener& opener);
+            Opener& opener, bool commandFile = false);
 
 } // namespace controlpanel

@@ -17,18 +17,19 @@ namespace fs = std::filesystem;
 
 struct RecordingOpener : Opener {
     bool answer = true;
+    forms::OpenResult opened = forms::OpenResult::Opened;
     std::vector<std::string> calls;
     bool StartProgram(const std::string& program, const std::string& workingFolder) override {
         calls.push_back("start " + program + " in " + workingFolder);
         return answer;
     }
-    bool OpenLocal(const std::string& path) override {
+    forms::OpenResult OpenLocal(const std::string& path) override {
         calls.push_back("open " + path);
-        return answer;
+        return opened;
     }
-    bool OpenAddress(const std::string& address) override {
+    forms::OpenResult OpenAddress(const std::string& address) override {
         calls.push_back("address " + address);
-        return answer;
+        return opened;
     }
 };
 
@@ -143,6 +144,23 @@ TEST_F(Launching, AFolderThatLeadsOutOfTheGameFolderIsRefused) {
     EXPECT_TRUE(opener.calls.empty());
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_NE(boxes.Shown()[0].text.find("outside the game folder"), std::string::npos);
+}
+
+TEST_F(Launching, AMissingOrFailingDesktopOpenerIsSaidPlainly) {
+    ASSERT_TRUE(folder.Write("game/game notes/kftrvguide.htm", ""));
+    const std::string guide = game + "/game notes/kftrvguide.htm";
+    for (const forms::OpenResult r : {forms::OpenResult::NoOpener, forms::OpenResult::Failed}) {
+        opener.opened = r;
+        const size_t shown = boxes.Shown().size();
+        EXPECT_FALSE(Launch(kGameGuide, game, root + "/bin", opener));
+        EXPECT_FALSE(Launch(kDiscussionGroup, game, root + "/bin", opener));
+        ASSERT_EQ(boxes.Shown().size(), shown + 2);
+        EXPECT_EQ(boxes.Shown()[shown].caption, "Game Manual");
+        EXPECT_EQ(boxes.Shown()[shown].text, forms::DesktopOpenError(r, guide));
+        EXPECT_EQ(boxes.Shown()[shown + 1].text, forms::DesktopOpenError(r, launch::kDiscussionGroup));
+    }
+    EXPECT_NE(forms::DesktopOpenError(forms::OpenResult::NoOpener, guide).find("xdg-utils"),
+              std::string::npos);
 }
 
 TEST_F(Launching, WebLinksAreFixedSecureAddresses) {

@@ -11,13 +11,16 @@ set -euo pipefail
 panel=$(realpath "$1") sample=$2 frames=$3 session=${4:-ControlPanel.Session}
 if [ -z "${VASK_XVFB_INNER:-}" ]; then
   export VASK_XVFB_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../scripts/with-display" -- bash "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 work=$(mktemp -d)
 pid=""
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r "$sample" "$work/game"
+chmod -R u+w "$work/game" # the sample of an installed prefix may be read-only
+# The programs keep their user settings and work files here, not in the home of whoever runs this.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 mkdir -p "$frames"
 build=$(cd "$(dirname "$panel")/../.." && pwd)
 

@@ -1,7 +1,7 @@
 // The editor's whole-map commands on a full-size 160 x 200 map after a battle: an undo push (the
 // copy every changing command and every map click makes) beside a plain copy of the same bytes, and
-// the removal of all damage from the map, with its status line drawn and presented for every hex as
-// the user sees it, beside the same clearing without the display.
+// the removal of all damage from the map, with its status line drawn and presented as the user sees
+// it (at most once a frame), beside the same clearing of every hex without the display.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -144,6 +144,7 @@ void BM_ClearHexDamageOfEveryHex(benchmark::State& state) {
         state.PauseTiming();
         ScatterDamage();
         state.ResumeTiming();
+        HexObjectsScope objects; // as the whole-map and selection clearings keep them
         for (int16_t x = 0; x < gMaxX; ++x)
             for (int16_t y = 0; y < gMaxY; ++y)
                 ClearHexDamage(x, y);

@@ -36,19 +36,22 @@ inline size_t gNextStep = 0;
 inline int gRetries = 0;
 inline int gSession = 0; // a chain left queued by an earlier run stops at once
 inline std::vector<std::string> gTexts;
+inline std::vector<gfx::Pane*> gTextPanes; // the pane of each text
 
-inline void RecordText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+inline void RecordText(gfx::Pane* pane, int16_t, int16_t, const uint8_t*, const char* text) {
     gTexts.push_back(text ? text : "");
+    gTextPanes.push_back(pane);
 }
 
-// True when a text containing the part was printed since the last ForgetTexts.
-inline bool Shown(const std::string& part) {
-    for (const std::string& t : gTexts)
-        if (t.find(part) != std::string::npos) return true;
+// True when a text containing the part was printed since the last ForgetTexts (on the pane given).
+inline bool Shown(const std::string& part, const gfx::Pane* on = nullptr) {
+    for (size_t i = 0; i < gTexts.size(); ++i)
+        if (gTexts[i].find(part) != std::string::npos && (!on || gTextPanes[i] == on)) return true;
     return false;
 }
 inline void ForgetTexts() {
     gTexts.clear();
+    gTextPanes.clear();
 }
 
 inline void RunNextStep();

@@ -287,7 +287,7 @@ void RunCommand(int16_t id) {
         BeachStripCommand(kStandalonePanel);
         break;
     case 23:
-        if (const int16_t size = CityGridCommand(gS.ed, kStandalonePanel)) gS.citySize = size;
+        gS.citySize = CityGridCommand(gS.ed, kStandalonePanel);
         break;
     case 111:
         FillCommand(gS.ed, kStandalonePanel);
@@ -529,8 +529,9 @@ void QuickSave() {
     SetPointer(0, kPointerHourglass);
     std::memset(gMapComment, 0, sizeof gMapComment);
     std::snprintf(gMapComment, sizeof gMapComment, "AUTO-SAVE MAP %d", kQuickSaveSlot);
-    const bool commentWritten = WriteMapComment(kQuickSaveSlot);
+    // The map first: the slot's comment, which lists the slot as used, follows only a written map.
     const bool mapWritten = WriteSaveFile(kSaveMap, kQuickSaveSlot, 0, gMapBlockIds);
+    const bool commentWritten = mapWritten && WriteMapComment(kQuickSaveSlot);
     // The bar tells what happened, never what was meant to happen.
     if (commentWritten && mapWritten) {
         StatusLine(2, 2, "AUTO Saved Map to save slot 999...");

@@ -189,6 +189,7 @@ TEST_F(EditorRun, ThePanelCarriesTheEditorsKeysPicturesAndCommandColumn) {
 
 TEST_F(EditorRun, AQuickSaveThatCannotBeWrittenSaysSoAndNeverSaysSaved) {
     fs::remove(folder_ / kQuickSaveFile);
+    fs::remove(folder_ / kQuickSaveComment);
     fs::create_directories(folder_ / kQuickSaveFile); // a folder where the file must go
     EnterEditScreen();
     Then([] {
@@ -199,7 +200,10 @@ TEST_F(EditorRun, AQuickSaveThatCannotBeWrittenSaysSoAndNeverSaysSaved) {
     When([] { return Shown("File save failed!"); }, [] { sc::Char(' '); });
     When([] { return Shown(kQuickSaveFailed); });
     Snapshot("mapeditor_save_failed");
-    Then([] { EXPECT_FALSE(Shown("AUTO Saved Map to save slot 999...")); });
+    Then([] {
+        EXPECT_FALSE(Shown("AUTO Saved Map to save slot 999..."));
+        EXPECT_FALSE(FileThere(kQuickSaveComment)) << "a slot whose map was not written is not listed";
+    });
     QuitToMenuAndExit();
     EXPECT_EQ(Run(), 0);
     fs::remove_all(folder_ / kQuickSaveFile);
@@ -271,6 +275,34 @@ TEST_F(EditorRun, EscapeAtThePromptsChangesNothingAndNumbersAreHeldToTheirRanges
     });
     When([] { return gScenario.location == 250; },
          [] { EXPECT_EQ(gUndoRing.writePos, (pushes + 1) % kUndoSlots); });
+    // The city grid asks on the help line's pane; Escape places a grid of one, as 0 and -5 do.
+    static std::vector<int16_t> paved;
+    ThenClickUntil(300, [] { return ActiveItem(23) != nullptr; }); // the page with the city grid
+    for (const char* typed : {"", "0", "-5", "250"}) {
+        Then([] {
+            paved.assign(gPaved, gPaved + kHexCount);
+            pushes = gUndoRing.writePos;
+            ForgetTexts();
+        });
+        ThenClickUntil(23,
+                       [] { return Shown("Enter how large a city grid you want to place: ", gPanes[4]); });
+        Then([typed] {
+            if (*typed) {
+                Type(typed);
+                PressEnter();
+            } else {
+                sc::Key(winsys::VK_ESCAPE);
+            }
+        });
+        Then([typed] {
+            EXPECT_EQ(EditScreenState().citySize, std::string(typed) == "250" ? 99 : 1) << typed;
+            EXPECT_EQ(EditScreenState().ed.tool, 0);
+            EXPECT_EQ(gUndoRing.writePos, (pushes + 1) % kUndoSlots);
+            EXPECT_FALSE(std::equal(paved.begin(), paved.end(), gPaved)) << "no grid placed for " << typed;
+            sc::Char('{'); // undone, so the next grid has ground of its own
+        });
+        When([] { return std::equal(paved.begin(), paved.end(), gPaved); });
+    }
     QuitToMenuAndExit();
     EXPECT_EQ(Run(), 0);
 }

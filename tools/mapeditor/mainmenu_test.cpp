@@ -2,6 +2,7 @@
 
 #include "tools/mapeditor/editorrun_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/common/battlestate.h"
@@ -126,6 +127,46 @@ TEST_F(MainMenuRun, LoadMapLeftWithoutAMapComesBackWithoutEditing) {
         sc::Key(winsys::VK_ESCAPE); // Escape leaves the menu and the program
     });
     EXPECT_EQ(Run(), 0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace editorrun;
+using namespace mapeditor;
+
+// A game folder the editor may not write (a folder stands where its preferences file goes, which
+// holds for root too): the start tells it in a box drawn in the game's colours, a key goes on to
+// the main menu.
+using UnwritableFolderRun = EditorRun;
+
+TEST_F(UnwritableFolderRun, TheFailedPreferencesWriteIsToldReadablyThenTheMainMenuFollows) {
+    fs::remove(folder_ / "game data" / "Game Preferences.ini");
+    fs::create_directories(folder_ / "game data" / "Game Preferences.ini");
+    Then([] {
+        const sc::Frame* f = sc::LastFrame();
+        ASSERT_NE(f, nullptr);
+        testkit::SaveLastFrame("mapeditor_unwritable_folder_box");
+        // The box's ground and its brightest ink, as the frame shows them.
+        const int x0 = (f->width - 640) / 2 + 60, y0 = (f->height - 480) / 2 + 196;
+        auto brightness = [f](int x, int y) {
+            const uint8_t* c = &f->palette[size_t(f->pixels[size_t(y) * size_t(f->width) + size_t(x)]) * 3];
+            return 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+        };
+        double brightest = 0;
+        for (int y = y0 + 4; y < y0 + 50; ++y)
+            for (int x = x0 + 4; x < x0 + 516; ++x)
+                brightest = std::max(brightest, brightness(x, y));
+        EXPECT_GT(brightest - brightness(x0 + 2, y0 + 10), 120) << "the box's text stands out";
+        sc::Key(winsys::VK_SPACE);
+    });
+    When(OnMainMenu, [] { testkit::SaveLastFrame("mapeditor_unwritable_folder_menu"); });
+    Then([] { ClickItem(ActiveItem(kMenuExit)); });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write \"game data/Game Preferences.ini\""),
+              std::string::npos);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "game/map/mapgen.h"
 #include "game/map/terrain.h"
 #include "game/shell/random.h"
+#include "platform/winsys/winsys.h"
 #include "tools/mapeditor/statusline.h"
 
 namespace mapeditor {
@@ -63,7 +64,66 @@ void TakeOffMap(int object) {
     PlaceObject(int16_t(object), -1, -1);
 }
 
+// ---- the objects by hex of a clearing ----
+
+// While a HexObjectsScope lives, the objects from kFirstHexObject on that stood on each hex of the
+// tables when it opened, chained by hex in rising order.
+int gObjectScopes = 0;
+struct ObjectsByHex {
+    int32_t first[kHexCount];
+    int32_t next[kMapObjectCount];
+} gObjectsByHex;
+
+// The objects on the hex in rising order, as a look at every object meets them.
+template <typename F> void ForEachObjectOnHex(int16_t x, int16_t y, F&& f) {
+    if (gObjectScopes == 0) {
+        for (int o = kFirstHexObject; o < kMapObjectCount; ++o)
+            if (gLoc[o].x == x && gLoc[o].y == y) f(o);
+        return;
+    }
+    // Objects only leave their hexes while the scope lives: one that left is passed over.
+    for (int32_t o = gObjectsByHex.first[HexIndex(x, y)]; o >= 0; o = gObjectsByHex.next[o])
+        if (gLoc[o].x == x && gLoc[o].y == y) f(int(o));
+}
+
+// The progress lines of a long command: drawn at most once a frame, the command's last always. The
+// clock is read every 256th line only: its reads are not free on every back end.
+class Progress {
+  public:
+    bool Due(bool last) {
+        if (last) return true;
+        if (++lines_ % 256 != 0) return false;
+        const uint32_t now = winsys::TimeGetTime();
+        if (drawn_ && now - drawnAt_ < kFrameMs) return false;
+        drawn_ = true;
+        drawnAt_ = now;
+        return true;
+    }
+
+  private:
+    static constexpr uint32_t kFrameMs = 16;
+    uint32_t lines_ = 0, drawnAt_ = 0;
+    bool drawn_ = false;
+};
+
 } // namespace
+
+HexObjectsScope::HexObjectsScope() {
+    if (gObjectScopes++ > 0) return;
+    std::fill(std::begin(gObjectsByHex.first), std::end(gObjectsByHex.first), -1);
+    // Chained from the highest number down, each lands in front.
+    for (int o = kMapObjectCount - 1; o >= kFirstHexObject; --o) {
+        const MapObjectRecord& m = gLoc[o];
+        if (!IsInHexTables(m.x, m.y)) continue;
+        int32_t& first = gObjectsByHex.first[HexIndex(m.x, m.y)];
+        gObjectsByHex.next[o] = first;
+        first = o;
+    }
+}
+
+HexObjectsScope::~HexObjectsScope() {
+    --gObjectScopes;
+}
 
 // ---- selection ----
 
@@ -179,6 +239,7 @@ bool PasteAt(int16_t x, int16_t y) {
         StatusLine(3, 3, "Y hex was out of synch - Target Y incremented\n");
         Delay(kParityPauseMs);
     }
+    HexObjectsScope objects;
     for (int c = 0; c < b.width; ++c)
         for (int r = 0; r < b.height; ++r) {
             const int tx = x + c, ty = y + r;
@@ -209,14 +270,13 @@ bool ClearHexDamage(int16_t x, int16_t y) {
     const int i = HexIndex(x, y);
     gBlock[i].flags &= ~kDamageFlag;
     bool found = false;
-    for (int o = kFirstHexObject; o < kMapObjectCount; ++o) {
-        if (gLoc[o].x != x || gLoc[o].y != y) continue;
+    ForEachObjectOnHex(x, y, [&](int o) {
         TakeOffMap(o);
         found = true;
         gSmoke[i] = kNoTile;
         gBlock[i].smoke = 0;
         ClearRoughFlagForObject(x, y, int16_t(o));
-    }
+    });
     return found;
 }
 
@@ -241,13 +301,17 @@ void ClearHexTerrain(int16_t x, int16_t y) {
 void ClearSelectionDamage() {
     if (!gMapSelection.zoneSet) return;
     NormaliseSelection();
-    ForEachZoneHex([](int16_t x, int16_t y) { ClearHexDamage(x, y); });
+    {
+        HexObjectsScope objects;
+        ForEachZoneHex([](int16_t x, int16_t y) { ClearHexDamage(x, y); });
+    }
     MarkBuildingHexes();
 }
 
 void ClearSelectionTerrain() {
     if (!gMapSelection.zoneSet) return;
     NormaliseSelection();
+    HexObjectsScope objects;
     ForEachZoneHex([](int16_t x, int16_t y) {
         const int i = HexIndex(x, y);
         HexRecord& h = gBlock[i];
@@ -256,8 +320,7 @@ void ClearSelectionTerrain() {
         h.coverHeight = 0;
         h.smoke = 0;
         BlankGround(i);
-        for (int o = kFirstHexObject; o < kMapObjectCount; ++o)
-            if (gLoc[o].x == x && gLoc[o].y == y) TakeOffMap(o);
+        ForEachObjectOnHex(x, y, TakeOffMap);
     });
     BuildEdgeTiles();
     ResetMapBorder();
@@ -265,13 +328,19 @@ void ClearSelectionTerrain() {
 }
 
 void RemoveAllDamage() {
-    for (int16_t x = 0; x < gMaxX; ++x)
-        for (int16_t y = 0; y < gMaxY; ++y) {
-            StatusLine(2, 2, "Checking hex %3.3d,%3.3d", x, y);
-            ClearHexDamage(x, y);
-        }
+    Progress progress;
+    {
+        HexObjectsScope objects;
+        for (int16_t x = 0; x < gMaxX; ++x)
+            for (int16_t y = 0; y < gMaxY; ++y) {
+                if (progress.Due(x == gMaxX - 1 && y == gMaxY - 1))
+                    StatusLine(2, 2, "Checking hex %3.3d,%3.3d", x, y);
+                ClearHexDamage(x, y);
+            }
+    }
+    constexpr int kLastTen = (kMapObjectCount - 1) / 10 * 10;
     for (int o = kObjWreckFirst; o < kMapObjectCount; ++o) {
-        if (o % 10 == 0)
+        if (o % 10 == 0 && progress.Due(o == kLastTen))
             StatusLine(2, 2, "Checking for surplus trenches %5.5d of %5.5d", o - kObjWreckFirst,
                        kMapObjectCount - kObjWreckFirst);
         MapObjectRecord& obj = gLoc[o];

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/common/mapdata.h"
+#include "game/forces/mapobjects.h"
 
 namespace mapeditor {
 
@@ -43,6 +44,20 @@ void ClearPasteBuffer();
 bool CopySelection(bool cut);
 // False when the buffer is empty.
 bool PasteAt(int16_t x, int16_t y);
+
+// While one lives, the hexes of the map objects from kFirstHexObject on (and of the units) are
+// kept by hex, so that ClearHexDamage over many hexes does not look at every object for each.
+// Nothing may move an object onto a hex while one lives; the clearing routines only take them off.
+class HexObjectsScope {
+  public:
+    HexObjectsScope();
+    ~HexObjectsScope();
+    HexObjectsScope(const HexObjectsScope&) = delete;
+    HexObjectsScope& operator=(const HexObjectsScope&) = delete;
+
+  private:
+    UnitsByHexScope units_; // for the unit stacks of the hexes the objects leave
+};
 
 // True when at least one map object left the hex.
 bool ClearHexDamage(int16_t x, int16_t y);

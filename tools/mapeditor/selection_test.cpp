@@ -6,6 +6,7 @@
 #include "game/common/records.h"
 #include "game/forces/mapobjects.h"
 #include "game/map/terrain.h"
+#include "platform/winsys/scripted.h"
 
 namespace {
 
@@ -331,6 +332,28 @@ TEST_F(SelectionTest, RemoveAllDamageTakesEveryObjectFrom1000OffTheMapAndKeepsTh
     EXPECT_TRUE(Printed("Checking hex 019,019"));
     EXPECT_TRUE(Printed("Checking for surplus trenches 30990 of 31000"));
     EXPECT_TRUE(Printed("Task completed!"));
+}
+
+// A full map's progress lines come at most once a frame (16 ms of the clock), not once a hex, and
+// the last line of each series is shown all the same.
+TEST_F(SelectionTest, RemoveAllDamageOnAFullMapShowsItsProgressAtMostOnceAFrame) {
+    UseMap(kMapColumns, kMapRows);
+    for (int o = 1201; o < 31000; o += 7)
+        PlaceObject(int16_t(o), int16_t(o % kMapColumns), int16_t(o / 7 % kMapRows));
+    const uint32_t start = winsys::scripted::Now();
+    RemoveAllDamage();
+    const uint32_t frames = (winsys::scripted::Now() - start) / 16 + 1;
+    int hexLines = 0, trenchLines = 0;
+    for (const std::string& t : editortest::gPrinted) {
+        hexLines += t.rfind("Checking hex ", 0) == 0;
+        trenchLines += t.rfind("Checking for surplus trenches ", 0) == 0;
+    }
+    EXPECT_GE(hexLines, 1);
+    EXPECT_LE(uint32_t(hexLines + trenchLines), frames + 2);
+    EXPECT_TRUE(Printed("Checking hex 159,199"));
+    EXPECT_TRUE(Printed("Checking for surplus trenches 30990 of 31000"));
+    for (int o = kObjWreckFirst; o < kMapObjectCount; ++o)
+        ASSERT_TRUE(OffMap(o)) << o;
 }
 
 } // namespace

@@ -227,7 +227,8 @@ void InitEditorState() {
 
 void ReadEditorGameSettings() {
     gScrollSensitivity = ReadGameKey("ScrollSensitivity", 10);
-    gScrollSpeed = ReadGameKey("gScrollSpeed", 100);
+    // The key the control panel writes and the game reads: the panel's scroll speed reaches both.
+    gScrollSpeed = ReadGameKey("ScrollSpeed", 100);
     gShotgunPercent = int16_t(ReadGameKey("KFVShotgunpercent", 50));
     gShowIdNumbers = ReadGameKey("KFVShowIDNos", 0) == 1 ? 1 : 0;
     gInterfaceClick = int16_t(ReadGameKey("KFVInterfaceClick", 1));

@@ -29,7 +29,7 @@ class EditorSettingsTest : public ::testing::Test {
 };
 
 TEST_F(EditorSettingsTest, MissingKeysTakeTheEditorsDefaults) {
-    Settings("ScrollSpeed=250\n"); // the control panel's key: the editor reads another
+    Settings("gScrollSpeed=250\n"); // no key of the settings file
     EXPECT_EQ(gScrollSensitivity, 10);
     EXPECT_EQ(gScrollSpeed, 100);
     EXPECT_EQ(gShotgunPercent, 50);
@@ -42,8 +42,17 @@ TEST_F(EditorSettingsTest, MissingKeysTakeTheEditorsDefaults) {
     EXPECT_EQ(+gScenario.year, 70);
 }
 
+// The scroll speed the control panel writes is the one key the game and the editor both read.
+TEST_F(EditorSettingsTest, TheScrollSpeedIsTheKeyTheGameReadsToo) {
+    Settings("ScrollSpeed=250\n");
+    EXPECT_EQ(gScrollSpeed, 250);
+    gScrollSpeed = 0;
+    ReadGameSettings();
+    EXPECT_EQ(gScrollSpeed, 250);
+}
+
 TEST_F(EditorSettingsTest, KeysAreStoredAsReadWithTheDateHeldToItsRange) {
-    Settings("ScrollSensitivity=4\ngScrollSpeed=30\nKFVShotgunpercent=75\nKFVShowIDNos=1\n"
+    Settings("ScrollSensitivity=4\nScrollSpeed=30\nKFVShotgunpercent=75\nKFVShowIDNos=1\n"
              "KFVInterfaceClick=0\nKFVRangeCode=3\nKFVPlayer0=44\nKFVPlayer1=12\n"
              "KFVScenarioMonth=0\nKFVScenarioYear=46\n");
     EXPECT_EQ(gScrollSensitivity, 4);

@@ -190,6 +190,9 @@ TFormDeleteAll::TFormDeleteAll(QWidget* parent) : QDialog(parent) {
         if (deleteAllDialog.BitBtn1Click()) accept();
     });
     connect(QuitBtn, &QPushButton::clicked, this, &QDialog::reject);
+    // Made once at start, after the name lists are read: nation 0 with its name, both boxes ticked.
+    deleteAllDialog.FormCreate();
+    Refresh();
 }
 
 void TFormDeleteAll::Refresh() {

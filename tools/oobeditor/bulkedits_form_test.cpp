@@ -61,9 +61,9 @@ TEST_F(BulkEditDialogs, TheDialogsShowTheirModelsAndHandTheirButtonsToIt) {
     Save(&reclassify, "ReclassifyDialog");
 
     TFormDeleteAll deleteAll;
-    deleteAllDialog.FormCreate();
-    deleteAll.Refresh();
+    EXPECT_EQ(deleteAll.NationEdit->text(), "0");
     EXPECT_TRUE(deleteAll.DeleteUnits->isChecked());
+    EXPECT_TRUE(deleteAll.DeleteFormations->isChecked());
     EXPECT_EQ(deleteAll.NationName->text(), "Unknown"); // nation 0 has no name
     TypeInto(deleteAll.NationEdit, QStringLiteral("34"));
     deleteAll.DeleteFormations->click();

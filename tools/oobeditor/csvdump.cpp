@@ -30,11 +30,11 @@ Row Start(int slot) {
     return r;
 }
 std::string Unused(int slot, int fillers) {
-    Row r = Start(slot);
-    r << "XUNUSEDX";
-    for (int i = 0; i < fillers; ++i)
-        r << "-";
-    return r.text + kEol;
+    // Most rows of a dump are these: their filler cells are made in one piece.
+    std::string cells(2 * size_t(fillers), ',');
+    for (size_t i = 0; i < cells.size(); i += 2)
+        cells[i] = '-';
+    return Start(slot).text + "XUNUSEDX," + cells + kEol;
 }
 
 // The name of an OOB weapon number; weapon numbers run 1..249, so 0 and 250..255 have none.

@@ -27,6 +27,7 @@ uint16_t currentFormation = 1;
 int currentFormationType = 0;
 std::array<bool, 100> nationFilePresent{};
 std::string programFolder;
+std::string userFolder;
 std::string gameFolder;
 bool unsavedEdits = false;
 MainWindowState mainWindow;
@@ -93,6 +94,7 @@ void ResetEditor() {
     currentFormationType = 0;
     nationFilePresent.fill(false);
     programFolder.clear();
+    userFolder.clear();
     gameFolder.clear();
     unsavedEdits = false;
     mainWindow = MainWindowState{};
@@ -113,7 +115,8 @@ void ResetEditor() {
     InitPasteBuffers();
     pasteOptions = PasteOptions{};
     paster = PasterDialog{};
-    deleteAllDialog.FormCreate();
+    // As before the program creates the delete dialog, whose creation sets it up.
+    deleteAllDialog = DeleteAllDialog{};
 }
 
 std::string GameFolderOf(const std::string& currentFolder) {

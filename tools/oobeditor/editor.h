@@ -26,6 +26,9 @@ extern std::array<bool, 100> nationFilePresent;
 // and graphics folders are found in.
 extern std::string programFolder;
 extern std::string gameFolder;
+// The user's folder where the scratchpad's dialogs start, since the program's folder may not be
+// written; the program folder while it is empty.
+extern std::string userFolder;
 // Committed entries not yet written to the loaded nation's file.
 extern bool unsavedEdits;
 

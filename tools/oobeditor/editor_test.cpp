@@ -1,6 +1,9 @@
 #include "tools/oobeditor/editor.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+
+#include "platform/forms/messages.h"
 
 #include "tools/oobeditor/editor_fixture.h"
 #include "tools/oobeditor/links.h"
@@ -267,23 +270,75 @@ TEST_F(Editor, OnlyFixedLocalFilesAndHttpsAddressesAreOpened) {
     std::vector<std::string> opened;
     const DocumentOpener previous = SetDocumentOpener([&](const std::string& t) {
         opened.push_back(t);
-        return true;
+        return forms::OpenResult::Opened;
     });
-    folder.Write("tools/OSTRVHelp.htm", std::string("<html></html>"));
-    EXPECT_FALSE(OpenHelp()); // no program folder yet
-    programFolder = folder.Path() + "/tools";
-    EXPECT_TRUE(OpenHelp());
-    for (const char* target : {kForumAddress, kInformationAddress})
+    folder.Write("page.htm", std::string("<html></html>"));
+    for (const std::string& target :
+         {std::string(kForumAddress), std::string(kInformationAddress), folder.Path() + "/page.htm"})
         EXPECT_TRUE(OpenDocument(target)) << target;
     for (const char* target :
          {"http://example.org/", "https://", "https:///etc/passwd", "https://a b", "https://x/\n-rm",
           "file:///etc/passwd", "relative/OSTRVHelp.htm", "/no/such/file.htm", "/tmp", "--help"})
         EXPECT_FALSE(OpenDocument(target)) << target;
     SetDocumentOpener(previous);
-    EXPECT_EQ(opened, (std::vector<std::string>{folder.Path() + "/tools/OSTRVHelp.htm", kForumAddress,
-                                                kInformationAddress}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{kForumAddress, kInformationAddress, folder.Path() + "/page.htm"}));
     EXPECT_EQ(std::string(kForumAddress).rfind("https://", 0), 0u);
     EXPECT_EQ(std::string(kInformationAddress).rfind("https://", 0), 0u);
+}
+
+// The help page beside the program, else in the game folder's oobsmith folder, else in the share
+// folder of the prefix; none, or a desktop that cannot open it, is said in a box.
+TEST_F(Editor, HelpOpensThePageWhereverItIsInstalledOrSaysWhyNot) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> pages; // written under the test's folder
+        std::string opens;              // the page opened, empty for none
+        forms::OpenResult result = forms::OpenResult::Opened;
+    };
+    const std::string root = folder.Path();
+    const std::vector<Case> cases = {
+        {"beside the program",
+         {"prefix/bin/OSTRVHelp.htm", "oobsmith/ostrvhelp.htm"},
+         "prefix/bin/OSTRVHelp.htm"},
+        {"in the game folder",
+         {"OOBSMITH/ostrvhelp.htm", "prefix/share/vasktrv/OSTRVHelp.htm"},
+         "OOBSMITH/ostrvhelp.htm"},
+        {"in the prefix", {"prefix/share/vasktrv/OSTRVHelp.htm"}, "prefix/share/vasktrv/OSTRVHelp.htm"},
+        {"nowhere", {"prefix/OSTRVHelp.htm"}, ""},
+        {"no opener", {"oobsmith/ostrvhelp.htm"}, "oobsmith/ostrvhelp.htm", forms::OpenResult::NoOpener},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"prefix", "oobsmith", "OOBSMITH"})
+            std::filesystem::remove_all(root + "/" + f);
+        ASSERT_TRUE(folder.Write("prefix/bin/OobsmithTRV", ""));
+        for (const std::string& page : c.pages)
+            ASSERT_TRUE(folder.Write(page, "<html></html>"));
+        programFolder = root + "/prefix/bin";
+        std::vector<std::string> opened;
+        const DocumentOpener previous = SetDocumentOpener([&](const std::string& t) {
+            opened.push_back(t);
+            return c.result;
+        });
+        forms::ScriptedMessageBoxes boxes;
+        EXPECT_EQ(OpenHelp(), !c.opens.empty() && c.result == forms::OpenResult::Opened);
+        SetDocumentOpener(previous);
+        EXPECT_EQ(opened, c.opens.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{root + "/" + c.opens});
+        if (c.opens.empty()) {
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].caption, "Oobsmith Help");
+            EXPECT_EQ(boxes.Shown()[0].text, "No help page is installed: OSTRVHelp.htm was looked for in\n" +
+                                                 root + "/prefix/bin\n" + root + "/oobsmith\n" + root +
+                                                 "/prefix/share/vasktrv");
+        } else if (c.result != forms::OpenResult::Opened) {
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].text, forms::DesktopOpenError(c.result, root + "/" + c.opens));
+        } else {
+            EXPECT_TRUE(boxes.Shown().empty());
+        }
+    }
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFontDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -492,8 +492,8 @@ void TFormFormSearch::BitBtnUnusedWeponDeleteClick() {
 }
 
 void TFormFormSearch::SpeedButtonloadClick() {
-    const std::string path =
-        forms::ChooseOpenFile(this, "Load text File", programFolder, "Text Files (*.txt)");
+    const std::string path = forms::ChooseOpenFile(
+        this, "Load text File", userFolder.empty() ? programFolder : userFolder, "Text Files (*.txt)");
     if (path.empty()) return;
     lastOpened_ = path;
     MemoScratch->clear();
@@ -506,7 +506,9 @@ void TFormFormSearch::SpeedButtonloadClick() {
 }
 
 void TFormFormSearch::SpeedButtonSaveClick() {
-    const std::string start = lastOpened_.empty() ? programFolder : lastOpened_;
+    const std::string start = !lastOpened_.empty() ? lastOpened_
+                              : userFolder.empty() ? programFolder
+                                                   : userFolder;
     std::string path = forms::ChooseSaveFile(this, "SaveText File", start, "Text Files (*.txt)");
     if (path.empty()) return;
     const size_t slash = path.find_last_of('/');

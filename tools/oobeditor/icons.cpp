@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "platform/gfx/bmp.h"
+#include "platform/gfx/palette.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
-#include "sampledata/palette.h"
 #include "tools/oobeditor/names.h"
 
 namespace oobeditor {
@@ -17,22 +17,17 @@ std::string graphicsFolder;
 
 namespace {
 
-// The icon sets hold a hull shape 2n and a turret shape 2n + 1 for icon n, as the game's own icon
-// table has them; the icons named here have a single shape.
+// The game's icon table, but for icon 4, which the editor previews without the turret the game
+// draws on it.
 std::array<IconShapes, kUnitIcons> BuildIconTable() {
-    std::array<IconShapes, kUnitIcons> t{};
-    for (int i = 0; i < kUnitIcons; ++i)
-        t[size_t(i)] = {int16_t(2 * i), int16_t(2 * i + 1)};
-    t[4] = {8, -1};
-    t[10] = {19, -1};
-    t[23] = {700, -1};
-    t[8383] = {18897, -1};
+    std::array<IconShapes, kUnitIcons> t = kUnitIconShapes;
+    t[4].turret = -1;
     return t;
 }
 
 // Entries 0..15 are the editor's own; the others are the colours of the game's files.
 std::array<std::array<uint8_t, 3>, 256> BuildShapePalette() {
-    std::array<std::array<uint8_t, 3>, 256> p = sample::BuildPalette();
+    std::array<std::array<uint8_t, 3>, 256> p = gfx::GamePalette();
     p[0] = {0, 0, 0};
     const uint8_t grey[11] = {23, 43, 67, 91, 115, 139, 159, 183, 207, 231, 255};
     for (int i = 0; i < 11; ++i)

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "game/common/iconshapes.h"
 #include "tools/oobeditor/pictures.h"
 
 namespace oobeditor {
 
-inline constexpr int kUnitIcons = 8384;
-struct IconShapes {
-    int16_t hull, turret; // shape numbers; a negative turret: the icon has no turret image
-};
+inline constexpr int kUnitIcons = kIconCount;
+// Shape numbers; a negative turret: the icon has no turret image.
+using IconShapes = IconShapePair;
 extern const std::array<IconShapes, kUnitIcons> UnitIconTable;
 extern const std::array<uint8_t, 256> ClassKindTable;  // kinds 1..7 (a 0 reads as 1)
 extern const std::array<uint8_t, 100> NationIconStyle; // styles 0..3

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/gfx/bmp.h"
@@ -176,6 +177,22 @@ TEST(ShapeReader, RunsPastTheWidthAreDroppedAndUncoveredPixelsAreTransparent) {
     EXPECT_EQ(p.bmp[54 + 4 * 14 + 2], 255);
 }
 
+// The bitmap is as wide as the head's second number: one-pixel-wide icons give bitmaps without
+// columns, and heads of no width or height at all (damaged files) give empty bitmaps too.
+TEST(ShapeReader, AHeadOfNoWidthOrHeightGivesAnEmptyBitmap) {
+    struct Case {
+        int a, b;
+    } cases[] = {{2, 0}, {0, 0}, {0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));
+        const Picture p = Decode(Record(c.a, c.b, 0, 0, 0, c.a, {3, 5, 0, 3, 5, 0, 3, 5, 0}));
+        const Bitmap b{c.b, c.a, &p};
+        EXPECT_EQ(b.Width(), c.b);
+        EXPECT_EQ(b.Height(), c.a);
+        EXPECT_EQ(p.bmp.size(), gfx::kBmpHeaderBytes + gfx::BmpRowBytes(c.b) * size_t(c.a));
+    }
+}
+
 TEST(ShapeReader, AForgedHeadReservesNothing) {
     Picture p;
     std::string error;
@@ -201,19 +218,34 @@ TEST_F(IconFiles, ThePaletteBeyondItsOwnEntriesIsTheGameFoldersPalette) {
             EXPECT_EQ(ShapePalette[size_t(i)][size_t(c)], own[i][c]) << i;
 }
 
+// The editor previews from the game's icon table, but for icon 4, which its own copy gives no turret.
+TEST(IconTables, TheEditorsIsTheGamesButForIconFour) {
+    for (size_t i = 0; i < size_t(kUnitIcons); ++i) {
+        const int turret = i == 4 ? -1 : kUnitIconShapes[i].turret;
+        ASSERT_EQ(UnitIconTable[i].hull, kUnitIconShapes[i].hull) << i;
+        ASSERT_EQ(UnitIconTable[i].turret, turret) << i;
+    }
+    EXPECT_EQ(kUnitIconShapes[4].turret, 6976);
+}
+
 TEST_F(IconFiles, TheSampleIconsPreviewAsTheGameDrawsThem) {
     ASSERT_TRUE(sample::RunStep(folder.Path(), "icons"));
-    const std::string set = folder.Read("game data/graphics/icon0000.shp");
-    const auto* file = reinterpret_cast<const uint8_t*>(set.data());
-    for (int icon : {0, 3, 12}) {
+    // Icons of two shapes, and icons of one, whose shapes lie in sets of their own (23 in set 7).
+    for (int icon : {0, 3, 4, 10, 12, 23}) {
         for (bool turret : {false, true}) {
+            const int shape = turret ? UnitIconTable[size_t(icon)].turret : UnitIconTable[size_t(icon)].hull;
             Picture p;
-            ASSERT_TRUE(LoadIconImage(p, icon, turret)) << icon;
-            // The game draws shape s from frame s + 1 of the sets.
-            const int shape = turret ? 2 * icon + 1 : 2 * icon;
+            ASSERT_EQ(LoadIconImage(p, icon, turret), shape >= 0) << icon;
+            if (shape < 0) continue;
+            // The game draws shape s from frame s mod 100 + 1 of set s div 100.
+            char name[64];
+            std::snprintf(name, sizeof name, "game data/graphics/icon%4.4d.shp", shape / 100);
+            const std::string set = folder.Read(name);
+            ASSERT_FALSE(set.empty()) << name;
             std::vector<uint8_t> game;
             int gw = 0, gh = 0;
-            ASSERT_TRUE(gfx::DecodeShapeFrame(file, set.size(), shape + 1, game, gw, gh));
+            ASSERT_TRUE(gfx::DecodeShapeFrame(reinterpret_cast<const uint8_t*>(set.data()), set.size(),
+                                              shape % 100 + 1, game, gw, gh));
             const Bitmap b{gw - 1, gh - 1, &p}; // the head's two leading values, one less than the frame
             ASSERT_EQ(b.Width(), gw - 1);
             ASSERT_EQ(b.Height(), gh - 1);

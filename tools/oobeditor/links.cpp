@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/forms/messages.h"
 #include "platform/winsys/files.h"
 #include "tools/oobeditor/editor.h"
 
@@ -10,11 +11,16 @@ namespace oobeditor {
 
 namespace {
 
-bool DesktopOpen(const std::string& target) {
-    return winsys::StartProgram("xdg-open", {target});
-}
+#ifndef VASK_SHARE_FROM_PROGRAM
+#define VASK_SHARE_FROM_PROGRAM "../share/vasktrv"
+#endif
 
-DocumentOpener gOpener = DesktopOpen;
+DocumentOpener gOpener = forms::OpenWithDesktop;
+
+forms::OpenResult Open(const std::string& target) {
+    if (!IsOpenableDocument(target) || !gOpener) return forms::OpenResult::Failed;
+    return gOpener(target);
+}
 
 } // namespace
 
@@ -32,12 +38,42 @@ bool IsOpenableDocument(const std::string& target) {
 }
 
 bool OpenDocument(const std::string& target) {
-    return IsOpenableDocument(target) && gOpener && gOpener(target);
+    return Open(target) == forms::OpenResult::Opened;
+}
+
+std::vector<std::string> HelpPagePlaces() {
+    std::vector<std::string> places;
+    if (!programFolder.empty()) places.push_back(winsys::PathIn(programFolder, kHelpFileName));
+    if (!gameFolder.empty())
+        places.push_back(winsys::PathIn(gameFolder, std::string("oobsmith/") + kHelpFileName));
+    if (!programFolder.empty())
+        places.push_back(
+            winsys::PathIn(programFolder, std::string(VASK_SHARE_FROM_PROGRAM) + "/" + kHelpFileName));
+    return places;
+}
+
+std::string FindHelpPage() {
+    for (const std::string& place : HelpPagePlaces()) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(place, error))
+            return std::filesystem::weakly_canonical(place, error).string();
+    }
+    return {};
 }
 
 bool OpenHelp() {
-    if (programFolder.empty()) return false;
-    return OpenDocument(winsys::PathIn(programFolder, kHelpFileName));
+    const std::string page = FindHelpPage();
+    if (page.empty()) {
+        std::string text = "No help page is installed: " + std::string(kHelpFileName) + " was looked for in";
+        for (const std::string& place : HelpPagePlaces())
+            text += "\n" + std::filesystem::path(place).parent_path().lexically_normal().string();
+        forms::ShowMessageBox(text, kHelpCaption, forms::BoxIcon::Information);
+        return false;
+    }
+    const forms::OpenResult result = Open(page);
+    if (result == forms::OpenResult::Opened) return true;
+    forms::ErrorBox(forms::DesktopOpenError(result, page), kHelpCaption);
+    return false;
 }
 
 DocumentOpener SetDocumentOpener(DocumentOpener opener) {

@@ -3,7 +3,9 @@
 #include <QEventLoop>
 
 #include "platform/forms/application_form.h"
+#include "platform/forms/userfolders.h"
 #include "platform/winsys/files.h"
+#include "tools/oobeditor/editor.h"
 #include "tools/oobeditor/pagemodel.h"
 #include "tools/oobeditor/sdimain_form.h"
 #include "tools/oobeditor/splash_form.h"
@@ -18,6 +20,9 @@ int main(int argc, char** argv) {
         QObject::connect(splash, &oobeditor::TSplash::finished, &wait, &QEventLoop::quit);
         wait.exec();
     }
+    // The scratchpad's notes are the user's: the program's folder may not be written.
+    oobeditor::userFolder = forms::UserDataFolder("oobsmith");
+    forms::MakeFolders(oobeditor::userFolder);
     oobeditor::TSDIAppForm window(winsys::ProgramFolder(), winsys::GetCurrentDirectory());
     splash->hide();
     delete splash;

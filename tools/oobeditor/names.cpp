@@ -1,6 +1,7 @@
 #include "tools/oobeditor/names.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/winsys/files.h"
 #include "tools/oobeditor/oobfile.h"
@@ -21,7 +22,10 @@ void readinifile(const std::string& iniPath) {
     transparentColour =
         std::clamp(winsys::GetPrivateProfileInt("Oobsmith", "TransparentColour", 240, iniPath), 0, 255);
     showHints = winsys::GetPrivateProfileInt("Oobsmith", "Hints", 1, iniPath) == 1;
-    if (showHints) hintPauseMs = winsys::GetPrivateProfileInt("Oobsmith", "HintDelay", 1, iniPath) * 500;
+    // The product of a delay from the file may pass the range of the pause: it is held there.
+    if (showHints)
+        hintPauseMs = int(std::clamp<long long>(
+            winsys::GetPrivateProfileInt("Oobsmith", "HintDelay", 1, iniPath) * 500LL, INT32_MIN, INT32_MAX));
     for (int n = 1; n <= 99; ++n)
         NationNames[size_t(n)] =
             winsys::GetPrivateProfileString("NationNames", "obat" + std::to_string(n), kNoIniFile, iniPath);

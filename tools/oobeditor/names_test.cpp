@@ -43,6 +43,11 @@ TEST_F(Names, SettingsAreKeptInTheirRanges) {
     EXPECT_EQ(transparentColour, 0);
     EXPECT_FALSE(showHints);
     EXPECT_EQ(hintPauseMs, 2000); // not read while hints are off
+    // A delay whose pause would pass 32 bits is held at the largest pause.
+    Read("[Oobsmith]\nHints=1\nHintDelay=99999999\n");
+    EXPECT_EQ(hintPauseMs, INT32_MAX);
+    Read("[Oobsmith]\nHints=1\nHintDelay=-99999999\n");
+    EXPECT_EQ(hintPauseMs, INT32_MIN);
 }
 
 TEST_F(Names, NationAndClassNamesComeFromTheFileWhateverTheCaseOfItsNames) {

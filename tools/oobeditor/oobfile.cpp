@@ -158,7 +158,7 @@ int WriteImage(const std::string& folder, const std::string& fileName) {
     PackWeapons();
     PackUnits();
     PackFormations();
-    if (!winsys::WriteFileAtomic(path, gImage.bytes.data(), kOobFileSize)) {
+    if (!winsys::WriteFileAtomic(path, gImage.bytes.data(), gImage.bytes.size())) {
         forms::ErrorBox("Unable to save " + path, "File Save Error");
         return 1;
     }
@@ -187,7 +187,7 @@ bool NationFileExists(int nation) {
 }
 
 bool DecodeImage(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() != kOobFileSize) return false;
+    if (bytes.size() < kOobFileSize || bytes.size() > kOobImageBytes) return false;
     gImage.bytes = bytes;
     gImage.bytesRead = bytes.size();
     const uint8_t* image = gImage.bytes.data();
@@ -220,8 +220,8 @@ int LoadNation(int nation) {
         forms::ErrorBox("Unable to find " + name, "File Load Error");
         return 1;
     }
-    // One byte more than a file holds tells a longer file from a whole one.
-    std::vector<uint8_t> bytes(kOobFileSize + 1);
+    // One byte more than the image holds tells a file too long to keep whole.
+    std::vector<uint8_t> bytes(kOobImageBytes + 1);
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
@@ -230,6 +230,10 @@ int LoadNation(int nation) {
         return 1;
     }
     bytes.resize(got);
+    if (got > kOobImageBytes) {
+        forms::ErrorBox(name + " holds more than 200000 bytes: a save would cut it", "File Load Error");
+        return 1;
+    }
     if (!DecodeImage(bytes)) {
         forms::ErrorBox(name + " is not an OOB file: an OOB file holds 191080 bytes", "File Load Error");
         return 1;

@@ -92,8 +92,13 @@ struct OobTables {
     std::array<OobFormation, kOobFormationEntries> formations;
 };
 
-// The file as read. Only files of exactly kOobFileSize bytes are loaded, so the image always holds a
-// whole file and a save writes a whole file.
+// The most a file may hold to be loaded: the image keeps a whole file of up to this many bytes, so a
+// longer one would be cut by a save.
+inline constexpr size_t kOobImageBytes = 200000;
+
+// The file as read, whole: kOobFileSize to kOobImageBytes bytes (bytesRead of them), of which the
+// columns fill the first kOobFileSize. Before any load it is a whole file of zeros, so a save always
+// writes a whole file; a save writes every byte of it, the ones past the columns as they were read.
 struct OobImage {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(kOobFileSize, 0);
     size_t bytesRead = 0;
@@ -113,8 +118,9 @@ std::string NationFileName(int nation);
 bool NationFileExists(int nation);
 
 // Reads oobFolder + NationFileName(nation) and decodes it. 0 on success; 1 when the file cannot be
-// opened (the box "Unable to find " + the file name) or is not 191,080 bytes long (a box naming it),
-// with the tables and the image left as they were. loadedNation is the caller's to set first.
+// opened (the box "Unable to find " + the file name), is shorter than 191,080 bytes or longer than
+// the image (a box naming it), with the tables and the image left as they were. loadedNation is the
+// caller's to set first.
 int LoadNation(int nation);
 // Tidies and packs the tables into the image and writes it over folder + the nation's file name, or
 // + fileName cut to 12 characters, through a temporary file and a rename. 0 when written; 1, with a
@@ -122,8 +128,9 @@ int LoadNation(int nation);
 int SaveNation(int nation, const std::string& folder);
 int SaveNationAs(const std::string& fileName, const std::string& folder);
 
-// The load's decoding of a whole image into the tables (names trimmed as the load trims them) and
-// its tidying. False, with nothing changed, for an image of another size.
+// The load's decoding of a whole file into the image and the tables (names trimmed as the load trims
+// them) and its tidying. False, with nothing changed, for a file shorter than kOobFileSize or longer
+// than kOobImageBytes.
 bool DecodeImage(const std::vector<uint8_t>& bytes);
 
 // Name tidying, run by load and save: names trimmed of blanks and control characters, and a nameless

@@ -1,7 +1,9 @@
 #include "tools/oobeditor/oobfile.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <tuple>
 
 #include "sampledata/generator.h"
 #include "tools/oobeditor/oobeditor_fixture.h"
@@ -89,6 +91,162 @@ TEST_F(OobEditorFile, AFileOfKeptValuesAndRandomUnreadAreasRewritesByteForByte) 
     ASSERT_EQ(SaveNation(4, oobFolder), 0);
     EXPECT_TRUE(File("obat004.obf") == img);
     EXPECT_TRUE(boxes.Shown().empty());
+}
+
+// Every field at its own place in the file: a column of width w holds slot s at start + w x s, and
+// a field is the byte (or the low byte of the two) at `at` in its slot. Built from the file's own
+// layout, so a field read and written one byte off is caught even where the load and the save agree.
+template <class Entry> struct Field {
+    std::string name;
+    uint32_t start, width, at;
+    bool word;
+    int limit; // values 1..limit are written as they stand
+    std::function<int(const Entry&)> get;
+    std::function<void(Entry&, int)> set;
+};
+
+template <class Entry> struct Fields {
+    std::vector<Field<Entry>> rows;
+    template <class T>
+    void One(const char* name, uint32_t start, uint32_t width, T Entry::*m, int limit = 255) {
+        OneAt(name, start, width, 0, m, limit);
+    }
+    template <class T>
+    void OneAt(const char* name, uint32_t start, uint32_t width, uint32_t at, T Entry::*m, int limit = 255) {
+        rows.push_back({name, start, width, at, sizeof(T) == 2, sizeof(T) == 2 ? 65535 : limit,
+                        [m](const Entry& e) { return int(e.*m); }, [m](Entry& e, int v) { e.*m = T(v); }});
+    }
+    // Element i of an array at first + step x i of the slot.
+    template <class A>
+    void Each(const char* name, uint32_t start, uint32_t width, uint32_t first, uint32_t step, A Entry::*m) {
+        using T = typename A::value_type;
+        for (size_t i = 0; i < std::tuple_size_v<A>; ++i)
+            rows.push_back({name + std::string(" ") + std::to_string(i), start, width,
+                            first + step * uint32_t(i), sizeof(T) == 2, sizeof(T) == 2 ? 65535 : 255,
+                            [m, i](const Entry& e) { return int((e.*m)[i]); },
+                            [m, i](Entry& e, int v) { (e.*m)[i] = T(v); }});
+    }
+    void ExpectIn(const std::vector<uint8_t>& file, const Entry& e, int slot) const {
+        for (const Field<Entry>& f : rows) {
+            const uint8_t* p = file.data() + f.start + f.width * uint32_t(slot) + f.at;
+            const int inFile = f.word ? p[0] | p[1] << 8 : p[0];
+            const int inEntry = f.word ? f.get(e) : uint8_t(f.get(e));
+            EXPECT_EQ(inEntry, inFile) << f.name << " of slot " << slot;
+        }
+    }
+    // Values that differ from field to field and from slot to slot, each within its limit.
+    void SetDistinct(Entry& e, int slot) const {
+        for (size_t k = 0; k < rows.size(); ++k)
+            rows[k].set(e, 1 + int((k * 37 + size_t(slot)) % size_t(rows[k].limit)));
+    }
+};
+
+Fields<OobUnit> UnitFieldTable() {
+    Fields<OobUnit> f;
+    f.One("class", 25080, 1, &OobUnit::unitClass, 9); // below the off-map artillery classes
+    f.One("carried byte 1", 26080, 1, &OobUnit::carriedByte1);
+    f.One("size", 27080, 1, &OobUnit::size);
+    f.One("crew", 28080, 1, &OobUnit::crew);
+    f.Each("weapon", 29080, 4, 0, 1, &OobUnit::weapon);
+    f.Each("HE rounds", 33080, 8, 0, 2, &OobUnit::heRounds);
+    f.Each("AP rounds", 33080, 8, 1, 2, &OobUnit::apRounds);
+    f.One("speed", 41080, 1, &OobUnit::speed);
+    f.Each("steel armour", 42080, 14, 0, 1, &OobUnit::steelArmour);
+    f.Each("HEAT armour", 42080, 14, 7, 1, &OobUnit::heatArmour);
+    f.Each("ERA", 56080, 7, 0, 1, &OobUnit::eraArmour);
+    f.One("radio", 69080, 1, &OobUnit::radio);
+    f.One("first year", 70080, 1, &OobUnit::firstYear, 120);
+    f.One("last year", 71080, 1, &OobUnit::lastYear, 120);
+    f.One("cost", 72080, 2, &OobUnit::cost);
+    f.One("nation", 74080, 1, &OobUnit::nation);
+    f.One("picture", 75080, 2, &OobUnit::picture);
+    f.One("vision", 77080, 1, &OobUnit::vision);
+    f.One("fire control", 78080, 1, &OobUnit::fireControl);
+    f.One("sabot rounds", 79080, 1, &OobUnit::sabotRounds);
+    f.One("HEAT rounds", 80080, 1, &OobUnit::heatRounds);
+    f.One("rate of fire", 81080, 1, &OobUnit::rateOfFire);
+    f.One("stabiliser", 82080, 1, &OobUnit::stabiliser);
+    f.One("range finder", 83080, 1, &OobUnit::rangeFinder);
+    f.One("EW", 84080, 1, &OobUnit::ew);
+    f.One("lift capacity", 85080, 1, &OobUnit::liftCapacity);
+    f.One("survivability", 86080, 1, &OobUnit::survivability);
+    f.One("load cost", 87080, 1, &OobUnit::loadCost);
+    f.One("icon", 88080, 2, &OobUnit::icon);
+    f.One("swim speed", 90080, 1, &OobUnit::swimSpeed);
+    f.One("move class", 91080, 1, &OobUnit::moveClass);
+    f.One("smoke dischargers", 92080, 1, &OobUnit::smokeDischargers);
+    f.One("first month", 93080, 1, &OobUnit::firstMonth, 12);
+    f.One("last month", 94080, 1, &OobUnit::lastMonth, 12);
+    f.One("unit sound", 95080, 1, &OobUnit::unitSound);
+    f.Each("weapon sound", 96080, 4, 0, 1, &OobUnit::weaponSound);
+    f.One("carried byte 2", 100080, 1, &OobUnit::carriedByte2);
+    f.One("winter icon", 101080, 2, &OobUnit::winterIcon);
+    f.One("desert icon", 103080, 2, &OobUnit::desertIcon);
+    return f;
+}
+
+Fields<OobWeapon> WeaponFieldTable() {
+    Fields<OobWeapon> f;
+    f.One("class", 3830, 1, &OobWeapon::weaponClass);
+    f.One("size", 4330, 1, &OobWeapon::weaponSize);
+    f.One("warhead", 4580, 1, &OobWeapon::warheadSize);
+    f.OneAt("HE penetration", 4830, 2, 0, &OobWeapon::hePenetration);
+    f.OneAt("AP penetration", 4830, 2, 1, &OobWeapon::apPenetration);
+    f.OneAt("HE kill", 5330, 2, 0, &OobWeapon::heKill);
+    f.OneAt("AP kill", 5330, 2, 1, &OobWeapon::apKill);
+    f.One("accuracy", 5830, 1, &OobWeapon::accuracy);
+    f.One("range", 6080, 1, &OobWeapon::range);
+    f.One("sabot range", 6330, 1, &OobWeapon::sabotRange);
+    f.One("sabot penetration", 6580, 1, &OobWeapon::sabotPenetration);
+    f.One("HEAT penetration", 6830, 1, &OobWeapon::heatPenetration);
+    return f;
+}
+
+Fields<OobFormation> FormationFieldTable() {
+    Fields<OobFormation> f;
+    f.One("nation", 146080, 1, &OobFormation::nation);
+    f.One("from year", 147080, 1, &OobFormation::fromYear, 120);
+    f.One("until year", 148080, 1, &OobFormation::untilYear, 120);
+    f.One("buy page", 149080, 1, &OobFormation::buyPage);
+    f.One("type", 150080, 1, &OobFormation::formationType);
+    f.Each("member", 151080, 20, 0, 2, &OobFormation::member);
+    f.One("from month", 171080, 1, &OobFormation::fromMonth, 12);
+    f.One("until month", 172080, 1, &OobFormation::untilMonth, 12);
+    f.One("experience", 173080, 1, &OobFormation::experienceModifier);
+    f.One("morale", 174080, 1, &OobFormation::moraleModifier);
+    return f;
+}
+
+TEST_F(OobEditorFile, EveryFieldIsReadAndWrittenAtItsOwnOffset) {
+    const Fields<OobUnit> units = UnitFieldTable();
+    const Fields<OobWeapon> weapons = WeaponFieldTable();
+    const Fields<OobFormation> formations = FormationFieldTable();
+    const std::vector<uint8_t> img = KeptImage(31, 8);
+    PutFile("obat008.obf", img);
+    loadedNation = 8;
+    ASSERT_EQ(LoadNation(8), 0);
+    for (int s : {1, 500, 999}) {
+        units.ExpectIn(img, gTables.units[size_t(s)], s);
+        formations.ExpectIn(img, gTables.formations[size_t(s)], s);
+    }
+    for (int s : {1, 249})
+        weapons.ExpectIn(img, gTables.weapons[size_t(s)], s);
+
+    for (int s : {2, 998}) {
+        units.SetDistinct(gTables.units[size_t(s)], s);
+        gTables.units[size_t(s)].name = "Unit";
+        formations.SetDistinct(gTables.formations[size_t(s)], s);
+        gTables.formations[size_t(s)].name = "Formation";
+    }
+    weapons.SetDistinct(gTables.weapons[248], 248);
+    gTables.weapons[248].name = "Gun";
+    ASSERT_EQ(SaveNation(8, oobFolder), 0);
+    const std::vector<uint8_t> saved = File("obat008.obf");
+    for (int s : {2, 998}) {
+        units.ExpectIn(saved, gTables.units[size_t(s)], s);
+        formations.ExpectIn(saved, gTables.formations[size_t(s)], s);
+    }
+    weapons.ExpectIn(saved, gTables.weapons[248], 248);
 }
 
 TEST_F(OobEditorFile, WhateverTheFileHoldsTheAreasTheEditorDoesNotReadSurvive) {
@@ -231,21 +389,40 @@ TEST_F(OobEditorFile, SaveAsCutsTheNameToTwelveCharactersAndStaysInItsFolder) {
     EXPECT_EQ(loadedNation, 3);
 }
 
-TEST_F(OobEditorFile, AFileOfAnotherSizeOrNoFileIsRefusedAndTheTablesStay) {
+// The image holds up to 200,000 bytes: a longer file is kept whole and written back whole.
+TEST_F(OobEditorFile, ALongerFileIsWrittenBackWholeUpToTheImageSize) {
+    for (size_t size : {size_t(kOobFileSize) + 1, size_t(200000)}) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> img = KeptImage(23, 6);
+        std::mt19937 rng{uint32_t(size)};
+        while (img.size() < size)
+            img.push_back(uint8_t(rng()));
+        PutFile("obat006.obf", img);
+        loadedNation = 6;
+        ASSERT_EQ(LoadNation(6), 0);
+        EXPECT_EQ(gImage.bytesRead, size);
+        ASSERT_EQ(SaveNation(6, oobFolder), 0);
+        EXPECT_TRUE(File("obat006.obf") == img);
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(OobEditorFile, AShortOrTooLongFileOrNoFileIsRefusedAndTheTablesStay) {
     gTables.units[1].name = "Kept";
-    for (size_t size : {size_t(kOobFileSize) - 1, size_t(kOobFileSize) + 1, size_t(0)}) {
+    for (size_t size : {size_t(kOobFileSize) - 1, size_t(0), size_t(200001)}) {
         PutFile("obat006.obf", std::vector<uint8_t>(size, 0x41));
         EXPECT_EQ(LoadNation(6), 1) << size;
     }
     EXPECT_EQ(LoadNation(3), 1);
     EXPECT_EQ(gTables.units[1].name, "Kept");
     EXPECT_FALSE(fileLoaded);
-    const std::vector<std::string> log = boxes.Log();
-    ASSERT_EQ(log.size(), 4u);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(log[size_t(i)],
-                  "File Load Error: obat006.obf is not an OOB file: an OOB file holds 191080 bytes");
-    EXPECT_EQ(log[3], "File Load Error: Unable to find obat003.obf");
+    const std::string notOob =
+        "File Load Error: obat006.obf is not an OOB file: an OOB file holds 191080 bytes";
+    EXPECT_EQ(boxes.Log(),
+              (std::vector<std::string>{notOob, notOob,
+                                        "File Load Error: obat006.obf holds more than 200000 bytes: a save "
+                                        "would cut it",
+                                        "File Load Error: Unable to find obat003.obf"}));
 }
 
 TEST_F(OobEditorFile, AFailedSaveIsReportedAndTheOldFileStays) {

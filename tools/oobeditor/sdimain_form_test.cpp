@@ -23,6 +23,7 @@
 #include "sampledata/generator.h"
 #include "testkit/testkit.h"
 #include "tools/oobeditor/about_form.h"
+#include "tools/oobeditor/bulkedits_form.h"
 #include "tools/oobeditor/editor.h"
 #include "tools/oobeditor/formationpage_form.h"
 #include "tools/oobeditor/formsearch_form.h"
@@ -245,6 +246,45 @@ TEST_F(MainWindow, TheCheckingWindowOpensOnceFromTheMenu) {
     EXPECT_TRUE(window->Findform->isEnabled());
 }
 
+// The dialog the program makes at its start: nation 0 with its name and both boxes ticked; Quit
+// deletes nothing, Delete with Yes deletes the nation typed, and the dialog keeps it for next time.
+TEST_F(MainWindow, DeleteAllMarkedOpensAsTheProgramMadeItAndKeepsItsNation) {
+    Open(4);
+    ASSERT_FALSE(gTables.units[1].name.empty());
+    TFormDeleteAll* dialog = window->FormDeleteAll;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(dialog->NationEdit->text(), "0");
+        EXPECT_EQ(dialog->NationName->text(), "Unknown"); // nation 0 has no name
+        EXPECT_TRUE(dialog->DeleteUnits->isChecked());
+        EXPECT_TRUE(dialog->DeleteFormations->isChecked());
+        QApplication::processEvents();
+        EXPECT_EQ(CutTexts(dialog), std::vector<std::string>{});
+        dialog->grab().save(forms::PathToQt(testkit::FramesDir() + "/OobEditor.DeleteAllMarked.png"));
+        dialog->QuitBtn->click();
+    });
+    window->DeleteAllMarked1->trigger();
+    EXPECT_FALSE(gTables.units[1].name.empty());
+
+    QTimer::singleShot(0, [&] {
+        Type(dialog->NationEdit, "4");
+        EXPECT_EQ(dialog->NationName->text(), forms::ToQt(NationName(4)));
+        dialog->DeleteFormations->click();
+        boxes.Answer(forms::BoxAnswer::Yes);
+        dialog->BitBtn1->click();
+    });
+    window->DeleteAllMarked1->trigger();
+    EXPECT_EQ(boxes.Log().back(), "Confirm Delete: Really delete these items?");
+    EXPECT_TRUE(gTables.units[1].name.empty());
+    EXPECT_FALSE(gTables.formations[1].name.empty());
+
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(dialog->NationEdit->text(), "4");
+        EXPECT_FALSE(dialog->DeleteFormations->isChecked());
+        dialog->QuitBtn->click();
+    });
+    window->DeleteAllMarked1->trigger();
+}
+
 TEST_F(MainWindow, TheLbmPickStartsAtTheBoxAndTakesThePictureChosen) {
     Open(4);
     Type(UnitEdit(UnitLBM), "7");
@@ -351,7 +391,7 @@ TEST_F(MainWindow, TheAboutBoxOpensOnlyItsFixedAddresses) {
     std::vector<std::string> opened;
     const DocumentOpener previous = SetDocumentOpener([&](const std::string& t) {
         opened.push_back(t);
-        return true;
+        return forms::OpenResult::Opened;
     });
     TmyAboutBox* about = window->AboutBox;
     QTimer::singleShot(0, [&] {
@@ -363,9 +403,16 @@ TEST_F(MainWindow, TheAboutBoxOpensOnlyItsFixedAddresses) {
     });
     window->About1->trigger();
     EXPECT_EQ(opened, (std::vector<std::string>{kForumAddress, kInformationAddress}));
-    // Help opens the program folder's help page, here missing: nothing is opened and nothing said.
+    // Help (the menu, the button and F1) opens the game folder's help page, here the sample's.
     window->Help1->trigger();
-    EXPECT_EQ(opened.size(), 2u);
+    window->Button1->click();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    window->activateWindow();
+    window->KobListBox->setFocus();
+    QApplication::processEvents();
+    QApplication::sendEvent(QApplication::focusWidget(), &f1);
+    const std::string page = SampleFolder() + "/oobsmith/ostrvhelp.htm";
+    EXPECT_EQ(opened, (std::vector<std::string>{kForumAddress, kInformationAddress, page, page, page}));
     EXPECT_TRUE(boxes.Shown().empty());
     SetDocumentOpener(previous);
 }

@@ -6,22 +6,27 @@
 # Then the file saved after the edit must differ from the one saved before it in exactly the edited
 # fields: unit 11's name (15 bytes at 10080 + 15 x 11) and cost (2 bytes at 72080 + 2 x 11).
 #
-#   xvfb_edit_session.sh PROGRAM SAMPLE_GAME_FOLDER FRAMES_FOLDER
+# Screenshots go to the frames folder, named after the session (OobEditor.Session unless given).
+#
+#   xvfb_edit_session.sh PROGRAM SAMPLE_GAME_FOLDER FRAMES_FOLDER [SESSION_NAME]
 set -euo pipefail
-program=$1 sample=$2 frames=$3
+program=$1 sample=$2 frames=$3 session=${4:-OobEditor.Session}
 if [ -z "${VASK_XVFB_INNER:-}" ]; then
   export VASK_XVFB_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$@"
+  exec bash "$(dirname "$0")/../../scripts/with-display" -- bash "$0" "$@"
 fi
 export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=""
 cp -r "$sample" "$work/game"
+chmod -R u+w "$work/game"
+# The programs keep their user settings and work files here, not in the home of whoever runs this.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 oob="$work/game/game data/oobs/obat004.obf"
 mkdir -p "$frames"
 
-shot() { sleep 0.7; import -window root "$frames/OobEditor.Session.$1.png"; }
+shot() { sleep 0.7; import -window root "$frames/$session.$1.png"; }
 wait_title() {
   for _ in $(seq 300); do
     window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)

@@ -166,10 +166,11 @@ void ChangeUnitWindow::ChangeUnit(int unit, int slot) {
     const uint8_t* image = LoadOobFile(int16_t(SideNationOf(u.side)));
     const int32_t cost =
         image ? UnitPurchaseCost(OobWord(image, kOobCost, slot), int16_t(u.side), 0, 0) : oldCost;
-    // The unit's old cost comes back: only the difference is charged.
-    const int32_t charge = cost - oldCost;
-    gSpent = uint16_t(std::clamp<int32_t>(int32_t(gSpent) + charge, 0, 65535));
-    gMoney -= charge;
+    // The unit's old cost comes back: only the difference is charged. The points spent stay within
+    // 0..65535, and the money moves by exactly what they moved, so the two stay in step.
+    const int32_t spent = std::clamp<int32_t>(int32_t(gSpent) + (cost - oldCost), 0, 65535);
+    gMoney -= spent - int32_t(gSpent);
+    gSpent = uint16_t(spent);
     u.experience = experience;
     u.morale = morale;
     u.cost = uint16_t(std::clamp<int32_t>(cost, 0, 65535));

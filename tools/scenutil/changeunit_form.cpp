@@ -162,8 +162,8 @@ void TFormCUD::CheckBoxShowProblemUnitsClick() {
 }
 
 void TFormCUD::CheckBoxShowOnlyProblemClassesClick() {
-    // Problem classes come from the problem units.
-    if (CheckBoxShowOnlyProblemClasses->isChecked()) CheckBoxShowProblemUnits->setChecked(true);
+    // Problem classes come from the problem units: any click, ticking or unticking, shows only those.
+    CheckBoxShowProblemUnits->setChecked(true);
     FillUnitLists();
 }
 

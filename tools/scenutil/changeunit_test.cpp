@@ -138,6 +138,34 @@ TEST_F(ChangeUnitTest, ChangingTwoUnitsChargesTheDifferenceTwice) {
     EXPECT_EQ(std::memcmp(&gLeader[leader], &hqLeader, sizeof hqLeader), 0);
 }
 
+// A refund larger than the points spent, or a charge past their top, moves the money only as far as
+// the points spent could move.
+TEST_F(ChangeUnitTest, PointsSpentAndMoneyMoveTogetherAtTheirLimits) {
+    const int32_t price = UnitPurchaseCost(200, 0, 0, 0);
+    struct Case {
+        uint16_t spent;
+        int32_t money;
+        uint16_t oldCost;
+        uint16_t spentAfter;
+        int32_t moneyAfter;
+    } cases[] = {
+        {121, -75, uint16_t(price + 160), 0, -75 + 121},
+        {65500, 40, uint16_t(price - 100), 65535, 40 - 35},
+        {300, 10, uint16_t(price - 20), 320, -10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spent);
+        gSpent = c.spent;
+        gMoney = c.money;
+        gUnit[kUnitCarrier].cost = c.oldCost;
+        window.ticked[kUnitCarrier] = true;
+        window.TypeClick(TypeLine("Launcher MBT"));
+        window.OkClick();
+        EXPECT_EQ(+gSpent, c.spentAfter);
+        EXPECT_EQ(gMoney, c.moneyAfter);
+    }
+}
+
 TEST_F(ChangeUnitTest, WithoutTheSidesOobFileNothingIsChanged) {
     const std::string file = gameFolder + "/game data/oobs/obat050.obf";
     fs::rename(file, file + ".away");

@@ -255,15 +255,23 @@ bool Fixer::NameSearch(const std::string& text) {
     return false;
 }
 
-std::vector<std::string> Fixer::TestAllScenarios(const std::function<void()>& serve) {
-    std::vector<std::string> lines = {"Start Run", "===", ""};
+std::vector<std::string> Fixer::TestAllScenarios(const std::function<void()>& serve,
+                                                 const std::function<void(const std::string&)>& add) {
+    std::vector<std::string> lines;
+    auto line = [&](const std::string& text) {
+        lines.push_back(text);
+        if (add) add(text);
+    };
+    for (const char* text : {"Start Run", "===", ""})
+        line(text);
     for (int i = 0; i < kScenarioSlots; ++i) {
         ListDoubleClick(i);
         if (serve) serve();
-        if (problemFound) lines.push_back("Problem Found in scenario " + Number(i) + "  --- " + labelLoaded);
+        if (problemFound) line("Problem Found in scenario " + Number(i) + "  --- " + labelLoaded);
     }
     ListDoubleClick(0);
-    lines.insert(lines.end(), {"", "===", "Run Complete"});
+    for (const char* text : {"", "===", "Run Complete"})
+        line(text);
     return lines;
 }
 

@@ -67,9 +67,11 @@ class Fixer {
     // "Name Search": true on a hit, which becomes the current cell.
     bool NameSearch(const std::string& text);
 
-    // Alt+T: every slot loaded in turn, the slots with problem units listed. Between two slots
-    // pending events are served through serve (may be empty).
-    std::vector<std::string> TestAllScenarios(const std::function<void()>& serve);
+    // Alt+T: every slot loaded in turn, the slots with problem units listed. Each line goes to add
+    // as soon as it is known, and between two slots pending events are served through serve (either
+    // may be empty); the lines are also the result.
+    std::vector<std::string> TestAllScenarios(const std::function<void()>& serve,
+                                              const std::function<void(const std::string&)>& add = {});
 
     std::vector<std::string> scenarioNames;
     int selectedItem = -1;

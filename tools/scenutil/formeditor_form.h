@@ -16,6 +16,7 @@
 
 namespace scenutil {
 
+class FixedColumnView;
 class GridModel;
 class TFormScenutilMain;
 
@@ -42,7 +43,7 @@ class TFormFormeditor : public QDialog {
     QPushButton* SpeedButton1;
     QPushButton* SpeedButtonSetFormationname;
     QPushButton* ButtonOK;
-    QTableView* StringGridLeaders;
+    FixedColumnView* StringGridLeaders;
     GridModel* leaderModel;
     QPushButton* SpeedButtonSaveLeader;
     QPushButton* SpeedButtoncancelleader;

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "platform/forms/text_form.h"
 
@@ -45,9 +47,78 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     return edit;
 }
 
-QTableView* MakeGridView(QWidget* parent, GridModel* model, const std::vector<int>& widths,
-                         std::function<ColumnEditor(int column)> editorOf) {
-    auto* view = new QTableView(parent);
+FixedColumnView::FixedColumnView(QWidget* parent) : QTableView(parent) {}
+
+void FixedColumnView::FixFirstColumn() {
+    fixedColumn = new QTableView(this);
+    fixedColumn->setObjectName(QStringLiteral("FixedColumn"));
+    fixedColumn->setModel(model());
+    fixedColumn->setSelectionModel(selectionModel());
+    fixedColumn->setFocusPolicy(Qt::NoFocus);
+    fixedColumn->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    fixedColumn->verticalHeader()->hide();
+    fixedColumn->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    fixedColumn->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fixedColumn->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixedColumn->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fixedColumn->setVerticalScrollMode(verticalScrollMode());
+    fixedColumn->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    auto hideOthers = [this] {
+        for (int c = 1; c < model()->columnCount(); ++c)
+            fixedColumn->setColumnHidden(c, true);
+        fixedColumn->setColumnWidth(0, columnWidth(0));
+    };
+    hideOthers();
+    // A reset of the model shows every column of the second view again.
+    connect(model(), &QAbstractItemModel::modelReset, this, hideOthers);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column != 0) return;
+        fixedColumn->setColumnWidth(0, size);
+        PlaceFixedColumn();
+    });
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, fixedColumn->verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    connect(fixedColumn->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+            &QAbstractSlider::setValue);
+    viewport()->stackUnder(fixedColumn);
+    PlaceFixedColumn();
+    fixedColumn->show();
+}
+
+void FixedColumnView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    PlaceFixedColumn();
+}
+
+void FixedColumnView::updateGeometries() {
+    QTableView::updateGeometries();
+    PlaceFixedColumn();
+}
+
+// Moving left onto a cell hidden under the fixed column scrolls it into view.
+QModelIndex FixedColumnView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    if (fixedColumn && action == MoveLeft && current.column() > 0) {
+        const int hidden = fixedColumn->columnWidth(0) - visualRect(current).left();
+        if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
+    }
+    return current;
+}
+
+// The fixed column is always in view; scrolling to it would only move the others away.
+void FixedColumnView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (index.column() > 0 || !fixedColumn) QTableView::scrollTo(index, hint);
+}
+
+void FixedColumnView::PlaceFixedColumn() {
+    if (!fixedColumn) return;
+    fixedColumn->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
+                             viewport()->height() + horizontalHeader()->height());
+}
+
+FixedColumnView* MakeGridView(QWidget* parent, GridModel* model, const std::vector<int>& widths,
+                              std::function<ColumnEditor(int column)> editorOf) {
+    auto* view = new FixedColumnView(parent);
     view->setModel(model);
     view->setItemDelegate(new GridDelegate(std::move(editorOf), view));
     view->verticalHeader()->hide();
@@ -55,8 +126,16 @@ QTableView* MakeGridView(QWidget* parent, GridModel* model, const std::vector<in
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->setEditTriggers(QAbstractItemView::AllEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (size_t c = 0; c < widths.size(); ++c)
-        view->setColumnWidth(int(c), widths[c]);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    auto setWidths = [view, widths] {
+        for (size_t c = 0; c < widths.size(); ++c)
+            view->setColumnWidth(int(c),
+                                 std::max(widths[c], view->horizontalHeader()->sectionSizeHint(int(c))));
+    };
+    setWidths();
+    // A reset of the model gives every column its default width again.
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, setWidths);
+    view->FixFirstColumn();
     return view;
 }
 

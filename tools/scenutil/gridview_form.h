@@ -1,6 +1,6 @@
 // A text grid shown in a table view: row 0 of the grid gives the column titles, column 0 the fixed
-// first column; every other cell is edited in place, through an editor whose limits the owner
-// chooses per column.
+// first column, which stays in view; every other cell is edited in place, through an editor whose
+// limits the owner chooses per column.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -51,8 +51,29 @@ class GridDelegate : public QStyledItemDelegate {
     std::function<ColumnEditor(int column)> editorOf_;
 };
 
-// A table view of a grid with the given column widths, editing on any trigger.
-QTableView* MakeGridView(QWidget* parent, GridModel* model, const std::vector<int>& widths,
-                         std::function<ColumnEditor(int column)> editorOf);
+// A table view whose first column stays in place while the others scroll sideways, as the fixed
+// column of a string grid does: a second view over the same model and selection shows that column
+// on top of the first, and follows the rows as they scroll.
+class FixedColumnView : public QTableView {
+  public:
+    explicit FixedColumnView(QWidget* parent);
+    // After the model is set.
+    void FixFirstColumn();
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QTableView* fixedColumn = nullptr;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+  private:
+    void PlaceFixedColumn();
+};
+
+// A table view of a grid, its first column fixed, editing on any trigger. Each column is as wide as
+// its width, or as its title needs where that is more, so no title is cut.
+FixedColumnView* MakeGridView(QWidget* parent, GridModel* model, const std::vector<int>& widths,
+                              std::function<ColumnEditor(int column)> editorOf);
 
 } // namespace scenutil

@@ -472,19 +472,20 @@ void TFormScenutilMain::SpeedButtonproblemListClick() {
 void TFormScenutilMain::TestAllScenarios() {
     FormScenErrorList->Memo1->clear();
     FormScenErrorList->show();
-    const std::vector<std::string> lines = fixer->TestAllScenarios([this] {
-        const QSignalBlocker block(ListBoxScennames);
-        ListBoxScennames->setCurrentRow(fixer->selectedItem);
-        ShowFixerState();
-        QCoreApplication::processEvents();
-    });
+    // Each line shows as soon as it is found, and the window repaints between two slots.
+    fixer->TestAllScenarios(
+        [this] {
+            const QSignalBlocker block(ListBoxScennames);
+            ListBoxScennames->setCurrentRow(fixer->selectedItem);
+            ShowFixerState();
+            QCoreApplication::processEvents();
+        },
+        [this](const std::string& line) { FormScenErrorList->Memo1->appendPlainText(forms::ToQt(line)); });
     {
         const QSignalBlocker block(ListBoxScennames);
         ListBoxScennames->setCurrentRow(fixer->selectedItem);
     }
     ShowFixerState();
-    for (const std::string& l : lines)
-        FormScenErrorList->Memo1->appendPlainText(forms::ToQt(l));
     FormScenErrorList->show();
     FormScenErrorList->raise();
 }

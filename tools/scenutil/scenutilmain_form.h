@@ -18,6 +18,7 @@
 
 namespace scenutil {
 
+class FixedColumnView;
 class GridModel;
 class TFormRenationalise;
 class TFormScenRenameUnits;
@@ -77,7 +78,7 @@ class TFormScenutilMain : public QWidget {
     QLabel* LabelProblem;
     QPushButton* SpeedButtonproblemList;
     QPushButton* BitBtnClose;
-    QTableView* StringGridReport;
+    FixedColumnView* StringGridReport;
     GridModel* reportModel;
 
     // The windows of the program, made after the main window in this order.

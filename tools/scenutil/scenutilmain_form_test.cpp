@@ -2,7 +2,10 @@
 // scenario loaded by Alt+A (photographed), Renumber's copy, the scenario data dialog's OK and
 // Cancel, the problem list saved to a file, change unit data, and the window closing the program.
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 
 #include "platform/forms/dialogs_form.h"
 #include "platform/forms/messages.h"
+#include "platform/forms/text_form.h"
 #include "testkit/testkit.h"
 #include "tools/scenutil/changeunit_form.h"
 #include "tools/scenutil/errorlist_form.h"
@@ -92,6 +96,40 @@ TEST_F(MainWindow, OpensOnTheFixerTabAndLoadsWithAltA) {
 
     main->PageControl1->setCurrentWidget(main->TabSheetRenumber);
     Save(*main, "ScenarioUtility.RenumberTab");
+}
+
+// The grid's columns keep their widths, widened where a title needs more, also after a load; the
+// Unit column stays in view while the others scroll sideways, and follows the rows.
+TEST_F(MainWindow, TheFixerGridShowsWholeTitlesAndKeepsItsUnitColumnInView) {
+    LoadFixture();
+    FixedColumnView* grid = main->StringGridReport;
+    QHeaderView* header = grid->horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int c = 0; c < kFixerColumns; ++c) {
+        const QString title = main->reportModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        EXPECT_GE(grid->columnWidth(c), kFixerWidths[size_t(c)]) << c;
+        EXPECT_GE(grid->columnWidth(c), header->fontMetrics().horizontalAdvance(title) + margin)
+            << forms::FromQt(title);
+    }
+    EXPECT_EQ(grid->columnWidth(kColName), 142);
+    EXPECT_EQ(grid->columnWidth(kColUnit), 65);
+
+    QApplication::processEvents();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    grid->verticalScrollBar()->setValue(40);
+    QApplication::processEvents();
+    ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+    QTableView* fixed = grid->fixedColumn;
+    ASSERT_TRUE(fixed->isVisible());
+    EXPECT_EQ(fixed->width(), grid->columnWidth(kColUnit));
+    const QModelIndex under = grid->indexAt(QPoint(5, 5));
+    EXPECT_GT(under.column(), kColUnit) << "the other columns have scrolled away";
+    const QModelIndex kept = fixed->indexAt(QPoint(5, 5));
+    EXPECT_EQ(kept.column(), kColUnit);
+    EXPECT_EQ(kept.row(), under.row());
+    EXPECT_EQ(kept.data().toString(), QString::number(under.row()));
+    EXPECT_EQ(fixed->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Unit"));
+    Save(*main, "ScenarioUtility.FixerTabScrolled");
 }
 
 TEST_F(MainWindow, RenumberCopiesWithTheButtons) {
@@ -201,6 +239,31 @@ TEST_F(MainWindow, ChangeUnitDataThroughItsWindow) {
     EXPECT_FALSE(main->isVisible());
 }
 
+// A click on the class filter, ticking or unticking it, also ticks the problem unit filter.
+TEST_F(MainWindow, TheClassFilterTicksTheProblemUnitFilterAtEveryClick) {
+    LoadFixture();
+    gUnit[kUnitRifles].oobEntry = kEmptyEntry;
+    main->fixer->ClearReportGrid();
+    main->fixer->FillReportGrid();
+    main->RefreshGrid();
+    main->SpeedButtonCUD->click();
+    TFormCUD& cud = *main->FormCUD;
+    ASSERT_FALSE(cud.CheckBoxShowProblemUnits->isChecked());
+    cud.CheckBoxShowOnlyProblemClasses->click();
+    EXPECT_TRUE(cud.CheckBoxShowProblemUnits->isChecked());
+    ASSERT_EQ(cud.ListBoxTargetTypes->count(), 1);
+    EXPECT_EQ(cud.ListBoxTargetTypes->item(0)->text(),
+              QStringLiteral("Rifle Squad  - Class: 068 Rifle Squad"));
+    cud.CheckBoxShowProblemUnits->click();
+    EXPECT_EQ(cud.ListBoxTargetTypes->count(), 0) << "with every unit listed no class is marked";
+    cud.CheckBoxShowOnlyProblemClasses->click();
+    EXPECT_FALSE(cud.CheckBoxShowOnlyProblemClasses->isChecked());
+    EXPECT_TRUE(cud.CheckBoxShowProblemUnits->isChecked());
+    EXPECT_EQ(cud.CheckListBoxUnit->item(0)->text(), QStringLiteral("000 -Non Problem Unit-"));
+    EXPECT_GT(cud.ListBoxTargetTypes->count(), 1);
+    cud.BitBtnClose->click();
+}
+
 TEST_F(MainWindow, FormationsEditorOpensOnTheLoadedScenario) {
     LoadFixture();
     TFormFormeditor& f = *main->FormFormeditor;
@@ -222,13 +285,26 @@ TEST_F(MainWindow, FormationsEditorOpensOnTheLoadedScenario) {
 TEST_F(MainWindow, AltTTestsEverySlot) {
     gUnit[kUnitEnemyRifles].oobEntry = kEmptyEntry;
     ASSERT_TRUE(WriteSaveFile(kSaveScenario, kSlot, 0, nullptr));
-    AltKey(main->EditNameSearch, Qt::Key_T);
+    // While the run goes on, the list already shows what it found so far.
     TFormScenErrorList& errors = *main->FormScenErrorList;
+    bool shownWhileRunning = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString text = errors.Memo1->toPlainText();
+        if (errors.isVisible() && text.contains(QStringLiteral("Problem Found in scenario 4")) &&
+            !text.contains(QStringLiteral("Run Complete")))
+            shownWhileRunning = true;
+    });
+    watch.start(0);
+    AltKey(main->EditNameSearch, Qt::Key_T);
+    watch.stop();
+    EXPECT_TRUE(shownWhileRunning);
     ASSERT_TRUE(errors.isVisible());
     EXPECT_EQ(errors.Memo1->toPlainText(),
               QStringLiteral(
                   "Start Run\n===\n\nProblem Found in scenario 4  --- Window test\n\n===\nRun Complete"));
     EXPECT_EQ(main->LabelLoaded->text(), QString::fromStdString(SlotText(0)));
+    Save(errors, "ScenarioUtility.ScenarioErrorsList");
 }
 
 } // namespace

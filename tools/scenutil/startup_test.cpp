@@ -26,7 +26,8 @@ void StartWithBoxesOnStandardError() {
 TEST(StartUpDeathTest, AFolderWithoutGameDataEndsWithTheGamesCode) {
     testkit::TempGameFolder folder;
     EXPECT_EXIT(StartWithBoxesOnStandardError(), ::testing::ExitedWithCode(kExitNoFont),
-                "BOX Fatal Error \\| .* is not a game folder: it has no \"game data\" folder");
+                "BOX Fatal Error \\| .* is not a game folder: it has no \"game data\" folder.\nStart "
+                "MissionwrightTRV from inside a game folder \\(the folder that holds \"game data\"\\)\\.\n");
 }
 
 TEST(StartUpDeathTest, AMissingFontEndsWithTheGamesCode) {

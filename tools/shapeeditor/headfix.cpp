@@ -1,6 +1,7 @@
 #include "tools/shapeeditor/headfix.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/forms/messages.h"
@@ -16,6 +17,11 @@ constexpr size_t kHeadBytes = 24;
 
 uint32_t U32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The box is stored in 32 bits: a value a file's head puts at a bound stays there.
+int Held(long long v) {
+    return int(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
 void Store(int row, int column, uint8_t value) {
@@ -67,25 +73,25 @@ RawRows RawDecodeRows(const std::vector<uint8_t>& file, int image) {
 
 HeadValues ProposedHead(const HeadValues& old, const RawRows& rows) {
     HeadValues v = old;
-    v[kRight] = rows.width - std::abs(old[kLeft]) - 1;
-    v[kBottom] = rows.height - std::abs(old[kTop]) - 1;
+    v[kRight] = Held((long long)rows.width - std::llabs(old[kLeft]) - 1);
+    v[kBottom] = Held((long long)rows.height - std::llabs(old[kTop]) - 1);
     return v;
 }
 
 void ShiftBoxHorizontally(int& left, int& right, bool rightArrow) {
     if (rightArrow && right > 0) {
-        --left;
+        left = Held((long long)left - 1);
         --right;
     } else if (!rightArrow && left < 0) {
         ++left;
-        ++right;
+        right = Held((long long)right + 1);
     }
 }
 
 void ShiftBoxVertically(int& top, int& bottom, bool upArrow) {
     const int step = upArrow ? 1 : -1;
-    top += step;
-    bottom += step;
+    top = Held((long long)top + step);
+    bottom = Held((long long)bottom + step);
 }
 
 std::string BackupPath(const std::string& path) {

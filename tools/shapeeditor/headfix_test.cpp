@@ -48,6 +48,12 @@ TEST_F(HeaderFixer, TheProposalComesFromTheRowsAsStored) {
         EXPECT_EQ(gCanvas.At(19, 9), 5);
         EXPECT_EQ(gCanvas.At(20, 9), 255);
     }
+    // A Left or Top of the lowest 32-bit value counts by its size too; a result past 32 bits is
+    // held at the bound.
+    const HeadValues far = {9, 19, 0, 0, INT32_MIN, INT32_MIN, 0, 0};
+    EXPECT_EQ(ProposedHead(far, RawRows{20, 10})[kRight], 20 - 2147483648LL - 1);
+    EXPECT_EQ(ProposedHead(far, RawRows{20, 10})[kBottom], 10 - 2147483648LL - 1);
+    EXPECT_EQ(ProposedHead(far, RawRows{0, 0})[kRight], INT32_MIN);
     // The offsets word: X low and unsigned, Y high and signed.
     ImageHead h;
     h.offsets = 0xFFFEFFFFu;
@@ -100,7 +106,25 @@ TEST_F(HeaderFixer, TheArrowsShiftTheBox) {
         EXPECT_EQ(l, c.newLeft) << c.left << " " << c.right;
         EXPECT_EQ(r, c.newRight) << c.left << " " << c.right;
     }
-    int top = 2, bottom = 5;
+    // A head's values at the ends of their 32 bits stay there.
+    int l = INT32_MIN, r = 3;
+    ShiftBoxHorizontally(l, r, true);
+    EXPECT_EQ(l, INT32_MIN);
+    EXPECT_EQ(r, 2);
+    l = -1, r = INT32_MAX;
+    ShiftBoxHorizontally(l, r, false);
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(r, INT32_MAX);
+    int top = INT32_MAX, bottom = INT32_MIN;
+    ShiftBoxVertically(top, bottom, true);
+    EXPECT_EQ(top, INT32_MAX);
+    EXPECT_EQ(bottom, INT32_MIN + 1);
+    ShiftBoxVertically(top, bottom, false);
+    ShiftBoxVertically(top, bottom, false);
+    EXPECT_EQ(top, INT32_MAX - 2);
+    EXPECT_EQ(bottom, INT32_MIN);
+
+    top = 2, bottom = 5;
     ShiftBoxVertically(top, bottom, true);
     EXPECT_EQ(top, 3);
     EXPECT_EQ(bottom, 6);

@@ -99,8 +99,8 @@ uint32_t StoredCount(const std::string& path) {
 
 } // namespace
 
-TMainForm::TMainForm(const std::string& editorFolder, const std::string& startFile, QWidget* parent)
-    : QWidget(parent) {
+TMainForm::TMainForm(const EditorFolders& editorFolders, const std::string& startFile, QWidget* parent)
+    : QWidget(parent), folders(editorFolders) {
     setWindowTitle(QString::fromLatin1(kProgramName));
     setFixedSize(700, 330);
     int x = 8;
@@ -166,9 +166,8 @@ TMainForm::TMainForm(const std::string& editorFolder, const std::string& startFi
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
 
-    programFolder = editorFolder.empty() || editorFolder.back() == '/' ? editorFolder : editorFolder + "/";
-    // The editor's work files lie beside its settings, not wherever the process was started.
-    workFolder = editorFolder;
+    // The work files go to the work folder, not wherever the process was started.
+    workFolder = folders.work;
     FormCreate(startFile);
 }
 
@@ -186,14 +185,19 @@ void TMainForm::FormCreate(const std::string& startFile) {
          {ShowBtn, CollageBtn, WriteBmpBtn, SaveCollageBtn, CvtBmpBtn, InsertBtn, AddBtn, ViewPalBtn})
         b->setEnabled(false);
 
-    settings = ReadEditorSettings(winsys::PathIn(programFolder, kSettingsFileName));
+    settings = ReadEditorSettings(folders.settings);
     const bool used = settings.flag != 0;
     if (used) {
         move(settings.places[kMainWindowPlace].left, settings.places[kMainWindowPlace].top);
-        // A name from the file must stay a file of the editor's folder.
-        const std::string palette = winsys::PathIn(programFolder, settings.startPalette);
-        if (!settings.startPalette.empty() && winsys::PathIsInside(palette, programFolder) &&
-            ReadPaletteText(palette, BasePalette)) {
+        // A name from the file must stay a file of the work folder, or of the program's as it came.
+        std::string palette;
+        for (const std::string& folder : {folders.work, folders.program}) {
+            const std::string p = winsys::PathIn(folder, settings.startPalette);
+            if (palette.empty() && !settings.startPalette.empty() && winsys::PathIsInside(p, folder) &&
+                winsys::FileExists(p))
+                palette = p;
+        }
+        if (!palette.empty() && ReadPaletteText(palette, BasePalette)) {
             ReadPaletteText(palette, WorkingPalette);
             PaletteLbl->setText(forms::ToQt(BareFileName(settings.startPalette)));
             FullPalCB->setChecked(true);
@@ -206,7 +210,7 @@ void TMainForm::FormCreate(const std::string& startFile) {
     ShpForm = new TShpForm(place(kImageWindowPlace), this);
     BmpForm = new TBmpForm(place(kBitmapWindowPlace), this);
     KFFix = new TKFFix(this, place(kHeaderFixerPlace));
-    TransForm = new TTransForm(programFolder, &settings, place(kTransferPlace), this);
+    TransForm = new TTransForm(folders.work, &settings, place(kTransferPlace), this);
 
     std::string ext = std::filesystem::path(startFile).extension().string();
     for (char& c : ext)
@@ -344,7 +348,7 @@ void TMainForm::AddBtnClick() {
 
 void TMainForm::LoadPalBtnClick() {
     const std::string path =
-        forms::ChooseOpenFile(this, "Load a color palette", programFolder, kPaletteFilter);
+        forms::ChooseOpenFile(this, "Load a color palette", folders.work, kPaletteFilter);
     if (path.empty()) return;
     if (!ReadPaletteText(path, BasePalette)) {
         forms::ErrorBox("Could not open file " + path + ".", kErrorCaption);
@@ -459,7 +463,8 @@ void TMainForm::FormClose() {
     const QWidget* windows[5] = {this, BmpForm, ShpForm, KFFix, TransForm};
     for (size_t i = 0; i < 5; ++i)
         settings.places[i] = {windows[i]->x(), windows[i]->y()};
-    WriteEditorSettings(winsys::PathIn(programFolder, kSettingsFileName), settings);
+    if (!WriteEditorSettings(folders.settings, settings))
+        forms::ErrorBox("Could not write the settings file " + folders.settings + ".", kErrorCaption);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -29,9 +29,12 @@ class TTransForm;
 class TMainForm : public QWidget {
     Q_OBJECT
   public:
-    // editorFolder: the folder of the program file (its settings, palettes, work files and the
-    // transfer's "source" and "dest"); startFile: the command line's argument, or empty.
-    TMainForm(const std::string& editorFolder, const std::string& startFile, QWidget* parent = nullptr);
+    // folders: where the settings, palettes, work files and the transfer's "source" and "dest" are;
+    // startFile: the command line's argument, or empty.
+    TMainForm(const EditorFolders& folders, const std::string& startFile, QWidget* parent = nullptr);
+    // Everything in one folder.
+    TMainForm(const std::string& editorFolder, const std::string& startFile, QWidget* parent = nullptr)
+        : TMainForm(EditorFoldersIn(editorFolder), startFile, parent) {}
     ~TMainForm() override;
 
     QToolButton *LoadShpBtn, *ShowBtn, *WriteBmpBtn, *LoadBmpBtn, *CvtBmpBtn, *InsertBtn, *AddBtn, *TransBtn,
@@ -49,7 +52,7 @@ class TMainForm : public QWidget {
     TKFFix* KFFix;
     TTransForm* TransForm;
 
-    std::string programFolder; // with its trailing separator
+    EditorFolders folders;
     std::string shapeFolder, bitmapFolder;
     std::string currentFile;
     bool stopFlag = false;

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/forms/dialogs_form.h"
@@ -133,7 +134,8 @@ TEST_F(EditorWindow, TheSettingsFileGivesThePaletteAndPlacesAndIsWrittenAtExit) 
         w.ShpForm->move(5, 6);
         w.close();
     }
-    EXPECT_EQ(folder.Read("Spritewright.cfg"), "1\nmy.pal\nsecond.pal\n10 20\n30 40\n5 6\n70 80\n90 100\n");
+    EXPECT_EQ(folder.Read("Spritewright.cfg"),
+              "1\r\nmy.pal\r\nsecond.pal\r\n10 20\r\n30 40\r\n5 6\r\n70 80\r\n90 100\r\n");
 
     // A palette name that leaves the editor's folder is not read.
     folder.Write("Spritewright.cfg", std::string("1\n../my.pal\n\n0 0\n"));
@@ -237,6 +239,60 @@ TEST_F(EditorWindow, AnImageShownExportedImportedAndReplacedKeepsItsPixelsForThe
     EXPECT_EQ(boxes.Shown()[0].text,
               folder.Path() +
                   "/bad.bmp is not a 24-bit uncompressed bottom-up bitmap of at most 839 by 649 pixels.");
+}
+
+// Started from a program folder the user may not write, as from an installed prefix: the settings
+// are the user's (seeded from the program's on the first start), the palette named in them is found
+// beside the program, and every work file of a conversion and a replace lands in the user's data
+// folder or beside the shape file; the program's folder stays as it was.
+TEST_F(EditorWindow, FromTheProgramsFolderTheSettingsAndWorkFilesGoToTheUsersFolders) {
+    const std::string root = folder.Path();
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    folder.Write("bin/Spritewright.cfg", std::string("1\r\nstart.pal\r\n\r\n10 20\r\n"));
+    folder.Write("bin/start.pal", std::string("JASC-PAL\r\n0100\r\n1\r\n9 8 7\r\n"));
+    const auto listing = [&] {
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root + "/bin"))
+            files.push_back(e.path().string() + " " + std::to_string(std::filesystem::file_size(e.path())));
+        return files;
+    };
+    const std::vector<std::string> before = listing();
+    const EditorFolders f = UserEditorFolders(root + "/bin");
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(f.work, root + "/data/vasktrv/spritewright");
+    EXPECT_EQ(f.settings, root + "/config/vasktrv/Spritewright.cfg");
+    EXPECT_TRUE(std::filesystem::is_directory(f.work + "/source"));
+    EXPECT_TRUE(std::filesystem::is_directory(f.work + "/dest"));
+    {
+        std::filesystem::create_directories(root + "/game");
+        const std::string shp = root + "/game/icons.shp";
+        std::filesystem::copy_file(Sample(), shp);
+        TMainForm w(f, shp);
+        EXPECT_EQ(Text(w.PaletteLbl), "start.pal");
+        EXPECT_EQ(BasePalette[0], (Rgb{9, 8, 7}));
+        w.IntroImageClick();
+        w.ImageUpDown->setValue(2);
+        w.ShowBtn->click();
+        dialogs.Answer(root + "/game/pic.BMP");
+        w.WriteBmpBtn->click();
+        dialogs.Answer(root + "/game/pic.BMP");
+        w.LoadBmpBtn->click();
+        w.CvtBmpBtn->click();
+        w.InsertBtn->click();
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Log()[0];
+        for (const char* work : {"New_shp.sdf", "New_shp.shp", "~temp.shp"})
+            EXPECT_TRUE(std::filesystem::is_regular_file(f.work + "/" + work)) << work;
+        EXPECT_TRUE(std::filesystem::is_regular_file(root + "/game/Bignew.shp"));
+        w.close();
+    }
+    // Rewritten at exit: the flag, both names and the five places, each line ended by CR LF.
+    const std::string written = folder.Read("config/vasktrv/Spritewright.cfg");
+    EXPECT_EQ(written.rfind("1\r\nstart.pal\r\n\r\n", 0), 0u) << written;
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 8);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\r'), 8);
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(EditorWindow, TheCollageTilesThirteenSixtyWideImagesABandAndStops) {
@@ -422,7 +478,7 @@ TEST_F(EditorWindow, TheTransferWindowRunsALoadedScript) {
     t.TransGrid->item(1, 4)->setText("");
     dialogs.Answer(folder.Path() + "/out");
     t.SaveScriptBtn->click();
-    EXPECT_EQ(folder.Read("out.csv"), "tank,units,3,newtanks,0\n");
+    EXPECT_EQ(folder.Read("out.csv"), "tank,units,3,newtanks,0\r\n");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/forms/userfolders.h"
 #include "platform/winsys/files.h"
 
 namespace shapeeditor {
@@ -81,10 +82,24 @@ EditorSettings ReadEditorSettings(const std::string& path) {
     return s;
 }
 
+EditorFolders EditorFoldersIn(const std::string& folder) {
+    return {folder, folder, winsys::PathIn(folder, kSettingsFileName)};
+}
+
+EditorFolders UserEditorFolders(const std::string& programFolder) {
+    EditorFolders f;
+    f.program = programFolder;
+    f.work = forms::UserDataFolder(kUserFolderName);
+    for (const char* sub : {"source", "dest"})
+        forms::MakeFolders(f.work + "/" + sub);
+    f.settings = forms::UserSettingsFile(kSettingsFileName, winsys::PathIn(programFolder, kSettingsFileName));
+    return f;
+}
+
 bool WriteEditorSettings(const std::string& path, const EditorSettings& s) {
-    std::string text = std::to_string(s.flag) + "\n" + s.startPalette + "\n" + s.secondPalette + "\n";
+    std::string text = std::to_string(s.flag) + "\r\n" + s.startPalette + "\r\n" + s.secondPalette + "\r\n";
     for (const WindowPlace& p : s.places)
-        text += std::to_string(p.left) + " " + std::to_string(p.top) + "\n";
+        text += std::to_string(p.left) + " " + std::to_string(p.top) + "\r\n";
     return winsys::WriteFileAtomic(path, text.data(), text.size());
 }
 

@@ -10,6 +10,19 @@
 namespace shapeeditor {
 
 inline constexpr const char* kSettingsFileName = "Spritewright.cfg";
+inline constexpr const char* kUserFolderName = "spritewright";
+
+// Where the editor keeps its files. program: the folder of its program file, only read (its
+// settings file and palettes there seed a first start); work: the folder of the work files, the
+// palette text files and the transfer's "source" and "dest"; settings: the settings file.
+struct EditorFolders {
+    std::string program, work, settings;
+};
+// One folder for all of them, as a test or a copy of the editor of one's own has it.
+EditorFolders EditorFoldersIn(const std::string& folder);
+// The running editor's folders: the user's data folder for the work (made, with its "source" and
+// "dest") and the user's settings file, seeded on a first start from the one beside the program.
+EditorFolders UserEditorFolders(const std::string& programFolder);
 
 struct WindowPlace {
     int left = 0, top = 0;
@@ -41,7 +54,7 @@ std::string BareFileName(const std::string& path);
 
 // The settings of the file, flag 0 (and nothing else read) when the file is missing or its flag is 0.
 EditorSettings ReadEditorSettings(const std::string& path);
-// The file anew: the flag, the two palette names and the five places.
+// The file anew: the flag, the two palette names and the five places, lines ended by CR LF.
 bool WriteEditorSettings(const std::string& path, const EditorSettings& settings);
 
 // A palette text file into entries 0..n-1 of palette: lines 1 and 2 ignored, line 3 the count (more

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "platform/forms/messages.h"
+#include "platform/gfx/palette.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
-#include "sampledata/palette.h"
 
 namespace shapeeditor {
 
@@ -111,7 +111,7 @@ size_t OldExtent(const Bytes& file, const std::vector<uint32_t>& images,
 
 std::array<Rgb, 256> BuiltInPalette() {
     std::array<Rgb, 256> p;
-    const auto game = sample::BuildPalette();
+    const auto game = gfx::GamePalette();
     for (size_t i = 0; i < 256; ++i)
         p[i] = {game[i][0], game[i][1], game[i][2]};
     p[0] = {0, 0, 0};
@@ -188,8 +188,8 @@ int ReadImagePalette(const Bytes& file, int image) {
     if (!gfx::ShapePaletteBlock(file.data(), file.size(), ShapeIndex.paletteOffsets[size_t(image)], entries,
                                 count, present))
         return 0;
-    // The files hold components 0..63; a larger one would wrap past 255 when multiplied.
-    auto scale = [](uint8_t c) { return uint8_t(std::min<int>(c, 63) * 4); };
+    // The files hold components 0..63, multiplied by 4 into 8 bits: a larger one keeps the low bits.
+    auto scale = [](uint8_t c) { return uint8_t(c * 4); };
     for (uint32_t i = 0; i < present; ++i) {
         const uint8_t* e = entries + size_t(i) * 4;
         WorkingPalette[e[0]] = {scale(e[1]), scale(e[2]), scale(e[3])};

@@ -57,8 +57,8 @@ extern BitmapBuffer gBitmap;
 // The option boxes of the main window that these operations read: "Use Full Pal", "KF-No Flash" and
 // "Use Old Header".
 extern bool useFullPalette, kfNoFlash, useOldHeader;
-// Where the work files "New_shp.sdf", "New_shp.shp" and "~temp.shp" are written: the folder the
-// program was given (the editor's own, beside its settings), never the process's current one.
+// Where the work files "New_shp.sdf", "New_shp.shp" and "~temp.shp" are written: the work folder the
+// program was given (the user's own), never the process's current one nor the program's folder.
 extern std::string workFolder;
 
 // The built-in palette: entry 0 black, 1..11 a grey ramp, 12..15 the editor's own colours, the others

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/forms/messages.h"
+#include "platform/gfx/palette.h"
 #include "platform/gfx/shape.h"
-#include "sampledata/palette.h"
 #include "testkit/testkit.h"
 
 namespace shapeeditor {
@@ -108,9 +108,20 @@ TEST_F(ShapeEditorFiles, TheIndexTakesUpToTenThousandImagesAndTheLargestHead) {
     EXPECT_EQ(ReadShapeIndex(Put("three.shp", file(3)), a, b), IndexResult::Loaded);
     EXPECT_EQ(a, 40);
     EXPECT_EQ(b, 9);
-    Bytes cut = file(3);
-    cut.resize(20);
-    EXPECT_EQ(ReadShapeIndex(Put("cut.shp", cut), a, b), IndexResult::TableBeyondFile);
+    // The table of 3 entries ends at byte 32: a file that ends there holds it, a shorter one does not.
+    struct Cut {
+        size_t size;
+        IndexResult result;
+    } cuts[] = {{32, IndexResult::Loaded},
+                {31, IndexResult::TableBeyondFile},
+                {24, IndexResult::TableBeyondFile},
+                {20, IndexResult::TableBeyondFile}};
+    for (const Cut& c : cuts) {
+        Bytes cut = file(3);
+        cut.resize(c.size);
+        EXPECT_EQ(ReadShapeIndex(Put("cut.shp", cut), a, b), c.result) << c.size;
+    }
+    EXPECT_EQ(ShapeIndex.count, 3u);
     EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(ReadShapeIndex(folder.Path() + "/none.shp", a, b), IndexResult::CannotOpen);
     EXPECT_EQ(boxes.Log(), std::vector<std::string>{"Sorry, an error!: Could not open file " + folder.Path() +
@@ -261,7 +272,7 @@ TEST_F(ShapeEditorFiles, APaletteIsReadInTheFilesScale) {
     ASSERT_EQ(ReadShapeIndex(Put("pal.shp", file), a, b), IndexResult::Loaded);
     ASSERT_EQ(ReadImagePalette(file, 0), 0);
     EXPECT_EQ(WorkingPalette[7], (Rgb{252, 40, 4}));
-    EXPECT_EQ(WorkingPalette[8], (Rgb{252, 252, 0})); // components past 63 are read as 63
+    EXPECT_EQ(WorkingPalette[8], (Rgb{0, 32, 0})); // x 4 kept to 8 bits: 64 gives 0, 200 gives 32
     EXPECT_EQ(WorkingPalette[9], (Rgb{0, 0, 0}));
     EXPECT_EQ(ReadImagePalette(file, 1), 1);
     file.resize(file.size() - 4); // the second entry cut off
@@ -401,7 +412,7 @@ namespace {
 
 TEST(BuiltInPalette, ItsOwnFirstEntriesThenTheGameFoldersColours) {
     const auto p = BuiltInPalette();
-    const auto game = sample::BuildPalette();
+    const auto game = gfx::GamePalette();
     EXPECT_EQ(p[0], (Rgb{0, 0, 0}));
     EXPECT_EQ(p[1], (Rgb{23, 23, 23}));
     EXPECT_EQ(p[11], (Rgb{255, 255, 255}));

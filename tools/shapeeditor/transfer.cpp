@@ -117,7 +117,7 @@ bool SaveScript(const std::string& path, const TransferScript& script) {
     std::string text;
     for (int r = 1; r <= kScriptRows && RowIsComplete(script[size_t(r)]); ++r) {
         const ScriptRow& row = script[size_t(r)];
-        text += row[0] + "," + row[1] + "," + row[2] + "," + row[3] + "," + row[4] + "\n";
+        text += row[0] + "," + row[1] + "," + row[2] + "," + row[3] + "," + row[4] + "\r\n";
     }
     return winsys::WriteFileAtomic(path, text.data(), text.size());
 }

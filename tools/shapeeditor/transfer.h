@@ -1,7 +1,7 @@
 // The scripted transfer of images between shape files: the script of up to 100 rows and its
 // comma-separated file, and the copy of one source image over one destination image, its colours
-// optionally re-mapped from a second palette to the base palette. Sources lie in the editor's folder
-// "source", destinations in its folder "dest"; a script names files there by their bare names only.
+// optionally re-mapped from a second palette to the base palette. Sources lie in the editor's work
+// folder's "source", destinations in its "dest"; a script names files there by their bare names only.
 #pragma once
 
 #include <array>
@@ -39,7 +39,7 @@ bool IsPlainBaseName(const std::string& name);
 uint8_t NearestBaseIndex(uint8_t red, uint8_t green, uint8_t blue);
 
 struct TransferSettings {
-    std::string folder;             // the editor's folder, holding "source" and "dest"
+    std::string folder;             // the editor's work folder, holding "source" and "dest"
     bool twoPalettes = false;       // "Use 2 Palettes"
     std::array<Rgb, 256> palette{}; // the second palette, all black until one is loaded
 };

@@ -18,7 +18,7 @@ namespace shapeeditor {
 class TTransForm : public QWidget {
     Q_OBJECT
   public:
-    // folder: the editor's folder; settings: the editor's, whose second palette name this window sets.
+    // folder: the editor's work folder; settings: the editor's, whose second palette name this window sets.
     TTransForm(const std::string& folder, EditorSettings* settings, const WindowPlace* place,
                QWidget* parent);
 

@@ -227,7 +227,7 @@ TEST_F(ShapeTransfer, ScriptFilesLoadIntoRowsAndSaveUpToTheFirstIncompleteRow) {
     grid[3] = Row("f,g,5,h,");
     grid[4] = Row("i,j,6,k,7");
     ASSERT_TRUE(SaveScript(folder.Path() + "/saved.csv", grid));
-    EXPECT_EQ(folder.Read("saved.csv"), "a,b,1,c,2\n,d,3,e,4\n");
+    EXPECT_EQ(folder.Read("saved.csv"), "a,b,1,c,2\r\n,d,3,e,4\r\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The calculator's file handling, settings, scale table, debug log and batch runs.
 #include <cstdio>
+#include <string>
 
 #include "platform/forms/messages.h"
 #include "platform/winsys/files.h"
@@ -13,6 +14,12 @@ constexpr char kOptions[] = "Options";
 constexpr char kErrorCaption[] = "Error";
 // A scale set holds 256 short numbers; more than this is not one.
 constexpr size_t kMaxScaleSetBytes = 1 << 20;
+
+// The last part of a path, as the folder holds the file.
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 } // namespace
 
@@ -44,7 +51,7 @@ void CostCalculator::ReadSettings(const std::string& iniPath) {
     debugText = winsys::GetPrivateProfileInt(kOptions, "DebugText", 0, iniPath) != 0;
     fileMode = winsys::GetPrivateProfileInt(kOptions, "FileMode", 0, iniPath) != 0;
     outputFolder = winsys::GetPrivateProfileString(kOptions, "OutputFolder", "", iniPath);
-    if (outputFolder.empty()) outputFolder = programFolder;
+    if (outputFolder.empty()) outputFolder = WorkFolder();
 }
 
 std::string CostCalculator::DebugLogPath() const {
@@ -200,9 +207,19 @@ BatchResult CostCalculator::BatchCalc(const std::function<void()>& pump) {
     for (int16_t n : nations)
         if (BatchCalcOne(n, pump, result) == BatchStep::Stopped) break;
     pump();
-    char counts[96];
-    std::snprintf(counts, sizeof counts, "%d files done, %d skipped, %d failed", result.done, result.skipped,
-                  result.failed);
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "%d files done, %d skipped, %d failed", result.done,
+                  result.skipped, result.failed);
+    // Which files failed, so the user knows what to look at; a long list is cut after a few names.
+    std::string counts = numbers;
+    if (!result.failedFiles.empty()) {
+        constexpr size_t kNamesShown = 5;
+        counts += " (";
+        for (size_t i = 0; i < result.failedFiles.size() && i < kNamesShown; ++i)
+            counts += (i ? ", " : "") + result.failedFiles[i];
+        if (result.failedFiles.size() > kNamesShown) counts += ", ...";
+        counts += ")";
+    }
     statusText = result.stopped ? std::string("OOB Batch Calculation - stopped by a write error: ") + counts
                                 : std::string("OOB Batch Calculation - Job Complete: ") + counts;
     return result;
@@ -224,6 +241,7 @@ CostCalculator::BatchStep CostCalculator::BatchCalcOne(int16_t nation, const std
     }
     if (!LoadOobBuffer(path, false)) {
         ++result.failed;
+        result.failedFiles.push_back(FileNameOf(path));
         note("Couldn't load " + path + " - skipped");
         return BatchStep::Failed;
     }
@@ -237,6 +255,7 @@ CostCalculator::BatchStep CostCalculator::BatchCalcOne(int16_t nation, const std
     pump();
     if (!WriteOobBuffer()) {
         ++result.failed;
+        result.failedFiles.push_back(FileNameOf(path));
         result.stopped = true;
         result.notes.push_back("Could not write " + path + " - batch operation aborted");
         forms::ErrorBox("FILE WRITE ERROR!! - batch operation aborted", kErrorCaption);

@@ -73,6 +73,7 @@ struct BatchResult {
     int done = 0, skipped = 0, failed = 0;
     bool stopped = false;
     std::vector<std::string> notes;
+    std::vector<std::string> failedFiles; // the names of the files that failed, in batch order
 };
 
 class CostCalculator {
@@ -81,8 +82,11 @@ class CostCalculator {
 
     // The window's state.
     std::string loadedPath;    // the file "SAVE OOB" writes
-    std::string programFolder; // home of the dialogs
-    std::string outputFolder;  // where the debug log is written
+    std::string programFolder; // where the file dialog starts
+    // The user's folder (the program's may not be written): home of the debug log unless the
+    // settings name another, and of the scale sets; the program folder when it is empty.
+    std::string workFolder;
+    std::string outputFolder; // where the debug log is written
     bool olderEra = false;
     bool debugText = false;
     bool fileMode = false;
@@ -105,9 +109,11 @@ class CostCalculator {
     Era CurrentEra() const { return olderEra ? Era::Older : Era::Modern; }
 
     // Settings: "DebugText", "FileMode" and "OutputFolder" of section "Options"; the output folder
-    // is the program folder unless the settings name one.
+    // is the work folder unless the settings name one.
     void ReadSettings(const std::string& iniPath);
     std::string DebugLogPath() const;
+    // Where the scale-set dialogs start: the work folder.
+    const std::string& WorkFolder() const { return workFolder.empty() ? programFolder : workFolder; }
 
     // "Load OB" after the dialog: reads the chosen file and, when it loads, takes it with its era,
     // resets the scales and prices every unit. False, state unchanged, when it could not be read.

@@ -167,7 +167,8 @@ TEST_F(Batch, SkipsMissingNationsAndCountsEveryFile) {
     EXPECT_EQ(r.failed, 1);
     EXPECT_FALSE(r.stopped);
     EXPECT_GT(pumps, 99);
-    EXPECT_EQ(calc.statusText, "OOB Batch Calculation - Job Complete: 3 files done, 95 skipped, 1 failed");
+    EXPECT_EQ(calc.statusText,
+              "OOB Batch Calculation - Job Complete: 3 files done, 95 skipped, 1 failed (obat005.obf)");
     EXPECT_EQ(r.notes.front(), "Obat002.obf not found - skipped");
     EXPECT_NE(std::find(r.notes.begin(), r.notes.end(), "Couldn't load " + Oobs() + "/obat005.obf - skipped"),
               r.notes.end());
@@ -178,6 +179,18 @@ TEST_F(Batch, SkipsMissingNationsAndCountsEveryFile) {
     EXPECT_EQ(folder.Read("oobs/obat005.obf").size(), 100u);
     EXPECT_EQ(calc.loadedPath, Oobs() + "/OBAT004.OBF");
     EXPECT_EQ(calc.fileNameText, "TRV OOB Obat004.obf");
+}
+
+TEST_F(Batch, NamesTheFirstFiveFailedFiles) {
+    OobImage shorter = OneTank(1);
+    shorter.bytes.resize(100);
+    for (int n : {7, 8, 9, 10, 11, 12})
+        ASSERT_TRUE(folder.Write("oobs/obat" + std::string(n < 10 ? "00" : "0") + std::to_string(n) + ".obf",
+                                 shorter.bytes));
+    const BatchResult r = calc.BatchCalc([] {});
+    EXPECT_EQ(r.failed, 7);
+    EXPECT_EQ(calc.statusText, "OOB Batch Calculation - Job Complete: 3 files done, 89 skipped, 7 failed "
+                               "(obat005.obf, obat007.obf, obat008.obf, obat009.obf, obat010.obf, ...)");
 }
 
 TEST_F(Batch, StopsAtTheFirstWriteError) {
@@ -194,8 +207,8 @@ TEST_F(Batch, StopsAtTheFirstWriteError) {
     EXPECT_EQ(r.done, 2);
     EXPECT_EQ(r.failed, 1);
     EXPECT_EQ(boxes.Log(), std::vector<std::string>{"Error: FILE WRITE ERROR!! - batch operation aborted"});
-    EXPECT_EQ(calc.statusText,
-              "OOB Batch Calculation - stopped by a write error: 2 files done, 1 skipped, 1 failed");
+    EXPECT_EQ(calc.statusText, "OOB Batch Calculation - stopped by a write error: 2 files done, 1 skipped, 1 "
+                               "failed (OBAT004.OBF)");
     EXPECT_EQ(CostIn(folder.Read("moved/obat003.obf"), 1), 17);
 }
 

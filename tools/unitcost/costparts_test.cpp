@@ -113,6 +113,61 @@ TEST_F(CostFolder, ComponentCosts) {
     EXPECT_EQ(calc.AircraftWeaponsAmmoCost(3), 0);
 }
 
+// The banded components at each edge of their bands, with the class scale 40.
+TEST_F(CostFolder, BandedComponentsAtTheirEdges) {
+    struct Move {
+        uint8_t unitClass, moveClassByte, speed;
+        int32_t cost; // 40 x (speed / divisor) / 2
+    };
+    const Move moves[] = {
+        {27, 0, 20, 40 * 4 / 2}, {27, 0, 24, 40 * 4 / 2}, {27, 0, 25, 40 * 5 / 2}, // soft wheeled: / 5
+        {11, 0, 20, 40 * 5 / 2}, {11, 0, 23, 40 * 5 / 2},                          // wheeled armoured: / 4
+        {13, 0, 20, 40 * 6 / 2},                                                   // tracked: / 3
+        {13, 2, 20, 40 * 4 / 2}, // the byte gives soft wheeled
+        {44, 0, 20, 0},          // air: nothing
+    };
+    for (const Move& m : moves) {
+        OobImage o;
+        o.Unit(1, "Unit", m.unitClass);
+        o.Set(kOobSpeed, 1, m.speed);
+        o.Set(kOobMoveClassCode, 1, m.moveClassByte);
+        calc.oob = o.bytes;
+        EXPECT_EQ(calc.GroundMoveCost(1), m.cost) << int(m.unitClass) << " at " << int(m.speed);
+    }
+
+    struct Band {
+        bool older;
+        uint8_t value;
+        int32_t cost;
+    };
+    const Band visions[] = {
+        {false, 39, 13 * 40}, {false, 40, 80 * 40}, {false, 41, 82 * 40}, // thermal or radar from 40
+        {true, 39, 39 * 40},  {true, 40, 240 * 40},                       // the older era times 3
+    };
+    for (const Band& v : visions) {
+        OobImage o;
+        o.Unit(1, "Unit", 13);
+        o.Set(kOobVision, 1, v.value);
+        calc.oob = o.bytes;
+        calc.olderEra = v.older;
+        EXPECT_EQ(calc.VisionCost(1), v.cost) << (v.older ? "older " : "modern ") << int(v.value);
+    }
+    const Band radios[] = {
+        {false, 9, 0},   {false, 10, 40},  {false, 29, 40},  {false, 30, 80},
+        {false, 49, 80}, {false, 50, 120}, {false, 69, 120}, {false, 70, 160},
+        {true, 9, 0},    {true, 10, 80},   {true, 30, 120},  {true, 70, 200}, // one band more above 9
+    };
+    for (const Band& r : radios) {
+        OobImage o;
+        o.Unit(1, "Unit", 13);
+        o.Set(kOobRadioChance, 1, r.value);
+        calc.oob = o.bytes;
+        calc.olderEra = r.older;
+        EXPECT_EQ(calc.RadioCost(1), r.cost) << (r.older ? "older " : "modern ") << int(r.value);
+    }
+    calc.olderEra = false;
+}
+
 TEST(CostTables, ClassesOfBothEras) {
     EXPECT_STREQ(ClassName(Era::Modern, 228), "COIN Scout ");
     EXPECT_STREQ(ClassName(Era::Older, 228), "Demolition");

@@ -157,4 +157,26 @@ TEST_F(CostRun, DebugLogHoldsOnlyTheLastRunInTheOutputFolder) {
     }
 }
 
+// The debug log goes where the settings say, else to the user's work folder, and only without one
+// beside the program.
+TEST_F(CostRun, TheDebugLogsFolderIsTheSettingsOrTheWorkFolder) {
+    struct Case {
+        std::string ini, work, folder;
+    };
+    const std::string root = folder.Path();
+    for (const Case& c :
+         {Case{"[Options]\r\nOutputFolder=" + root + "/named\r\n", root + "/work", root + "/named"},
+          Case{"[Options]\r\nDebugText=1\r\n", root + "/work", root + "/work"},
+          Case{"", "", root + "/bin"}}) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_TRUE(folder.Write("unitcoster.INI", c.ini));
+        unitcost::CostCalculator calc;
+        calc.programFolder = root + "/bin";
+        calc.workFolder = c.work;
+        calc.ReadSettings(root + "/unitcoster.INI");
+        EXPECT_EQ(calc.DebugLogPath(), c.folder + "/KFVDebug.txt");
+        EXPECT_EQ(calc.WorkFolder(), c.work.empty() ? root + "/bin" : c.work);
+    }
+}
+
 } // namespace

@@ -1,4 +1,6 @@
-// unitcoster, the unit cost calculator. It keeps its settings beside its program file.
+// unitcoster, the unit cost calculator. Its settings are the user's (seeded from the file beside the
+// program on a first start), and so are its debug log and scale sets: the program's folder may not
+// be written.
 #include <QApplication>
 #include <exception>
 #include <filesystem>
@@ -6,6 +8,7 @@
 
 #include "platform/forms/application_form.h"
 #include "platform/forms/messages.h"
+#include "platform/forms/userfolders.h"
 #include "platform/winsys/files.h"
 #include "tools/unitcost/unitmain_form.h"
 
@@ -14,8 +17,12 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = "unitcoster";
+    const std::string beside = exe.replace_extension(".INI").string();
+    const std::string settings = forms::UserSettingsFile(exe.filename().string(), beside);
+    const std::string work = forms::UserDataFolder("unitcoster");
+    forms::MakeFolders(work);
     try {
-        unitcost::TFormMain form(exe.replace_extension(".INI").string(), winsys::ProgramFolder());
+        unitcost::TFormMain form(settings, winsys::ProgramFolder(), work);
         form.show();
         app->exec();
     } catch (const std::exception& e) {

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "platform/forms/dialogs_form.h"
 #include "platform/forms/messages.h"
@@ -46,9 +48,17 @@ QTableView* GridView(QWidget* parent, TextGridModel* model, std::initializer_lis
     view->setSelectionMode(QAbstractItemView::ContiguousSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectItems);
     if (readOnly) view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    int c = 0;
-    for (int w : widths)
-        view->setColumnWidth(c++, w);
+    // Each column as wide as given, or as its caption needs where that is more, so no caption is cut;
+    // the captions come with the first run, and a reset of the model gives every column its default
+    // width again.
+    const std::vector<int> given(widths);
+    auto setWidths = [view, given] {
+        for (size_t c = 0; c < given.size(); ++c)
+            view->setColumnWidth(int(c),
+                                 std::max(given[c], view->horizontalHeader()->sectionSizeHint(int(c))));
+    };
+    setWidths();
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, setWidths);
     return view;
 }
 
@@ -95,7 +105,10 @@ QVariant TextGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TextGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
+    if (orientation != Qt::Horizontal) return {};
+    // Captions start at the left of their cells, as a string grid draws its fixed row.
+    if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
     return fixedRows_ > 0 ? forms::ToQt(grid_.Cell(0, section)) : QVariant();
 }
 
@@ -112,11 +125,13 @@ bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int
     return true;
 }
 
-TFormMain::TFormMain(const std::string& iniPath, const std::string& programFolder, QWidget* parent)
+TFormMain::TFormMain(const std::string& iniPath, const std::string& programFolder,
+                     const std::string& workFolder, QWidget* parent)
     : QMainWindow(parent), iniPath_(iniPath) {
     setWindowTitle(kWindowCaption);
     resize(930, 600);
     calc.programFolder = programFolder;
+    calc.workFolder = workFolder;
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -302,7 +317,7 @@ void TFormMain::BitBtnExitClick() {
 
 void TFormMain::BitBtnLoadScalesClick() {
     const std::string path =
-        forms::ChooseOpenFile(this, "Select a ScaleSet file", calc.programFolder, kScaleOpenFilter);
+        forms::ChooseOpenFile(this, "Select a ScaleSet file", calc.WorkFolder(), kScaleOpenFilter);
     if (path.empty()) return;
     calc.LoadScaleSet(path);
     ShowState();
@@ -310,7 +325,7 @@ void TFormMain::BitBtnLoadScalesClick() {
 
 void TFormMain::BitBtnsavescalesClick() {
     const std::string path = WithDefaultExtension(
-        forms::ChooseSaveFile(this, "Save ScaleSet file", calc.programFolder, kScaleSaveFilter), ".sss");
+        forms::ChooseSaveFile(this, "Save ScaleSet file", calc.WorkFolder(), kScaleSaveFilter), ".sss");
     if (path.empty()) return;
     calc.SaveScaleSet(path);
     ShowState();

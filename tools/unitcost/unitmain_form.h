@@ -47,8 +47,10 @@ class TextGridModel : public QAbstractTableModel {
 class TFormMain : public QMainWindow {
     Q_OBJECT
   public:
-    // iniPath: the settings file; programFolder: the folder of the program (dialogs start there).
-    TFormMain(const std::string& iniPath, const std::string& programFolder, QWidget* parent = nullptr);
+    // iniPath: the settings file; programFolder: the folder of the program (the file dialog starts
+    // there); workFolder: the user's folder of the debug log and the scale sets (empty: the program's).
+    TFormMain(const std::string& iniPath, const std::string& programFolder,
+              const std::string& workFolder = {}, QWidget* parent = nullptr);
     // The views read the calculator's grids, so they go before it does.
     ~TFormMain() override;
 

@@ -3,9 +3,11 @@
 #include "tools/unitcost/unitmain_form.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <filesystem>
@@ -79,6 +81,20 @@ TEST_F(CostWindow, LoadSaveAndBatchThroughTheButtons) {
     // Row 0 of the grid is its header: the view's first row is unit slot 1.
     EXPECT_EQ(forms::FromQt(w.StringGridCosts->model()->headerData(7, Qt::Horizontal).toString()),
               "*Scaled Value*");
+    // Captions start at the left of their columns, which are at least as wide as they need.
+    for (QTableView* grid : {w.StringGridCosts, w.StringGridWpns}) {
+        QHeaderView* header = grid->horizontalHeader();
+        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+                      int(Qt::AlignLeft | Qt::AlignVCenter));
+            EXPECT_GE(grid->columnWidth(c), header->fontMetrics().horizontalAdvance(caption) + margin)
+                << forms::FromQt(caption);
+        }
+    }
+    EXPECT_EQ(w.StringGridCosts->columnWidth(1), 110);
+    EXPECT_EQ(w.StringGridWpns->columnWidth(1), 168);
     EXPECT_EQ(CellOf(w.StringGridCosts, 0, 0), "1");
     EXPECT_EQ(CellOf(w.StringGridCosts, 0, 7), w.calc.costs.Cell(1, unitcost::kColScaled));
     Shot(&w, "Costs");

@@ -1,12 +1,14 @@
-// The colours of the sample game folder's palette (gen_palette.cpp writes them into palette.lbm).
-// The companion programs that carry a built-in copy of the game's palette take it from here, so
-// their colours are always those of the game's files.
+// The game's palette: the colours the sample game folder's palette picture holds (the sample
+// generator writes them into palette.lbm), and the built-in copy of the companion programs that
+// carry one, so their colours are always those of the game's files.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-namespace sample {
+namespace gfx {
+
+namespace palette_detail {
 
 using Rgb = std::array<uint8_t, 3>;
 
@@ -23,22 +25,29 @@ inline void Ramp(std::array<Rgb, 256>& pal, int first, int count, Rgb a, Rgb b) 
         pal[size_t(first + i)] = Mix(a, b, count > 1 ? double(i) / (count - 1) : 0.0);
 }
 
-inline std::array<Rgb, 256> BuildPalette() {
+} // namespace palette_detail
+
+// The 256 colours, red, green and blue each 0..255.
+inline std::array<std::array<uint8_t, 3>, 256> GamePalette() {
+    using namespace palette_detail;
     std::array<Rgb, 256> pal{};
     // Dark faces and panels: every text ink of the game is a light one, and the message bar,
     // the help line and the panels share the inks, so the bar's black and the faces both carry them.
-    Ramp(pal, 1, 9, {16, 16, 20}, {160, 160, 166});
+    // The faces (6, and 4 pressed) stay dark enough that the inert ink 15 of menu titles and labels
+    // reads on them; the light edges (7 to 9) keep the bevel.
+    Ramp(pal, 1, 6, {10, 10, 14}, {52, 52, 58});
+    Ramp(pal, 7, 3, {96, 96, 102}, {160, 160, 166});
     pal[10] = {244, 240, 220}; // plain text
     pal[11] = {190, 215, 255}; // menu item: pale blue, on the faces and on black alike
     pal[12] = {40, 44, 56};
-    pal[13] = {255, 255, 255};                           // pressed item on the darker face
-    pal[14] = {255, 176, 72};                            // under the mouse
-    pal[15] = {150, 150, 156};                           // inert
-    Ramp(pal, 16, 8, {28, 60, 20}, {92, 148, 56});       // grass and woods
-    Ramp(pal, 24, 8, {70, 96, 30}, {150, 170, 80});      // fields
-    pal[24] = {112, 106, 64};                            // overview plain ground, any season
-    pal[25] = {132, 122, 76};                            // overview raised ground
-    pal[31] = {160, 158, 96};                            // overview grass and bare earth
+    pal[13] = {255, 255, 255};                      // pressed item on the darker face
+    pal[14] = {255, 176, 72};                       // under the mouse
+    pal[15] = {150, 150, 156};                      // inert
+    Ramp(pal, 16, 8, {28, 60, 20}, {92, 148, 56});  // grass and woods
+    Ramp(pal, 24, 8, {70, 96, 30}, {150, 170, 80}); // fields
+    pal[24] = {112, 106, 64};                       // overview plain ground, any season
+    pal[25] = {132, 122, 76};                       // overview raised ground
+    pal[31] = {160, 158, 96};                       // overview grass and bare earth
     // The battle report's loss rows print in 16, 17 and 27: light tones among the greens, so they
     // read on the grey panel (the woods and fields take them as sunlit leaves and stubble).
     pal[16] = {124, 204, 100};
@@ -67,4 +76,4 @@ inline std::array<Rgb, 256> BuildPalette() {
     return pal;
 }
 
-} // namespace sample
+} // namespace gfx

@@ -1,0 +1,115 @@
+// The control panel's questions answered through the real boxes, by clicks on their buttons: the
+// factory reset (Cancel writes nothing, OK writes the defaults), and the OOB set manager's Restore
+// and Install (No copies nothing, Yes copies and reports in a box of its own).
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "platform/forms/boxes_form.h"
+#include "platform/forms/dialogs_form.h"
+#include "platform/winsys/files.h"
+#include "testkit/testkit.h"
+#include "tools/controlpanel/gamepanel_form.h"
+#include "tools/controlpanel/oobmanager_form.h"
+
+namespace {
+
+using namespace controlpanel;
+using Button = QMessageBox::StandardButton;
+namespace fs = std::filesystem;
+
+struct NoOpener : Opener {
+    bool StartProgram(const std::string&, const std::string&) override { return false; }
+    forms::OpenResult OpenLocal(const std::string&) override { return forms::OpenResult::Failed; }
+    forms::OpenResult OpenAddress(const std::string&) override { return forms::OpenResult::Failed; }
+};
+
+class RealBoxes : public testing::Test {
+  protected:
+    void SetUp() override {
+        game = folder.Path() + "/game";
+        fs::copy(VASK_SAMPLE_FOLDER, game, fs::copy_options::recursive);
+        facts.primaryScreenWidth = 1920;
+    }
+    std::string Key(const char* section, const char* key) const {
+        return winsys::GetPrivateProfileString(section, key, "missing", game + "/game data/Vaskgame.ini");
+    }
+
+    testkit::TempGameFolder folder;
+    forms::BoxClicker clicker;
+    NoOpener opener;
+    SystemFacts facts;
+    std::string game;
+};
+
+TEST_F(RealBoxes, TheFactoryResetWritesOnlyOnOk) {
+    TFormGCP w(game, folder.Path() + "/bin", facts, &opener);
+    w.show();
+    w.EditScrollSpeed->setText(QStringLiteral("300"));
+    ASSERT_EQ(Key("game", "ScrollSpeed"), "300");
+    clicker.Click(Button::Cancel);
+    forms::ClickWidget(w.ButtonSetDefaults1);
+    EXPECT_EQ(Key("game", "ScrollSpeed"), "300");
+    clicker.Click(Button::Ok);
+    forms::ClickWidget(w.ButtonSetDefaults2);
+    EXPECT_EQ(Key("game", "ScrollSpeed"), "250");
+    EXPECT_EQ(Key("Screen", "ScreenWidth"), "800");
+    EXPECT_EQ(w.EditScrollSpeed->text(), QStringLiteral("250"));
+    ASSERT_EQ(clicker.Boxes().size(), 2u);
+    EXPECT_EQ(clicker.Log()[0], "Reset: Do you want to apply the Factory Default Settings?");
+    EXPECT_EQ(clicker.Boxes()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+}
+
+TEST_F(RealBoxes, TheOobManagerCopiesOnlyOnYes) {
+    const std::string oobs = game + "/game data/oobs";
+    const std::string mine(191080, 'm');
+    ASSERT_TRUE(folder.Write("game/game data/oobs/obat004.obf", mine));
+    ASSERT_TRUE(folder.Write("game/game data/oobs/custom oobs/set/obat007.obf", mine));
+    forms::ScriptedFileDialogs dialogs;
+    dialogs.Answer(oobs + "/custom oobs/set/obat007.obf");
+    TFormGCP w(game, folder.Path() + "/bin", facts, &opener);
+    w.show();
+    TFormOOBManager* m = w.FormOOBManager;
+    const auto inManager = [&](std::function<void()> steps) {
+        QTimer::singleShot(0, m, steps);
+        forms::ClickWidget(w.SpeedButton7);
+    };
+    // Restore: No keeps the nation's file, Yes brings the default set back and says so.
+    inManager([&] {
+        clicker.Click(Button::No);
+        forms::ClickWidget(m->BitBtnRestore);
+        EXPECT_TRUE(folder.Read("game/game data/oobs/obat004.obf") == mine);
+        clicker.Click(Button::Yes);
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(m->BitBtnRestore);
+    });
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(folder.Read("game/game data/oobs/obat004.obf") ==
+                folder.Read("game/game data/oobs/default oobs/obat004.obf"));
+    // Install a picked set: No, then Yes.
+    inManager([&] {
+        forms::ClickWidget(m->BitBtn1);
+        clicker.Click(Button::No);
+        forms::ClickWidget(m->BitBtnInstall);
+        EXPECT_FALSE(folder.Read("game/game data/oobs/obat007.obf") == mine);
+        clicker.Click(Button::Yes);
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(m->BitBtnInstall);
+    });
+    EXPECT_TRUE(folder.Read("game/game data/oobs/obat007.obf") == mine);
+    const std::vector<std::string> log = clicker.Log();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[0], "Restore: Restore the default OOB set?");
+    EXPECT_EQ(log[2].rfind("Files Copied: 6 Files copied to ", 0), 0u) << log[2];
+    EXPECT_EQ(log[3], "Install: Install these Custom OOBs?");
+    EXPECT_EQ(log[5].rfind("Files Copied: 1 Files copied to ", 0), 0u) << log[5];
+    EXPECT_EQ(clicker.Boxes()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(clicker.Boxes()[2].clicked, QMessageBox::Ok);
+}
+
+} // namespace
