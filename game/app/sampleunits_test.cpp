@@ -8,8 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -17,11 +21,13 @@
 #include "game/app/app.h"
 #include "game/app/gamefolder_fixture.h"
 #include "game/app/menuitems_fixture.h"
+#include "game/common/iconshapes.h"
 #include "game/common/scenario.h"
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
 #include "game/forces/unitclass.h"
 #include "game/shell/text.h"
+#include "platform/gfx/shape.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
 #include "testkit/testkit.h"
@@ -191,6 +197,50 @@ TEST_F(SampleUnits, TheEncyclopaediaFromTheOpeningMenuShowsEveryVehiclesOwnPictu
         EXPECT_GT(r.vehicles.count(n.code) ? r.vehicles.at(n.code) : 0, 5) << "nation " << int(n.code);
     for (const std::string& w : r.wrong)
         ADD_FAILURE() << w << " shows another icon than its own";
+}
+
+// Every icon a sample unit names (its own, winter and desert icon) has its shapes where the shared icon
+// table puts them, in the sets as the map reads them (shape s is frame (s + 1) % 100 of set
+// (s + 1) / 100): a drawn hull, and a turret frame unless the table gives the icon none.
+TEST_F(SampleUnits, EveryIconOfTheSampleUnitsHasItsShapesWhereTheIconTablePutsThem) {
+    std::map<int, std::vector<uint8_t>> sets;
+    // The frame's size, or 0 x 0 when its set or frame is missing.
+    auto frameSize = [&](int shape) -> std::pair<int, int> {
+        const int set = (shape + 1) / 100, frame = (shape + 1) % 100;
+        if (!sets.count(set)) {
+            char name[64];
+            std::snprintf(name, sizeof name, "game data/graphics/icon%4.4d.shp", set);
+            std::ifstream in(name, std::ios::binary);
+            sets[set] = std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+        }
+        const std::vector<uint8_t>& file = sets[set];
+        gfx::ShapeFrame f;
+        if (file.empty() || !gfx::LocateShapeFrame(file.data(), file.size(), frame, f)) return {0, 0};
+        return {f.width, f.height};
+    };
+    std::set<int> checked;
+    for (const Nation& n : kNations) {
+        ASSERT_NE(LoadOobFile(n.code), nullptr) << int(n.code);
+        for (int e = 1; e < kOobUnitEntries; ++e) {
+            const OobUnitEntry u = GetOobUnit(gOobImage, e);
+            if (u.name[0] == 0) continue;
+            for (int icon : {int(u.iconId), int(u.winterIconId), int(u.desertIconId)}) {
+                if (icon <= 0 || !checked.insert(icon).second) continue;
+                ASSERT_LT(icon, kIconCount);
+                const IconShapePair shapes = kUnitIconShapes[size_t(icon)];
+                const auto hull = frameSize(shapes.hull);
+                EXPECT_GT(hull.first * hull.second, 1) << "icon " << icon << " hull shape " << shapes.hull;
+                if (shapes.turret >= 0) {
+                    EXPECT_GT(frameSize(shapes.turret).first, 0)
+                        << "icon " << icon << " turret shape " << shapes.turret;
+                }
+            }
+        }
+    }
+    // Icon 23 has a hull of its own in set 7 and no turret; its seasonal icons have the usual pairs.
+    for (int icon : {23, 123, 223})
+        EXPECT_EQ(checked.count(icon), 1u) << "icon " << icon << " is a sample unit's";
+    EXPECT_GT(checked.size(), 60u);
 }
 
 } // namespace
