@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/campaign/usercampaign.h"
 #include "game/common/mapdata.h"
@@ -14,6 +15,7 @@
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/shell/heap.h"
+#include "sampledata/battlebuild.h"
 #include "sampledata/generator.h"
 
 namespace {
@@ -31,6 +33,13 @@ struct SampleNode {
     int32_t build, support;
     int16_t flights;
     const char* briefing;
+    // The battle the node links, as the editor links a scenario: its ground and both forces (the
+    // player's own force is the campaign's core; the file's side 0 is the scenario's).
+    const char* place;
+    uint16_t location; // a row of the location table: 128 mountains, 131 plains with a town, 136 with a river
+    bool wideRiver;
+    std::vector<std::string> own, enemy; // OOB formations bought after each force HQ
+    std::vector<sample::Objective> objectives;
 };
 
 const SampleNode kNodes[3] = {
@@ -48,7 +57,14 @@ const SampleNode kNodes[3] = {
      "ADVANCE TO THE VARN**October 1984. The battle group has crossed the start line before dawn. A "
      "screen of enemy reconnaissance troops holds the farms between the woods and the river Varn.**Push "
      "them back to the water and take the villages on the near bank. Keep the tanks out of the woods and "
-     "the infantry close behind them.*"},
+     "the infantry close behind them.*",
+     "Varn farms",
+     131,
+     false,
+     {"Tank Troop", "Inf Platoon"},
+     // The screen of reconnaissance troops: armoured cars, snipers and a platoon among the farms.
+     {"Scout Section", "Scout Section", "Scout Section", "Sniper Team"},
+     {sample::Objective::kTownBehind, sample::Objective::kTown}},
     {"Hold the Varn bridge",
      11,
      84,
@@ -62,7 +78,14 @@ const SampleNode kNodes[3] = {
      2,
      "HOLD THE VARN BRIDGE**November 1984. The enemy has brought up a motor rifle regiment and means to "
      "throw us back over the river.**Dig in around the bridge and the town behind it. Two air sorties "
-     "are promised; every turn the bridge stays ours counts.*"},
+     "are promised; every turn the bridge stays ours counts.*",
+     "Varn bridge",
+     136,
+     true,
+     {"Inf Company", "Tank Troop"},
+     // The motor rifle regiment's leading battalion: motor rifle platoons, tanks and its guns.
+     {"Motor Rifle Plt", "Motor Rifle Plt", "Motor Rifle Plt", "MBT Platoon", "MBT Platoon", "Artillery Bty"},
+     {sample::Objective::kBridge, sample::Objective::kTownBehind}},
     {"Break-out at Kessel Ridge",
      1,
      85,
@@ -76,7 +99,14 @@ const SampleNode kNodes[3] = {
      0,
      "BREAK-OUT AT KESSEL RIDGE**January 1985. Snow lies on the ridge that closes the valley beyond the "
      "Varn. The enemy holds its crest with guns and dug-in infantry.**Take the ridge and the campaign is "
-     "won. There is no air support in this weather.*"},
+     "won. There is no air support in this weather.*",
+     "Kessel Ridge",
+     128,
+     false,
+     {"Inf Company", "Tank Troop", "Artillery Bty"},
+     // Guns and dug-in infantry on the crest.
+     {"Rifle Platoon", "Rifle Platoon", "AT Gun Section", "Mortar Section"},
+     {sample::Objective::kCrest}},
 };
 
 const char* const kOutcomes[5] = {
@@ -123,46 +153,58 @@ void WriteSampleCampaign(const sample::Context& ctx) {
     std::filesystem::current_path(ctx.root);
     const bool ownHeap = CreateBlockHeap(16'000'000);
     bool ok = true;
-    for (int n = 0; n < 3; ++n) {
-        const SampleNode& d = kNodes[n];
-        UcSetScenarioName(n, d.name);
-        UcSet(kUcLinked, n, 0, 1);
-        UcSet(kUcYear, n, 0, d.year);
-        UcSet(kUcMonth, n, 0, d.month);
-        UcSet(kUcEnemyNation, n, 0, kEnemyNation);
-        UcSet(kUcMission, n, 0, d.mission0);
-        UcSet(kUcMission, n, 1, d.mission1);
-        UcSet(kUcLength, n, 0, d.length);
-        UcSet(kUcVisibility, n, 0, d.visibility);
-        for (int k = 0; k < 5; ++k)
-            UcSet(kUcNext, n, k, d.next[k]);
-        UcSet(kUcBuildPoints, n, 0, d.build);
-        UcSet(kUcSupportPoints, n, 0, d.support);
-        UcSet(kUcFlights, n, 0, d.flights);
+    std::string failed;
+    try {
+        const sample::SampleBattleScope scope;
+        for (int n = 0; n < 3; ++n) {
+            const SampleNode& d = kNodes[n];
+            UcSetScenarioName(n, d.name);
+            UcSet(kUcLinked, n, 0, 1);
+            UcSet(kUcYear, n, 0, d.year);
+            UcSet(kUcMonth, n, 0, d.month);
+            UcSet(kUcEnemyNation, n, 0, kEnemyNation);
+            UcSet(kUcMission, n, 0, d.mission0);
+            UcSet(kUcMission, n, 1, d.mission1);
+            UcSet(kUcLength, n, 0, d.length);
+            UcSet(kUcVisibility, n, 0, d.visibility);
+            for (int k = 0; k < 5; ++k)
+                UcSet(kUcNext, n, k, d.next[k]);
+            UcSet(kUcBuildPoints, n, 0, d.build);
+            UcSet(kUcSupportPoints, n, 0, d.support);
+            UcSet(kUcFlights, n, 0, d.flights);
+            UcSet(kUcWideRiver, n, 0, d.wideRiver ? 1 : 0);
 
-        // The node's battle as the editor links it: the game state with the campaign's number.
-        ClearScenario();
-        gScenario.month = d.month;
-        gScenario.year = d.year;
-        gScenario.season = d.month == 1 ? kSeasonWinter : kSeasonSummer;
-        gScenario.nation[0] = kPlayerNation;
-        gScenario.nation[1] = kEnemyNation;
-        gScenario.mission[0] = d.mission0;
-        gScenario.mission[1] = d.mission1;
-        gScenario.length = d.length;
-        gScenario.visibility = d.visibility;
-        gScenario.mapSide[1] = 1;
-        gScenario.userCampaign = kSlot;
-        gScenario.keepCore = 1;
-        gMaxX = 60;
-        gMaxY = 40;
-        gEmail = {};
-        ok = ok && WriteSaveFile(kSaveCampaignBattle, kSlot, int16_t(n), nullptr);
+            // The node's battle as the editor links it: the scenario's game state with the campaign's
+            // number.
+            sample::BuildSampleBattle(
+                {d.place,
+                 d.month,
+                 d.year,
+                 d.month == 1 ? kSeasonWinter : kSeasonSummer,
+                 d.visibility,
+                 d.length,
+                 60,
+                 40,
+                 d.location,
+                 d.wideRiver,
+                 0,
+                 -1,
+                 {{kPlayerNation, d.mission0, d.own}, {kEnemyNation, d.mission1, d.enemy}},
+                 d.objectives,
+                 uint32_t(8400 + n)});
+            gScenario.userCampaign = kSlot;
+            gScenario.keepCore = 1;
+            ok = ok && WriteSaveFile(kSaveCampaignBattle, kSlot, int16_t(n), nullptr);
+        }
+    } catch (const std::exception& e) {
+        failed = e.what();
     }
     ok = ok && WriteUserCampaignFile(kSlot);
     ClearScenario();
     if (ownHeap) DestroyBlockHeap();
     std::filesystem::current_path(previous);
+    if (!failed.empty())
+        throw std::runtime_error("a battle of the sample campaign could not be built: " + failed);
     if (!ok) throw std::runtime_error("the sample campaign could not be written");
 
     for (int n = 0; n < 3; ++n) {

@@ -6,6 +6,7 @@
 // written:
 //   0, 1, 7, 69   the icons 0..79 of the sample units, by the kind of their class (tanks, carriers,
 //            guns, soldiers, teams, trucks, boats, aircraft, helicopters)
+//   2..5     the same in winter whitewash (icons 100 on) and desert sand (icons 200 on)
 //   10..13, 55..57   foot soldiers by number of men and gun crews, 100 shapes per side colour
 //   28..32   gun crews by side colour
 //   14       obstacles, pits, wrecks and damage markers (1421..1499)
@@ -27,6 +28,7 @@
 #include "sampledata/canvas.h"
 #include "sampledata/flags.h"
 #include "sampledata/generator.h"
+#include "sampledata/icons.h"
 
 namespace {
 
@@ -51,8 +53,15 @@ struct Set {
     }
 };
 
-// Vehicle paint: olive drab with darker detail, the same for both sides (the map never recolours).
-constexpr uint8_t kHull = 99, kHullLight = 101, kHullDark = 97;
+// Vehicle paint and uniforms, the same for both sides (the map never recolours): olive drab with
+// darker detail for the unit's own icon, whitewash for its winter icon and sand for its desert icon.
+struct Paint {
+    uint8_t hull, light, dark, canvas; // the last the covers of the trucks' load beds
+    uint8_t body, helmet;              // the soldiers' smocks and helmets
+};
+constexpr Paint kOlive = {99, 101, 97, 51, 98, 96};
+constexpr Paint kWhitewash = {76, 78, 70, 75, 77, 71};
+constexpr Paint kSand = {53, 56, 50, 58, 55, 42};
 
 enum class Kind { Crate, Tank, Carrier, Gun, Infantry, Team, Truck, Boat, Plane, Helicopter };
 
@@ -80,23 +89,22 @@ Kind KindOfClass(int cls) {
     }
 }
 
-// The icon number the sample OOBs give a class: category base plus the class's last digit.
-int IconOfClass(int cls) {
-    static const int kByCategory[8] = {1, 10, 20, 30, 40, 50, 60, 70};
-    return kByCategory[classCategory[cls] & 7] + cls % 10;
-}
+using sample::IconOfClass;
+using sample::kDesertIconOffset;
+using sample::kOwnIcons;
+using sample::kWinterIconOffset;
 
 // Classes of the sample units first, so that an icon shared by several classes looks like theirs.
 constexpr int kSampleClasses[] = {68, 69, 55, 63, 20, 45,  4,  2,   206, 29, 5,  13, 59, 24,
                                   25, 11, 26, 27, 21, 155, 22, 203, 204, 44, 41, 54, 42};
 
-std::array<Kind, 80> IconKinds() {
-    std::array<Kind, 80> kinds;
-    std::array<bool, 80> set{};
+std::array<Kind, kOwnIcons> IconKinds() {
+    std::array<Kind, kOwnIcons> kinds;
+    std::array<bool, kOwnIcons> set{};
     kinds.fill(Kind::Crate);
     auto take = [&](int cls) {
         const int icon = IconOfClass(cls);
-        if (icon >= 0 && icon < 80 && !set[size_t(icon)]) {
+        if (icon >= 0 && icon < kOwnIcons && !set[size_t(icon)]) {
             kinds[size_t(icon)] = KindOfClass(cls);
             set[size_t(icon)] = true;
         }
@@ -127,32 +135,32 @@ Canvas Squad(int n, uint8_t body, uint8_t helmet, int variant) {
     return c;
 }
 
-Canvas Tank(bool hullOnly) {
+Canvas Tank(bool hullOnly, const Paint& p) {
     Canvas c(38, 24);
-    c.Box(2, 3, 35, 20, kHull, kBlack);
+    c.Box(2, 3, 35, 20, p.hull, kBlack);
     c.RectInclusive(2, 3, 35, 5, kDark); // tracks
     c.RectInclusive(2, 18, 35, 20, kDark);
-    c.RectInclusive(30, 7, 33, 16, kHullLight); // glacis
-    if (!hullOnly) c.RectInclusive(4, 8, 8, 15, kHullDark);
+    c.RectInclusive(30, 7, 33, 16, p.light); // glacis
+    if (!hullOnly) c.RectInclusive(4, 8, 8, 15, p.dark);
     return c;
 }
 
-Canvas Turret(double barrel) {
+Canvas Turret(double barrel, const Paint& p) {
     Canvas c(48, 24);
     c.Disc(22, 12, 7.5, kBlack);
-    c.Disc(22, 12, 6.5, kHullLight);
+    c.Disc(22, 12, 6.5, p.light);
     c.Line(28, 12, 28 + barrel, 12, 2.5, kBlack);
-    c.Disc(20, 10, 1.5, kHullDark); // hatch
+    c.Disc(20, 10, 1.5, p.dark); // hatch
     return c;
 }
 
-Canvas Carrier() {
+Canvas Carrier(const Paint& p) {
     Canvas c(36, 22);
-    c.Box(2, 2, 33, 19, kHullLight, kBlack);
+    c.Box(2, 2, 33, 19, p.light, kBlack);
     c.RectInclusive(2, 2, 33, 3, kDark);
     c.RectInclusive(2, 18, 33, 19, kDark);
-    c.RectInclusive(27, 5, 31, 16, kHull);
-    c.RectInclusive(6, 7, 14, 14, kHullDark); // troop hatch
+    c.RectInclusive(27, 5, 31, 16, p.hull);
+    c.RectInclusive(6, 7, 14, 14, p.dark); // troop hatch
     return c;
 }
 
@@ -163,23 +171,23 @@ Canvas SmallTurret() {
     return c;
 }
 
-Canvas Gun() {
+Canvas Gun(const Paint& p = kOlive) {
     Canvas c(40, 26);
     c.Line(4, 4, 18, 13, 2, kDark); // trails
     c.Line(4, 22, 18, 13, 2, kDark);
-    c.Box(14, 7, 22, 19, kHull, kBlack); // shield
+    c.Box(14, 7, 22, 19, p.hull, kBlack); // shield
     c.Line(20, 13, 37, 13, 2.5, kBlack);
     c.RectInclusive(15, 4, 19, 6, kBlack); // wheels
     c.RectInclusive(15, 20, 19, 22, kBlack);
     return c;
 }
 
-Canvas Truck(int variant) {
+Canvas Truck(int variant, const Paint& p) {
     const int len = variant % 2 ? 26 : 34;
     Canvas c(36, 20);
-    c.Box(1, 3, len - 10, 16, variant % 2 ? kHullLight : 51, kBlack); // load bed (canvas cover)
-    c.Box(len - 9, 4, len, 15, kHull, kBlack);                        // cab
-    c.RectInclusive(len - 4, 6, len - 2, 13, 72);                     // windscreen
+    c.Box(1, 3, len - 10, 16, variant % 2 ? p.light : p.canvas, kBlack); // load bed (canvas cover)
+    c.Box(len - 9, 4, len, 15, p.hull, kBlack);                          // cab
+    c.RectInclusive(len - 4, 6, len - 2, 13, 72);                        // windscreen
     for (int x : {4, len - 14, len - 6}) {
         c.RectInclusive(x, 1, x + 3, 2, kBlack);
         c.RectInclusive(x, 17, x + 3, 18, kBlack);
@@ -209,10 +217,10 @@ Canvas Plane() {
     return c;
 }
 
-Canvas HeliBody() {
+Canvas HeliBody(const Paint& p) {
     Canvas c(44, 24);
     c.Disc(28, 12, 6, kBlack);
-    c.Disc(28, 12, 5, kHull);
+    c.Disc(28, 12, 5, p.hull);
     c.Line(4, 12, 24, 12, 3, kBlack);
     c.Line(3, 8, 3, 16, 2, kBlack);
     c.Disc(32, 12, 2, 72);
@@ -249,51 +257,60 @@ Canvas WithTurret(const Canvas& hull, const Canvas& turret) {
 
 void WriteUnitIcons(const sample::Context& ctx) {
     const auto kinds = IconKinds();
+    // The own icons fill sets 0 and 1 (and the sets of the icons the table gives own shapes), the
+    // winter icons sets 2 and 3, the desert icons 4 and 5.
     std::map<int, Set> sets;
     auto put = [&](int shape, const Canvas& c) {
         const int s = shape + 1;
         sets[s / 100].Put(s % 100, c);
     };
-    for (int icon = 0; icon < 80; ++icon) {
-        Canvas hull(1, 1), turret(1, 1);
-        switch (kinds[size_t(icon)]) {
-        case Kind::Tank:
-            hull = Tank(false), turret = Turret(10 + icon % 4 * 2);
-            break;
-        case Kind::Carrier:
-            hull = Carrier(), turret = SmallTurret();
-            break;
-        case Kind::Gun:
-            hull = Gun();
-            break;
-        case Kind::Infantry:
-            hull = Squad(7 + icon % 3, 98, 96, icon);
-            break;
-        case Kind::Team:
-            hull = Squad(2 + icon % 2, 98, 96, icon);
-            break;
-        case Kind::Truck:
-            hull = Truck(icon);
-            break;
-        case Kind::Boat:
-            hull = Boat();
-            break;
-        case Kind::Plane:
-            hull = Plane();
-            break;
-        case Kind::Helicopter:
-            hull = HeliBody(), turret = Rotor();
-            break;
-        case Kind::Crate:
-            hull = Crate();
-            break;
-        }
-        const IconShapePair& shapes = kUnitIconShapes[size_t(icon)];
-        if (shapes.turret < 0) {
-            put(shapes.hull, WithTurret(hull, turret));
-        } else {
-            put(shapes.hull, hull);
-            put(shapes.turret, turret);
+    const struct {
+        int offset;
+        const Paint& paint;
+    } kSeasons[] = {{0, kOlive}, {kWinterIconOffset, kWhitewash}, {kDesertIconOffset, kSand}};
+    for (const auto& season : kSeasons) {
+        const Paint& p = season.paint;
+        for (int icon = 0; icon < kOwnIcons; ++icon) {
+            Canvas hull(1, 1), turret(1, 1);
+            switch (kinds[size_t(icon)]) {
+            case Kind::Tank:
+                hull = Tank(false, p), turret = Turret(10 + icon % 4 * 2, p);
+                break;
+            case Kind::Carrier:
+                hull = Carrier(p), turret = SmallTurret();
+                break;
+            case Kind::Gun:
+                hull = Gun(p);
+                break;
+            case Kind::Infantry:
+                hull = Squad(7 + icon % 3, p.body, p.helmet, icon);
+                break;
+            case Kind::Team:
+                hull = Squad(2 + icon % 2, p.body, p.helmet, icon);
+                break;
+            case Kind::Truck:
+                hull = Truck(icon, p);
+                break;
+            case Kind::Boat:
+                hull = Boat();
+                break;
+            case Kind::Plane:
+                hull = Plane();
+                break;
+            case Kind::Helicopter:
+                hull = HeliBody(p), turret = Rotor();
+                break;
+            case Kind::Crate:
+                hull = Crate();
+                break;
+            }
+            const IconShapePair& shapes = kUnitIconShapes[size_t(season.offset + icon)];
+            if (shapes.turret < 0) {
+                put(shapes.hull, WithTurret(hull, turret));
+            } else {
+                put(shapes.hull, hull);
+                put(shapes.turret, turret);
+            }
         }
     }
     for (const auto& [number, set] : sets)

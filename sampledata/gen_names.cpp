@@ -57,6 +57,12 @@ const std::vector<NationNames>& Nations() {
           "Nouri",     "Yunis",      "Farhan", "Sabri", "Taha",   "al-Ani"},
          {"Mujannad", "Jundi", "Areef", "Raqeeb", "Mulazim", "MulAwal", "Naqeeb", "Raid", "Muqaddam", "Aqeed",
           "Liwa"}},
+        {30,
+         "GJPRDMLAFTSC",
+         {"Archambault", "Beaulieu", "Cartwright", "Desjardins", "Ferguson",  "Gagnon",    "Halloran",
+          "Irvine",      "Lachance", "MacKenzie",  "Ouellette",  "Pelletier", "Robichaud", "Sinclair",
+          "Tremblay",    "Vachon",   "Whitford",   "Leblanc",    "McTavish",  "Carrier"},
+         {"Rct", "Pte", "Cpl", "Sgt", "2Lt", "Lt", "Capt", "Maj", "LCol", "Col", "BGen"}},
     };
     return kNations;
 }

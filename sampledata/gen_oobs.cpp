@@ -6,6 +6,7 @@
 // centimetres of plain steel (HEAT armour is the steel value raised by the armour's protection
 // against shaped charges); years are counted from 1900.
 #include "sampledata/generator.h"
+#include "sampledata/icons.h"
 
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
@@ -94,13 +95,9 @@ const FormationDef kFormations[] = {
      2},
     {"Tank Company", 2, {"mbt", "@MBT Platoon", "@MBT Platoon", "@MBT Platoon"}, 2, 0},
     {"Battle Group", 3, {"hq", "@MBT Platoon", "@Mech Platoon", "@Mech Platoon", "@Mortar Section"}, 3, 3},
+    // Last, so that the formations before it keep their numbers in every nation.
+    {"AT Gun Section", 0, {"atgun", "atgun"}, 0, 0, 2},
 };
-
-// Icons and pictures by category, so that every entry shows something in the sample folder.
-uint16_t IconFor(uint8_t cls) {
-    static const uint16_t kByCategory[8] = {1, 10, 20, 30, 40, 50, 60, 70};
-    return uint16_t(kByCategory[classCategory[cls] & 7] + cls % 10);
-}
 
 // The radio chance ends in 0: other last digits steer the purchase planner's weights.
 uint8_t RadioChance(uint8_t cls) {
@@ -175,7 +172,9 @@ void Build(const sample::Context& ctx, const NationDef& n) {
         u.cost = d.cost;
         u.unitNation = uint8_t(n.nation);
         u.pictureId = uint16_t(e);
-        u.iconId = IconFor(d.cls);
+        u.iconId = sample::IconOfClass(d.cls);
+        u.winterIconId = uint16_t(u.iconId + sample::kWinterIconOffset);
+        u.desertIconId = uint16_t(u.iconId + sample::kDesertIconOffset);
         u.vision = 0;
         u.fireControl = d.fireControl;
         u.stabiliser = d.stabiliser;
@@ -287,11 +286,14 @@ WeaponDef Hmg(const char* name) {
 WeaponDef CoaxMg(const char* name) {
     return {name, 5, 1, 1, 2, 2, 7, 2, 40, 16};
 }
+// Shaped-charge weapons: their AP rounds are HEAT rounds, which the AP penetration of kHeatRound
+// tells the fire rules.
+constexpr uint8_t kHeatRound = 222;
 WeaponDef Rocket(const char* name, uint8_t range, uint8_t heat) {
-    return {name, 2, 1, 2, 0, 0, 6, 0, 35, range, 0, 0, heat};
+    return {name, 2, 1, 2, 0, kHeatRound, 6, 0, 35, range, 0, 0, heat};
 }
 WeaponDef Atgm(const char* name, uint8_t cls, uint8_t range, uint8_t heat, uint8_t accuracy) {
-    return {name, cls, 2, 4, 0, 0, 10, 0, accuracy, range, 0, 0, heat};
+    return {name, cls, 2, 4, 0, kHeatRound, 10, 0, accuracy, range, 0, 0, heat};
 }
 WeaponDef Mortar(const char* name, uint8_t range) {
     return {name, 3, 3, 3, 6, 1, 12, 1, 30, range};
@@ -910,7 +912,7 @@ NationDef SovietArmy() {
         TankGun("115mm U-5TS", 7, 5, 20, 40, 45, 50),
         TankGun("125mm 2A46", 7, 6, 24, 55, 60, 60),
         Autocannon("30mm 2A42", 8),
-        {"73mm 2A28", 6, 3, 3, 3, 0, 8, 0, 40, 25, 0, 0, 35},
+        {"73mm 2A28", 6, 3, 3, 3, kHeatRound, 8, 0, 40, 25, 0, 0, 35},
         Howitzer("122mm Howitzer"),
         Howitzer("152mm Howitzer"),
         AirRockets("S-5 Rockets"),
@@ -920,6 +922,8 @@ NationDef SovietArmy() {
         Sam("SA-16 Igla", 105),
         Flame("LPO-50 Flamer"),
         Charge("Demo Charge"),
+        TankGun("57mm ZiS-2", 6, 3, 13, 0, 0, 50),
+        TankGun("100mm MT-12", 7, 5, 19, 30, 35, 55),
     };
     n.units = {
         Foot("rifle", "Rifle Squad 46", 68, 46, 59, 26, 9,
@@ -1183,6 +1187,9 @@ NationDef SovietArmy() {
          100,
          250,
          0},
+        // Towed anti-tank guns, after the rest so that every older entry keeps its number.
+        Team("atgun", "57mm ZiS-2 Gun", 6, 46, 64, 40, 5, {{"57mm ZiS-2", 20, 25}}),
+        Team("", "100mm MT-12 Gun", 6, 65, 120, 60, 6, {{"100mm MT-12", 20, 20}}),
         At(Foot("", "Crew", 54, 46, 120, 5, 3, {{"AK-47", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 46, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
     };
@@ -1601,8 +1608,295 @@ NationDef Iraq() {
     return n;
 }
 
+NationDef CanadianArmy() {
+    NationDef n{30, "Canadian Army, 1946-2020: sample order of battle"};
+    n.weapons = {
+        Rifle("Lee-Enfield No4"),
+        Rifle("C1A1 Rifle", 5),
+        Rifle("C7 Rifle", 5),
+        Lmg("Bren LMG"),
+        Lmg("C2A1 LMG"),
+        Lmg("C9 LMG"),
+        Hmg("Browning .50"),
+        CoaxMg("Coax C6 MG"),
+        Rocket("PIAT", 2, 20),
+        Rocket("Carl Gustav", 8, 40),
+        Rocket("M72 LAW", 4, 30),
+        Atgm("TOW", 13, 75, 80, 70),
+        Atgm("Eryx", 13, 12, 70, 65),
+        Mortar("3in Mortar", 55),
+        Mortar("81mm Mortar", 90),
+        TankGun("76mm M1A1", 6, 4, 12, 0, 0, 45),
+        TankGun("20pdr", 6, 5, 19, 0, 25, 55),
+        TankGun("105mm L7", 7, 5, 20, 40, 45, 60),
+        TankGun("120mm L44", 7, 6, 25, 65, 60, 72),
+        TankGun("76mm L23", 6, 4, 10, 0, 22, 45),
+        Autocannon("25mm M242", 8),
+        Howitzer("25pdr Gun"),
+        Howitzer("155mm M109"),
+        AirRockets("HVAR Rockets"),
+        Bombs("Mk82 Bombs"),
+        Flak("40mm Bofors"),
+        Sam("Blowpipe", 60),
+        Sam("Starburst", 100),
+        Charge("Demo Charge"),
+    };
+    n.units = {
+        Foot("rifle", "Rifle Section", 68, 46, 57, 30, 8, {{"Lee-Enfield No4", 20, 0}, {"Bren LMG", 15, 0}}),
+        Foot("", "Rifle Sect C1", 68, 58, 87, 34, 8, {{"C1A1 Rifle", 20, 0}, {"C2A1 LMG", 15, 0}}),
+        Foot("", "Rifle Sect C7", 68, 88, 120, 38, 8,
+             {{"C7 Rifle", 20, 0}, {"C9 LMG", 15, 0}, {"M72 LAW", 0, 2}}),
+        Foot("mechrifle", "Mech Section", 69, 46, 120, 36, 8,
+             {{"C1A1 Rifle", 20, 0}, {"C2A1 LMG", 15, 0}, {"M72 LAW", 0, 2}}),
+        Foot("hq", "Platoon HQ", 55, 46, 120, 25, 4, {{"C1A1 Rifle", 15, 0}}),
+        Foot("fo", "FOO Party", 63, 46, 120, 30, 3, {{"C1A1 Rifle", 10, 0}}),
+        Foot("eng", "Field Engineers", 20, 46, 120, 40, 8, {{"C1A1 Rifle", 15, 0}, {"Demo Charge", 3, 0}}),
+        Foot("sniper", "Sniper Pair", 45, 46, 120, 25, 2, {{"Lee-Enfield No4", 20, 0}}),
+        Team("mg", "HMG Detachment", 4, 46, 120, 22, 3, {{"Browning .50", 30, 0}}),
+        Team("at", "PIAT Team", 2, 46, 54, 18, 2, {{"PIAT", 0, 5}}),
+        Team("", "Carl G Team", 2, 55, 120, 24, 2, {{"Carl Gustav", 4, 6}}),
+        Team("atgm", "TOW Detachment", 206, 76, 120, 50, 3, {{"TOW", 0, 4}}),
+        Team("", "Eryx Team", 206, 93, 120, 45, 2, {{"Eryx", 0, 4}}),
+        Team("manpad", "Blowpipe Det", 29, 75, 89, 45, 2, {{"Blowpipe", 4, 0}}),
+        Team("", "Starburst Det", 29, 90, 120, 55, 2, {{"Starburst", 4, 0}}),
+        Team("mortar", "3in Mortar", 5, 46, 62, 30, 4, {{"3in Mortar", 40, 0}}),
+        Team("", "81mm Mortar", 5, 63, 120, 35, 5, {{"81mm Mortar", 40, 0}}),
+        {"tank",
+         "Sherman M4A2",
+         13,
+         46,
+         56,
+         115,
+         4,
+         5,
+         14,
+         {{"76mm M1A1", 30, 20}, {"Coax C6 MG", 40, 0}, {"Browning .50", 20, 0}},
+         {10, 4, 4, 9, 6, 5, 2},
+         100,
+         0,
+         35,
+         10,
+         5,
+         10},
+        {"mbt",
+         "Centurion Mk5",
+         59,
+         52,
+         78,
+         190,
+         5,
+         4,
+         13,
+         {{"20pdr", 30, 25}, {"Coax C6 MG", 40, 0}},
+         {18, 7, 5, 20, 10, 7, 3},
+         100,
+         0,
+         45,
+         20,
+         10,
+         20,
+         2},
+        {"",
+         "Leopard C1",
+         59,
+         78,
+         99,
+         230,
+         5,
+         4,
+         18,
+         {{"105mm L7", 25, 20}, {"Coax C6 MG", 40, 0}},
+         {20, 8, 5, 24, 10, 6, 3},
+         110,
+         0,
+         60,
+         40,
+         40,
+         50,
+         2,
+         10,
+         10},
+        {"",
+         "Leopard C2",
+         59,
+         100,
+         120,
+         260,
+         5,
+         4,
+         18,
+         {{"105mm L7", 25, 20}, {"Coax C6 MG", 40, 0}},
+         {28, 10, 6, 34, 12, 7, 4},
+         130,
+         0,
+         70,
+         60,
+         60,
+         60,
+         2,
+         15,
+         10},
+        {"",
+         "Leopard 2A4M",
+         59,
+         107,
+         120,
+         370,
+         5,
+         4,
+         19,
+         {{"120mm L44", 22, 15}, {"Coax C6 MG", 40, 0}},
+         {80, 16, 8, 82, 18, 8, 5},
+         180,
+         0,
+         70,
+         90,
+         90,
+         90,
+         2,
+         20,
+         10},
+        {"apc",
+         "Kangaroo APC",
+         25,
+         46,
+         62,
+         40,
+         4,
+         2,
+         14,
+         {{"Browning .50", 30, 0}},
+         {4, 3, 2, 0, 0, 0, 0},
+         100,
+         11,
+         20},
+        {"",
+         "M113A2",
+         25,
+         63,
+         120,
+         60,
+         4,
+         2,
+         17,
+         {{"Browning .50", 30, 0}},
+         {4, 3, 3, 0, 0, 0, 1},
+         100,
+         12,
+         25},
+        {"",
+         "Grizzly AVGP",
+         23,
+         77,
+         105,
+         60,
+         4,
+         3,
+         26,
+         {{"Browning .50", 40, 0}},
+         {2, 2, 1, 1, 1, 1, 1},
+         100,
+         10,
+         24},
+        {"",
+         "LAV III",
+         23,
+         99,
+         120,
+         140,
+         5,
+         3,
+         26,
+         {{"25mm M242", 40, 30}, {"Coax C6 MG", 30, 0}},
+         {7, 4, 3, 4, 3, 3, 2},
+         140,
+         9,
+         30,
+         50,
+         30,
+         40,
+         2},
+        {"scout",
+         "Staghound AC",
+         11,
+         46,
+         56,
+         60,
+         3,
+         4,
+         24,
+         {{"Coax C6 MG", 30, 0}},
+         {4, 2, 1, 4, 2, 2, 0},
+         100},
+        {"", "Ferret Scout", 11, 52, 85, 50, 2, 2, 28, {{"Coax C6 MG", 30, 0}}, {2, 2, 1, 2, 1, 1, 0}, 100},
+        {"",
+         "Cougar AVGP",
+         11,
+         77,
+         105,
+         90,
+         4,
+         3,
+         26,
+         {{"76mm L23", 30, 10}, {"Coax C6 MG", 30, 0}},
+         {2, 2, 1, 2, 1, 1, 1},
+         100},
+        {"",
+         "Coyote Recce",
+         11,
+         96,
+         120,
+         130,
+         4,
+         4,
+         27,
+         {{"25mm M242", 40, 30}, {"Coax C6 MG", 30, 0}},
+         {5, 3, 2, 3, 2, 2, 1},
+         130},
+        {"jeep", "Jeep", 26, 46, 84, 10, 2, 1, 28, {}, {}, 100, 4, 10},
+        {"", "Iltis", 26, 85, 120, 12, 2, 1, 28, {}, {}, 100, 4, 10},
+        {"truck", "MLVW Truck", 27, 46, 120, 15, 4, 1, 24, {}, {}, 100, 122, 22},
+        {"sparty",
+         "M109 SP How",
+         21,
+         68,
+         120,
+         150,
+         5,
+         6,
+         14,
+         {{"155mm M109", 30, 0}, {"Browning .50", 20, 0}},
+         {3, 2, 2, 3, 2, 2, 1},
+         100},
+        {"offarty", "25pdr Battery", 155, 46, 120, 100, 0, 0, 0, {{"25pdr Gun", 40, 0}}, {}, 100},
+        {"spaa",
+         "Bofors Truck",
+         181,
+         46,
+         120,
+         50,
+         4,
+         5,
+         20,
+         {{"40mm Bofors", 60, 0}},
+         {1, 1, 1, 0, 0, 0, 0},
+         100},
+        {"air", "Mustang FB", 44, 46, 56, 150, 3, 1, 100, {{"HVAR Rockets", 8, 0}}, {}, 100},
+        {"", "CF-104 Fighter", 44, 62, 86, 240, 4, 1, 110, {{"Mk82 Bombs", 4, 0}}, {}, 100},
+        {"", "CF-18 Hornet", 44, 82, 120, 280, 4, 1, 110, {{"Mk82 Bombs", 6, 0}}, {}, 100},
+        {"utilheli", "CH-136 Kiowa", 204, 71, 96, 80, 4, 2, 55, {{"Coax C6 MG", 20, 0}}, {}, 100, 9},
+        {"", "CH-146 Griffon", 204, 95, 120, 100, 5, 3, 55, {{"Coax C6 MG", 30, 0}}, {}, 100, 15},
+        At(Foot("", "Crew", 54, 46, 120, 5, 3, {{"C1A1 Rifle", 6, 0}}), kOobCrewEntry),
+        At({"", "Assault Boat", 42, 46, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
+    };
+    n.formationNames = {
+        {"Tank Platoon", "Sherman Troop"}, {"MBT Platoon", "Tank Troop"}, {"Tank Company", "Tank Squadron"}};
+    return n;
+}
+
 void WriteOobs(const sample::Context& ctx) {
-    for (const NationDef& n : {UsArmy(), BritishArmy(), SovietArmy(), Bundeswehr(), Israel(), Iraq()})
+    for (const NationDef& n :
+         {UsArmy(), BritishArmy(), SovietArmy(), Bundeswehr(), Israel(), Iraq(), CanadianArmy()})
         Build(ctx, n);
 }
 

@@ -41,6 +41,8 @@ const NationNames kNations[] = {
       {"Tank Company", "Panzer Kompanie"}}},
     {4, {}},
     {17, {}},
+    {30,
+     {{"Tank Platoon", "Sherman Troop"}, {"MBT Platoon", "Tank Troop"}, {"Tank Company", "Tank Squadron"}}},
 };
 
 // The nation's formations by shared name, each only when available from January of the era's

@@ -1,5 +1,5 @@
 // Sample scenarios for the scenario lists and one tournament scenario, written with the game's own
-// save-file writer.
+// save-file writer: the scenarios are whole battles, built as the scenario editor builds them.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -7,31 +7,90 @@
 #include <string>
 #include <vector>
 
-#include "game/files/saveblock.h"
+#include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
-#include "game/common/mapdata.h"
+#include "game/files/saveblock.h"
 #include "game/shell/heap.h"
+#include "sampledata/battlebuild.h"
 #include "sampledata/generator.h"
 
 namespace {
 
-// The battles behind the scenarios the opening menu's sample lists (their comments and briefings
-// are written with the menu's texts): kind, slot, date, nations (of the sample OOB files) and map
-// size of each. The game's battles are dated from 1946 on.
-struct SampleScenario {
-    int16_t kind, slot;
-    uint8_t month, year; // year after 1900
-    uint8_t nation0, nation1;
-    int32_t width, height;
-};
+using sample::Objective;
+using sample::SampleBattle;
 
-const SampleScenario kScenarios[] = {
-    {kSaveScenario, 0, 7, 76, 7, 11, 40, 30},
-    {kSaveScenario, 1, 11, 84, 12, 44, 50, 40},
-    {kSaveScenario, 2, 3, 91, 4, 17, 60, 40},
-    {kSaveTournament, 0, 5, 88, 7, 11, 40, 30},
-};
+// The three stored scenarios, with the forces and the ground their briefings (gen_menu.cpp) name.
+// Locations are rows of the game's location table: 127 forest, 131 plains with a town, 136 plains
+// with a river.
+SampleBattle Elmsford() {
+    // A British reconnaissance company, tanks at hand, against a weak Soviet platoon with two
+    // anti-tank guns on the far bank and a tank platoon coming up behind it.
+    return {"Elmsford",
+            7,
+            76,
+            kSeasonSummer,
+            30,
+            12,
+            40,
+            30,
+            136,
+            true,
+            3,
+            -1,
+            {{7,
+              kMissionAdvance,
+              {"Scout Section", "Scout Section", "Scout Section", "Tank Troop", "Mortar Section"}},
+             {11, kMissionDelay, {"AT Gun Section", "MBT Platoon"}}},
+            {Objective::kBridge, Objective::kTownBehind},
+            76'0701};
+}
+
+SampleBattle Hill214() {
+    // Two American rifle companies and a battery at night against a Soviet rifle company dug in
+    // with its machineguns on the wooded hill.
+    return {"Hill 214",
+            11,
+            84,
+            kSeasonSummer,
+            3,
+            14,
+            50,
+            40,
+            127,
+            false,
+            0,
+            -1,
+            {{12, kMissionAssault, {"Rifle Company", "Rifle Company", "Artillery Bty"}},
+             {11, kMissionDefend, {"Rifle Platoon", "Rifle Platoon", "Mortar Section"}}},
+            {Objective::kWoodedCrest},
+            84'1102};
+}
+
+SampleBattle Varn() {
+    // An Israeli battle group of two tank platoons, a rifle company and engineers with mines holds the
+    // town and its bridge against an Iraqi tank and rifle company with a mechanised platoon and a
+    // battery.
+    return {"Varn",
+            3,
+            91,
+            kSeasonSummer,
+            25,
+            20,
+            60,
+            40,
+            131,
+            false,
+            4,
+            12,
+            {{4,
+              kMissionDefend,
+              {"MBT Platoon", "MBT Platoon", "Rifle Company", "Engineer Sect", "Engineer Sect"},
+              60},
+             {17, kMissionAssault, {"Tank Company", "Rifle Company", "Mech Platoon", "Artillery Bty"}}},
+            {Objective::kTown, Objective::kBridgeBehind},
+            1};
+}
 
 void WriteScenarios(const sample::Context& ctx) {
     const std::filesystem::path previous = std::filesystem::current_path();
@@ -39,24 +98,36 @@ void WriteScenarios(const sample::Context& ctx) {
     std::filesystem::current_path(ctx.root);
     const bool ownHeap = CreateBlockHeap(16'000'000);
     bool ok = true;
-    for (const SampleScenario& s : kScenarios) {
-        gScenario.month = s.month;
-        gScenario.year = s.year;
-        gScenario.nation[0] = s.nation0;
-        gScenario.nation[1] = s.nation1;
-        gScenario.turn = 0;
-        gMaxX = s.width;
-        gMaxY = s.height;
-        gEmail = {};
-        ok = ok && WriteSaveFile(s.kind, s.slot, 0, nullptr);
+    std::string failed;
+    try {
+        const sample::SampleBattleScope scope;
+        int16_t slot = 0;
+        for (const SampleBattle& b : {Elmsford(), Hill214(), Varn()}) {
+            sample::BuildSampleBattle(b);
+            ok = ok && WriteSaveFile(kSaveScenario, slot++, 0, nullptr);
+        }
+    } catch (const std::exception& e) {
+        failed = e.what();
     }
-    // The tournament list shows its slot by its 200-byte comment.
+    // The tournament scenario is a meeting at the Varn crossroads; its list shows it by its 200-byte
+    // comment.
+    ClearScenario();
+    gScenario.month = 5;
+    gScenario.year = 88;
+    gScenario.nation[0] = 7;
+    gScenario.nation[1] = 11;
+    gMaxX = 40;
+    gMaxY = 30;
+    gEmail = {};
+    ok = ok && WriteSaveFile(kSaveTournament, 0, 0, nullptr);
     std::vector<uint8_t> comment(200, 0);
     const char kTournament[] = "Meeting at the Varn crossroads";
     std::memcpy(comment.data(), kTournament, sizeof kTournament);
     ctx.Write("Tournaments/KfTScn000.cmt", comment);
+    ClearScenario();
     if (ownHeap) DestroyBlockHeap();
     std::filesystem::current_path(previous);
+    if (!failed.empty()) throw std::runtime_error("a sample scenario could not be built: " + failed);
     if (!ok) throw std::runtime_error("a sample scenario could not be written");
 }
 

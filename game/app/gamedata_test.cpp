@@ -126,7 +126,8 @@ TEST_F(StartUpTest, SampleFolderStartsIntoTheOpeningMenu) {
     EXPECT_STREQ(gLeaderNames[12][99], "E. Novak") << "a full pool of 100 names";
     EXPECT_STREQ(RankTitle(44, 6), "Hptm");
     EXPECT_STREQ(RankTitle(7, 8), "Lt Col");
-    EXPECT_STREQ(RankTitle(30, 8), "LtC");
+    EXPECT_STREQ(RankTitle(30, 8), "LCol");
+    EXPECT_STREQ(RankTitle(31, 8), "LtC");
     EXPECT_TRUE(fs::exists(dir_ / "PBEMPaths.txt")) << "the PBEM log is emptied, so it exists";
     EXPECT_TRUE(fs::exists(dir_ / "game data" / "Game Preferences.ini")) << "written with every key";
 }

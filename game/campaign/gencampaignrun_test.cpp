@@ -57,6 +57,7 @@ struct Road {
         saveLists = 0, outcomes = 0, attacksDeclined = 0, specialNotices = 0, rebuilds = 0, summaries = 0,
         finalSummaries = 0, improvements = 0;
     int orderTurn = -1, tries = 0;
+    std::vector<int> enemyAtFirstTurn; // side 1's units at the first orders of each battle
     bool asked = false;
     bool boughtHere = false, bought = false;
     int unitsBeforeBuy = 0, coreUnits = 0;
@@ -229,6 +230,8 @@ void Poll() {
             r.asked = false;
             r.tries = 0;
             ++r.orderTurns;
+            // The opponent the computer bought, at the battle's first orders.
+            if (gScenario.turn == 1) r.enemyAtFirstTurn.push_back(SideUnits(1));
         }
         if (Shown("Do you want to end your turn now? Y/N")) {
             r.asked = true;
@@ -328,6 +331,10 @@ TEST_F(GeneratedCampaignRun, TwoBattlesFromTheOpeningMenuToTheFinalSummary) {
     const Road& r = gRoad;
     // The set-up screen's fewest battles, over its default months of April to September 1976.
     EXPECT_EQ(r.setupBattles, 5);
+    // Every battle is fought against a force, whichever of the default opponents was drawn.
+    EXPECT_FALSE(r.enemyAtFirstTurn.empty());
+    for (int units : r.enemyAtFirstTurn)
+        EXPECT_GT(units, 1);
     EXPECT_EQ(r.setupDateStep, 5 * 100 / 5);
     EXPECT_GE(r.corePurchases, 1);
     EXPECT_TRUE(r.bought) << "a formation bought for the core";

@@ -232,6 +232,9 @@ bool BuildBattle(const DriverKind& k) {
 
     gMineBuy = 0;
     if (!CampaignBattlePurchase(false)) return false;
+    // An opponent that could buy nothing is not fought: the player is told, and the campaign goes
+    // back to the opening menu as after a cancelled purchase.
+    if (!SideHasForces(1, false)) return false;
     gMineBuy2[1] = gMineBuy;
     gPlaceAllUnitsAtStartEdgesCall(-1);
     s.phase = 1;

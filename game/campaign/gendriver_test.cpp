@@ -28,7 +28,9 @@
 #include "game/setup/missions.h"
 #include "game/setup/setupfixture.h"
 #include "game/setup/setupstate.h"
+#include "game/shell/layout.h"
 #include "game/shell/random.h"
+#include "game/shell/text.h"
 
 namespace {
 
@@ -99,7 +101,7 @@ class GeneratedCampaignTest : public BattleFlow {
         };
         gCampaignComputerPurchase = [](int16_t side) {
             StandInLog("ComputerPurchase", side);
-            self->EnemyForce();
+            if (self->enemyBuys) self->EnemyForce();
         };
         gPurchaseScreenCall = [](int16_t side) {
             StandInLog("PurchaseScreen", side);
@@ -211,7 +213,7 @@ class GeneratedCampaignTest : public BattleFlow {
     static inline GeneratedCampaignTest* self = nullptr;
     int16_t opponents[3] = {kForceNation, kForceNation, kForceNation};
     int startMonth = 1, startYear = 70;
-    bool setupAnswer = true, purchaseAnswer = true, supportAnswer = true;
+    bool setupAnswer = true, purchaseAnswer = true, supportAnswer = true, enemyBuys = true;
     int16_t saveSlot = -1;
     std::function<void(int battle, int turn)> orders;
     std::vector<Date> dates;
@@ -304,6 +306,33 @@ TEST_F(GeneratedCampaignTest, CancelledSetUpOrSupportPurchaseReturnsAtOnce) {
     RunGeneratedCampaign();
     EXPECT_EQ(gStandInCalls, "CampaignSetupScreen SetUpBattleLocation PurchaseScreen(0) SupportPurchase(0) ");
     EXPECT_EQ(int(gScenario.phase), 0);
+}
+
+// The texts drawn while a notice waits; a key once it asks for one.
+std::string gNotice;
+void NoticeReader(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    if (!text) return;
+    gNotice += std::string(text) + "\n";
+    if (std::string(text).find("Press a key to go on.") == std::string::npos) return;
+    sc::Wait(30);
+    sc::Key(winsys::VK_RETURN);
+}
+
+// An opponent whose purchase left it no unit is not fought: the player is told in plain words, and
+// the menu comes back with no battle deployed or scored.
+TEST_F(GeneratedCampaignTest, AnOpponentThatBoughtNothingIsToldAndNotFought) {
+    enemyBuys = false;
+    CentreLayoutPanes(ox, oy);
+    gNotice.clear();
+    gTextDrawHook = NoticeReader;
+    RunGeneratedCampaign();
+    gTextDrawHook = nullptr;
+    EXPECT_EQ(gStandInCalls, "CampaignSetupScreen SetUpBattleLocation PurchaseScreen(0) SupportPurchase(0) "
+                             "ComputerPurchase(1) ");
+    EXPECT_NE(gNotice.find("has no units for this battle:"), std::string::npos) << gNotice;
+    EXPECT_NE(gNotice.find("The battle cannot be fought.  Press a key to go on."), std::string::npos);
+    EXPECT_EQ(int(gScenario.phase), 0);
+    EXPECT_EQ(int(gScenario.battlesFought), 0);
 }
 
 TEST_F(GeneratedCampaignTest, TheFirstOpponentOfKoreaInMidNineteenFiftyIsTheNorth) {

@@ -4,6 +4,7 @@
 // report, the outcome text, the save list, the summaries, and back to the opening menu's EXIT.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,19 +15,21 @@
 #include <unistd.h>
 
 #include "game/app/app.h"
+#include "game/app/gamefolder_fixture.h"
 #include "game/app/menuitems_fixture.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/rebuild.h"
 #include "game/campaign/summary.h"
 #include "game/campaign/usercampaign.h"
 #include "game/campaign/usereditor.h"
+#include "game/common/mapdata.h"
+#include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
-#include "sampledata/generator.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -40,7 +43,13 @@ using menuitems::Labelled;
 struct Road {
     bool started = false, edited = false, editorSeen = false, listOpen = false, picked = false,
          finished = false, backAtMenu = false;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     int polls = 0;
+    // The orders map: the turn last seen there, and whether the end of the turn has been asked for.
+    int ordersTurn = -1, askTries = 0;
+    bool asked = false;
+    // Units of each side on the map at the first orders of the first battle.
+    int firstBattleUnits[2] = {-1, -1};
     int briefings = 0, outcomes = 0, purchases = 0, rebuilds = 0, deploys = 0, orderTurns = 0, reports = 0,
         saveLists = 0, summaries = 0;
     std::vector<int> nodesPlayed; // the node of each battle report
@@ -71,7 +80,8 @@ void Next(uint32_t ms);
 
 void Poll() {
     Road& r = gRoad;
-    if (++r.polls > 3000) {
+    ++r.polls;
+    if (std::chrono::steady_clock::now() - r.start > std::chrono::seconds(420)) {
         std::string labels;
         if (gScreenMenu.slot >= 0 && MenuIsActive(&gScreenMenu))
             for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
@@ -133,13 +143,29 @@ void Poll() {
     } else if (Labelled("START TURN")) {
         Click(Labelled("START TURN"));
     } else if (Item(219) && Item(26) && Item(786)) {
-        // The end of the turn: the button, then y at its question.
+        if (r.firstBattleUnits[0] < 0) {
+            for (int side = 0; side < 2; ++side) {
+                r.firstBattleUnits[side] = 0;
+                for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u)
+                    if (gUnit[u].inUse == 1 && gUnit[u].side == side && gLoc[u].x >= 0 && gLoc[u].x < gMaxX &&
+                        gLoc[u].y >= 0 && gLoc[u].y < gMaxY)
+                        ++r.firstBattleUnits[side];
+            }
+        }
+        if (gScenario.turn != r.ordersTurn) {
+            r.ordersTurn = gScenario.turn;
+            r.asked = false;
+            FrameOnce("orders");
+            ++r.orderTurns;
+        }
+        // The end of the turn: the button, then y at its question (the button again when the
+        // question did not come).
         if (Shown("Do you want to end your turn now? Y/N")) {
             gTexts.clear();
             sc::Char('y');
-        } else if (r.polls % 20 == 0) {
-            FrameOnce("orders");
-            ++r.orderTurns;
+        } else if (!r.asked || ++r.askTries > 20) {
+            r.asked = true;
+            r.askTries = 0;
             gTexts.clear();
             Click(Item(26));
         }
@@ -180,7 +206,7 @@ class UserCampaignRun : public ::testing::Test {
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("usercampaignrun_test_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        sample::RunAllSteps(dir_.string());
+        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_));
         old_ = fs::current_path();
         fs::current_path(dir_);
         winsys::SelectBackend(winsys::Backend::Scripted);
@@ -208,6 +234,10 @@ TEST_F(UserCampaignRun, TheSampleCampaignFromTheOpeningMenuToItsVerdict) {
     EXPECT_TRUE(r.finished);
     EXPECT_TRUE(r.backAtMenu);
     EXPECT_TRUE(r.editorSeen);
+    // The first battle is fought against the enemy its battle file holds, on the map beside the
+    // player's own force.
+    EXPECT_GT(r.firstBattleUnits[0], 0) << "the player's force";
+    EXPECT_GT(r.firstBattleUnits[1], 3) << "the enemy's force";
     ASSERT_FALSE(r.nodesPlayed.empty());
     // Node 0 first; each next node is the one its record gives for the result: node 0 leads to 1
     // after a loss or draw and to 2 after a victory, node 1 to the end after a loss, to 2 otherwise,

@@ -143,6 +143,8 @@ bool BuildBattle(int16_t slot, int16_t n, bool& fixedCoreStart) {
         ShowFileError(battleFile);
         return false;
     }
+    // A battle file without an enemy would be a battle against nobody: it is not fought.
+    if (!SideHasForces(1, false)) return false;
     PlaceSideUnitsAtStartEdge(0);
     SidelineLostUnits(0);
 

@@ -1,9 +1,11 @@
 #include "game/setup/newbattle.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
+#include "game/ai/autodeploy.h"
 #include "game/ai/computerturn.h"
 #include "game/ai/fireplan.h"
 #include "game/ai/purchase.h"
@@ -16,13 +18,16 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapviewvars.h"
+#include "game/common/nations.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
+#include "game/common/resources.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/forces/formations.h"
+#include "game/forces/oobfile.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/mapgen.h"
 #include "game/menus/prefscreen.h"
@@ -31,16 +36,18 @@
 #include "game/setup/battleend.h"
 #include "game/setup/battleloc.h"
 #include "game/setup/mapsides.h"
-#include "game/setup/setupscreen.h"
 #include "game/setup/purchase.h"
+#include "game/setup/setupscreen.h"
 #include "game/setup/unitlist.h"
 #include "game/shell/helpline.h"
+#include "game/shell/input.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/random.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
-#include "game/ai/autodeploy.h"
+#include "game/shell/text.h"
+#include "platform/gfx/gfx.h"
 
 uint8_t gStopFlag = 0;
 uint8_t gCustomMap = 0;
@@ -163,8 +170,11 @@ void SetSideOnePoints() {
     gSpent = 0;
 }
 
-// Returns false when the flow returns (a hand-over save, a cancel or an exit).
-bool NewBattle() {
+enum class Step { kGoOn, kReturn, kSetUpAgain };
+
+// kReturn when the flow returns (a hand-over save, a cancel or an exit); kSetUpAgain when side 0
+// could buy nothing, which the player has been told.
+Step NewBattle() {
     gSideBroken[0] = gSideBroken[1] = 0;
     gWideRiver = 0;
     gBeach = 0;
@@ -183,7 +193,7 @@ bool NewBattle() {
     for (int s = 0; s < 2; ++s)
         gSideColour[s] = NationColour(gScenario.nation[s]);
     if (gSideColour[0] == gSideColour[1]) gSideColour[1] = 3;
-    if (gStopFlag == 1) return false;
+    if (gStopFlag == 1) return Step::kReturn;
 
     SetHelpLineArea(gPaneRects[3][0], gPaneRects[3][1], gPaneRects[3][2], gPaneRects[3][3]);
     ChooseStartingMapSides();
@@ -218,54 +228,67 @@ bool NewBattle() {
         BuyForceHeadquarters(0);
         if (!gPurchaseScreenCall(0)) {
             gScenario.turn = 100;
-            return false;
+            return Step::kReturn;
         }
         gMineBuy2[0] = gMineBuy;
     } else {
-        const bool attacking = gScenario.mission[0] == kMissionAssault || gScenario.mission[0] == kMissionAdvance;
+        const bool attacking =
+            gScenario.mission[0] == kMissionAssault || gScenario.mission[0] == kMissionAdvance;
         const uint16_t floor = attacking ? 300 : 150;
         gAllowed = std::max(gAllowed, floor);
         ComputerPurchase(0);
     }
+    if (!Ended() && !SideHasForces(0, true)) return Step::kSetUpAgain;
 
     if (!IsTournamentGame()) {
         gScenario.phase = 6;
         gSecurityMenuCall(0);
         if (PlayerHasPassword(0)) {
             SaveGameListScreen(true);
-            return false;
+            return Step::kReturn;
         }
         if (gCompSide == 2) {
             SaveGameListScreen(false);
-            return false;
+            return Step::kReturn;
         }
     }
     gScenario.phase = 6;
-    return true;
+    return Step::kGoOn;
 }
 
-bool SideOnePurchase() {
+// kSetUpAgain when side 1 could buy nothing in a battle whose set-up screen ran in this call (the
+// player has been told); outside it such a purchase ends the flow like a cancelled one.
+Step SideOnePurchase(bool setUpHere) {
     SetSideOnePoints();
     if (!IsTournamentGame()) {
         if (IsHotSeat()) {
-            if (!HumanPurchase(1)) return false;
+            if (!HumanPurchase(1)) return Step::kReturn;
+            if (!SideHasForces(1, false)) {
+                gScenario.turn = 100;
+                return Step::kReturn;
+            }
             gScenario.phase = 10;
             LineUpAtStartEdges();
             gDeployPhaseMenuCall(1);
-            if (Ended()) return false;
+            if (Ended()) return Step::kReturn;
             gScenario.phase = 7;
             SaveGameListScreen(false);
-            return false;
+            return Step::kReturn;
         }
         if (!gCompBuy[1]) {
-            if (!HumanPurchase(1)) return false;
+            if (!HumanPurchase(1)) return Step::kReturn;
         } else {
             ComputerPurchase(1);
+        }
+        if (!Ended() && !SideHasForces(1, setUpHere)) {
+            if (setUpHere) return Step::kSetUpAgain;
+            gScenario.turn = 100;
+            return Step::kReturn;
         }
     }
     gScenario.phase = 7;
     gSecurityMenuCall(1);
-    return !Ended();
+    return Ended() ? Step::kReturn : Step::kGoOn;
 }
 
 // Whether the side gets the orders-phase menu this turn.
@@ -314,11 +337,24 @@ void PreBattlePass() {
     gScenario.turn = 1;
 }
 
+// Both sides can fight; else the player has been told which cannot.
+bool BothSidesHaveForces() {
+    return SideHasForces(0, false) && SideHasForces(1, false);
+}
+
 void TurnLoop() {
     ScenarioRecord& s = gScenario;
     for (;;) {
         if (s.phase == 3) {
-            if (s.turn == 0) PreBattlePass();
+            if (s.turn == 0) {
+                // A battle against nobody (a scenario or file with an empty side) is not fought
+                // and not scored.
+                if (!BothSidesHaveForces()) {
+                    s.turn = 100;
+                    return;
+                }
+                PreBattlePass();
+            }
             const Orders o = GiveOrders(0, true);
             if (o == Orders::kLeave) return;
             if (o == Orders::kEnded) {
@@ -440,13 +476,31 @@ void PlayNewBattle() {
             s.phase = 1;
             resumedHotSeat = true;
         }
-        if (s.phase == 0 && !NewBattle()) return;
+        // A side that could buy nothing brings the set-up screen back, so that the player can choose
+        // again; the notice has told why.
+        for (bool setUp = s.phase == 0; setUp;) {
+            const Step step = NewBattle();
+            if (step == Step::kReturn) return;
+            if (step == Step::kSetUpAgain) continue;
+            const Step second = SideOnePurchase(true);
+            if (second == Step::kReturn) return;
+            if (second == Step::kSetUpAgain) {
+                s.phase = 0;
+                continue;
+            }
+            setUp = false;
+        }
         if (s.phase == 222) {
             s.phase = 6;
             gSavePbemTurnCall(0, 1);
             return;
         }
-        if (s.phase == 6 && !SideOnePurchase()) return;
+        if (s.phase == 6 && SideOnePurchase(false) != Step::kGoOn) return;
+        // A loaded battle whose side holds nobody is refused before anyone deploys.
+        if ((s.phase == 7 || s.phase == 1 || s.phase == 2) && s.turn == 0 && !BothSidesHaveForces()) {
+            s.turn = 100;
+            return;
+        }
         if (s.phase == 7) {
             LineUpAtStartEdges();
             s.phase = 1;
@@ -498,4 +552,69 @@ void AutoPurchaseForce(int16_t side) {
 void BuyForceHeadquarters(int16_t side) {
     PlanFormationPurchase(1, side);
     BuyFormation(side, 1);
+}
+
+namespace {
+
+const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                     "July",    "August",   "September", "October", "November", "December"};
+
+// The notice of a side without units: a framed box in the middle of the screen, until a key or a
+// click.
+void ShowNoForcesNotice(int16_t side, bool setUpAgain) {
+    const int nation = gScenario.nation[side == 1 ? 1 : 0];
+    char first[96], second[96];
+    std::snprintf(first, sizeof first, "Player %d (%s) has no units for this battle:", side + 1,
+                  NationName(nation));
+    // Whether the nation has a file at all, or nothing of it at the date; the file read before is
+    // read back.
+    const int16_t cached = gOobNation;
+    const bool hasFile = LoadOobFile(int16_t(nation)) != nullptr;
+    if (cached >= 0 && cached != nation) LoadOobFile(cached);
+    const int month = gScenario.month >= 1 && gScenario.month <= 12 ? gScenario.month : 1;
+    if (hasFile)
+        std::snprintf(second, sizeof second, "nothing of its order of battle was bought for %s %d.",
+                      kMonthNames[month - 1], 1900 + gScenario.year);
+    else
+        std::snprintf(second, sizeof second, "the game folder holds no order of battle for %s.",
+                      NationName(nation));
+    const char* third = setUpAgain ? "Choose other nations or another date.  Press a key to go on."
+                                   : "The battle cannot be fought.  Press a key to go on.";
+    int32_t ox = 0, oy = 0;
+    GetCentringOffset(ox, oy);
+    const int pane = OpenTempPane(int(ox + 100), int(oy + 195), int(ox + 540), int(oy + 245));
+    if (pane >= 0) {
+        gfx::Pane* p = gPanes[pane];
+        gfx::FillPane(p, 15);
+        gfx::DrawLine(p, 0, 0, 439, 0, 0, 14);
+        gfx::DrawLine(p, 0, 49, 439, 49, 0, 14);
+        gfx::DrawLine(p, 0, 0, 0, 49, 0, 14);
+        gfx::DrawLine(p, 439, 0, 439, 49, 0, 14);
+        const KeptTextSettings kept;
+        const int16_t savedPane = gCurrentPane;
+        const int16_t savedBackground = gTextBackground;
+        gTextBackground = -1;
+        gCurrentPane = int16_t(pane);
+        UseFontIfLoaded(gKfFont4);
+        SetTextInk(11);
+        PrintCentred(1, 6, 438, 16, "%s", first);
+        PrintCentred(1, 19, 438, 29, "%s", second);
+        SetTextInk(13);
+        PrintCentred(1, 33, 438, 43, "%s", third);
+        gCurrentPane = savedPane;
+        gTextBackground = savedBackground;
+        RefreshScreen();
+        PresentFrame();
+    }
+    WaitForKeyOrClick();
+    gKeyCode = 0;
+    if (pane >= 0) CloseTempPane(pane);
+}
+
+} // namespace
+
+bool SideHasForces(int16_t side, bool setUpAgain) {
+    if (CountUnits(side) > 0) return true;
+    ShowNoForcesNotice(side, setUpAgain);
+    return false;
 }

@@ -21,6 +21,10 @@ void PlayNewBattle();
 void AutoPurchaseForce(int16_t side);
 // The side's force headquarters: formation slot 1 of the side's nation.
 void BuyForceHeadquarters(int16_t side);
+// True when the side holds a unit. A side without one cannot fight, so the player is told in plain
+// words (a notice that waits for a key or a click), ending with whether the set-up screen comes back
+// (setUpAgain) or the battle is not fought.
+bool SideHasForces(int16_t side, bool setUpAgain);
 
 // A tournament scenario is in play (the PBEM block's turn state, set by the opening menu when it
 // loads one): its forces come bought and deployed.
@@ -45,8 +49,8 @@ extern PbemSaveResult (*gSavePbemTurnCall)(int16_t side, int16_t force);
 // The human purchase screen; the flow's tests put a double here.
 extern bool (*gPurchaseScreenCall)(int16_t side);
 // The unit list shown after a computer purchase; the flow's tests put a double here.
-extern int16_t (*gPrintUnitListCall)(uint8_t drawBackground, int16_t firstUnit, uint8_t selectable, uint8_t paging,
-                                     int16_t selectedUnit);
+extern int16_t (*gPrintUnitListCall)(uint8_t drawBackground, int16_t firstUnit, uint8_t selectable,
+                                     uint8_t paging, int16_t selectedUnit);
 extern void (*gEntrenchSideCall)(int16_t side);
 // The setup screen and the location steps before the map: the flow's tests stand them in.
 extern void (*gBattleSetupScreenCall)();

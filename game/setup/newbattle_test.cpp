@@ -9,6 +9,8 @@
 #include "game/setup/battleend.h"
 #include "game/setup/setupfixture.h"
 #include "game/shell/random.h"
+#include "game/shell/text.h"
+#include "testkit/testkit.h"
 
 namespace {
 
@@ -105,8 +107,9 @@ TEST_F(NewBattleTest, AGameResumedDuringSideOnesDeploymentDigsInOnceAfterBothDep
     gScenario.keepCore = 1;
     ContinueReport();
     PlayNewBattle();
-    const std::string start = "DeployPhaseMenu(1) PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(0) EntrenchSide(0) "
-                              "EntrenchSide(1) ";
+    const std::string start =
+        "DeployPhaseMenu(1) PlaceAllUnitsAtStartEdges(-1) DeployPhaseMenu(0) EntrenchSide(0) "
+        "EntrenchSide(1) ";
     EXPECT_EQ(gStandInCalls.substr(0, start.size()), start);
     EXPECT_EQ(Count("EntrenchSide"), 2);
 }
@@ -215,7 +218,8 @@ TEST_F(NewBattleTest, ATournamentFromPhase222) {
     EXPECT_EQ(gStandInCalls, "SavePbemTurn(0) ");
     load(6);
     PlayNewBattle();
-    EXPECT_EQ(gStandInCalls, "SecurityMenuScreen(1) PlaceAllUnitsAtStartEdges(-1) SavePbemTurn(1) SavePbemTurn(0) ")
+    EXPECT_EQ(gStandInCalls,
+              "SecurityMenuScreen(1) PlaceAllUnitsAtStartEdges(-1) SavePbemTurn(1) SavePbemTurn(0) ")
         << "no purchase and no deployment";
     load(2);
     PlayNewBattle();
@@ -282,8 +286,8 @@ TEST_F(NewBattleTest, SideZerosPointsFloorsCapsAndTheSortiesThatFollowThem) {
         bool computerBuys;
         uint16_t want;
     } cases[] = {
-        {kMissionAssault, 100, true, 300},     {kMissionDefend, 100, true, 150},
-        {kMissionDelay, 65000, false, 32500}, {kMissionDefend, 65000, false, 26000},
+        {kMissionAssault, 100, true, 300},      {kMissionDefend, 100, true, 150},
+        {kMissionDelay, 65000, false, 32500},   {kMissionDefend, 65000, false, 26000},
         {kMissionAdvance, 65000, false, 65000},
     };
     gCompSide = 1;
@@ -444,6 +448,78 @@ TEST_F(NewBattleTest, TheComputerPlayingBothSidesHandsOverTheMenuOnAKey) {
     ContinueReport();
     PlayNewBattle();
     EXPECT_EQ(Count("OrdersPhaseMenu"), 0);
+}
+
+// A player who reads the notice of a side without units and then presses a key; its frame is saved.
+std::string gNotice;
+void NoticeReader(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    if (!text) return;
+    gNotice += std::string(text) + "\n";
+    if (std::string(text).find("Press a key to go on.") == std::string::npos) return;
+    // A look at the notice while it waits, then the key.
+    sc::Wait(50);
+    sc::Call([] { EXPECT_FALSE(testkit::SaveLastFrame("no_forces_notice").empty()); });
+    sc::Key(winsys::VK_RETURN);
+}
+
+// A side whose purchase left it no unit (its nation has no order of battle in the folder, as this
+// one has none) cannot fight: the player is told so in plain words, and after a key the set-up screen
+// comes back instead of a battle against nobody.
+TEST_F(NewBattleTest, ASideThatBoughtNothingIsToldAndTheSetUpScreenComesBack) {
+    gCompSide = 1;
+    gCompBuy[0] = 0;
+    gCompBuy[1] = 1;
+    static int setUps;
+    setUps = 0;
+    sc::KeepFrames(1);
+    CentreLayoutPanes(ox, oy); // the screens before the purchase have laid the screen out
+    gNotice.clear();
+    gOnStandIn = [](const std::string& name, int side) {
+        if (name == "BattleSetupScreen") {
+            gScenario.nation[0] = 7;
+            gScenario.nation[1] = 30;
+            if (++setUps == 2) gStopFlag = 1; // the player leaves the second time
+        }
+        if (name == "PurchaseScreen") Force(int16_t(side), 0, 4);
+    };
+    gTextDrawHook = NoticeReader;
+    PlayNewBattle();
+    gTextDrawHook = nullptr;
+    EXPECT_EQ(gStandInCalls, "BattleSetupScreen SetUpBattleLocation PurchaseScreen(0) SecurityMenuScreen(0) "
+                             "UnitListPanel BattleSetupScreen ");
+    EXPECT_NE(gNotice.find("Player 2 (Canada) has no units for this battle:"), std::string::npos) << gNotice;
+    EXPECT_NE(gNotice.find("the game folder holds no order of battle for Canada."), std::string::npos);
+    EXPECT_NE(gNotice.find("Choose other nations or another date.  Press a key to go on."),
+              std::string::npos);
+    EXPECT_EQ(gScenario.phase, 0) << "no battle was set up";
+    EXPECT_EQ(CountUnits(1), 0);
+}
+
+// A stored battle with an empty side (a scenario or saved game made without one) is not fought and
+// not scored: the notice before anyone deploys or moves, then back to the menu.
+TEST_F(NewBattleTest, AStoredBattleAgainstNobodyIsNotFoughtOrScored) {
+    for (uint8_t phase : {1, 2, 3}) {
+        SCOPED_TRACE(int(phase));
+        gStandInCalls.clear();
+        gCompSide = 1;
+        gScenario.phase = phase;
+        gScenario.turn = 0;
+        gScenario.nation[1] = 11;
+        gScenario.keepCore = 1;
+        Force(0, 0, 3);
+        CentreLayoutPanes(ox, oy);
+        gNotice.clear();
+        gTextDrawHook = NoticeReader;
+        PlayNewBattle();
+        gTextDrawHook = nullptr;
+        EXPECT_EQ(gStandInCalls, "") << "no deployment, no orders, no computer turn";
+        EXPECT_NE(gNotice.find("Player 2 (Russia) has no units for this battle:"), std::string::npos)
+            << gNotice;
+        EXPECT_NE(gNotice.find("The battle cannot be fought.  Press a key to go on."), std::string::npos);
+        EXPECT_EQ(gScenario.phase, phase) << "not scored";
+        EXPECT_EQ(gScenario.turn, 100);
+        EXPECT_EQ(+gScenario.score[0], 0u);
+    }
 }
 
 } // namespace

@@ -30,11 +30,15 @@ constexpr Place kPlaces[kHitLocations] = {
 constexpr int16_t kPictureX[2] = {45, 155};
 constexpr int16_t kPictureY = 24;
 
+// A seasonal icon of 0 means the unit has none: the diagram shows its own icon, as the map does.
 uint16_t SeasonalIcon(const UnitRecord& u) {
-    if (gScenario.season == kSeasonWinter && gScenario.region != 3) return u.winterIcon;
-    if (gScenario.season == kSeasonDesert || (gScenario.season == kSeasonSummer && gScenario.region == 0))
-        return u.desertIcon;
-    return u.icon;
+    uint16_t seasonal = 0;
+    if (gScenario.season == kSeasonWinter && gScenario.region != 3)
+        seasonal = u.winterIcon;
+    else if (gScenario.season == kSeasonDesert ||
+             (gScenario.season == kSeasonSummer && gScenario.region == 0))
+        seasonal = u.desertIcon;
+    return seasonal != 0 ? seasonal : u.icon;
 }
 
 int16_t ShapeNumber(int16_t unit, uint16_t icon, bool mapShapes, int k) {

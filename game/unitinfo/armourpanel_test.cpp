@@ -202,6 +202,15 @@ TEST_F(ArmourPanel, PicturesBySeasonShapesAndFlight) {
         draw(0);
         EXPECT_EQ(hullPixels(), c.seasonal ? icon25 : icon13);
     }
+    // Without seasonal icons (0 is none) every season shows the unit's own picture, not icon 0's.
+    u.winterIcon = u.desertIcon = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "none " << int(c.season) << "/" << int(c.region));
+        gScenario.season = c.season;
+        gScenario.region = c.region;
+        draw(0);
+        EXPECT_EQ(hullPixels(), icon13);
+    }
     gScenario.season = kSeasonSummer;
     gScenario.region = 2;
 

@@ -99,11 +99,15 @@ void DrawShapeFrameFiveEighths(gfx::Pane* pane, int x, int y, const uint8_t* sha
 
 uint16_t SeasonalTypeIcon(uint16_t entry) {
     if (!ValidEntry(entry)) return 0;
+    const uint16_t own = OobWord(gOobImage, kOobIconId, entry);
+    // A seasonal icon of 0 means the type has none: it shows its own, as the map draws it.
+    uint16_t seasonal = 0;
     if (gScenario.season == kSeasonWinter && gScenario.region != 3)
-        return OobWord(gOobImage, kOobWinterIconId, entry);
-    if (gScenario.season == kSeasonDesert || (gScenario.season == kSeasonSummer && gScenario.region == 0))
-        return OobWord(gOobImage, kOobDesertIconId, entry);
-    return OobWord(gOobImage, kOobIconId, entry);
+        seasonal = OobWord(gOobImage, kOobWinterIconId, entry);
+    else if (gScenario.season == kSeasonDesert ||
+             (gScenario.season == kSeasonSummer && gScenario.region == 0))
+        seasonal = OobWord(gOobImage, kOobDesertIconId, entry);
+    return seasonal != 0 ? seasonal : own;
 }
 
 void DrawTypeArmourPanel(int16_t x, int16_t y, uint16_t entry) {

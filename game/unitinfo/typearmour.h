@@ -13,7 +13,8 @@ void DrawTypeArmourPanel(int16_t x, int16_t y, uint16_t entry);
 void DrawTypeArmourPanelCompact(int16_t x, int16_t y, uint16_t entry);
 
 // The icon number a slot shows in the battle's season and region: winter outside the jungle, desert
-// in the desert and in summer in region 0, else the plain icon (even when that number is 0).
+// in the desert and in summer in region 0, else the plain icon; a seasonal icon of 0 (none) gives the
+// plain icon too.
 uint16_t SeasonalTypeIcon(uint16_t entry);
 
 // A shape frame at 5/8 of its size with its top-left corner at (x, y), as the map draws it.

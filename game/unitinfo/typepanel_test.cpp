@@ -493,11 +493,16 @@ TEST_F(TypeArmour, IconBySeasonAndRegion) {
         gScenario.region = c.region;
         EXPECT_EQ(SeasonalTypeIcon(7), c.icon) << int(c.season) << "/" << int(c.region);
     }
+    // A seasonal icon of 0 is none: the slot shows its own icon, as on the map.
     u.winterIconId = 0;
+    u.desertIconId = 0;
     Put(7, u);
-    gScenario.season = kSeasonWinter;
-    gScenario.region = 1;
-    EXPECT_EQ(SeasonalTypeIcon(7), 0) << "the chosen number holds even when it is 0";
+    for (const Case& c :
+         {Case{kSeasonWinter, 1, 11}, Case{kSeasonDesert, 2, 11}, Case{kSeasonSummer, 0, 11}}) {
+        gScenario.season = c.season;
+        gScenario.region = c.region;
+        EXPECT_EQ(SeasonalTypeIcon(7), c.icon) << int(c.season) << "/" << int(c.region);
+    }
 }
 
 // The pictures, drawn with invisible text so that only they light the pane.

@@ -8,6 +8,7 @@
 #include "game/unitinfo/unitdatascreen.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,37 @@ TEST_F(UnitData, RenamesTheUnitAndItsLeaderAndEscapeKeepsTheName) {
     EXPECT_FALSE(asked);
     EXPECT_STREQ(gUnit[kSquad].name, "Crew");
     EXPECT_STREQ(gLeader[crewLeader].name, "Jones");
+}
+
+// The armour diagram of a winter and of a desert battle shows the unit's picture in its seasonal
+// paint (the sample tank's whitewash and sand icons), as the map draws it, not another icon's.
+TEST_F(UnitData, TheArmourDiagramOfAWinterAndADesertBattleShowsTheUnitsPicture) {
+    // Pixels of the sample icons' hull paints in the frame the screen shows.
+    constexpr uint8_t kOliveHull = 99, kWhitewashHull = 76, kSandHull = 53;
+    struct Season {
+        uint8_t season, region;
+        const char* name;
+    };
+    std::map<std::string, std::map<uint8_t, int>> counts;
+    for (const Season& s : {Season{kSeasonSummer, 2, "summer"}, Season{kSeasonWinter, 2, "winter"},
+                            Season{kSeasonDesert, 2, "desert"}}) {
+        gScenario.season = s.season;
+        gScenario.region = s.region;
+        Make(kTank, "M4A3E8 Sherman", 0, 10, 10);
+        auto& c = counts[s.name];
+        Run(kTank, {[&c, s] {
+                        EXPECT_FALSE(testkit::SaveLastFrame(std::string("unit_data_") + s.name).empty());
+                        const sc::Frame* f = sc::LastFrame();
+                        ASSERT_NE(f, nullptr);
+                        for (uint8_t p : f->pixels)
+                            ++c[p];
+                    },
+                    Escape()});
+    }
+    EXPECT_GT(counts["winter"][kWhitewashHull], counts["summer"][kWhitewashHull] + 200)
+        << "the whitewashed hull";
+    EXPECT_GT(counts["desert"][kSandHull], counts["summer"][kSandHull] + 200) << "the sand-painted hull";
+    EXPECT_GT(counts["summer"][kOliveHull], counts["winter"][kOliveHull] + 200) << "the olive hull of summer";
 }
 
 TEST_F(UnitData, SwitchesWeaponsDischargersAndArmourViews) {

@@ -105,7 +105,12 @@ TEST_F(RealBoxes, TheOobManagerCopiesOnlyOnYes) {
     const std::vector<std::string> log = clicker.Log();
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log[0], "Restore: Restore the default OOB set?");
-    EXPECT_EQ(log[2].rfind("Files Copied: 6 Files copied to ", 0), 0u) << log[2];
+    // Restore copies every file of the sample's default set.
+    size_t defaults = 0;
+    for (const auto& e : fs::directory_iterator(oobs + "/default oobs"))
+        defaults += e.path().extension() == ".obf";
+    EXPECT_EQ(log[2].rfind("Files Copied: " + std::to_string(defaults) + " Files copied to ", 0), 0u)
+        << log[2];
     EXPECT_EQ(log[3], "Install: Install these Custom OOBs?");
     EXPECT_EQ(log[5].rfind("Files Copied: 1 Files copied to ", 0), 0u) << log[5];
     EXPECT_EQ(clicker.Boxes()[0].buttons, QMessageBox::Yes | QMessageBox::No);

@@ -1,0 +1,159 @@
+// A battle set up from the opening menu against a nation that has no order of battle in the game
+// folder, played through the real screens by script: the computer's purchase leaves player 2 with no
+// unit, the player is told so in plain words before any battle starts, and after a key the set-up
+// screen comes back instead of a battle against nobody. The notice's frame is saved to look at.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "game/app/app.h"
+#include "game/app/gamefolder_fixture.h"
+#include "game/app/menuitems_fixture.h"
+#include "game/common/scenario.h"
+#include "game/forces/formations.h"
+#include "game/shell/text.h"
+#include "platform/winsys/scripted.h"
+#include "platform/winsys/winsys.h"
+#include "testkit/testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sc = winsys::scripted;
+using menuitems::Click;
+using menuitems::Item;
+using menuitems::Labelled;
+
+// Norway: a nation the set-up screen offers at its date that the sample folder has no file for.
+constexpr int kNationWithoutOob = 29;
+
+struct Road {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    int menuPolls = 0, setUps = 0, purchases = 0;
+    bool onSetUp = false, noticeSeen = false, exited = false, ordersSeen = false;
+    int sideOneUnitsAtNotice = -1, phaseAtSecondSetUp = -1;
+    std::string texts, notice; // the texts drawn lately; those drawn up to the notice's wait
+};
+Road gRoad;
+
+void CatchText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    if (gRoad.texts.size() > 8192) gRoad.texts.erase(0, 4096);
+    gRoad.texts += text ? text : "";
+    gRoad.texts += '\n';
+}
+
+void Next(uint32_t ms);
+
+void Poll() {
+    Road& r = gRoad;
+    if (std::chrono::steady_clock::now() - r.start > std::chrono::seconds(120)) {
+        ADD_FAILURE() << "never back at the opening menu; phase " << int(gScenario.phase);
+        testkit::SaveLastFrame("emptyside_stuck");
+        sc::CloseWindow();
+        return;
+    }
+    if (!gTextDrawHook) gTextDrawHook = CatchText;
+    uint32_t wait = 30;
+    const bool onSetUp = Labelled("CONTINUE") && Labelled("PREFERENCES");
+    if (!r.noticeSeen && r.texts.find("Press a key to go on.") != std::string::npos) {
+        r.noticeSeen = true;
+        r.sideOneUnitsAtNotice = CountUnits(1);
+        r.notice = r.texts;
+        EXPECT_FALSE(testkit::SaveLastFrame("emptyside_notice").empty());
+        sc::Key(winsys::VK_RETURN);
+        wait = 100;
+    } else if (onSetUp) {
+        if (!r.onSetUp) {
+            ++r.setUps;
+            if (r.setUps == 2) {
+                r.phaseAtSecondSetUp = gScenario.phase;
+                EXPECT_FALSE(testkit::SaveLastFrame("emptyside_setup_again").empty());
+            }
+        }
+        // CONTINUE the first time; the second time the player leaves.
+        Click(Labelled(r.setUps == 1 ? "CONTINUE" : "EXIT"));
+        wait = r.setUps == 1 ? 1500 : 100; // the battle's summary shows for three seconds
+    } else if (Labelled("DONE") && Labelled("ARMOUR")) {
+        ++r.purchases; // player 1 keeps the headquarters the screen bought
+        Click(Labelled("DONE"));
+    } else if (Item(219) && Item(26) && Item(786)) {
+        r.ordersSeen = true;
+    } else if (Labelled("BATTLE") && Labelled("EXIT")) {
+        if (r.setUps == 0 && r.menuPolls++ % 50 == 0) {
+            Click(Labelled("BATTLE"));
+        } else if (r.setUps > 0) {
+            r.exited = true;
+            Click(Labelled("EXIT"));
+            return;
+        }
+    }
+    r.onSetUp = onSetUp;
+    Next(wait);
+}
+
+void Next(uint32_t ms) {
+    sc::Wait(ms);
+    sc::Call(Poll);
+}
+
+class EmptySide : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("emptyside_test_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_));
+        // The game's settings name the nation as player 2's.
+        const fs::path ini = dir_ / "game data" / "VASKGAME.INI";
+        std::stringstream text;
+        text << std::ifstream(ini).rdbuf();
+        std::string s = text.str();
+        const std::string key = "KFVPlayer1=11";
+        const size_t at = s.find(key);
+        ASSERT_NE(at, std::string::npos);
+        s.replace(at, key.size(), "KFVPlayer1=" + std::to_string(kNationWithoutOob));
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << s;
+        ASSERT_FALSE(fs::exists(dir_ / "game data" / "oobs" / "obat029.obf"));
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+        winsys::SelectBackend(winsys::Backend::Scripted);
+        sc::Reset();
+        sc::SetMetrics(1920, 1050, 4, 1920, 1080);
+        sc::SetWatchdog(60000);
+        sc::KeepFrames(1);
+    }
+    void TearDown() override {
+        gTextDrawHook = nullptr;
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+        sc::Reset();
+    }
+    fs::path dir_, old_;
+};
+
+TEST_F(EmptySide, ANationWithoutAnOrderOfBattleIsNamedAndTheSetUpScreenComesBack) {
+    gRoad = Road{};
+    Next(100);
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(GameExitCode(), 0);
+    const Road& r = gRoad;
+    EXPECT_EQ(r.purchases, 1) << "player 1 bought on the purchase screen";
+    ASSERT_TRUE(r.noticeSeen);
+    EXPECT_EQ(r.sideOneUnitsAtNotice, 0);
+    EXPECT_NE(r.notice.find("Player 2 (Norway) has no units for this battle:"), std::string::npos)
+        << r.notice;
+    EXPECT_NE(r.notice.find("the game folder holds no order of battle for Norway."), std::string::npos);
+    EXPECT_NE(r.notice.find("Choose other nations or another date.  Press a key to go on."),
+              std::string::npos);
+    EXPECT_EQ(r.setUps, 2) << "the set-up screen came back after the notice";
+    EXPECT_EQ(r.phaseAtSecondSetUp, 0) << "no battle under way";
+    EXPECT_FALSE(r.ordersSeen) << "no battle against nobody";
+    EXPECT_TRUE(r.exited);
+}
+
+} // namespace
