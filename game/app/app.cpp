@@ -167,10 +167,10 @@ winsys::LResult MainWindowProc(winsys::Hwnd window, uint32_t message, uintptr_t 
         default:
             break;
         }
-        gKeyCode = int16_t(wParam & 0xFF);
+        gKeyCode.Store(int16_t(wParam & 0xFF));
         return 0;
     case winsys::WM_CHAR:
-        gKeyCode = int16_t(wParam & 0xFF);
+        gKeyCode.Store(int16_t(wParam & 0xFF));
         return 0;
     default:
         if (message >= winsys::WM_USER + 10 && message <= winsys::WM_USER + 30 && gSoundEventHandler)

@@ -479,4 +479,17 @@ TEST_F(MaskedEntryTest, ATypedPasswordShowsOnlyAsterisksAndEscapeEmptiesIt) {
     gTextDrawHook = nullptr;
 }
 
+TEST_F(MaskedEntryTest, APasswordTypedWithNoPauseIsStoredAsTypedAndMatchesWhenTypedAgain) {
+    namespace sc = winsys::scripted;
+    sc::TypeTextWithoutPause("Tz9kQm2w\n");
+    char typed[kPasswordLength] = {};
+    ASSERT_TRUE(InputMaskedLine(4, typed, kPasswordLength, 3, 3, true));
+    EXPECT_STREQ(typed, "Tz9kQm2w");
+    SetPbemPassword(0, typed);
+    sc::TypeTextWithoutPause("Tz9kQm2w\n");
+    ASSERT_TRUE(InputMaskedLine(4, typed, kPasswordLength, 3, 3, true));
+    EXPECT_TRUE(PbemPasswordMatches(0, typed));
+    std::memset(&gEmail, 0, sizeof gEmail);
+}
+
 } // namespace

@@ -5,12 +5,21 @@
 #include "platform/winsys/winsys.h"
 
 int32_t gMouseX = 0, gMouseY = 0;
-int16_t gKeyCode = 0;
+KeyCodeStore gKeyCode;
 int32_t gArrowRight = 0, gArrowLeft = 0, gArrowUp = 0, gArrowDown = 0;
 uint8_t gLeftButton = 0, gRightButton = 0, gMiddleButton = 0;
 int32_t gAnyButtonPressed = 0;
 uint8_t gClickPending = 0;
 int32_t gClickX = 0, gClickY = 0;
+
+bool KeyStoreFree() {
+    return gKeyCode.Free();
+}
+
+namespace {
+// Every program that keeps its keys here takes them through the gate, from its first message on.
+[[maybe_unused]] const bool gKeyGateInstalled = (winsys::SetKeyGate(KeyStoreFree), true);
+} // namespace
 
 void RecordMouseButtons(bool left, bool right, bool middle) {
     gLeftButton = 0;

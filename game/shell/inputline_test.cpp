@@ -42,6 +42,24 @@ TEST_F(InputLineTest, TypingBackspaceAndEnterGiveTheLine) {
     EXPECT_EQ(gKeyCode, 0);
 }
 
+TEST_F(InputLineTest, ALongTextTypedWithNoPauseReachesTheLineWholeAndInOrder) {
+    // Capitals, digits, signs and a Backspace, then Enter, all in one serving of the queue.
+    const std::string typed = "The Quick brown fox, 1 PBEM pasX\bsword: J8q-w2Zr (kept in order) & "
+                              "nothing dropped at 12 ms or less;_=+[]@#$%^*?/'\"|<>~{}!\n";
+    std::string expected;
+    for (char c : typed)
+        if (c == '\b')
+            expected.pop_back();
+        else if (c >= 32 && c <= 122)
+            expected += c;
+    ASSERT_LT(expected.size(), 119u);
+    sc::TypeTextWithoutPause(typed);
+    char buffer[120] = {};
+    EXPECT_TRUE(InputLineWithPrompt(3, buffer, "NAME:", true, 120, 4, 4, nullptr));
+    EXPECT_EQ(std::string(buffer), expected);
+    EXPECT_EQ(winsys::KeyMessagesWaiting(), 0u);
+}
+
 TEST_F(InputLineTest, LengthLimitsAndRefusedCharacters) {
     struct Case {
         int16_t maxLen;

@@ -74,6 +74,21 @@ TEST_F(ScreenLoopTest, HotKeysAreDroppedWhileArrowsCountAndOtherKeysStayInLowerC
     EXPECT_EQ(MenuPoll(true), 9999);
 }
 
+TEST_F(ScreenLoopTest, HotKeysTypedFasterThanThePollsAreEachChosenInTurn) {
+    OpenTwoButtons();
+    left_->hotKey = 'l';
+    right_->hotKey = 'r';
+    sc::TypeTextWithoutPause("LxR"); // three keys in one serving of the queue
+    Pump();
+    EXPECT_EQ(MenuPoll(true), 3);
+    Pump(1);
+    EXPECT_EQ(MenuPoll(true), -1);
+    EXPECT_EQ(gKeyCode, 'x') << "a key no item takes stays for the screen to read";
+    Pump(1);
+    EXPECT_EQ(MenuPoll(true), 4) << "once looked at, it gives way to the next key";
+    EXPECT_EQ(winsys::KeyMessagesWaiting(), 0u);
+}
+
 TEST_F(ScreenLoopTest, HoverMovesItsHighlightAndAnInertLabelTakesItAway) {
     OpenTwoButtons();
     auto hasInk = [](const MenuItem* i, int ink) {

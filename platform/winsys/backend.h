@@ -47,6 +47,9 @@ int SdlFramesShown();
 
 // The main window's handle (null before it is created), for messages from input.
 Hwnd MainWindowHandle();
+// Hands a message that input gives to the window procedure: at once, or, for a key message while a
+// key gate is set, into the key queue that PumpMessages serves.
+void DispatchInput(Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Shared state the scripted Reset clears.
 void ResetShared();

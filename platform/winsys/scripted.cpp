@@ -28,7 +28,11 @@ struct CallEvent {
 struct WaitEvent {
     uint32_t ms;
 };
-using Event = std::variant<MouseEvent, KeyEvent, CharEvent, CloseEvent, CallEvent, WaitEvent>;
+// Keys that reach the window together, in one pump.
+struct BurstEvent {
+    std::vector<std::variant<KeyEvent, CharEvent>> keys;
+};
+using Event = std::variant<MouseEvent, KeyEvent, CharEvent, CloseEvent, CallEvent, WaitEvent, BurstEvent>;
 
 constexpr size_t kFrameCap = 64;
 
@@ -75,6 +79,24 @@ uintptr_t MouseKeys() {
     return bits;
 }
 
+void DeliverKey(const KeyEvent& k) {
+    State& s = S();
+    Hwnd w = detail::MainWindowHandle();
+    s.shiftHeld = k.shift;
+    bool wasDown = s.keysDown.count(k.vk) != 0;
+    s.keysDown.insert(k.vk);
+    detail::DispatchInput(w, WM_KEYDOWN, uintptr_t(k.vk), 1);
+    int ch = detail::CharOfKey(k.vk, k.shift || s.keysDown.count(VK_SHIFT));
+    if (ch) detail::DispatchInput(w, WM_CHAR, uintptr_t(ch), 1);
+    detail::DispatchInput(w, WM_KEYUP, uintptr_t(k.vk), intptr_t(0xC0000001u));
+    if (!wasDown) s.keysDown.erase(k.vk);
+    s.shiftHeld = false;
+}
+
+void DeliverChar(const CharEvent& c) {
+    detail::DispatchInput(detail::MainWindowHandle(), WM_CHAR, uintptr_t(c.code), 1);
+}
+
 void Deliver(Event& ev) {
     State& s = S();
     Hwnd w = detail::MainWindowHandle();
@@ -108,17 +130,15 @@ void Deliver(Event& ev) {
         }
         SendMessage(w, m->message, MouseKeys(), detail::PackPoint(m->x, m->y));
     } else if (auto* k = std::get_if<KeyEvent>(&ev)) {
-        s.shiftHeld = k->shift;
-        bool wasDown = s.keysDown.count(k->vk) != 0;
-        s.keysDown.insert(k->vk);
-        SendMessage(w, WM_KEYDOWN, uintptr_t(k->vk), 1);
-        int ch = detail::CharOfKey(k->vk, k->shift || s.keysDown.count(VK_SHIFT));
-        if (ch) SendMessage(w, WM_CHAR, uintptr_t(ch), 1);
-        SendMessage(w, WM_KEYUP, uintptr_t(k->vk), intptr_t(0xC0000001u));
-        if (!wasDown) s.keysDown.erase(k->vk);
-        s.shiftHeld = false;
+        DeliverKey(*k);
     } else if (auto* c = std::get_if<CharEvent>(&ev)) {
-        SendMessage(w, WM_CHAR, uintptr_t(c->code), 1);
+        DeliverChar(*c);
+    } else if (auto* b = std::get_if<BurstEvent>(&ev)) {
+        for (const auto& key : b->keys)
+            if (auto* bk = std::get_if<KeyEvent>(&key))
+                DeliverKey(*bk);
+            else
+                DeliverChar(std::get<CharEvent>(key));
     } else if (std::holds_alternative<CloseEvent>(ev)) {
         SendMessage(w, WM_CLOSE, 0, 0);
     } else if (auto* f = std::get_if<CallEvent>(&ev)) {
@@ -289,20 +309,36 @@ void Char(int code) {
     Push(CharEvent{code});
 }
 
-void TypeText(const std::string& text) {
+namespace {
+
+// The keys that type the text, in order.
+std::vector<std::variant<KeyEvent, CharEvent>> KeysOfText(const std::string& text) {
+    std::vector<std::variant<KeyEvent, CharEvent>> keys;
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = text[i];
         int vk;
         bool shift;
         if (detail::KeyOfChar(c, vk, shift)) {
-            Key(vk, shift);
+            keys.push_back(KeyEvent{vk, shift});
         } else if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size() && (text[i + 1] & 0xC0) == 0x80) {
             // A Latin-1 letter written in UTF-8 is the one byte the game keeps per character.
-            Char(((c & 0x1F) << 6) | (text[++i] & 0x3F));
+            keys.push_back(CharEvent{((c & 0x1F) << 6) | (text[++i] & 0x3F)});
         } else {
-            Char(c);
+            keys.push_back(CharEvent{c});
         }
     }
+    return keys;
+}
+
+} // namespace
+
+void TypeText(const std::string& text) {
+    for (const auto& key : KeysOfText(text))
+        std::visit([](const auto& k) { Push(k); }, key);
+}
+
+void TypeTextWithoutPause(const std::string& text) {
+    Push(BurstEvent{KeysOfText(text)});
 }
 
 void SetKeyDown(int virtualKey, bool down) {

@@ -37,8 +37,11 @@ void Click(int x, int y, int button = 0); // move, down, up
 // A key press: WM_KEYDOWN with the virtual key, then WM_CHAR when the key gives a character
 // (letters give lower case unless shift is held), then WM_KEYUP.
 void Key(int virtualKey, bool shift = false);
-void Char(int code);                        // a WM_CHAR alone
-void TypeText(const std::string& text);     // Key for each character
+void Char(int code);                    // a WM_CHAR alone
+void TypeText(const std::string& text); // Key for each character
+// Every key of the text reaches the window in one pump, as keys typed faster than the game serves
+// its queue do.
+void TypeTextWithoutPause(const std::string& text);
 void SetKeyDown(int virtualKey, bool down); // state read by IsKeyDown
 void CloseWindow();                         // the window's close button
 // Runs a function on a later pump, in queue order (for steps between input events).

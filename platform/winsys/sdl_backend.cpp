@@ -186,7 +186,7 @@ class Sdl final : public BackendImpl {
             messages.clear();
             sdl::TranslateEvent(e, translate_, messages);
             for (const sdl::Message& m : messages)
-                SendMessage(this, m.message, m.wParam, m.lParam);
+                DispatchInput(this, m.message, m.wParam, m.lParam);
         }
     }
 
@@ -308,7 +308,8 @@ class Sdl final : public BackendImpl {
         if (!renderer_) return;
         // Screens present on every pass of their 5 ms loops: an unchanged frame is not converted
         // or drawn again, so a waiting screen costs next to nothing.
-        if (texture_ && texW_ == width && texH_ == height && SameAsShown(pixels, width, height, pitch, palette))
+        if (texture_ && texW_ == width && texH_ == height &&
+            SameAsShown(pixels, width, height, pitch, palette))
             return;
         KeepShown(pixels, width, height, pitch, palette);
         if (!texture_ || texW_ != width || texH_ != height) {
@@ -428,7 +429,8 @@ class Sdl final : public BackendImpl {
         ++gFramesShown;
     }
 
-    bool SameAsShown(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) const {
+    bool SameAsShown(const uint8_t* pixels, int width, int height, int pitch,
+                     const uint8_t palette[768]) const {
         if (shownPixels_.size() != size_t(width) * size_t(height)) return false;
         if (std::memcmp(shownPalette_, palette, sizeof shownPalette_) != 0) return false;
         for (int y = 0; y < height; ++y)
@@ -447,8 +449,8 @@ class Sdl final : public BackendImpl {
     }
 
     // Runs the box in the window until a button, Enter, Escape or the window's close chooses.
-    int DrawnBox(SDL_Window* window, SDL_Renderer* renderer, const std::string& text, const std::string& caption,
-                 uint32_t flags, bool ownWindow) {
+    int DrawnBox(SDL_Window* window, SDL_Renderer* renderer, const std::string& text,
+                 const std::string& caption, uint32_t flags, bool ownWindow) {
         const BoxLayout b = LayOutBox(caption, text, flags);
         int focus = 0, result = 0;
         bool repaint = true;
@@ -496,10 +498,12 @@ class Sdl final : public BackendImpl {
                 else if (k == SDLK_ESCAPE)
                     result = b.escapeResult;
                 else if (k == SDLK_LEFT || k == SDLK_RIGHT || k == SDLK_TAB)
-                    focus = (focus + (k == SDLK_LEFT ? int(b.buttons.size()) - 1 : 1)) % int(b.buttons.size());
+                    focus =
+                        (focus + (k == SDLK_LEFT ? int(b.buttons.size()) - 1 : 1)) % int(b.buttons.size());
             } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
                 // Window coordinates to renderer pixels (they differ on high-density screens).
-                const int mx = ww > 0 ? e.button.x * ow / ww : e.button.x, my = wh > 0 ? e.button.y * oh / wh : e.button.y;
+                const int mx = ww > 0 ? e.button.x * ow / ww : e.button.x,
+                          my = wh > 0 ? e.button.y * oh / wh : e.button.y;
                 for (const BoxButton& button : b.buttons) {
                     const SDL_Rect& r = button.rect;
                     if (mx >= bx + r.x && mx < bx + r.x + r.w && my >= by + r.y && my < by + r.y + r.h)

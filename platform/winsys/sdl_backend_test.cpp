@@ -1,11 +1,14 @@
-#include "platform/winsys/winsys.h"
 #include "platform/winsys/backend.h"
+#include "platform/winsys/winsys.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,6 +93,89 @@ TEST(SdlBackend, AWindowMadeFullScreenKeepsItsHandleAndAnUnchangedFrameIsNotDraw
     palette[3 * 6] = 200;
     Present(pixels.data(), 320, 200, 320, palette);
     EXPECT_EQ(detail::SdlFramesShown(), before + 3) << "a changed pixel or colour is drawn";
+    ShutdownLayer();
+}
+
+// A window procedure that keeps one key at a time, as the game's does: a key-down's code, replaced
+// by the character it gives; the reader takes it once per pass of its loop.
+int gStoredKey = 0;
+bool gKeySeen = true;
+LResult StoreOneKey(Hwnd w, uint32_t m, uintptr_t wp, intptr_t lp) {
+    if (m == WM_KEYDOWN || m == WM_CHAR) {
+        gStoredKey = int(wp & 0xFF);
+        gKeySeen = false;
+        return 0;
+    }
+    return DefWindowProc(w, m, wp, lp);
+}
+
+// A key press as SDL gives it: the key-down, its text, and (unless the key is held) its release.
+void PushKey(SDL_Keycode sym, const char* text, bool repeat = false, bool release = true) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    if (text) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        std::snprintf(t.text.text, sizeof t.text.text, "%s", text);
+        ASSERT_EQ(SDL_PushEvent(&t), 1);
+    }
+    if (!release) return;
+    e.type = SDL_KEYUP;
+    e.key.repeat = 0;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+TEST(SdlBackend, KeysTypedFasterThanTheLoopReachAOneKeyProcedureEveryOneInOrder) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    UseSdlBackend();
+    SelectBackend(Backend::Sdl);
+    ASSERT_TRUE(StartLayer("keys", [] {}));
+    WindowClass cls;
+    cls.className = "keys";
+    ASSERT_NE(CreateMainWindow(cls), nullptr);
+    StartDisplay();
+    InstallWindowProc(StoreOneKey);
+    SetKeyGate([] { return gStoredKey == 0 || gKeySeen; });
+    PumpMessages();
+    gStoredKey = 0;
+
+    // A whole line waits in SDL's queue before the first pump, as keys 12 ms apart do behind a
+    // loop that is busy drawing.
+    const std::string line = "password 7Kq";
+    for (char c : line) {
+        const char text[2] = {c, 0};
+        PushKey(c == ' ' ? SDLK_SPACE : SDL_Keycode(std::tolower(c)), text);
+    }
+    PushKey(SDLK_RETURN, nullptr);
+    std::string got;
+    for (int pass = 0; pass < 100 && (got.empty() || got.back() != '\r'); ++pass) {
+        PumpMessages();
+        if (gStoredKey != 0) got += char(gStoredKey);
+        gStoredKey = 0;
+    }
+    EXPECT_EQ(got, line + "\r") << "the character of each key replaces its key-down code";
+
+    // A held arrow key's repeats are not kept behind a waiting key: let go, it stops at once.
+    gStoredKey = 'x';
+    gKeySeen = false;
+    PushKey(SDLK_RIGHT, nullptr, false, false);
+    for (int i = 0; i < 20; ++i)
+        PushKey(SDLK_RIGHT, nullptr, true, i == 19);
+    PumpMessages();
+    EXPECT_EQ(gStoredKey, 'x') << "not seen yet: nothing replaces it";
+    EXPECT_EQ(KeyMessagesWaiting(), 2u) << "the press and its release wait, its repeats are gone";
+    gKeySeen = true;
+    int arrows = 0;
+    for (int pass = 0; pass < 40; ++pass) {
+        PumpMessages();
+        if (gStoredKey == VK_RIGHT) ++arrows;
+        gStoredKey = 0;
+    }
+    EXPECT_EQ(arrows, 1);
+    SetKeyGate(nullptr);
     ShutdownLayer();
 }
 

@@ -3,8 +3,8 @@
 #include "platform/winsys/backend.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -46,6 +46,11 @@ std::mutex gPostedLock;
 std::deque<Posted> gPosted;
 std::vector<std::unique_ptr<CursorEntry>> gCursors;
 Cursor gCurrentCursor = 0;
+KeyGate gKeyGate = nullptr;
+std::deque<Posted> gKeys;
+bool gDroppingRepeat = false; // the last key message was a repeat that was dropped
+// A bound on memory only: it holds over a thousand key presses that the game has not taken.
+constexpr size_t kKeyQueueLimit = 4096;
 
 // The SDL back end lives in its own library; a program that links it registers it at start.
 detail::BackendImpl& (*gSdlBackend)() = nullptr;
@@ -79,6 +84,32 @@ void FireDueTimers() {
     }
 }
 
+bool IsKeyMessage(uint32_t message) {
+    return message == WM_KEYDOWN || message == WM_CHAR || message == WM_KEYUP;
+}
+
+// One key press from the head of the key queue: the releases before it, its key-down (or a
+// character that came alone), the character the key-down gives, and the releases behind it.
+void DeliverKeyPress() {
+    auto send = [] {
+        const Posted m = gKeys.front();
+        gKeys.pop_front();
+        SendMessage(m.window, m.message, m.wParam, m.lParam);
+        return m.message;
+    };
+    while (!gKeys.empty() && gKeys.front().message == WM_KEYUP)
+        send();
+    if (gKeys.empty()) return;
+    if (send() == WM_KEYDOWN && !gKeys.empty() && gKeys.front().message == WM_CHAR) send();
+    while (!gKeys.empty() && gKeys.front().message == WM_KEYUP)
+        send();
+}
+
+void DeliverKeys() {
+    while (!gKeys.empty() && (!gKeyGate || gKeyGate()))
+        DeliverKeyPress();
+}
+
 void DeliverPosted() {
     std::deque<Posted> batch;
     {
@@ -97,6 +128,24 @@ Hwnd MainWindowHandle() {
     return gMainWindow;
 }
 
+void DispatchInput(Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!gKeyGate || !IsKeyMessage(message)) {
+        SendMessage(window, message, wParam, lParam);
+        return;
+    }
+    // A held key's repeats are no keys of their own: while a press already waits, a repeat (and the
+    // character it gives) is dropped, so a held arrow key does not go on scrolling once let go.
+    const bool repeat = message == WM_KEYDOWN && (uintptr_t(lParam) & (uintptr_t(1) << 30));
+    if (repeat && !gKeys.empty()) {
+        gDroppingRepeat = true;
+        return;
+    }
+    const bool itsCharacter = gDroppingRepeat && message == WM_CHAR;
+    gDroppingRepeat = false;
+    if (itsCharacter) return;
+    if (gKeys.size() < kKeyQueueLimit) gKeys.push_back({window, message, wParam, lParam});
+}
+
 void ResetShared() {
     gStarted = false;
     gExitCallback = nullptr;
@@ -109,6 +158,8 @@ void ResetShared() {
     }
     gCursors.clear();
     gCurrentCursor = 0;
+    gKeys.clear();
+    gDroppingRepeat = false;
 }
 
 int CharOfKey(int vk, bool shift) {
@@ -227,8 +278,18 @@ void StartDisplay() {
 void PumpMessages() {
     detail::BackendImpl& impl = Impl();
     impl.PollInput();
+    DeliverKeys();
     FireDueTimers();
     DeliverPosted();
+}
+
+void SetKeyGate(KeyGate gate) {
+    gKeyGate = gate;
+    if (!gate) DeliverKeys();
+}
+
+size_t KeyMessagesWaiting() {
+    return gKeys.size();
 }
 
 void ShutdownLayer() {

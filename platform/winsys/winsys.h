@@ -124,6 +124,17 @@ void StartDisplay();
 // waiting has been dispatched.
 void PumpMessages();
 void ShutdownLayer();
+
+// The key messages that input gives (WM_KEYDOWN, WM_CHAR, WM_KEYUP) keep their place in the message
+// queue until the window procedure can take them. While a gate is set, PumpMessages hands them on
+// in the order they came, one key press at a time (a key-down with the character it gives and the
+// releases behind it), and only while the gate answers true; so a procedure that keeps one key at a
+// time gets every key, however fast they are typed. Without a gate (null) every key message is
+// handed on as it comes. The gate stays set across the scripted back end's Reset.
+using KeyGate = bool (*)();
+void SetKeyGate(KeyGate gate);
+// Key messages waiting for the gate.
+size_t KeyMessagesWaiting();
 bool LayerStarted();
 
 // Sends a message to the installed window procedure at once.

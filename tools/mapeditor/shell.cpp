@@ -152,10 +152,10 @@ winsys::LResult EditorWindowProc(winsys::Hwnd window, uint32_t message, uintptr_
         default:
             break;
         }
-        gKeyCode = int16_t(wParam & 0xFF);
+        gKeyCode.Store(int16_t(wParam & 0xFF));
         return 0;
     case winsys::WM_CHAR:
-        gKeyCode = int16_t(wParam & 0xFF);
+        gKeyCode.Store(int16_t(wParam & 0xFF));
         return 0;
     default:
         if (message >= uint32_t(kFirstSoundMessage) && message <= uint32_t(kLastSoundMessage) &&
