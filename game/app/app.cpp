@@ -12,6 +12,8 @@
 
 #include "game/app/gamedata.h"
 #include "game/app/resources.h"
+#include "game/common/appstate.h"
+#include "game/common/resources.h"
 #include "game/menus/openingmenu.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
@@ -89,8 +91,15 @@ int WinMain() {
     ConnectDisplay();
 
     gComInitialised = MediaAvailable();
-    std::string cwd = winsys::GetCurrentDirectory();
-    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", cwd.c_str());
+    const std::string cwd = winsys::GetCurrentDirectory();
+    if (!SetGameFolder(cwd)) {
+        // Settings and preferences are read and written under this folder: never under a cut one.
+        const std::string text = GameFolderRefusal(cwd);
+        std::fprintf(stderr, "%s: %s\n", gProgramName, text.c_str());
+        ShowErrorBox("Fatal Error", text.c_str());
+        gGameExitCode = kExitGameFolderPath;
+        return 0;
+    }
     ReadDisplaySettings();
 
     ReadScreenMetrics();

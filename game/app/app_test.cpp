@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "game/app/gamefolder_fixture.h"
+#include "game/common/appstate.h"
+#include "game/common/resources.h"
 #include "game/shell/heap.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
@@ -163,6 +166,66 @@ TEST_F(GameRunTest, ExitEndsTheRunCleanly) {
     EXPECT_NE(gPointers[1], 0u) << "the sample folder's gun sight";
     ShutdownSystemLayer();
     EXPECT_EQ(gSystemLayerShutDown, 1);
+}
+
+TEST_F(GameRunTest, AGameFolderOfAnyLengthIsKeptWholeAndNothingIsWrittenUnderACutPath) {
+    // 321 characters: a path cut at 259 would name the folder "trap" beside the real one.
+    const fs::path outer = dir_ / std::string(150, 'x');
+    const fs::path game = outer / std::string(150, 'y');
+    const fs::path trap = fs::path(game.string().substr(0, 259));
+    ASSERT_EQ(trap.parent_path(), outer);
+    fs::create_directories(trap / "game data");
+    fs::create_directories(game / "game data");
+    ASSERT_TRUE(testkit::WriteSampleGameFolder(game));
+    fs::current_path(game);
+    QueueExit();
+    EXPECT_EQ(WinMain(), 0);
+    EXPECT_EQ(GameExitCode(), 0);
+    EXPECT_EQ(std::string(gGameFolder), game.string());
+    EXPECT_TRUE(fs::exists(game / "game data" / "Game Preferences.ini")) << "start-up writes the preferences";
+    EXPECT_TRUE(fs::is_empty(trap / "game data")) << "nothing written under the cut path";
+    fs::current_path(dir_);
+}
+
+// Folders made one below the other by relative names, so the path may grow past what the system
+// opens as one absolute path; removed the same way.
+struct DeepFolder {
+    explicit DeepFolder(int levels) : levels_(levels) {
+        for (int i = 0; i < levels_; ++i)
+            if (::mkdir(kName.c_str(), 0755) != 0 || ::chdir(kName.c_str()) != 0) levels_ = i;
+    }
+    ~DeepFolder() {
+        for (int i = 0; i < levels_; ++i)
+            if (::chdir("..") != 0 || ::rmdir(kName.c_str()) != 0) break;
+    }
+    const std::string kName = std::string(200, 'd');
+    int levels_;
+};
+
+TEST_F(GameRunTest, AGameFolderTooLongToKeepIsRefusedWithAMessageAndNothingIsWritten) {
+    {
+        DeepFolder deep(21); // 21 names of 201 characters: more than the game keeps
+        ASSERT_EQ(deep.levels_, 21);
+        const std::string here = winsys::GetCurrentDirectory();
+        EXPECT_TRUE(here.empty() || here.size() >= kGameFolderSize) << here.size();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WinMain(), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GameExitCode(), kExitGameFolderPath);
+        EXPECT_NE(err.find("winKFTRV: The "), std::string::npos) << err;
+        ASSERT_EQ(winsys::scripted::MessageBoxLog().size(), 1u);
+        EXPECT_EQ(winsys::scripted::MessageBoxLog()[0].rfind("Fatal Error: ", 0), 0u);
+        EXPECT_FALSE(fs::exists("game data")) << "nothing written in the folder";
+        EXPECT_FALSE(winsys::LayerStarted());
+    }
+    // The text names the length and the limit.
+    const std::string text = GameFolderRefusal(std::string(5000, 'p'));
+    EXPECT_NE(text.find("5000 characters long"), std::string::npos) << text;
+    EXPECT_NE(text.find("at most 4095"), std::string::npos) << text;
+    EXPECT_FALSE(SetGameFolder(std::string(4096, 'p')));
+    EXPECT_EQ(gGameFolder[0], 0);
+    EXPECT_TRUE(SetGameFolder(std::string(4095, 'p')));
+    EXPECT_EQ(std::string(gGameFolder).size(), 4095u);
 }
 
 // A 2 by 2 cursor file of 32-bit pixels.

@@ -2,11 +2,21 @@
 // and whether the media layer came up. The program sets them at start-up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/winsys/winsys.h"
 
-extern char gGameFolder[260];
+// Every settings, sound and preferences path is built on the game folder, so it is kept whole: room
+// for the longest path the system opens, with its terminating zero.
+inline constexpr size_t kGameFolderSize = 4096;
+extern char gGameFolder[kGameFolderSize];
+// Takes the folder whole as gGameFolder. False, with gGameFolder left empty, when the folder is
+// unknown (empty) or too long to keep: nothing is ever built on a cut path.
+bool SetGameFolder(const std::string& folder);
+// What a program tells when SetGameFolder refused its folder.
+std::string GameFolderRefusal(const std::string& folder);
 extern bool gComInitialised;
 extern winsys::Hwnd gMainWindow;
 extern winsys::Cursor gPointers[3]; // arrow, gun sight, hourglass

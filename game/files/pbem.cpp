@@ -118,7 +118,7 @@ void FreshRecord(PbemSecurityRecord& r, int32_t slot) {
 }
 
 void SetFolder(char (&folder)[kPbemFolderLength]) {
-    std::snprintf(folder, sizeof folder, "%s", winsys::GetCurrentDirectory().c_str());
+    PbemFolderField(winsys::GetCurrentDirectory(), folder);
 }
 
 int64_t StoreFileSize() {
@@ -175,21 +175,29 @@ const char* NationNameOf(int n) {
     return n >= 0 && n < 100 ? gNationName[n] : "";
 }
 
+// The report is written whole in one write, so it never holds part of one check and part of
+// another, and a folder of any length shows in full.
 void WritePathsReport(int32_t slot, int mover) {
-    TruncateTextFile(kPbemPathsFile);
+    std::string text;
+    auto line = [&text](const char* format, auto... args) {
+        const int n = std::snprintf(nullptr, 0, format, args...);
+        if (n <= 0) return;
+        std::string part(size_t(n) + 1, '\0');
+        std::snprintf(part.data(), part.size(), format, args...);
+        part.pop_back();
+        text += part;
+    };
     const std::string here = winsys::GetCurrentDirectory();
-    AppendTextLine(kPbemPathsFile, "Game         save slot : %d\n", int(slot));
-    AppendTextLine(kPbemPathsFile, "Game         Turn      : %d\n", int(gScenario.turn));
-    AppendTextLine(kPbemPathsFile, "%s",
-                   mover == 1 ? "Current Player         : Player 2\n"
-                              : "Current Player         : Player 1\n");
-    AppendTextLine(kPbemPathsFile, "Current Game directory : %s\n", here.c_str());
-    AppendTextLine(kPbemPathsFile, "Player 1     directory : %s\n", gPbemSecurityState.folder[0]);
-    AppendTextLine(kPbemPathsFile, "Player 2     directory : %s\n", gPbemSecurityState.folder[1]);
-    AppendTextLine(kPbemPathsFile, "Player 1 nation        : %d %s\n", int(gScenario.nation[0]),
-                   NationNameOf(gScenario.nation[0]));
-    AppendTextLine(kPbemPathsFile, "Player 2 nation        : %d %s\n", int(gScenario.nation[1]),
-                   NationNameOf(gScenario.nation[1]));
+    line("Game         save slot : %d\n", int(slot));
+    line("Game         Turn      : %d\n", int(gScenario.turn));
+    line("%s", mover == 1 ? "Current Player         : Player 2\n" : "Current Player         : Player 1\n");
+    line("Current Game directory : %s\n", here.c_str());
+    line("Player 1     directory : %s\n", gPbemSecurityState.folder[0]);
+    line("Player 2     directory : %s\n", gPbemSecurityState.folder[1]);
+    line("Player 1 nation        : %d %s\n", int(gScenario.nation[0]), NationNameOf(gScenario.nation[0]));
+    line("Player 2 nation        : %d %s\n", int(gScenario.nation[1]), NationNameOf(gScenario.nation[1]));
+    if (!winsys::WriteFileAtomic(winsys::ResolvePath(kPbemPathsFile), text.data(), text.size()))
+        ReportWriteFailure(kPbemPathsFile, errno);
 }
 
 // ---- password hashes ----
@@ -302,6 +310,31 @@ bool UnscrambleSlotFile(int32_t slot, bool tournament) {
 
 // ---- the security state ----
 
+void PbemFolderField(const std::string& folder, char (&field)[kPbemFolderLength]) {
+    std::memset(field, 0, sizeof field);
+    if (folder.size() < sizeof field) {
+        folder.copy(field, folder.size());
+        return;
+    }
+    // 64-bit FNV-1a of the whole path in lower case, so the comparison stays blind to case.
+    uint64_t digest = 14695981039346656037ull;
+    for (unsigned char c : folder) {
+        digest ^= uint64_t(std::tolower(c));
+        digest *= 1099511628211ull;
+    }
+    char tail[18];
+    std::snprintf(tail, sizeof tail, "~%016llx", static_cast<unsigned long long>(digest));
+    const size_t head = sizeof field - 1 - (sizeof tail - 1);
+    folder.copy(field, head);
+    std::memcpy(field + head, tail, sizeof tail - 1);
+}
+
+bool SamePbemFolder(const char (&stored)[kPbemFolderLength], const std::string& folder) {
+    char field[kPbemFolderLength];
+    PbemFolderField(folder, field);
+    return strncasecmp(stored, field, sizeof field) == 0;
+}
+
 void ClearPbemSecurityCounters() {
     gPbemBlock.loads[0] = gPbemBlock.loads[1] = 0;
     gPbemBlock.quits1 = gPbemBlock.quits2 = 0;
@@ -388,8 +421,8 @@ int16_t CheckPbemTurnSecurity(int32_t slot) {
     if (const int16_t code = CompareOobChecks()) return done(code);
     WritePathsReport(slot, mover);
     const std::string here = winsys::GetCurrentDirectory();
-    if (mover == 0 && strcasecmp(here.c_str(), s.folder[0]) != 0) return done(kSecurityPath1Changed);
-    if (mover == 1 && strcasecmp(here.c_str(), s.folder[1]) != 0) return done(kSecurityPath2Changed);
+    if (mover == 0 && !SamePbemFolder(s.folder[0], here)) return done(kSecurityPath1Changed);
+    if (mover == 1 && !SamePbemFolder(s.folder[1], here)) return done(kSecurityPath2Changed);
     if (mover >= 0 && ReadSecurityRecord(slot)) {
         const int opponent = 1 - mover;
         const int32_t stored = Counter(gSecurityRecord, opponent == 0 ? kCounterFail1 : kCounterFail2);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "game/common/saveglobals.h"
 
@@ -48,6 +49,14 @@ struct PbemSecurityState {
     char folder[2][kPbemFolderLength];
 };
 extern PbemSecurityState gPbemSecurityState;
+
+// A game folder as the PBEM block's 256-byte field keeps it: a path that fits as it is; a longer one
+// as its first 238 characters, "~" and 16 hex digits of a case-blind digest of the whole path. So
+// the same folder always gives the same field, a moved one another, and nothing is ever cut to
+// look like a folder it is not.
+void PbemFolderField(const std::string& folder, char (&field)[kPbemFolderLength]);
+// The stored field against a folder, without regard to case.
+bool SamePbemFolder(const char (&stored)[kPbemFolderLength], const std::string& folder);
 
 // One store record per PBEM slot: six counters at fixed word positions among random filler.
 using PbemSecurityRecord = int32_t[kSecurityRecordWords];

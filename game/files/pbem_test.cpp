@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -259,6 +260,51 @@ TEST_F(TurnFileTest, ATurnFileSentAndReceivedPassesItsCheckAndReportsItsPaths) {
               std::string::npos);
     EXPECT_NE(report.find("Player 2     directory : \n"), std::string::npos);
     EXPECT_NE(report.find("Player 2 nation        : 2 "), std::string::npos);
+}
+
+TEST_F(TurnFileTest, AFolderLongerThanThePathFieldPassesItsOwnCheckAndAMoveIsStillCaught) {
+    namespace fs = std::filesystem;
+    // Two folders whose first 300 characters agree: a field cut to them could not tell them apart,
+    // and a comparison with the cut field would call the first one moved.
+    const fs::path base = fs::path(folder.Path()) / std::string(140, 'a') / std::string(140, 'b');
+    const fs::path first = base / (std::string(100, 'c') + "1"), moved = base / (std::string(100, 'c') + "2");
+    for (const fs::path& p : {first, moved}) {
+        fs::create_directories(p / "game data" / "oobs");
+        fs::create_directories(p / "PBEM Games");
+        for (const char* oob : {"obat001.obf", "obat002.obf"})
+            fs::copy_file(fs::path(folder.Path()) / "game data" / "oobs" / oob,
+                          p / "game data" / "oobs" / oob);
+    }
+    fs::current_path(first);
+    CreateSecurityStore();
+    gPbemBlock = {};
+    gScenario.phase = 6;
+    UpdatePbemSecurityState(kSlot, 0, 0, 0, -1);
+    gScenario.phase = 3;
+    EXPECT_EQ(std::strlen(gPbemBlock.folder1), size_t(kPbemFolderLength - 1));
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(LoadAndCheck(), kSecurityOk) << "its own folder is no changed path";
+    EXPECT_NE(folder.Read(fs::relative(first / kPbemPathsFile, folder.Path()).string())
+                  .find("Current Game directory : " + first.string() + "\n"),
+              std::string::npos)
+        << "the report names the folder whole";
+
+    // The whole game folder copied elsewhere, store and turn file with it.
+    for (const std::string& f : {std::string(kSecurityStoreFile), SlotFile()})
+        fs::copy_file(first / f, moved / f);
+    fs::current_path(moved);
+    EXPECT_EQ(LoadAndCheck(), kSecurityPath1Changed);
+    fs::current_path(folder.Path());
+
+    // The field of a long folder is compared without regard to case, as a short one is.
+    char field[kPbemFolderLength];
+    PbemFolderField(first.string(), field);
+    std::string upper = first.string();
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    EXPECT_TRUE(SamePbemFolder(field, upper));
+    EXPECT_FALSE(SamePbemFolder(field, moved.string()));
+    PbemFolderField("/short/folder", field);
+    EXPECT_STREQ(field, "/short/folder") << "a path that fits is kept as it is";
 }
 
 TEST_F(TurnFileTest, TamperedOrMovedTurnFilesAreRefused) {

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "game/app/resources.h"
 #include "game/common/appstate.h"
+#include "game/common/resources.h"
 #include "game/shell/process.h"
 #include "game/shell/shapecache.h"
 #include "platform/forms/messages.h"
@@ -43,9 +45,13 @@ void StartGameData() {
     if (once) return;
     once = true;
     const std::string cwd = winsys::GetCurrentDirectory();
-    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", cwd.c_str());
     // The game's start-up and write failures name the program the user started.
     gProgramName = "MarchwrightTRV";
+    if (!SetGameFolder(cwd)) {
+        // The game's start-up writes the preferences under this folder: never under a cut one.
+        forms::ErrorBox(GameFolderRefusal(cwd), "Fatal Error");
+        std::exit(kExitGameFolderPath);
+    }
     winsys::SelectBackend(winsys::Backend::Scripted);
     winsys::scripted::Reset();
     winsys::scripted::SetWatchdog(std::numeric_limits<uint32_t>::max());

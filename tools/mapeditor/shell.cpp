@@ -11,6 +11,7 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
+#include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
@@ -96,7 +97,13 @@ int WinMain() {
     // There is no COM: the flag says whether the sound layer may be used and released.
     gComInitialised = true;
     const std::string cwd = winsys::GetCurrentDirectory();
-    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", cwd.c_str());
+    if (!SetGameFolder(cwd)) {
+        // Settings and preferences are read and written under this folder: never under a cut one.
+        const std::string text = GameFolderRefusal(cwd);
+        std::fprintf(stderr, "%s: %s\n", gProgramName, text.c_str());
+        ShowErrorBox("Fatal Error", text.c_str());
+        return kExitGameFolderPath;
+    }
     ReadDisplaySettings();
 
     ReadScreenMetrics();

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "game/app/gamedata.h"
 #include "game/common/appstate.h"
+#include "game/common/resources.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/fixup.h"
 #include "game/shell/process.h"
@@ -59,7 +61,11 @@ void StartGameData() {
     if (started) return;
     started = true;
     gameFolder = winsys::GetCurrentDirectory();
-    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", gameFolder.c_str());
+    if (!SetGameFolder(gameFolder)) {
+        // The game's start-up writes the preferences under this folder: never under a cut one.
+        forms::ErrorBox(GameFolderRefusal(gameFolder), kAppTitle);
+        std::exit(kExitGameFolderPath);
+    }
     // No window of the game's own: its layer runs headless, and its clock never waits for input.
     winsys::SelectBackend(winsys::Backend::Scripted);
     winsys::scripted::Reset();
