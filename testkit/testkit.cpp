@@ -1,5 +1,6 @@
 #include "testkit/testkit.h"
 #include "platform/gfx/gfx.h"
+#include "platform/winsys/files.h"
 
 #include <png.h>
 
@@ -23,6 +24,14 @@ TempGameFolder::TempGameFolder() {
         if (::chdir(path_.c_str()) != 0) path_.clear();
     }
     if (path_.empty()) std::fprintf(stderr, "testkit: cannot make a temporary game folder\n");
+}
+
+FailingWrites::FailingWrites(const std::string& nameEnd, int error) {
+    winsys::FailWrites(nameEnd, error);
+}
+
+FailingWrites::~FailingWrites() {
+    winsys::FailWrites("", 0);
 }
 
 TempGameFolder::~TempGameFolder() {

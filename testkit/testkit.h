@@ -5,6 +5,7 @@
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,16 @@ class TempGameFolder {
   private:
     std::string path_;
     std::string previous_;
+};
+
+// While it lives, every write to a file whose path ends in nameEnd ("" any file) fails with the
+// error, as on a full disk: the old file stays as it was (winsys::FailWrites).
+class FailingWrites {
+  public:
+    explicit FailingWrites(const std::string& nameEnd = "", int error = ENOSPC);
+    ~FailingWrites();
+    FailingWrites(const FailingWrites&) = delete;
+    FailingWrites& operator=(const FailingWrites&) = delete;
 };
 
 // Resets the scripted back end and selects it (the window layer is not started).

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,8 +13,8 @@
 #include "game/map/viewstate.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/heap.h"
-#include "game/shell/settings.h"
 #include "game/shell/random.h"
+#include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
 #include "platform/gfx/shape.h"
@@ -103,6 +104,19 @@ TEST_F(ZoomTerrainTest, BuildsEveryZoomFromTheFullSizeSetAndWritesIt) {
         EXPECT_EQ(px[size_t(h * w - 1)], 40);
         EXPECT_EQ(px[size_t((h / 4) * w + w - 1)], gfx::kShapeTransparent);
     }
+}
+
+TEST_F(ZoomTerrainTest, ASetWhoseFileCannotBeWrittenIsDrawnAllTheSameAndTheFailureIsTold) {
+    SetMapZoom(2);
+    ASSERT_TRUE(folder_.Write("game data/graphics/TER05z2.shp", std::string("older")));
+    testkit::FailingWrites full("TER05z2.shp");
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(BuildZoomTerrainShapes(5), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "winKFTRV: cannot write \"Game Data/Graphics/TER05z2.shp\": " +
+                  std::string(std::strerror(ENOSPC)) + "\n");
+    EXPECT_NE(gTerrainRunTable[2][5], nullptr) << "the set built is in the cache";
+    EXPECT_EQ(folder_.Read("game data/graphics/TER05z2.shp"), "older");
 }
 
 TEST_F(ZoomTerrainTest, AnExistingZoomedFileIsLoadedNotRebuilt) {

@@ -3,6 +3,8 @@
 #include "game/battleui/mapshot_fixture.h"
 #include "game/map/mapfixture.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -319,6 +321,24 @@ TEST_F(SupportScreens, OpFireFilterEditsAppliesAndLeaves) {
     Run([] { OpFireFilterScreen(0); });
     EXPECT_EQ(0, OpFireFilterOf(0)->circleInfantry);
     EXPECT_EQ(-1, int(gLoc[kObjOverwatchMarker].x)) << "the marker leaves with the screen";
+}
+
+TEST_F(SupportScreens, AStandardFilterThatCannotBeSavedIsToldInABoxAndTheOldFileStays) {
+    const std::string old = "[opfire1]\r\nAFVEngagementRange=7\r\n";
+    ASSERT_TRUE(folder_->Write("game data/opfire.INI", old));
+    testkit::FailingWrites full("opfire.INI");
+    ThenClickButton(26); // SAVE current scheme as Standard Filter 1
+    Then([] {
+        EXPECT_FALSE(testkit::SaveLastFrame("opfilter_save_failed").empty());
+        EXPECT_TRUE(Shown("File save failed!.  Press any key to continue ..."));
+        EXPECT_TRUE(Shown("game data/opfire.INI"));
+        EXPECT_TRUE(Shown(std::strerror(ENOSPC)));
+        sc::Key(winsys::VK_SPACE);
+    });
+    ThenWaitFor(19);
+    ThenClickButton(kExitChosen);
+    Run([] { OpFireFilterScreen(0); });
+    EXPECT_EQ(folder_->Read("game data/opfire.INI"), old);
 }
 
 TEST_F(SupportScreens, RallyPointSetAndCopiedToTheCompany) {

@@ -1,12 +1,16 @@
 // The standard op-fire filters in "\game data\opfire.INI", sections "opfire1" to "opfire3".
 #include "game/files/opfire.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/common/appstate.h"
 #include "game/common/records.h"
+#include "game/shell/writefail.h"
 #include "platform/winsys/files.h"
 
 OpFireFilterRecord* OpFireFilterOf(int16_t unit) {
@@ -48,13 +52,16 @@ std::string IniPath() {
 std::string Section(int16_t n) {
     return "opfire" + std::to_string(n);
 }
-void WriteNumber(const std::string& section, const char* key, unsigned value, const std::string& path) {
+// The two writing helpers: a number key as "%d", a flag key as "%d" of 1 or 0. They add the key to
+// the one write that saves a whole standard filter.
+using Entries = std::vector<std::pair<std::string, std::string>>;
+void WriteNumber(Entries& entries, const char* key, unsigned value) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", int(value));
-    winsys::WritePrivateProfileString(section, key, text, path);
+    entries.emplace_back(key, text);
 }
-void WriteFlag(const std::string& section, const char* key, bool on, const std::string& path) {
-    WriteNumber(section, key, on ? 1 : 0, path);
+void WriteFlag(Entries& entries, const char* key, bool on) {
+    WriteNumber(entries, key, on ? 1 : 0);
 }
 
 } // namespace
@@ -74,11 +81,15 @@ void LoadOpFireFilter(int16_t n, OpFireFilterRecord& record) {
 
 void SaveOpFireFilter(int16_t n, const OpFireFilterRecord& record) {
     if (n < 1 || n > 3) return;
-    const std::string section = Section(n), path = IniPath();
+    Entries entries;
     for (const NumberKey& k : kNumbers)
-        WriteNumber(section, k.key, record.*k.field, path);
+        WriteNumber(entries, k.key, record.*k.field);
     for (const FlagKey& k : kFlags)
-        WriteFlag(section, k.key, record.*k.field != 0, path);
+        WriteFlag(entries, k.key, record.*k.field != 0);
+    // One write for the whole filter: the file holds all its new keys or, on a failure, all its old
+    // ones, and the player is told.
+    if (!winsys::WritePrivateProfileStrings(Section(n), entries, IniPath()))
+        ReportWriteFailure("game data/opfire.INI", errno);
 }
 
 // Limits and ranges 0, no overwatch hex, flags 0.

@@ -134,9 +134,12 @@ bool StoreIsSound() {
     return StoreFileSize() == int64_t(kSecurityStoreBytes);
 }
 
+// A store that cannot be written keeps its old counters, which the next check of a turn would take
+// for a reloaded game: the player is told at once.
 bool WriteStoreTable() {
     const bool ok = winsys::WriteFileAtomic(winsys::ResolvePath(kSecurityStoreFile), gSecurityStoreTable,
                                             sizeof gSecurityStoreTable);
+    if (!ok) ReportWriteFailure(kSecurityStoreFile, errno);
     StampSecurityStoreTime();
     return ok;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -260,6 +261,19 @@ TEST_F(TurnFileTest, ATurnFileSentAndReceivedPassesItsCheckAndReportsItsPaths) {
               std::string::npos);
     EXPECT_NE(report.find("Player 2     directory : \n"), std::string::npos);
     EXPECT_NE(report.find("Player 2 nation        : 2 "), std::string::npos);
+}
+
+TEST_F(TurnFileTest, AReportThatCannotBeWrittenIsToldAndTheOldReportStaysWhole) {
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(folder.Write(kPbemPathsFile, std::string("the report of an earlier check\n")));
+    {
+        testkit::FailingWrites full(kPbemPathsFile);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadAndCheck(), kSecurityOk) << "the check itself is not changed";
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "winKFTRV: cannot write \"PBEMPaths.txt\": " + std::string(std::strerror(ENOSPC)) + "\n");
+    }
+    EXPECT_EQ(folder.Read(kPbemPathsFile), "the report of an earlier check\n");
 }
 
 TEST_F(TurnFileTest, AFolderLongerThanThePathFieldPassesItsOwnCheckAndAMoveIsStillCaught) {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/files/opfire.h"
 #include "game/common/saveglobals.h"
+#include "game/files/opfire.h"
 #include "platform/winsys/files.h"
 #include "testkit/testkit.h"
 
@@ -85,7 +85,8 @@ TEST_F(SettingsFilesTest, PreferencesThatCannotBeWrittenAreToldOnceWithTheReason
     ::testing::internal::CaptureStderr();
     WritePreferencesFile();
     const std::string told = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(told, "winKFTRV: cannot write \"game data/Game Preferences.ini\": " + std::string(std::strerror(EISDIR)) + "\n");
+    EXPECT_EQ(told, "winKFTRV: cannot write \"game data/Game Preferences.ini\": " +
+                        std::string(std::strerror(EISDIR)) + "\n");
 }
 
 TEST_F(SettingsFilesTest, OpFireFilterDefaultsLowBitsAndFlags) {
@@ -139,6 +140,32 @@ TEST_F(SettingsFilesTest, OpFireFilterSavesLimitsAndFlagsOnly) {
     EXPECT_EQ(int(back.circleAfv), 1);
     EXPECT_EQ(int(back.overwatchX), kNoOverwatch);
     EXPECT_EQ(int(back.active), 0);
+}
+
+TEST_F(SettingsFilesTest, AStandardFilterIsSavedInOneWriteOrNotAtAllAndAFailureIsTold) {
+    const std::string old = "[opfire2]\r\nAFVArmourMin=3\r\n\r\n[opfire1]\r\nAFVEngagementRange=7\r\n";
+    ASSERT_TRUE(folder_.Write("game data/opfire.INI", old));
+    OpFireFilterRecord r{};
+    r.afvRange = 20;
+    r.aaaHold = 1;
+    {
+        // Half of the new file reaches the disk, then it is full.
+        testkit::FailingWrites full("opfire.INI");
+        ::testing::internal::CaptureStderr();
+        SaveOpFireFilter(1, r);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "winKFTRV: cannot write \"game data/opfire.INI\": " + std::string(std::strerror(ENOSPC)) +
+                      "\n");
+    }
+    EXPECT_EQ(folder_.Read("game data/opfire.INI"), old) << "the old file whole";
+    SaveOpFireFilter(1, r);
+    const std::string text = folder_.Read("game data/opfire.INI");
+    EXPECT_EQ(text.find("[opfire2]\r\nAFVArmourMin=3\r\n"), 0u) << "the other filters kept";
+    OpFireFilterRecord back{};
+    LoadOpFireFilter(1, back);
+    EXPECT_EQ(int(back.afvRange), 20);
+    EXPECT_EQ(int(back.aaaHold), 1);
+    EXPECT_EQ(int(back.armourMax), 0) << "every key of the filter written, not only the changed ones";
 }
 
 } // namespace

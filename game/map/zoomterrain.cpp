@@ -1,6 +1,7 @@
 #include "game/map/zoomterrain.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
+#include "game/shell/writefail.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shape.h"
 #include "platform/winsys/files.h"
@@ -174,7 +176,18 @@ int16_t BuildZoomTerrainShapes(int16_t set) {
 
     char path[64];
     std::snprintf(path, sizeof path, "Game Data\\Graphics\\TER%2.2dz%d.shp", int(set), z);
-    winsys::WriteFileAtomic(winsys::ResolvePath(path), out, offset);
+    if (!winsys::WriteFileAtomic(winsys::ResolvePath(path), out, offset)) {
+        // The set just built is drawn all the same: its file only spares building it again. The
+        // first failure of a run is told, the others only on standard error.
+        static bool told = false;
+        const int error = errno;
+        if (told) {
+            LogWriteFailure(path, error);
+        } else {
+            told = true;
+            ReportWriteFailure(path, error);
+        }
+    }
 
     AdhUnlock(zBase, uint32_t(set));
     AdhUnlock(fBase, uint32_t(set));

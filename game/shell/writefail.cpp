@@ -15,9 +15,26 @@
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/winsys.h"
 
-void ReportWriteFailure(const std::string& path, int error, const char* consequence) {
+namespace {
+
+// The file as the player reads paths: with slashes, whatever separators the data path was built with.
+std::string Shown(std::string path) {
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return path;
+}
+
+} // namespace
+
+void LogWriteFailure(const std::string& file, int error) {
     const char* reason = error ? std::strerror(error) : "the file could not be written";
-    std::fprintf(stderr, "%s: cannot write \"%s\": %s\n", gProgramName, path.c_str(), reason);
+    std::fprintf(stderr, "%s: cannot write \"%s\": %s\n", gProgramName, Shown(file).c_str(), reason);
+}
+
+void ReportWriteFailure(const std::string& file, int error, const char* consequence) {
+    const char* reason = error ? std::strerror(error) : "the file could not be written";
+    LogWriteFailure(file, error);
+    const std::string path = Shown(file);
     if (!gScreenBuffer) return; // no screen: standard error is all there is
     int32_t ox = 0, oy = 0;
     GetCentringOffset(ox, oy);

@@ -7,3 +7,6 @@
 // error: the errno of the failed write; consequence, when given, tells the player under the reason
 // what the failure means for the game.
 void ReportWriteFailure(const std::string& path, int error, const char* consequence = nullptr);
+// The same line on standard error alone, for a write whose failure costs nothing but time (a file
+// kept only to save rebuilding it) once the first one was told.
+void LogWriteFailure(const std::string& path, int error);

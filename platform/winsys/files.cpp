@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -190,8 +191,32 @@ bool RemoveFile(const std::string& path) {
     return ::unlink(ResolvePath(path).c_str()) == 0;
 }
 
+namespace {
+
+std::string gFailingName;
+int gFailingError = 0;
+
+// True, with errno set, when the test's failing writes take this target.
+bool WriteFails(const std::string& resolved) {
+    if (gFailingError == 0 || resolved.size() < gFailingName.size()) return false;
+    if (strncasecmp(resolved.c_str() + resolved.size() - gFailingName.size(), gFailingName.c_str(),
+                    gFailingName.size()) != 0)
+        return false;
+    errno = gFailingError;
+    return true;
+}
+
+} // namespace
+
+void FailWrites(const std::string& nameEnd, int error) {
+    gFailingName = nameEnd;
+    gFailingError = error;
+}
+
 bool RenameFile(const std::string& from, const std::string& to) {
-    return ::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+    const std::string target = ResolvePath(to);
+    if (WriteFails(target)) return false;
+    return ::rename(ResolvePath(from).c_str(), target.c_str()) == 0;
 }
 
 bool CreateDirectory(const std::string& path) {
@@ -211,7 +236,8 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
     ::fchmod(fd, mode);
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    size_t left = size;
+    const bool failing = WriteFails(target);
+    size_t left = failing ? size / 2 : size;
     bool ok = true;
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
@@ -222,6 +248,10 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
             break;
         }
         p += n, left -= size_t(n);
+    }
+    if (ok && failing) {
+        ok = false;
+        WriteFails(target);
     }
     // The data reaches the disk before the name does, and the folder's new entry after it, so a
     // power loss leaves the old file or the whole new one, never an empty or torn one.

@@ -44,6 +44,11 @@ bool CreateDirectory(const std::string& path);
 // Writes the bytes to a temporary file beside the target, then renames it over the target, so a
 // failed write leaves the old file as it was. On failure errno tells why.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+// For tests of what the programs do when a write fails: from now on every atomic write and every
+// rename whose target, resolved, ends in nameEnd (compared without regard to case; "" is every
+// file) fails with the error, as on a full disk: half the bytes reach the temporary file, which is
+// then removed, and the target keeps what it held. An error of 0 ends it.
+void FailWrites(const std::string& nameEnd, int error);
 
 // Profile functions with Windows semantics: sections and keys compared case-blind; a missing file,
 // section or key gives the default; the integer is the leading number of the value (sign allowed,
@@ -59,6 +64,11 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
 bool WritePrivateProfileStrings(const std::string& section,
                                 const std::vector<std::pair<std::string, std::string>>& entries,
                                 const std::string& path);
+// Keys of any sections in one atomic write, as one write per key in order would leave the file.
+struct ProfileEntry {
+    std::string section, key, value;
+};
+bool WritePrivateProfileEntries(const std::vector<ProfileEntry>& entries, const std::string& path);
 
 // File times as Windows FILETIME values (100 ns since 1601-01-01 UTC); false when the file is missing.
 bool GetFileTime(const std::string& path, uint64_t& lastWrite);

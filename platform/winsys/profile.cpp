@@ -2,6 +2,7 @@
 // trimmed values, the first section and key of a name win, and a write changes one line only.
 #include "platform/winsys/files.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 
@@ -21,9 +22,16 @@ bool ReadIni(const std::string& path, IniFile& ini) {
     std::string text;
     char buf[8192];
     size_t n;
+    errno = 0;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
         text.append(buf, n);
+    // The read's own reason (a folder where the file should be reads as EISDIR).
+    const int readError = std::ferror(f) ? (errno ? errno : EIO) : 0;
     std::fclose(f);
+    if (readError) {
+        errno = readError;
+        return false;
+    }
     size_t pos = 0;
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) ini.bom = true, pos = 3;
     ini.crlf = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
@@ -167,7 +175,9 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
                                const std::string& path) {
     if (section.empty() || key.empty()) return false;
     IniFile ini;
-    ReadIni(path, ini); // a missing file is created
+    // A missing file is created; one that is there but cannot be read is never replaced by a file
+    // of the one key.
+    if (!ReadIni(path, ini) && errno != ENOENT) return false;
     SetEntry(ini, section, key, value);
     return WriteIni(path, ini);
 }
@@ -175,13 +185,19 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
 bool WritePrivateProfileStrings(const std::string& section,
                                 const std::vector<std::pair<std::string, std::string>>& entries,
                                 const std::string& path) {
-    if (section.empty()) return false;
+    std::vector<ProfileEntry> all;
     for (const auto& e : entries)
-        if (e.first.empty()) return false;
+        all.push_back({section, e.first, e.second});
+    return !section.empty() && WritePrivateProfileEntries(all, path);
+}
+
+bool WritePrivateProfileEntries(const std::vector<ProfileEntry>& entries, const std::string& path) {
+    for (const ProfileEntry& e : entries)
+        if (e.section.empty() || e.key.empty()) return false;
     IniFile ini;
-    ReadIni(path, ini);
-    for (const auto& e : entries)
-        SetEntry(ini, section, e.first, e.second);
+    if (!ReadIni(path, ini) && errno != ENOENT) return false;
+    for (const ProfileEntry& e : entries)
+        SetEntry(ini, e.section, e.key, e.value);
     return WriteIni(path, ini);
 }
 

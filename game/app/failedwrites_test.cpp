@@ -1,0 +1,112 @@
+// Every kind of file the game writes, written onto a full disk: the old file stays whole and the
+// player is told in the failure box with the file and the reason, until a key.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/common/appstate.h"
+#include "game/common/gamestate.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/files/opfire.h"
+#include "game/files/pbem.h"
+#include "game/files/prefs.h"
+#include "game/files/saveblock.h"
+#include "game/menus/comments.h"
+#include "game/shell/screenkit_fixture.h"
+#include "platform/winsys/files.h"
+#include "platform/winsys/scripted.h"
+#include "testkit/testkit.h"
+
+namespace {
+
+namespace sc = winsys::scripted;
+
+std::vector<std::string> gPrinted;
+uint8_t gFilterRange = 12;
+void RecordPrinted(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    gPrinted.push_back(text ? text : "");
+}
+
+class FailedWrites : public screenkit_test::ScreenFixture {
+  protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        for (const char* f : {"game data", "saved games", "campaigns"})
+            ASSERT_TRUE(winsys::CreateDirectory(folder_.Path() + "/" + f));
+        ASSERT_TRUE(SetGameFolder(folder_.Path()));
+        gEmail = {};
+        gPrinted.clear();
+    }
+    void TearDown() override {
+        gTextDrawHook = nullptr;
+        ScreenFixture::TearDown();
+    }
+    testkit::TempGameFolder folder_;
+};
+
+TEST_F(FailedWrites, EachKindOfFileKeepsItsOldBytesAndTheFailureIsToldUntilAKey) {
+    struct Case {
+        const char* what;
+        const char* file; // as the box names it, relative to the game folder
+        std::function<void()> change;
+        std::function<bool()> write; // true when it wrote the file
+    };
+    // The writers without a result have written when they told nothing.
+    const Case cases[] = {
+        {"a saved game", "saved games/KfSv003.dat", [] { gScenario.turn = 7; },
+         [] { return WriteSaveFile(kSaveGame, 3, 0, nullptr); }},
+        {"a slot's comment", "saved games/KfSv003.cmt",
+         [] { std::snprintf(gSaveComment, sizeof gSaveComment, "the new comment"); },
+         [] { return WriteSaveComment(3, false); }},
+        {"the preferences", "game data/Game Preferences.ini", [] { gPref.PREF_HIT0 = 55; },
+         [] {
+             WritePreferencesFile();
+             return gPrinted.empty();
+         }},
+        {"a standard op-fire filter", "game data/opfire.INI", [] { gFilterRange = 30; },
+         [] {
+             OpFireFilterRecord r{};
+             r.afvRange = gFilterRange;
+             SaveOpFireFilter(2, r);
+             return gPrinted.empty();
+         }},
+        {"the PBEM security store", kSecurityStoreFile, [] { gSecurityRecord[0] = 4321; },
+         [] { return WriteSecurityRecord(4); }},
+        {"a user campaign", "campaigns/ucamp003.dat", [] { gUserCampaignImage[10] ^= 0xFF; },
+         [] { return WriteUserCampaignFile(3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gPrinted.clear();
+        ASSERT_TRUE(c.write()) << "the old file, written while the disk had room";
+        const std::string old = folder_.Read(c.file);
+        ASSERT_FALSE(old.empty());
+        c.change();
+        gTextDrawHook = RecordPrinted;
+        if (&c == &cases[0])
+            sc::Call([] { EXPECT_FALSE(testkit::SaveLastFrame("failed_write_box").empty()); });
+        sc::Key(winsys::VK_SPACE); // the player's answer to the box
+        bool wrote;
+        {
+            const std::string name = c.file;
+            testkit::FailingWrites full(name.substr(name.find_last_of('/') + 1));
+            wrote = c.write();
+        }
+        gTextDrawHook = nullptr;
+        EXPECT_FALSE(wrote);
+        EXPECT_EQ(folder_.Read(c.file), old) << "the old file whole";
+        EXPECT_EQ(gPrinted, (std::vector<std::string>{"File save failed!.  Press any key to continue ...",
+                                                      c.file, std::strerror(ENOSPC)}));
+        EXPECT_FALSE(sc::InputPending()) << "the box waited for the key";
+        gPrinted.clear();
+        EXPECT_TRUE(c.write()) << "and the next write, with room again, goes through";
+        EXPECT_NE(folder_.Read(c.file), old);
+    }
+}
+
+} // namespace
