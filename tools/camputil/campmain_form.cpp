@@ -1,5 +1,8 @@
 #include "tools/camputil/campmain_form.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QFont>
 #include <QFrame>
 #include <QKeySequence>
@@ -13,6 +16,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "platform/forms/messages.h"
 #include "platform/forms/text_form.h"
 #include "tools/camputil/convert.h"
 #include "tools/camputil/extract.h"
@@ -205,11 +209,19 @@ void TFormcampUtils::FillExtractList() {
     FillSlotList(ListBoxCampsToExtract, SlotRows(FolderOf(EditRenumberSourceDir)));
 }
 
+void TFormcampUtils::KeepFolderSetting(const char* key, const std::string& folder) {
+    if (WriteFolderSetting(UtilIni, key, folder)) return;
+    const int error = errno;
+    forms::WarningBox("The folder chosen is used now, but it could not be kept for the next start: " +
+                          UtilIni + ": " + std::strerror(error),
+                      kAppTitle);
+}
+
 void TFormcampUtils::BitBtnSelectSourceDirClick() {
     if (FormSelectDir->exec() != TFormSelectDir::kOk) return;
     const std::string folder = FormSelectDir->SelectedDir + "\\";
     EditSourceDir->setText(forms::PathToQt(folder));
-    WriteFolderSetting(UtilIni, kConvertFolderKey, folder);
+    KeepFolderSetting(kConvertFolderKey, folder);
     FillConvertList();
 }
 
@@ -217,7 +229,7 @@ void TFormcampUtils::BitBtnConvertSourceDirClick() {
     if (FormSelectDir->exec() != TFormSelectDir::kOk) return;
     const std::string folder = FormSelectDir->SelectedDir + "\\";
     EditRenumberSourceDir->setText(forms::PathToQt(folder));
-    WriteFolderSetting(UtilIni, kRenumberFolderKey, folder);
+    KeepFolderSetting(kRenumberFolderKey, folder);
     FillRenumberLists();
     FillExtractList();
 }

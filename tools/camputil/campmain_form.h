@@ -85,6 +85,8 @@ class TFormcampUtils : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // Writes a folder the user chose into the settings, telling him when it cannot be kept.
+    void KeepFolderSetting(const char* key, const std::string& folder);
     std::string iniPath_;
 };
 

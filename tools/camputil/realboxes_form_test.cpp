@@ -12,6 +12,7 @@
 #include "camputil_fixture.h"
 #include "platform/forms/boxes_form.h"
 #include "platform/winsys/files.h"
+#include "testkit/testkit.h"
 #include "tools/camputil/campmain_form.h"
 
 namespace {
@@ -77,6 +78,26 @@ TEST_F(RealBoxes, RenumberAndExtractAskThroughTheirBoxes) {
     ASSERT_EQ(clicker.Boxes().size(), 4u);
     EXPECT_EQ(clicker.Boxes()[2].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(clicker.Boxes()[2].title, QStringLiteral("Marchwright - WinKFTRV"));
+}
+
+TEST_F(RealBoxes, ARenumberOntoAFullDiskIsToldAndTheCampaignStaysWhereItWas) {
+    forms::BoxClicker clicker;
+    TFormcampUtils w(Ini());
+    w.show();
+    const std::string header = folder.Read("campaigns/ucamp000.dat");
+    w.ListBoxRenumberSource->setCurrentRow(0);
+    w.ListBoxTarget->setCurrentRow(12);
+    {
+        testkit::FailingWrites full("ucamp012.dat");
+        clicker.Click(Button::Ok); // proceed
+        clicker.Click(Button::Ok); // the failure
+        forms::ClickWidget(w.BitBtnRenumber);
+    }
+    EXPECT_TRUE(folder.Read("campaigns/ucamp000.dat") == header);
+    EXPECT_FALSE(Header(12));
+    ASSERT_EQ(clicker.Boxes().size(), 2u);
+    EXPECT_EQ(clicker.Log()[1], "Marchwright - WinKFTRV: File header Write Error!");
+    EXPECT_EQ(clicker.Boxes()[1].clicked, QMessageBox::Ok);
 }
 
 } // namespace

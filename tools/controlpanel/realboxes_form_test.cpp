@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -115,6 +117,48 @@ TEST_F(RealBoxes, TheOobManagerCopiesOnlyOnYes) {
     EXPECT_EQ(log[5].rfind("Files Copied: 1 Files copied to ", 0), 0u) << log[5];
     EXPECT_EQ(clicker.Boxes()[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(clicker.Boxes()[2].clicked, QMessageBox::Ok);
+}
+
+TEST_F(RealBoxes, WritesOntoAFullDiskAreToldAndTheFilesKeepWhatTheyHad) {
+    TFormGCP w(game, folder.Path() + "/bin", facts, &opener);
+    w.show();
+    const std::string settings = folder.Read("game/game data/Vaskgame.ini");
+    const std::string oob = folder.Read("game/game data/oobs/obat004.obf");
+    // Restore tries every file of the sample's default set.
+    size_t defaults = 0;
+    for (const auto& e : fs::directory_iterator(game + "/game data/oobs/default oobs"))
+        defaults += e.path().extension() == ".obf";
+    ASSERT_GT(defaults, 0u);
+    {
+        testkit::FailingWrites full; // every file
+        clicker.Click(Button::Ok);   // apply the factory defaults
+        clicker.Click(Button::Ok);   // the failure
+        forms::ClickWidget(w.ButtonSetDefaults1);
+        EXPECT_EQ(folder.Read("game/game data/Vaskgame.ini"), settings) << "no default half written";
+        clicker.Click(Button::Ok); // a switch: told too
+        forms::ClickWidget(w.SpeedButtonVideoOnOff);
+        EXPECT_EQ(folder.Read("game/game data/Vaskgame.ini"), settings);
+
+        TFormOOBManager* m = w.FormOOBManager;
+        QTimer::singleShot(0, m, [&] {
+            clicker.Click(Button::Yes);
+            for (size_t i = 0; i < defaults + 1; ++i)
+                clicker.Click(Button::Ok); // each file of the set, then the count
+            forms::ClickWidget(m->BitBtnRestore);
+        });
+        forms::ClickWidget(w.SpeedButton7);
+    }
+    EXPECT_TRUE(folder.Read("game/game data/oobs/obat004.obf") == oob);
+    const std::string ini = game + "/game data/Vaskgame.ini", full = std::strerror(ENOSPC);
+    const std::vector<std::string> log = clicker.Log();
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(log[1], std::string(kPanelTitle) + ": Unable to write the settings file " + ini + ": " + full +
+                          "\nThe factory defaults are not applied.");
+    EXPECT_EQ(log[2], std::string(kPanelTitle) + ": Unable to write the settings file " + ini + ": " + full +
+                          "\nThe file keeps the settings it had.");
+    EXPECT_EQ(log[4].rfind("ERROR!: Error copying ", 0), 0u) << log[4];
+    EXPECT_EQ(log.back().rfind("Files Copied: 0 Files copied to ", 0), 0u) << log.back();
+    EXPECT_EQ(log.size(), 3 + defaults + 1) << "one failure box for each file of the set";
 }
 
 } // namespace

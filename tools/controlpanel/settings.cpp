@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/forms/messages.h"
 #include "platform/winsys/files.h"
@@ -164,13 +166,26 @@ int32_t GameOptions::Read(Setting s) const {
 }
 
 void GameOptions::Write(Setting s) {
-    const SettingKey& k = kSettingKeys[size_t(s)];
-    if (winsys::WritePrivateProfileString(k.section, k.key, std::to_string(value_[size_t(s)]), iniPath_) ||
-        reportedWriteFailure_)
+    Write({s});
+}
+
+void GameOptions::Write(std::initializer_list<Setting> settings) {
+    std::vector<winsys::ProfileEntry> entries;
+    for (const Setting s : settings) {
+        const SettingKey& k = kSettingKeys[size_t(s)];
+        entries.push_back({k.section, k.key, std::to_string(value_[size_t(s)])});
+    }
+    if (winsys::WritePrivateProfileEntries(entries, iniPath_)) {
+        reportedWriteFailure_ = false;
         return;
-    // Once: every later change would fail the same way.
+    }
+    // Once while it lasts: every change after it would fail the same way.
+    if (reportedWriteFailure_) return;
     reportedWriteFailure_ = true;
-    forms::ErrorBox("Unable to write the settings file " + iniPath_, kPanelTitle);
+    const int error = errno;
+    forms::ErrorBox("Unable to write the settings file " + iniPath_ + ": " + std::strerror(error) +
+                        "\nThe file keeps the settings it had.",
+                    kPanelTitle);
 }
 
 void GameOptions::Start() {
@@ -328,17 +343,25 @@ void GameOptions::StoreBattleDate(int monthIndex, int yearIndex) {
     monthIndex_ = monthIndex;
     yearIndex_ = yearIndex;
     value_[kScenarioMonth] = monthIndex + 1;
-    Write(kScenarioMonth);
     value_[kScenarioYear] = yearIndex + kFirstYear;
-    Write(kScenarioYear);
+    Write({kScenarioMonth, kScenarioYear});
 }
 
 bool GameOptions::ActionSetDefaultsExecute() {
     if (!forms::ConfirmOkCancel("Do you want to apply the Factory Default Settings?", "Reset")) return false;
+    // One write for every default, in table order: a reset reaches the file whole or not at all.
+    std::vector<winsys::ProfileEntry> entries;
     for (int s = 0; s < kSettingCount; ++s) {
         if (s == kWindowsVistaOrHigher) continue;
         value_[size_t(s)] = kSettingKeys[size_t(s)].factory;
-        Write(Setting(s));
+        const SettingKey& k = kSettingKeys[size_t(s)];
+        entries.push_back({k.section, k.key, std::to_string(value_[size_t(s)])});
+    }
+    if (!winsys::WritePrivateProfileEntries(entries, iniPath_)) {
+        const int error = errno;
+        forms::ErrorBox("Unable to write the settings file " + iniPath_ + ": " + std::strerror(error) +
+                            "\nThe factory defaults are not applied.",
+                        kPanelTitle);
     }
     ReadAllSettings();
     return true;
@@ -351,8 +374,7 @@ void GameOptions::CheckDesktop640() {
                           forms::BoxIcon::Information, forms::BoxButtons::Ok);
     value_[kLaunchInFullScreen] = 1;
     value_[kScreenWidth] = 640;
-    Write(kLaunchInFullScreen);
-    Write(kScreenWidth);
+    Write({kLaunchInFullScreen, kScreenWidth});
 }
 
 std::string GameOptions::PlayerCaption(int32_t nation) const {

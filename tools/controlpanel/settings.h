@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace controlpanel {
@@ -176,6 +177,8 @@ class GameOptions {
   private:
     int32_t Read(Setting setting) const;
     void Write(Setting setting);
+    // Several settings in one write of the file: all of them reach it, or none.
+    void Write(std::initializer_list<Setting> settings);
     void Toggle(Setting setting);
     std::string PlayerCaption(int32_t nation) const;
 
@@ -183,7 +186,7 @@ class GameOptions {
     SystemFacts facts_;
     bool windowsVista_ = false;
     bool useGdiEnabled_ = true;
-    bool reportedWriteFailure_ = false;
+    bool reportedWriteFailure_ = false; // told once until a write succeeds again
     std::array<int32_t, kSettingCount> value_{};
     std::array<std::string, kEditCount> editText_;
     int monthIndex_ = -1, yearIndex_ = -1;

@@ -6,9 +6,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 #include "platform/forms/boxes_form.h"
+#include "platform/winsys/files.h"
 #include "sampledata/generator.h"
 #include "testkit/testkit.h"
 #include "tools/oobeditor/editor.h"
@@ -84,6 +87,46 @@ TEST(RealBoxes, TheEditorsQuestionsAreAnsweredByTheirButtons) {
     EXPECT_EQ(log[5], "Program Exit: Do you really want to quit?\r\n\r\n - Have you saved all your edits?");
     for (const auto& b : clicker.Boxes())
         EXPECT_EQ(b.buttons, QMessageBox::Yes | QMessageBox::No) << b.title.toStdString();
+}
+
+TEST(RealBoxes, WritesOntoAFullDiskAreToldInTheirBoxesAndLeaveTheOldFiles) {
+    ResetEditor();
+    forms::BoxClicker clicker;
+    auto window = std::make_unique<TSDIAppForm>(SampleFolder() + "/tools", SampleFolder() + "/oobsmith");
+    window->CreateDialogs();
+    window->show();
+    window->KobListBox->setCurrentRow(3);
+    forms::ClickWidget(window->OpenBtn);
+    ASSERT_EQ(loadedNation, 4);
+    const std::string file = oobFolder + "/obat004.obf", dump = oobFolder + "/obatDUMP04unit.csv";
+    ASSERT_TRUE(winsys::WriteFileAtomic(dump, "an older dump", 13));
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = read(file);
+    gTables.units[1].name = "Changed";
+    {
+        testkit::FailingWrites full("obat004.obf");
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(window->SaveBtn);
+    }
+    {
+        testkit::FailingWrites full("obatDUMP04unit.csv");
+        clicker.Click(Button::No); // the loaded nation only
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(window->ExportBtn);
+    }
+    EXPECT_TRUE(read(file) == before);
+    EXPECT_EQ(read(dump), "an older dump");
+    const std::vector<std::string> log = clicker.Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "File Save Error: Unable to save " + file);
+    EXPECT_EQ(log[2], "Warning: Unable to open csv output file " + dump);
+    EXPECT_EQ(clicker.Boxes()[0].clicked, QMessageBox::Ok);
+    EXPECT_EQ(clicker.Boxes()[2].clicked, QMessageBox::Ok);
+    clicker.Click(Button::Yes);
+    window->close();
 }
 
 } // namespace

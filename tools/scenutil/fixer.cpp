@@ -232,7 +232,9 @@ bool Fixer::Save() {
     }
     std::memset(gScenarioComment, 0, sizeof gScenarioComment);
     std::snprintf(gScenarioComment, sizeof gScenarioComment, "%s", scenarioName.c_str());
-    WriteScenarioComment(int16_t(loadedSlot));
+    if (!WriteScenarioComment(int16_t(loadedSlot)))
+        Tell(
+            "The scenario is saved, but its comment file could not be written: the slot keeps its old name.");
     const int saved = loadedSlot;
     FillScenarioNames();
     ListClick(saved);

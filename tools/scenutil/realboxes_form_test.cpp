@@ -159,5 +159,39 @@ TEST_F(RealBoxes, TheFixerReplacesIconsAndSavesOnlyOnOk) {
     search.close();
 }
 
+TEST_F(RealBoxes, TheFixersSaveOntoAFullDiskIsToldAndTheOldFilesStay) {
+    main->ListBoxScennames->setCurrentRow(kSlot);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::AltModifier);
+    QApplication::sendEvent(main->ListBoxScennames, &press);
+    QApplication::sendEvent(main->ListBoxScennames, &release);
+    ASSERT_TRUE(main->SpeedButtonSave->isEnabled());
+    const auto read = [](const char* name) {
+        std::ifstream in(Folder() + "/scenarios/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string scenario = read("kfscn004.dat"), comment = read("kfscn004.cmt");
+    {
+        testkit::FailingWrites full("kfscn004.dat");
+        clicker.Click(Button::Ok); // save these edits
+        clicker.Click(Button::Ok); // the failure
+        forms::ClickWidget(main->SpeedButtonSave);
+    }
+    EXPECT_TRUE(read("kfscn004.dat") == scenario);
+    {
+        testkit::FailingWrites full("kfscn004.cmt");
+        clicker.Click(Button::Ok);
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(main->SpeedButtonSave);
+    }
+    EXPECT_TRUE(read("kfscn004.cmt") == comment);
+    const std::vector<std::string> log = clicker.Log();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[1], "WinKFTRV Missionwright: Save FAILED!");
+    EXPECT_EQ(log[3], "WinKFTRV Missionwright: The scenario is saved, but its comment file could not be "
+                      "written: the slot keeps its old name.");
+    EXPECT_EQ(clicker.Boxes()[3].clicked, QMessageBox::Ok);
+}
+
 } // namespace
 } // namespace scenutil

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/forms/boxes_form.h"
 #include "platform/forms/dialogs_form.h"
 #include "platform/forms/text_form.h"
 #include "shapeeditor_fixture.h"
@@ -239,6 +240,43 @@ TEST_F(EditorWindow, AnImageShownExportedImportedAndReplacedKeepsItsPixelsForThe
     EXPECT_EQ(boxes.Shown()[0].text,
               folder.Path() +
                   "/bad.bmp is not a 24-bit uncompressed bottom-up bitmap of at most 839 by 649 pixels.");
+}
+
+TEST_F(EditorWindow, WritesOntoAFullDiskAreToldInTheirBoxesAndLeaveTheOldFiles) {
+    const std::string path = Sample();
+    TMainForm w(folder.Path(), path);
+    w.IntroImageClick();
+    w.show();
+    w.ImageUpDown->setValue(2);
+    w.ShowBtn->click();
+    ASSERT_TRUE(folder.Write("pic.BMP", std::string("an older bitmap")));
+    ASSERT_TRUE(folder.Write("Bignew.shp", std::string("an older shape file")));
+    forms::BoxClicker clicker;
+    {
+        testkit::FailingWrites full("pic.BMP");
+        dialogs.Answer(folder.Path() + "/pic");
+        clicker.Click(QMessageBox::Ok);
+        w.WriteBmpBtn->click();
+    }
+    dialogs.Answer(folder.Path() + "/pic2");
+    w.WriteBmpBtn->click();
+    dialogs.Answer(folder.Path() + "/pic2.BMP");
+    w.LoadBmpBtn->click();
+    w.CvtBmpBtn->click();
+    ASSERT_TRUE(w.InsertBtn->isEnabled());
+    {
+        testkit::FailingWrites full("Bignew.shp");
+        clicker.Click(QMessageBox::Ok);
+        w.InsertBtn->click();
+    }
+    EXPECT_EQ(folder.Read("pic.BMP"), "an older bitmap");
+    EXPECT_EQ(folder.Read("Bignew.shp"), "an older shape file");
+    EXPECT_EQ(clicker.Log(), (std::vector<std::string>{
+                                 "Sorry, an error!: Could not open bmp file " + folder.Path() + "/pic.BMP",
+                                 "Sorry, an error!: Could not open file " + folder.Path() + "/Bignew.shp.",
+                             }));
+    for (const auto& b : clicker.Boxes())
+        EXPECT_EQ(b.clicked, QMessageBox::Ok);
 }
 
 // Started from a program folder the user may not write, as from an installed prefix: the settings

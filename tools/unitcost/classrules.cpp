@@ -46,7 +46,7 @@ void CostCalculator::CalcAllUnits() {
             UnitCostModern(u, unit.Class());
     }
     DebugLine("== End Run ==");
-    log_.Close();
+    CloseDebugLog();
 }
 
 int32_t CostCalculator::UnitCostModern(int u, int unitClass) {

@@ -1,5 +1,7 @@
 // The calculator's file handling, settings, scale table, debug log and batch runs.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/forms/messages.h"
@@ -177,7 +179,25 @@ bool CostCalculator::SaveScaleSet(const std::string& path) {
         text += scales.Cell(k, kScaleValue) + "\r\n";
     const bool ok = winsys::WriteFileAtomic(winsys::ResolvePath(path), text.data(), text.size());
     statusText = "ScaleSet " + LowerCase(path) + (ok ? " saved OK" : " SAVE FAILED!");
+    if (!ok) {
+        const int error = errno;
+        forms::ErrorBox("Unable to save the scale set " + path + ": " + std::strerror(error), "Error");
+    }
     return ok;
+}
+
+void CostCalculator::CloseDebugLog() {
+    if (!log_.IsOpen()) return;
+    if (log_.Close()) {
+        logFailureTold_ = false;
+        return;
+    }
+    // Once while it lasts: a batch would fail the same way for every file.
+    const int error = errno;
+    if (logFailureTold_) return;
+    logFailureTold_ = true;
+    forms::WarningBox("Unable to write the debug log " + DebugLogPath() + ": " + std::strerror(error),
+                      "Warning");
 }
 
 void CostCalculator::DebugLine(const std::string& text) {

@@ -112,6 +112,8 @@ class CostCalculator {
     // is the work folder unless the settings name one.
     void ReadSettings(const std::string& iniPath);
     std::string DebugLogPath() const;
+    // Writes the run's debug log, telling a failure once until a log is written again.
+    void CloseDebugLog();
     // Where the scale-set dialogs start: the work folder.
     const std::string& WorkFolder() const { return workFolder.empty() ? programFolder : workFolder; }
 
@@ -214,6 +216,7 @@ class CostCalculator {
     int32_t UnitCost(int u, int unitClass, Era era);
 
     DebugLog log_;
+    bool logFailureTold_ = false;
 };
 
 } // namespace unitcost

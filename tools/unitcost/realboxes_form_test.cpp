@@ -2,8 +2,12 @@
 // "SAVE OOB" (No keeps the file, Yes writes it) and "Batch Calc" (No recalculates nothing).
 #include <QLabel>
 #include <QPushButton>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "platform/forms/boxes_form.h"
 #include "platform/forms/dialogs_form.h"
@@ -52,6 +56,49 @@ TEST(RealBoxes, SaveAndBatchAskThroughTheirBoxes) {
     for (const auto& b : clicker.Boxes())
         EXPECT_EQ(b.buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(w.StatusText->text(), QStringLiteral("OB File Written OK")); // no batch ran
+}
+
+TEST(RealBoxes, WritesOntoAFullDiskAreToldInTheirBoxesAndLeaveTheOldFiles) {
+    testkit::TempGameFolder folder;
+    std::filesystem::create_directories(folder.Path() + "/oobs");
+    std::filesystem::copy_file(std::filesystem::path(VASK_SAMPLE_FOLDER) / "game data/oobs/obat012.obf",
+                               folder.Path() + "/oobs/obat012.obf");
+    ASSERT_TRUE(folder.Write("unitcoster.INI", "[Options]\r\nFileMode=1\r\nDebugText=1\r\nOutputFolder=" +
+                                                   folder.Path() + "\r\n"));
+    forms::ScriptedFileDialogs dialogs;
+    dialogs.Answer(folder.Path() + "/oobs/obat012.obf");
+    forms::BoxClicker clicker;
+    unitcost::TFormMain w(folder.Path() + "/unitcoster.INI", folder.Path(), folder.Path());
+    w.show();
+    forms::ClickWidget(w.BitBtnLoadOB);
+    ASSERT_TRUE(w.BitBtnWriteOOB->isVisible());
+    ASSERT_TRUE(folder.Write("set.sss", std::string("an older scale set\r\n")));
+    ASSERT_TRUE(folder.Write("KFVDebug.txt", std::string("an older log\n")));
+    const std::string oob = folder.Read("oobs/obat012.obf");
+    {
+        testkit::FailingWrites full; // every file
+        clicker.Click(Button::Yes);
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(w.BitBtnWriteOOB);
+        dialogs.Answer(folder.Path() + "/set.sss");
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(w.BitBtnsavescales);
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(w.BitBtnReCalc);
+    }
+    EXPECT_TRUE(folder.Read("oobs/obat012.obf") == oob);
+    EXPECT_EQ(folder.Read("set.sss"), "an older scale set\r\n");
+    EXPECT_EQ(folder.Read("KFVDebug.txt"), "an older log\n");
+    const std::string full = std::strerror(ENOSPC);
+    EXPECT_EQ(clicker.Log(),
+              (std::vector<std::string>{
+                  "Confirm: Overwrite this OOB?",
+                  "Error: FILE WRITE ERROR!!",
+                  "Error: Unable to save the scale set " + folder.Path() + "/set.sss: " + full,
+                  "Warning: Unable to write the debug log " + folder.Path() + "/KFVDebug.txt: " + full,
+              }));
+    for (size_t i = 1; i < clicker.Boxes().size(); ++i)
+        EXPECT_EQ(clicker.Boxes()[i].clicked, QMessageBox::Ok) << i;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/forces/oobfile.h"
 #include "game/forces/typetables.h"
 #include "game/shell/random.h"
+#include "platform/forms/boxes_form.h"
 #include "platform/forms/messages.h"
 #include "platform/forms/text_form.h"
 #include "testkit/testkit.h"
@@ -40,6 +41,24 @@ class PenetrationWindow : public testing::Test {
         return forms::FromQt(grid->item(row, column)->text());
     }
 };
+
+TEST_F(PenetrationWindow, ADumpThatCannotBeWrittenIsToldInItsBoxAndTheOldDumpStays) {
+    TFormVoRuzo w(folder.Path());
+    w.show();
+    w.ComboBoxOOB->setCurrentIndex(11);
+    ASSERT_TRUE(folder.Write("HEATDUMP.DAT", std::string("an older dump")));
+    forms::BoxClicker clicker;
+    {
+        testkit::FailingWrites full("HEATDUMP.DAT");
+        clicker.Click(QMessageBox::Ok);
+        w.ListBoxWPNSClick(w.ListBoxWPNS->item(18));
+    }
+    EXPECT_GT(std::stoi(Cell(w.StringGridResults, 1, 1)), 0) << "the results are shown all the same";
+    EXPECT_EQ(folder.Read("HEATDUMP.DAT"), "an older dump");
+    EXPECT_EQ(clicker.Log(), std::vector<std::string>{"Warning: Could not write " + w.DumpPath()});
+    ASSERT_EQ(clicker.Boxes().size(), 1u);
+    EXPECT_EQ(clicker.Boxes()[0].clicked, QMessageBox::Ok);
+}
 
 TEST_F(PenetrationWindow, NationsWeaponsAndARun) {
     TFormVoRuzo w(folder.Path());
