@@ -6,14 +6,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
 #include "camputil_fixture.h"
 #include "platform/forms/boxes_form.h"
+#include "platform/forms/text_form.h"
 #include "platform/winsys/files.h"
 #include "testkit/testkit.h"
 #include "tools/camputil/campmain_form.h"
+#include "tools/camputil/selectdir_form.h"
 
 namespace {
 
@@ -98,6 +104,29 @@ TEST_F(RealBoxes, ARenumberOntoAFullDiskIsToldAndTheCampaignStaysWhereItWas) {
     ASSERT_EQ(clicker.Boxes().size(), 2u);
     EXPECT_EQ(clicker.Log()[1], "Marchwright - WinKFTRV: File header Write Error!");
     EXPECT_EQ(clicker.Boxes()[1].clicked, QMessageBox::Ok);
+}
+
+TEST_F(RealBoxes, AChosenFolderThatCannotBeKeptIsUsedAndToldInItsBox) {
+    forms::BoxClicker clicker;
+    TFormcampUtils w(Ini());
+    w.show();
+    const std::string settings = folder.Read("MarchwrightTRV.INI");
+    {
+        testkit::FailingWrites full("MarchwrightTRV.INI");
+        QTimer::singleShot(0, w.FormSelectDir, [&w, this] {
+            w.FormSelectDir->SetDirectory(folder.Path() + "/scenarios");
+            w.FormSelectDir->SpeedButtonOK->click();
+        });
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(w.BitBtnConvertSourceDir);
+    }
+    EXPECT_EQ(forms::FromQt(w.EditRenumberSourceDir->text()), folder.Path() + "/scenarios\\") << "used now";
+    EXPECT_EQ(folder.Read("MarchwrightTRV.INI"), settings);
+    ASSERT_EQ(clicker.Boxes().size(), 1u);
+    EXPECT_EQ(clicker.Log()[0],
+              "Marchwright - WinKFTRV: The folder chosen is used now, but it could not be kept "
+              "for the next start: " +
+                  Ini() + ": " + std::strerror(ENOSPC));
 }
 
 } // namespace

@@ -244,6 +244,8 @@ TEST_F(EditorWindow, AnImageShownExportedImportedAndReplacedKeepsItsPixelsForThe
 
 TEST_F(EditorWindow, WritesOntoAFullDiskAreToldInTheirBoxesAndLeaveTheOldFiles) {
     const std::string path = Sample();
+    const std::string settings = "1\n\n\n0 0\n0 0\n0 0\n0 0\n0 0\n";
+    folder.Write("Spritewright.cfg", settings); // written again when the window closes
     TMainForm w(folder.Path(), path);
     w.IntroImageClick();
     w.show();
@@ -269,12 +271,29 @@ TEST_F(EditorWindow, WritesOntoAFullDiskAreToldInTheirBoxesAndLeaveTheOldFiles) 
         clicker.Click(QMessageBox::Ok);
         w.InsertBtn->click();
     }
+    ASSERT_TRUE(folder.Write("script.csv", std::string("an older script")));
+    {
+        testkit::FailingWrites full("script.csv");
+        dialogs.Answer(folder.Path() + "/script");
+        clicker.Click(QMessageBox::Ok);
+        w.TransForm->SaveScriptBtn->click();
+    }
+    {
+        testkit::FailingWrites full("Spritewright.cfg");
+        clicker.Click(QMessageBox::Ok);
+        w.close();
+    }
     EXPECT_EQ(folder.Read("pic.BMP"), "an older bitmap");
     EXPECT_EQ(folder.Read("Bignew.shp"), "an older shape file");
-    EXPECT_EQ(clicker.Log(), (std::vector<std::string>{
-                                 "Sorry, an error!: Could not open bmp file " + folder.Path() + "/pic.BMP",
-                                 "Sorry, an error!: Could not open file " + folder.Path() + "/Bignew.shp.",
-                             }));
+    EXPECT_EQ(folder.Read("script.csv"), "an older script");
+    EXPECT_EQ(folder.Read("Spritewright.cfg"), settings);
+    EXPECT_EQ(clicker.Log(),
+              (std::vector<std::string>{
+                  "Sorry, an error!: Could not open bmp file " + folder.Path() + "/pic.BMP",
+                  "Sorry, an error!: Could not open file " + folder.Path() + "/Bignew.shp.",
+                  "File Error: Could not open " + folder.Path() + "/script.csv. Aborting.",
+                  "Sorry, an error!: Could not write the settings file " + w.folders.settings + ".",
+              }));
     for (const auto& b : clicker.Boxes())
         EXPECT_EQ(b.clicked, QMessageBox::Ok);
 }
