@@ -144,6 +144,17 @@ TEST_F(CheckingWindow, TheScratchpadLoadsSavesAndPrints) {
     EXPECT_EQ(files.Shown().back().folder, folder.Path() + "/todo.txt");
     EXPECT_EQ(folder.Read("saved.txt"), "Check the Leopards\r\nFix formation 12\r\n\r\nDone\r\n");
     EXPECT_EQ(window->StatusBar1->currentMessage(), "Text file saved");
+    window->StatusBar1->clearMessage();
+    {
+        testkit::FailingWrites full("saved.txt");
+        window->MemoScratch->appendPlainText(QStringLiteral("Lost?"));
+        files.Answer(folder.Path() + "/saved");
+        window->SpeedButtonSave->click();
+    }
+    EXPECT_EQ(folder.Read("saved.txt"), "Check the Leopards\r\nFix formation 12\r\n\r\nDone\r\n")
+        << "the old file";
+    EXPECT_EQ(boxes.Shown().back().text, "Cannot create file \"" + folder.Path() + "/saved.txt\".");
+    EXPECT_EQ(window->StatusBar1->currentMessage(), "");
     // A file that cannot be read leaves the box empty.
     files.Answer(folder.Path() + "/missing.txt");
     window->SpeedButtonload->click();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testkit/testkit.h"
+
 #include "tools/oobeditor/csvdump.h"
 #include "tools/oobeditor/editor_fixture.h"
 #include "tools/oobeditor/unitpage.h"
@@ -121,6 +123,17 @@ TEST_F(MainActions, IconBitmapsGoToTheFolderGivenWithTheBackgroundInPink) {
     const std::string written = folder.Read("dump/hullimage.bmp");
     EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), out);
     EXPECT_EQ(mainWindow.status, "Icon bitmaps written to " + folder.Path() + "/dump");
+
+    // On a full disk the old bitmap stays and the failure is told.
+    mainWindow.status.clear();
+    {
+        testkit::FailingWrites full("hullimage.bmp");
+        EXPECT_EQ(DumpIconBitmaps(folder.Path() + "/dump"), 0);
+    }
+    EXPECT_EQ(folder.Read("dump/hullimage.bmp"), written);
+    EXPECT_EQ(boxes.Shown().back().text, "Unable to write " + folder.Path() + "/dump/hullimage.bmp");
+    EXPECT_EQ(boxes.Shown().back().icon, forms::BoxIcon::Error);
+    EXPECT_EQ(mainWindow.status, "") << "nothing said to be written";
 }
 
 TEST_F(MainActions, DumpingAllNationsKeepsTheLoadedNationAndItsEdits) {
