@@ -209,6 +209,15 @@ TEST_F(MainWindow, ProblemListIsShownAndSaved) {
     EXPECT_EQ(dialogs.Shown()[0].caption, "Save Results");
     EXPECT_EQ(out.Read("problems.txt"), "Window test\r\n===========================\r\n\r\n"
                                         "002 - Rifle Squad - OOB 50 Algeria  (OOB Index 5)\r\n");
+    ASSERT_TRUE(out.Write("problems.txt", std::string("an older list")));
+    {
+        testkit::FailingWrites full("problems.txt");
+        dialogs.Answer(out.Path() + "/problems");
+        list.BitBtn2->click();
+    }
+    EXPECT_EQ(out.Read("problems.txt"), "an older list");
+    EXPECT_EQ(boxes.Log().back(),
+              "WinKFTRV Missionwright: Cannot create file \"" + out.Path() + "/problems.txt\".");
     list.BitBtn1->click();
     EXPECT_FALSE(list.isVisible());
 }
