@@ -135,9 +135,9 @@ TEST_F(RealBoxes, WritesOntoAFullDiskAreToldAndTheFilesKeepWhatTheyHad) {
         clicker.Click(Button::Ok);   // the failure
         forms::ClickWidget(w.ButtonSetDefaults1);
         EXPECT_EQ(folder.Read("game/game data/Vaskgame.ini"), settings) << "no default half written";
-        clicker.Click(Button::Ok); // a switch: told too
-        forms::ClickWidget(w.SpeedButtonVideoOnOff);
+        forms::ClickWidget(w.SpeedButtonVideoOnOff); // the same failure, told once while it lasts
         EXPECT_EQ(folder.Read("game/game data/Vaskgame.ini"), settings);
+        EXPECT_EQ(clicker.Boxes().size(), 2u);
 
         TFormOOBManager* m = w.FormOOBManager;
         QTimer::singleShot(0, m, [&] {
@@ -149,14 +149,13 @@ TEST_F(RealBoxes, WritesOntoAFullDiskAreToldAndTheFilesKeepWhatTheyHad) {
         forms::ClickWidget(w.SpeedButton7);
     }
     EXPECT_TRUE(folder.Read("game/game data/oobs/obat004.obf") == oob);
-    const std::string ini = game + "/game data/Vaskgame.ini", full = std::strerror(ENOSPC);
+    const std::string ini = winsys::PathIn(game, kSettingsFile), full = std::strerror(ENOSPC);
     const std::vector<std::string> log = clicker.Log();
     ASSERT_GE(log.size(), 5u);
     EXPECT_EQ(log[1], std::string(kPanelTitle) + ": Unable to write the settings file " + ini + ": " + full +
                           "\nThe factory defaults are not applied.");
-    EXPECT_EQ(log[2], std::string(kPanelTitle) + ": Unable to write the settings file " + ini + ": " + full +
-                          "\nThe file keeps the settings it had.");
-    EXPECT_EQ(log[4].rfind("ERROR!: Error copying ", 0), 0u) << log[4];
+    EXPECT_EQ(log[2], "Restore: Restore the default OOB set?");
+    EXPECT_EQ(log[3].rfind("ERROR!: Error copying ", 0), 0u) << log[3];
     EXPECT_EQ(log.back().rfind("Files Copied: 0 Files copied to ", 0), 0u) << log.back();
     EXPECT_EQ(log.size(), 3 + defaults + 1) << "one failure box for each file of the set";
 }

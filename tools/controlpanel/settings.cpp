@@ -357,11 +357,14 @@ bool GameOptions::ActionSetDefaultsExecute() {
         const SettingKey& k = kSettingKeys[size_t(s)];
         entries.push_back({k.section, k.key, std::to_string(value_[size_t(s)])});
     }
-    if (!winsys::WritePrivateProfileEntries(entries, iniPath_)) {
+    if (winsys::WritePrivateProfileEntries(entries, iniPath_)) {
+        reportedWriteFailure_ = false;
+    } else {
         const int error = errno;
         forms::ErrorBox("Unable to write the settings file " + iniPath_ + ": " + std::strerror(error) +
                             "\nThe factory defaults are not applied.",
                         kPanelTitle);
+        reportedWriteFailure_ = true; // the settings read back below would fail the same way
     }
     ReadAllSettings();
     return true;
