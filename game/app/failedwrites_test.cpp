@@ -14,9 +14,11 @@
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/prefs.h"
 #include "game/files/saveblock.h"
 #include "game/menus/comments.h"
+#include "game/menus/savelists.h"
 #include "game/shell/screenkit_fixture.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
@@ -38,6 +40,7 @@ class FailedWrites : public screenkit_test::ScreenFixture {
         ScreenFixture::SetUp();
         for (const char* f : {"game data", "saved games", "campaigns"})
             ASSERT_TRUE(winsys::CreateDirectory(folder_.Path() + "/" + f));
+        ASSERT_TRUE(folder_.Write("PBEM Games/KfEml003.dat", std::string("a turn file to scramble")));
         ASSERT_TRUE(SetGameFolder(folder_.Path()));
         gEmail = {};
         gPrinted.clear();
@@ -54,7 +57,8 @@ TEST_F(FailedWrites, EachKindOfFileKeepsItsOldBytesAndTheFailureIsToldUntilAKey)
         const char* what;
         const char* file; // as the box names it, relative to the game folder
         std::function<void()> change;
-        std::function<bool()> write; // true when it wrote the file
+        std::function<bool()> write;       // true when it wrote the file
+        const char* consequence = nullptr; // told under the reason, when the writer says one
     };
     // The writers without a result have written when they told nothing.
     const Case cases[] = {
@@ -67,7 +71,8 @@ TEST_F(FailedWrites, EachKindOfFileKeepsItsOldBytesAndTheFailureIsToldUntilAKey)
          [] {
              WritePreferencesFile();
              return gPrinted.empty();
-         }},
+         },
+         "The preferences hold until the program ends, but are not saved."},
         {"a standard op-fire filter", "game data/opfire.INI", [] { gFilterRange = 30; },
          [] {
              OpFireFilterRecord r{};
@@ -79,6 +84,13 @@ TEST_F(FailedWrites, EachKindOfFileKeepsItsOldBytesAndTheFailureIsToldUntilAKey)
          [] { return WriteSecurityRecord(4); }},
         {"a user campaign", "campaigns/ucamp003.dat", [] { gUserCampaignImage[10] ^= 0xFF; },
          [] { return WriteUserCampaignFile(3); }},
+        {"the PBEM slot memory", kPbemSlotsFile, [] { ++gPBEMMode; },
+         [] {
+             RememberPbemSlot(4);
+             return gPrinted.empty();
+         }},
+        {"a PBEM turn file scrambled for sending", "PBEM Games/KfEml003.dat", [] {},
+         [] { return ScrambleSlotFile(3, false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,13 +112,31 @@ TEST_F(FailedWrites, EachKindOfFileKeepsItsOldBytesAndTheFailureIsToldUntilAKey)
         gTextDrawHook = nullptr;
         EXPECT_FALSE(wrote);
         EXPECT_EQ(folder_.Read(c.file), old) << "the old file whole";
-        EXPECT_EQ(gPrinted, (std::vector<std::string>{"File save failed!.  Press any key to continue ...",
-                                                      c.file, std::strerror(ENOSPC)}));
+        std::vector<std::string> told = {"File save failed!.  Press any key to continue ...", c.file,
+                                         std::strerror(ENOSPC)};
+        if (c.consequence) told.push_back(c.consequence);
+        EXPECT_EQ(gPrinted, told);
         EXPECT_FALSE(sc::InputPending()) << "the box waited for the key";
         gPrinted.clear();
         EXPECT_TRUE(c.write()) << "and the next write, with room again, goes through";
         EXPECT_NE(folder_.Read(c.file), old);
     }
+    EXPECT_FALSE(winsys::FileExists(folder_.Path() + "/PBEM Games/KfEml003.new")) << "no work file left";
+}
+
+TEST_F(FailedWrites, AnAutoSaveWhoseCommentCannotBeWrittenIsToldAndTheSlotKeepsItsOldComment) {
+    ASSERT_TRUE(folder_.Write("saved games/KfSv000.cmt", std::string("an older comment")));
+    gTextDrawHook = RecordPrinted;
+    sc::Key(winsys::VK_SPACE);
+    {
+        testkit::FailingWrites full("KfSv000.cmt");
+        AutoSaveGame();
+    }
+    gTextDrawHook = nullptr;
+    EXPECT_EQ(folder_.Read("saved games/KfSv000.cmt"), "an older comment");
+    EXPECT_EQ(gPrinted, (std::vector<std::string>{"File save failed!.  Press any key to continue ...",
+                                                  "saved games/KfSv000.cmt", std::strerror(ENOSPC)}));
+    EXPECT_FALSE(sc::InputPending()) << "the box waited for the key";
 }
 
 } // namespace

@@ -303,7 +303,9 @@ bool ScrambleSlotFile(int32_t slot, bool tournament) {
         return false;
     }
     if (winsys::RenameFile(newPath, winsys::ResolvePath(source))) return true;
-    ReportWriteFailure(source, errno);
+    const int error = errno;
+    winsys::RemoveFile(newPath); // the turn file stays as it was, with no half-done copy beside it
+    ReportWriteFailure(source, error);
     return false;
 }
 
