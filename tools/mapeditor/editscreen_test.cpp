@@ -2,8 +2,10 @@
 
 #include "tools/mapeditor/editorrun_fixture.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "game/common/scenario.h"
@@ -207,6 +209,37 @@ TEST_F(EditorRun, AQuickSaveThatCannotBeWrittenSaysSoAndNeverSaysSaved) {
     QuitToMenuAndExit();
     EXPECT_EQ(Run(), 0);
     fs::remove_all(folder_ / kQuickSaveFile);
+}
+
+TEST_F(EditorRun, AQuickSaveOntoAFullDiskKeepsTheSlotsOldMapAndCommentWhole) {
+    const auto read = [](const char* relative) {
+        std::ifstream in(folder_ / relative, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    {
+        std::ofstream(folder_ / kQuickSaveFile, std::ios::binary) << "an older map";
+        std::ofstream(folder_ / kQuickSaveComment, std::ios::binary) << "AN OLDER MAP";
+    }
+    auto full = std::make_unique<testkit::FailingWrites>("kfmap999.dat");
+    EnterEditScreen();
+    Then([] {
+        ForgetTexts();
+        sc::Char('"');
+    });
+    When([] { return Shown("File save failed!"); },
+         [] {
+             EXPECT_TRUE(Shown("maps/kfmap999.dat"));
+             EXPECT_TRUE(Shown(std::strerror(ENOSPC)));
+             sc::Char(' ');
+         });
+    When([] { return Shown(kQuickSaveFailed); });
+    Then([&full] { full.reset(); });
+    QuitToMenuAndExit();
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(read(kQuickSaveFile), "an older map");
+    EXPECT_EQ(read(kQuickSaveComment), "AN OLDER MAP") << "the slot keeps the name of the map it holds";
+    fs::remove(folder_ / kQuickSaveFile);
+    fs::remove(folder_ / kQuickSaveComment);
 }
 
 TEST_F(EditorRun, EscapeAtThePromptsChangesNothingAndNumbersAreHeldToTheirRanges) {

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "game/common/appstate.h"
+#include "game/common/resources.h"
 #include "game/common/scenario.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
@@ -165,6 +169,30 @@ TEST_F(EditorWindowProcTest, MouseMessagesStoreThePositionAndThePresses) {
     EXPECT_EQ(gRightButton, 1);
     EXPECT_EQ(gMouseX, 50);
     ClearMouseButtons();
+}
+
+TEST(EditorGameFolder, AFolderTooLongToKeepIsRefusedWithAMessageAndNothingIsWritten) {
+    testkit::TempGameFolder folder; // the current folder while it lives
+    testkit::UseScriptedBackend();
+    // 21 names of 201 characters below it: longer than a game folder's path may be.
+    const std::string name(200, 'd');
+    int levels = 0;
+    for (; levels < 21; ++levels)
+        if (::mkdir(name.c_str(), 0755) != 0 || ::chdir(name.c_str()) != 0) break;
+    ASSERT_EQ(levels, 21);
+    testing::internal::CaptureStderr();
+    const int code = WinMain();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const bool wrote = ::access("game data", F_OK) == 0;
+    for (int i = 0; i < levels; ++i)
+        if (::chdir("..") != 0 || ::rmdir(name.c_str()) != 0) break;
+    EXPECT_EQ(code, kExitGameFolderPath);
+    EXPECT_NE(err.find("characters long; a game folder's path may have at most 4095"), std::string::npos)
+        << err;
+    ASSERT_EQ(winsys::scripted::MessageBoxLog().size(), 1u);
+    EXPECT_EQ(winsys::scripted::MessageBoxLog()[0].rfind("Fatal Error: ", 0), 0u);
+    EXPECT_FALSE(wrote) << "nothing written in the folder";
+    EXPECT_EQ(gGameFolder[0], 0) << "no cut path kept";
 }
 
 } // namespace
