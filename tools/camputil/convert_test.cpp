@@ -180,6 +180,24 @@ TEST(DosCampaignConversion, OnlyWholeDosFilesAreConvertedAndCounted) {
                                         "Result: Converted 2"}));
 }
 
+TEST(DosCampaignConversion, ACampaignThatCannotBeWrittenIsToldAndKeepsItsDosRecord) {
+    testkit::TempGameFolder folder;
+    forms::ScriptedMessageBoxes boxes;
+    ASSERT_TRUE(folder.Write("dos/UCAMP003.DAT", DosRecord(3)));
+    ASSERT_TRUE(folder.Write("dos/UCAMP004.DAT", DosRecord(4)));
+    const std::string dir = folder.Path() + "/dos\\";
+    {
+        testkit::FailingWrites full("UCAMP003.DAT");
+        EXPECT_EQ(camputil::ConvertCheckedCampaigns(dir, {{3, true}, {4, true}}),
+                  (std::vector<bool>{false, true}));
+    }
+    EXPECT_EQ(Bytes(folder.Read("dos/UCAMP003.DAT")), DosRecord(3)) << "the DOS record whole";
+    EXPECT_EQ(Names(folder.Path() + "/dos"), (std::set<std::string>{"UCAMP003.DAT", "UCAMP004.DAT"}));
+    EXPECT_EQ(boxes.Log(), (std::vector<std::string>{"Marchwright - WinKFTRV: Not converted:\n"
+                                                     "UCAMP003.DAT could not be written\n",
+                                                     "Result: Converted 1"}));
+}
+
 TEST(DosCampaignConversion, NothingCheckedOrNothingListed) {
     testkit::TempGameFolder folder;
     forms::ScriptedMessageBoxes boxes;

@@ -95,6 +95,31 @@ TEST_F(Extract, AnOccupiedSlotIsOverwrittenOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(lines.size(), 4u);
 }
 
+TEST_F(Extract, ABattleOrCommentThatCannotBeWrittenIsALineAndTheSlotKeepsItsOldFiles) {
+    ASSERT_TRUE(folder.Write("scenarios/kfscn800.dat", "an older scenario"));
+    ASSERT_TRUE(folder.Write("scenarios/kfscn800.cmt", "its comment"));
+    ASSERT_TRUE(folder.Write("scenarios/kfscn802.dat", "another scenario"));
+    ASSERT_TRUE(folder.Write("scenarios/kfscn802.cmt", "another comment"));
+    forms::ScriptedMessageBoxes shown;
+    shown.Answer(forms::BoxAnswer::Yes);
+    {
+        testkit::FailingWrites full("kfscn800.dat");
+        Run();
+    }
+    EXPECT_EQ(lines[1], "UNABLE to extract scenario 0");
+    EXPECT_EQ(folder.Read("scenarios/kfscn800.dat"), "an older scenario");
+    EXPECT_EQ(folder.Read("scenarios/kfscn800.cmt"), "its comment") << "no comment for a battle not written";
+    EXPECT_EQ(lines[2], "Extracted scenario 2 SCEN 2 FROM CAMP 4 To Slot 802") << "the others go on";
+    ASSERT_TRUE(folder.Write("scenarios/kfscn802.cmt", "another comment"));
+    shown.Answer(forms::BoxAnswer::Yes);
+    {
+        testkit::FailingWrites full("kfscn802.cmt");
+        Run();
+    }
+    EXPECT_EQ(lines[3], "UNABLE to write the comment of slot 802");
+    EXPECT_EQ(folder.Read("scenarios/kfscn802.cmt"), "another comment");
+}
+
 TEST_F(Extract, SlotsStopAt999) {
     WriteCampaign(5, {{0, "First"}, {99, "Last in range"}, {100, "One past"}, {150, "Far"}});
     Run(900, {5, "005 UCAMP005.DAT"});

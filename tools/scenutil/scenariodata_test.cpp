@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/forms/messages.h"
+#include "testkit/testkit.h"
 #include "tools/scenutil/fixer.h"
 #include "tools/scenutil/scenutil_fixture.h"
 
@@ -107,6 +108,17 @@ TEST_F(ScenarioDataTest, ABriefingThatCannotBeWrittenSaysSo) {
     fs::remove_all(gameFolder + "/scenarios/kfscn010.txt");
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].icon, forms::BoxIcon::Error);
+
+    // On a full disk the briefing the slot had stays whole.
+    ASSERT_TRUE(SaveBriefing(10, "the older briefing\n"));
+    const std::string old = Briefing();
+    {
+        testkit::FailingWrites full("kfscn010.txt");
+        EXPECT_FALSE(SaveBriefing(10, "a new briefing that does not fit\n"));
+    }
+    EXPECT_EQ(Briefing(), old);
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text, "Cannot create file \"" + BriefingFile(10) + "\".");
 }
 
 } // namespace

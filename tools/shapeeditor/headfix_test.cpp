@@ -177,5 +177,25 @@ TEST_F(HeaderFixer, TheHeadIsWrittenInPlaceOnACopyAfterABackup) {
                                                    "/none.shp"});
 }
 
+TEST_F(HeaderFixer, AHeadThatCannotBeWrittenIsToldAndTheFileKeepsItsOldHead) {
+    ASSERT_TRUE(sample::RunStep(folder.Path(), "icons"));
+    const std::string path = folder.Path() + "/copy.shp";
+    std::filesystem::copy_file(folder.Path() + "/game data/graphics/icon0000.shp", path);
+    const Bytes before = Get("copy.shp");
+    const HeadValues v = {30, 40, 70000, -2, -5, -3, 25, 12};
+    // The backup, then the file itself, on a full disk.
+    for (const std::string name : {"copy.shp.bak", "copy.shp"}) {
+        SCOPED_TRACE(name);
+        forms::ScriptedMessageBoxes seen;
+        {
+            testkit::FailingWrites full(name);
+            EXPECT_FALSE(WriteImageHead(path, 2, v));
+        }
+        EXPECT_EQ(seen.Log(), std::vector<std::string>{"Sorry, an error!: Could not open file " +
+                                                       folder.Path() + "/" + name});
+        EXPECT_EQ(Get("copy.shp"), before);
+    }
+}
+
 } // namespace
 } // namespace shapeeditor

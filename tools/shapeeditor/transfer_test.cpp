@@ -155,6 +155,27 @@ TEST_F(ShapeTransfer, FilesThatCannotBeReadOrAreCutShortAreRefused) {
               std::vector<std::string>{"File Error: Could not set path " + settings.folder + ". Aborting."});
 }
 
+TEST_F(ShapeTransfer, AWorkFileBackupOrDestinationThatCannotBeWrittenIsToldAndTheDestinationStays) {
+    struct Case {
+        std::string file, box;
+    };
+    const Case cases[] = {
+        {"TransTmp.sdf", "Couldn't open temp file " + settings.folder + "/TransTmp.sdf. Aborting."},
+        {"units.shp.bak", "Could not open dest/units.shp.bak. Aborting."},
+        {"units.shp", "Could not open bignew.shp. Aborting."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        forms::ScriptedMessageBoxes seen;
+        {
+            testkit::FailingWrites full(c.file);
+            EXPECT_EQ(TransferImage(Row(",units,3,newtanks,0"), settings, labels), TransferResult::Failed);
+        }
+        EXPECT_EQ(seen.Log(), std::vector<std::string>{"File Error: " + c.box});
+        EXPECT_EQ(Units(), units) << "the destination whole";
+    }
+}
+
 TEST_F(ShapeTransfer, AutoModeRunsFromRowOneToTheFirstIncompleteRow) {
     TransferScript script;
     script[1] = Row(",units,0,newtanks,0"); // no description: it runs
