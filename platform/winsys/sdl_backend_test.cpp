@@ -175,6 +175,25 @@ TEST(SdlBackend, KeysTypedFasterThanTheLoopReachAOneKeyProcedureEveryOneInOrder)
         gStoredKey = 0;
     }
     EXPECT_EQ(arrows, 1);
+
+    // Keys typed so fast that the system lost their releases come flagged as repeats: each is a
+    // key of its own all the same, a repeated letter too.
+    gStoredKey = 'x';
+    gKeySeen = false;
+    const std::string fast = "9889";
+    for (size_t i = 0; i < fast.size(); ++i) {
+        const char text[2] = {fast[i], 0};
+        PushKey(SDL_Keycode(fast[i]), text, i > 0, false);
+    }
+    PumpMessages();
+    gKeySeen = true;
+    got.clear();
+    for (int pass = 0; pass < 40; ++pass) {
+        PumpMessages();
+        if (gStoredKey != 0) got += char(gStoredKey);
+        gStoredKey = 0;
+    }
+    EXPECT_EQ(got, fast);
     SetKeyGate(nullptr);
     ShutdownLayer();
 }

@@ -49,6 +49,7 @@ Cursor gCurrentCursor = 0;
 KeyGate gKeyGate = nullptr;
 std::deque<Posted> gKeys;
 bool gDroppingRepeat = false; // the last key message was a repeat that was dropped
+uintptr_t gLastKeyDown = 0;   // the virtual key of the last key-down, the only one that can repeat
 // A bound on memory only: it holds over a thousand key presses that the game has not taken.
 constexpr size_t kKeyQueueLimit = 4096;
 
@@ -133,10 +134,14 @@ void DispatchInput(Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lPa
         SendMessage(window, message, wParam, lParam);
         return;
     }
-    // A held key's repeats are no keys of their own: while a press already waits, a repeat (and the
-    // character it gives) is dropped, so a held arrow key does not go on scrolling once let go.
+    // A held key's repeats are no keys of their own: while a press already waits, a repeat of a key
+    // that gives no character is dropped, so a held arrow key does not go on scrolling once let go.
+    // Only the key pressed last repeats, and a key that types a character is kept whatever its
+    // flag says: a release the system never reported marks the next press of a key as a repeat.
     const bool repeat = message == WM_KEYDOWN && (uintptr_t(lParam) & (uintptr_t(1) << 30));
-    if (repeat && !gKeys.empty()) {
+    const bool heldRepeat = repeat && wParam == gLastKeyDown && CharOfKey(int(wParam), false) == 0;
+    if (message == WM_KEYDOWN) gLastKeyDown = wParam;
+    if (heldRepeat && !gKeys.empty()) {
         gDroppingRepeat = true;
         return;
     }
@@ -160,6 +165,7 @@ void ResetShared() {
     gCurrentCursor = 0;
     gKeys.clear();
     gDroppingRepeat = false;
+    gLastKeyDown = 0;
 }
 
 int CharOfKey(int vk, bool shift) {
