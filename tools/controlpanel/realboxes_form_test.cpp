@@ -105,7 +105,7 @@ TEST_F(RealBoxes, TheOobManagerCopiesOnlyOnYes) {
     const std::vector<std::string> log = clicker.Log();
     ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log[0], "Restore: Restore the default OOB set?");
-    EXPECT_EQ(log[2].rfind("Files Copied: 6 Files copied to ", 0), 0u) << log[2];
+    EXPECT_EQ(log[2].rfind("Files Copied: 7 Files copied to ", 0), 0u) << log[2];
     EXPECT_EQ(log[3], "Install: Install these Custom OOBs?");
     EXPECT_EQ(log[5].rfind("Files Copied: 1 Files copied to ", 0), 0u) << log[5];
     EXPECT_EQ(clicker.Boxes()[0].buttons, QMessageBox::Yes | QMessageBox::No);
