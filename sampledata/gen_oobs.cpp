@@ -64,6 +64,7 @@ struct NationDef {
     std::vector<WeaponDef> weapons = {};
     std::vector<UnitDef> units = {};
     std::map<std::string, const char*> formationNames = {}; // the nation's names for the shared formations
+    std::map<std::string, uint8_t> swimmers = {}; // the nation's amphibious vehicles by name: speed afloat
 };
 
 // The formations every nation offers, in entry order; a sub-formation comes before the formations
@@ -98,6 +99,16 @@ const FormationDef kFormations[] = {
     // Last, so that the formations before it keep their numbers in every nation.
     {"AT Gun Section", 0, {"atgun", "atgun"}, 0, 0, 2},
 };
+
+// Afloat a boat moves at its swim speed and a unit that cannot swim drowns on deep water, so every
+// boat swims: a landing craft (the boats) about as fast as a tracked vehicle across country, an
+// assault boat (the raft a river crossing launches) a little slower.
+uint8_t SwimSpeed(const UnitDef& d, const NationDef& n) {
+    if (classMoveClass[d.cls] == kMoveBoat) return 8;
+    if (classMoveClass[d.cls] == kMoveAssaultBoat) return 6;
+    auto it = n.swimmers.find(d.name);
+    return it == n.swimmers.end() ? 0 : it->second;
+}
 
 // The radio chance ends in 0: other last digits steer the purchase planner's weights.
 uint8_t RadioChance(uint8_t cls) {
@@ -151,6 +162,7 @@ void Build(const sample::Context& ctx, const NationDef& n) {
         u.size = d.size;
         u.crew = d.crew;
         u.speed = d.speed;
+        u.swimSpeed = SwimSpeed(d, n);
         for (size_t s = 0; s < d.slots.size() && s < 4; ++s) {
             auto it = weaponEntry.find(d.slots[s].weapon);
             if (it == weaponEntry.end())
@@ -193,6 +205,9 @@ void Build(const sample::Context& ctx, const NationDef& n) {
             roleEntry[d.role] = uint16_t(e), roleClass[d.role] = d.cls;
         PutOobUnit(image.data(), e, u);
     }
+
+    for (const auto& swimmer : n.swimmers)
+        if (!unitEntry.count(swimmer.first)) throw std::runtime_error("no unit to swim: " + swimmer.first);
 
     // Formations: the shared list below, each with the nation's unit of every role it asks for.
     // A formation is available while all its members are: from the latest first year of a member's
@@ -656,8 +671,11 @@ NationDef UsArmy() {
          0},
         At(Foot("", "Crew", 54, 46, 120, 5, 3, {{"M4 Carbine", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 46, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
+        // The landing craft before the LCM-8, so that a landing of the 1950s has its boats.
+        {"", "LCM-6 Landing", 41, 46, 58, 40, 6, 4, 8, {}, {1, 1, 1, 0, 0, 0, 0}, 100, 250, 0},
     };
     n.formationNames = {{"Tank Platoon", "Medium Tank Plt"}, {"MBT Platoon", "Tank Platoon"}};
+    n.swimmers = {{"M113 APC", 4}, {"M2 Bradley", 3}, {"M706 Commando", 4}};
     return n;
 }
 
@@ -886,6 +904,7 @@ NationDef BritishArmy() {
                         {"MBT Platoon", "Tank Troop"},
                         {"Rifle Company", "Inf Company"},
                         {"Tank Company", "Tank Squadron"}};
+    n.swimmers = {{"FV432", 3}};
     return n;
 }
 
@@ -1194,6 +1213,7 @@ NationDef SovietArmy() {
         At({"", "Assault Boat", 42, 46, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
     };
     n.formationNames = {{"Mech Platoon", "Motor Rifle Plt"}, {"Tank Company", "Tank Company"}};
+    n.swimmers = {{"BTR-60PB", 5}, {"BMP-1", 4}, {"BRDM-2", 5}};
     return n;
 }
 
@@ -1363,11 +1383,14 @@ NationDef Bundeswehr() {
         {"attackheli", "PAH-1", 203, 80, 120, 200, 4, 2, 60, {{"HOT", 0, 6}}, {}, 100},
         At(Foot("", "Crew", 54, 56, 120, 5, 3, {{"G3 Rifle", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 56, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
+        // Landing craft of the navy, which carry the army across the sea.
+        {"", "Landungsboot", 41, 56, 120, 40, 6, 4, 8, {}, {1, 1, 1, 0, 0, 0, 0}, 100, 250, 0},
     };
     n.formationNames = {{"Rifle Platoon", "Jaeger Zug"},
                         {"Mech Platoon", "PzGren Zug"},
                         {"MBT Platoon", "Panzer Zug"},
                         {"Tank Company", "Panzer Kompanie"}};
+    n.swimmers = {{"Luchs 8x8", 5}};
     return n;
 }
 
@@ -1489,6 +1512,8 @@ NationDef Israel() {
         Team("atgm", "Spike Team", 206, 98, 120, 55, 2, {{"Spike", 0, 4}}),
         At(Foot("", "Crew", 54, 48, 120, 5, 3, {{"FN FAL", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 48, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
+        // Landing craft of the navy, which carry the army across the sea.
+        {"", "LCT Landing", 41, 48, 120, 40, 6, 4, 8, {}, {1, 1, 1, 0, 0, 0, 0}, 100, 250, 0},
     };
     return n;
 }
@@ -1605,6 +1630,7 @@ NationDef Iraq() {
         At(Foot("", "Crew", 54, 46, 120, 5, 3, {{"AK-47", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 46, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
     };
+    n.swimmers = {{"BTR-60PB", 5}};
     return n;
 }
 
@@ -1891,6 +1917,7 @@ NationDef CanadianArmy() {
     };
     n.formationNames = {
         {"Tank Platoon", "Sherman Troop"}, {"MBT Platoon", "Tank Troop"}, {"Tank Company", "Tank Squadron"}};
+    n.swimmers = {{"M113A2", 4}, {"Grizzly AVGP", 5}, {"Cougar AVGP", 5}};
     return n;
 }
 

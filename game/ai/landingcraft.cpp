@@ -15,6 +15,8 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
 
+#include <vector>
+
 using namespace deployrules;
 
 namespace {
@@ -31,7 +33,8 @@ bool IsAvailable(const uint8_t* oob, int e, int month, int year) {
 
 bool NeedsNoCraft(const UnitRecord& u) {
     return u.swimSpeed > 3 || u.moveClass == kMoveAir ||
-           ClassIn(u.unitClass, {44, 43, 46, 35, 239, 41, 42, 50, 53, 204, 205, 33, 34, 203, 222, 221, 197, 198, 199});
+           ClassIn(u.unitClass,
+                   {44, 43, 46, 35, 239, 41, 42, 50, 53, 204, 205, 33, 34, 203, 222, 221, 197, 198, 199});
 }
 
 // Carried units and swimming carriers need no craft of their own.
@@ -39,7 +42,8 @@ void DropTheCarried(int16_t side, uint8_t* need) {
     for (int16_t u = 0; u < UnitTableEnd(); ++u) {
         const UnitRecord& r = gUnit[u];
         if (r.side != side) continue;
-        if (r.carriedBy >= 0 || (r.swimSpeed > 0 && classCategory[r.unitClass] == kCategoryCarrier)) need[u] = 0;
+        if (r.carriedBy >= 0 || (r.swimSpeed > 0 && classCategory[r.unitClass] == kCategoryCarrier))
+            need[u] = 0;
     }
 }
 
@@ -80,6 +84,17 @@ LandingCraftKinds ChooseLandingCraftKinds(const uint8_t* oob, int month, int yea
     return k;
 }
 
+bool NationHasLandingCraft(int16_t nation, int month, int year) {
+    std::vector<uint8_t> oob(kOobFileSize);
+    if (nation < 0 || nation > 999 || !ReadOobFile(OobFilePath(nation), oob.data())) return false;
+    for (int e = 0; e < kOobUnitEntries; ++e)
+        if (IsAvailable(oob.data(), e, month, year) &&
+            OobByte(oob.data(), kOobUnitClass, e) == kClassLandingBarge &&
+            OobByte(oob.data(), kOobLiftCapacity, e) > 247)
+            return true;
+    return false;
+}
+
 void BuyLandingCraft(int16_t side) {
     if (side < 0 || side > 1) return;
     if (gScenario.mission[side] != kMissionAssault || gBeach == 0) return;
@@ -106,8 +121,8 @@ void BuyLandingCraft(int16_t side) {
     }
     AutoLoadSide(side, 0, false);
     DropTheCarried(side, need);
-    const LandingCraftKinds kinds = ChooseLandingCraftKinds(LoadOobFile(gScenario.nation[side]), gScenario.month,
-                                                            gScenario.year);
+    const LandingCraftKinds kinds =
+        ChooseLandingCraftKinds(LoadOobFile(gScenario.nation[side]), gScenario.month, gScenario.year);
     int footHandled = 0;
     for (bool created = true; created;) {
         created = false;
@@ -132,7 +147,9 @@ void BuyLandingCraft(int16_t side) {
             const bool vehicleCraft = kind == kinds.vehicle;
             for (int16_t v = int16_t(u + 1); v < kUnitSlots; ++v) {
                 const UnitRecord& other = gUnit[v];
-                if (need[v] == 0 || other.formation != passenger.formation || other.moveClass == kMoveAmphibious) continue;
+                if (need[v] == 0 || other.formation != passenger.formation ||
+                    other.moveClass == kMoveAmphibious)
+                    continue;
                 if (!vehicleCraft && other.crewed != 0) continue;
                 if (LoadUnit(craft, v) < 0) break;
                 need[v] = 0;
@@ -144,7 +161,8 @@ void BuyLandingCraft(int16_t side) {
     for (int16_t c = 0; c < UnitTableEnd(); ++c) {
         const UnitRecord& carrier = gUnit[c];
         if (carrier.side != side || carrier.inUse != 1 || carrier.status >= kStatusAbandoned ||
-            !ClassIn(carrier.unitClass, {kClassAmphib, kClassHeavyAmphib, kClassLandingBarge, kClassHovercraft}))
+            !ClassIn(carrier.unitClass,
+                     {kClassAmphib, kClassHeavyAmphib, kClassLandingBarge, kClassHovercraft}))
             continue;
         for (int16_t v = int16_t(c + 1); v < kUnitSlots; ++v) {
             const UnitRecord& other = gUnit[v];

@@ -12,3 +12,8 @@ struct LandingCraftKinds {
     int16_t foot = -1, vehicle = -1;
 };
 LandingCraftKinds ChooseLandingCraftKinds(const uint8_t* oob, int month, int year);
+
+// Whether the nation's order of battle has, at the date, a landing barge that carries vehicles (the
+// vehicle craft, which also serves as the foot craft when there is no other): a side without one
+// cannot be carried ashore by BuyLandingCraft. Reads the file without touching the loaded image.
+bool NationHasLandingCraft(int16_t nation, int month, int year);

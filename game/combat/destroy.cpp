@@ -93,7 +93,8 @@ void Explosion(int16_t x, int16_t y, int16_t source, bool secondary) {
 bool IsLoadedSlot(int16_t unit, int16_t slot) {
     const UnitRecord& u = gUnit[unit];
     const int16_t w = u.weapon[slot];
-    return w >= 0 && w < kWeaponSlots && u.weaponActive[slot] && !u.slotHit[slot] && u.ammo[slot][kAmmoHE] > 0;
+    return w >= 0 && w < kWeaponSlots && u.weaponActive[slot] && !u.slotHit[slot] &&
+           u.ammo[slot][kAmmoHE] > 0;
 }
 
 void ShowBlastMark(int16_t unit) {
@@ -180,29 +181,27 @@ int16_t DetonateCarriedCharges(int16_t unit) {
     UnitRecord& u = gUnit[unit];
     // Charges go off once: a unit already lost has nothing left to set off.
     if (u.inUse != 1 || u.status >= kStatusDestroyed) return 0;
-    SetDrawRecordingHooks(1);
-    bool loaded = false;
-    for (int16_t s = 0; s < 4; ++s)
-        if (IsLoadedSlot(unit, s) && gWeaponTable[u.weapon[s]].weaponClass == 25) loaded = true;
-    if (!loaded) {
-        SetDrawRecordingHooks(0);
-        return 0;
-    }
-    RecordEvent(kEventMapObject, int32_t(unit));
-    RecordEvent(kEventUnit, int32_t(unit));
-    ClearUndoMove();
-    gCursorX = gLoc[unit].x;
-    gCursorY = gLoc[unit].y;
-    KeepCursorInView();
     const bool outer = gChargesGoingOff[unit];
-    gChargesGoingOff[unit] = true;
-    for (int16_t s = 0; s < 4; ++s) {
-        const int16_t w = u.weapon[s];
-        if (w < 0 || w >= kWeaponSlots || !u.weaponActive[s] || u.slotHit[s]) continue;
-        const int wc = gWeaponTable[w].weaponClass;
-        if (wc == 25 || wc == 18) DetonateSlotCharges(unit, s);
+    {
+        const DrawRecording recording;
+        bool loaded = false;
+        for (int16_t s = 0; s < 4; ++s)
+            if (IsLoadedSlot(unit, s) && gWeaponTable[u.weapon[s]].weaponClass == 25) loaded = true;
+        if (!loaded) return 0;
+        RecordEvent(kEventMapObject, int32_t(unit));
+        RecordEvent(kEventUnit, int32_t(unit));
+        ClearUndoMove();
+        gCursorX = gLoc[unit].x;
+        gCursorY = gLoc[unit].y;
+        KeepCursorInView();
+        gChargesGoingOff[unit] = true;
+        for (int16_t s = 0; s < 4; ++s) {
+            const int16_t w = u.weapon[s];
+            if (w < 0 || w >= kWeaponSlots || !u.weaponActive[s] || u.slotHit[s]) continue;
+            const int wc = gWeaponTable[w].weaponClass;
+            if (wc == 25 || wc == 18) DetonateSlotCharges(unit, s);
+        }
     }
-    SetDrawRecordingHooks(0);
     if (!gDestroyInProgress) DestroyUnit(unit, 1, unit);
     RemoveObject(unit);
     gChargesGoingOff[unit] = outer;
@@ -278,7 +277,8 @@ int16_t DetonateSlotCharges(int16_t unit, int16_t slot) {
             const int16_t p = int16_t(std::max(R - d + (d < 2 ? 2 : 0), 2));
             // The radius counts from the charge's own hex: at radius 0 the units on it are caught.
             const int16_t reach = d == 999 ? d : d0;
-            if (u.inUse != 1 || reach > R || u.carriedBy >= 0 || IsOffMapNow(u) || u.status >= kStatusAbandoned)
+            if (u.inUse != 1 || reach > R || u.carriedBy >= 0 || IsOffMapNow(u) ||
+                u.status >= kStatusAbandoned)
                 continue;
             if (napalm && d <= 2) AddSuppressionIfReady(o, 15);
             AddSuppressionIfReady(o, 3);
@@ -294,8 +294,8 @@ int16_t DetonateSlotCharges(int16_t unit, int16_t slot) {
             } else if (RandomBelow(100) <= c) {
                 AddSuppression(o, int16_t(p / 2));
                 ShowBlastMark(o);
-                if (src.unitClass == kClassDemolition && OnHex(o, x, y) && u.vehicle && !u.flying && u.movesUsed > 0 &&
-                    (u.speed > 0 || u.swimSpeed > 0)) {
+                if (src.unitClass == kClassDemolition && OnHex(o, x, y) && u.vehicle && !u.flying &&
+                    u.movesUsed > 0 && (u.speed > 0 || u.swimSpeed > 0)) {
                     int32_t m = std::min<int32_t>(s + 2 + 5 * u.movesUsed, 80);
                     if (kMineResistant.Has(u.unitClass)) m /= 2;
                     if (RandomBelow(99) < m) {
@@ -321,7 +321,8 @@ void ExplodeAmmunitionAt(int16_t x, int16_t y, int16_t source) {
     for (int16_t o = 0; o < UnitsToScan(); ++o) {
         UnitRecord& u = gUnit[o];
         // A unit off the map (carried, waiting, gone) has no distance to the blast.
-        if (o == source || u.inUse != 1 || u.status >= kStatusAbandoned || gLoc[o].x < 0 || gLoc[o].y < 0) continue;
+        if (o == source || u.inUse != 1 || u.status >= kStatusAbandoned || gLoc[o].x < 0 || gLoc[o].y < 0)
+            continue;
         const int16_t d = std::max<int16_t>(1, HexDistance(gLoc[o].x, gLoc[o].y, x, y));
         if (d > kAmmunitionBlastRadius) continue;
         const int16_t p = int16_t(3 - d + (d < 2 ? 2 : 0));

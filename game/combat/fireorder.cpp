@@ -48,11 +48,10 @@ constexpr ClassSet kFixedWing{44, 47, 50, 60, 61, 62, 214, 215, 223, 253};
 constexpr ClassSet kHelicopters{53, 203, 204, 205, 221, 222};
 constexpr ClassSet kSnipers{45, 143, 147, 164, 235, 242, 249};
 constexpr ClassSet kStrikeAircraft{44, 214, 223};
-constexpr ClassSet kSmokeGrenadeClasses{{1, 4},     20,         29,         40,         45,         {49, 51},
-                                        54,         55,         58,         {63, 65},   {67, 101},  {110, 119},
-                                        {140, 147}, 149,        150,        {160, 166}, {168, 172}, 174,
-                                        {176, 179}, {185, 195}, 206,        207,        212,        213,
-                                        218,        {224, 235}, {240, 244}, {246, 250}, 254};
+constexpr ClassSet kSmokeGrenadeClasses{
+    {1, 4},    20,         29,         40,  45,  {49, 51},   54,         55,         58,         {63, 65},
+    {67, 101}, {110, 119}, {140, 147}, 149, 150, {160, 166}, {168, 172}, 174,        {176, 179}, {185, 195},
+    206,       207,        212,        213, 218, {224, 235}, {240, 244}, {246, 250}, 254};
 constexpr ClassSet kGuided{12, 13, 16, 17, 20, 21};
 constexpr ClassSet kMinimumRangeGuided{12, 13, 20, 21};
 constexpr ClassSet kAtgm{13, 20, 21};
@@ -118,7 +117,8 @@ void MissileFlight(int16_t firer, int16_t range, int16_t tx, int16_t ty, uint32_
         gShotAnnounced = 0;
         CursorTo(tx, ty);
         CentreViewOnHex(tx, ty, true, gViewSide);
-        if (gLoc[firer].hidden == 0) AssignComputerFireOnHex(gLoc[firer].x, gLoc[firer].y, 50, gUnit[firer].side);
+        if (gLoc[firer].hidden == 0)
+            AssignComputerFireOnHex(gLoc[firer].x, gLoc[firer].y, 50, gUnit[firer].side);
     } else {
         Delay(shortDelay);
     }
@@ -218,7 +218,7 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
     }
 
     CheckBlockHeap();
-    SetDrawRecordingHooks(1);
+    const DrawRecording recording;
     SetHelpLineArea(gLayoutRects[4][0], gLayoutRects[4][1], gLayoutRects[4][2], gLayoutRects[4][3]);
     gUnitFired = 0;
     gFiringUnit = firer;
@@ -227,7 +227,6 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
     auto finish = [&](int16_t result) {
         CheckBlockHeap();
         gUnitFired = fired ? 1 : 0;
-        SetDrawRecordingHooks(0);
         return result;
     };
     auto clearOrder = [&f]() { f.fireOrder = kNoFireOrder; };
@@ -275,7 +274,8 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
         if (!IsUsable(f, s)) continue;
         const WeaponRecord& w = *SlotWeapon(f, s);
         const int16_t slotRange = StoredRange(w);
-        const int16_t minRange = kMinimumRangeGuided.Has(w.weaponClass) && !gStandoffAttack ? w.sabotRange : 0;
+        const int16_t minRange =
+            kMinimumRangeGuided.Has(w.weaponClass) && !gStandoffAttack ? w.sabotRange : 0;
         int16_t n = shots >= 0 ? shots : ShotsAvailable(firer, s, 0);
         totalShots += n;
         if (offMapNow || attackAircraft) n = 9;
@@ -283,17 +283,19 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
         slotShots[s] = n;
         if (n > 0 && range <= slotRange && range >= minRange) {
             if (f.ammo[s][kAmmoHE] > 0) heSlot = true;
-            if (f.ammo[s][kAmmoAP] > 0 || f.ammo[s][kAmmoSabot] > 0 || f.ammo[s][kAmmoHEAT] > 0) apSlot = true;
+            if (f.ammo[s][kAmmoAP] > 0 || f.ammo[s][kAmmoSabot] > 0 || f.ammo[s][kAmmoHEAT] > 0)
+                apSlot = true;
             longest = std::max(longest, slotRange);
         }
     }
 
     const bool softTarget = unitCall && IsSoftTarget(target);
     bool footByAP = false, softVehicleByAP = false;
-    const bool gate = (!heSlot && !apSlot) || (order == 1002 && f.smokeAmmo == 0) || (order == 1006 && !apSlot) ||
-                      (softTarget && !heSlot);
+    const bool gate = (!heSlot && !apSlot) || (order == 1002 && f.smokeAmmo == 0) ||
+                      (order == 1006 && !apSlot) || (softTarget && !heSlot);
     if (gate) {
-        bool goOn = (order == 1003 && f.smokeAmmo > 0) || (order == 1002 && f.smokeAmmo > 0) || (order == 1001 && heSlot);
+        bool goOn = (order == 1003 && f.smokeAmmo > 0) || (order == 1002 && f.smokeAmmo > 0) ||
+                    (order == 1001 && heSlot);
         if (!goOn && unitCall && softTarget && t->vehicle && !heSlot && apSlot && !kFixedWing.Has(fc)) {
             softVehicleByAP = true;
             goOn = true;
@@ -336,7 +338,8 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
         const int tcat = classCategory[t->unitClass];
         int16_t refusal = 0;
         if (footByAP) {
-            if (!t->vehicle && apSlot && tcat != kCategoryGun && tcat != kCategoryInfantry && tcat != kCategoryTeam)
+            if (!t->vehicle && apSlot && tcat != kCategoryGun && tcat != kCategoryInfantry &&
+                tcat != kCategoryTeam)
                 refusal = kFireNotArrived;
         } else if (!softVehicleByAP) {
             refusal = kFireSoftNeedsHE;
@@ -354,9 +357,10 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
     int16_t bearing = 0;
     if (unitCall) {
         range = SightRange(firer, target, VisionRange(firer));
-        if (range < 2 && f.shots[0] < 6 && fcat == kCategoryInfantry && t->armour[kHitHullRear][kAmmoAP] > 0 &&
-            f.morale / 10 > f.suppression + f.fireSignature &&
-            (t->moveClass == kMoveWheeled || t->moveClass == kMoveWheeledArmoured || t->moveClass == kMoveTracked) &&
+        if (range < 2 && f.shots[0] < 6 && fcat == kCategoryInfantry &&
+            t->armour[kHitHullRear][kAmmoAP] > 0 && f.morale / 10 > f.suppression + f.fireSignature &&
+            (t->moveClass == kMoveWheeled || t->moveClass == kMoveWheeledArmoured ||
+             t->moveClass == kMoveTracked) &&
             gWeaponSlotChoice == 0) {
             CloseAssault(firer, target, 1);
             fired = fired || gUnitFired;
@@ -388,14 +392,15 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
                 f.hullBearing = uint16_t(bearing);
             }
         }
-        if (fc == kClassFortifications && !hasTurret && AngleDifference(int16_t(f.hullBearing), bearing) > 45 &&
-            !OnHex(firer, tx, ty)) {
+        if (fc == kClassFortifications && !hasTurret &&
+            AngleDifference(int16_t(f.hullBearing), bearing) > 45 && !OnHex(firer, tx, ty)) {
             gFiringUnit = -1;
             gUnitFired = 0;
             return finish(kFireFortArc);
         }
     } else {
-        if (!(order == 1001 || order == 1002 || order == 1003 || order == 1004 || order == 1006) || f.missionTimer != 0)
+        if (!(order == 1001 || order == 1002 || order == 1003 || order == 1004 || order == 1006) ||
+            f.missionTimer != 0)
             return finish(kFireBadHexOrder);
         const int16_t direction = HexDirectionToward(nullptr, gLoc[firer].x, gLoc[firer].y, tx, ty);
         bearing = HexBearing(gLoc[firer].x, gLoc[firer].y, tx, ty);
@@ -404,7 +409,8 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
             f.turretBearing = uint16_t(bearing);
         }
         const bool hullMay = !kHexFixedHull.Has(fc) && (fc != kClassFortifications || hasTurret) &&
-                             !(classArmoured[fc] && hasTurret && range >= 2) && (fcat == kCategoryGun || f.speed > 0);
+                             !(classArmoured[fc] && hasTurret && range >= 2) &&
+                             (fcat == kCategoryGun || f.speed > 0);
         if (hullMay) {
             gLoc[firer].direction0 = direction;
             f.hullBearing = uint16_t(bearing);
@@ -528,9 +534,9 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
             result = kFireSmoke;
             continue;
         }
-        if (slot > 0 && slotFired && w.warheadSize < 2 && w.penetration[kAmmoHE] == 0 && w.penetration[kAmmoAP] == 0 &&
-            RandomBelow(f.experience) < range * 10 && !attackAircraft && fc != kClassFortifications &&
-            fcat == kCategoryAfv && range > 6) {
+        if (slot > 0 && slotFired && w.warheadSize < 2 && w.penetration[kAmmoHE] == 0 &&
+            w.penetration[kAmmoAP] == 0 && RandomBelow(f.experience) < range * 10 && !attackAircraft &&
+            fc != kClassFortifications && fcat == kCategoryAfv && range > 6) {
             result = kFireMinesOrHeldFire;
             continue;
         }
@@ -579,7 +585,8 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
                 slotFired = true;
                 result = kFireGunFire;
                 if (kSnipers.Has(fc) && t->unitClass == kClassDemolition && wc == 1) {
-                    const int32_t chance = w.penetration[kAmmoHE] == 0 ? 20 : 20 + 10 * w.penetration[kAmmoHE];
+                    const int32_t chance =
+                        w.penetration[kAmmoHE] == 0 ? 20 : 20 + 10 * w.penetration[kAmmoHE];
                     SetBarInk(kMessageInk);
                     if (RandomBelow(100) < chance) {
                         BarPrint(18, 24, "Demolition Destroyed");
@@ -644,7 +651,8 @@ int16_t FireWeapon(int16_t firer, int16_t shots) {
                     ClearMessageBar();
                 } else if (atgm) {
                     SetBarInk(kMessageInk);
-                    BarPrint(18, 24, wc == 20 ? "TOP ATTACK ATGM LAUNCH : %.15s" : "ATGM LAUNCH : %.15s", w.name);
+                    BarPrint(18, 24, wc == 20 ? "TOP ATTACK ATGM LAUNCH : %.15s" : "ATGM LAUNCH : %.15s",
+                             w.name);
                     RefreshScreen();
                     Delay(1000);
                     if (RandomBelow(99) > 49) {

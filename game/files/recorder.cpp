@@ -330,6 +330,14 @@ void SetDrawRecordingHooks(uint8_t on) {
     SetFrameHook(on ? RecordFrameHook : nullptr);
 }
 
+DrawRecording::DrawRecording() : text_(gTextDrawHook), frame_(gFrameHook) {
+    SetDrawRecordingHooks(1);
+}
+DrawRecording::~DrawRecording() {
+    SetTextDrawHook(text_);
+    SetFrameHook(frame_);
+}
+
 void FillPaneRecorded(int16_t pane, int16_t colour) {
     gfx::FillPane(PaneByNumber(pane), colour);
     if (gFrameHook && pane >= 0 && pane < kFixedPanes) RecordEvent(kEventPaneFill, pane, colour);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "game/common/upcalls.h"
+#include "game/shell/text.h"
 
 static_assert(std::endian::native == std::endian::little, "stored records are little-endian");
 
@@ -50,6 +51,20 @@ void StartChannelRecording(int16_t channel);
 void RecordBattleSnapshot();
 // Installs (1) or removes (0) the text and frame hooks that record drawing.
 void SetDrawRecordingHooks(uint8_t on);
+// The recording hooks for one action (a shot, charges going off, surrenders); on every way out the
+// hooks installed before come back: an outer action's recording that this one ran inside keeps
+// recording, and a hook of another kind is not dropped.
+class DrawRecording {
+  public:
+    DrawRecording();
+    ~DrawRecording();
+    DrawRecording(const DrawRecording&) = delete;
+    DrawRecording& operator=(const DrawRecording&) = delete;
+
+  private:
+    TextDrawHook text_;
+    FrameHook frame_;
+};
 // Replays up to maxEvents events of an allocated channel; returns the number played.
 int16_t PlayBackChannel(int16_t channel, int32_t maxEvents);
 bool PlayBackEvent(int16_t channel);

@@ -177,3 +177,32 @@ TEST_F(RecorderTest, AReplayedUnitWithLinksOutsideTheTablesEndsTheReplay) {
 }
 
 } // namespace
+
+namespace {
+
+void OtherTextHook(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char*) {}
+void OtherFrameHook(int) {}
+
+// An action records its drawing and gives back the hooks it found: an action inside another leaves
+// the outer one recording, and a hook of another kind (a text capture) comes back after the shot.
+TEST(DrawRecordingTest, GivesBackTheHooksItFound) {
+    SetTextDrawHook(OtherTextHook);
+    SetFrameHook(OtherFrameHook);
+    {
+        const DrawRecording shot;
+        const TextDrawHook recording = gTextDrawHook;
+        EXPECT_NE(recording, &OtherTextHook);
+        EXPECT_NE(gFrameHook, &OtherFrameHook);
+        {
+            const DrawRecording charges;
+            EXPECT_EQ(gTextDrawHook, recording);
+        }
+        EXPECT_EQ(gTextDrawHook, recording) << "the shot is still recorded after the charges went off";
+    }
+    EXPECT_EQ(gTextDrawHook, &OtherTextHook);
+    EXPECT_EQ(gFrameHook, &OtherFrameHook);
+    SetTextDrawHook(nullptr);
+    SetFrameHook(nullptr);
+}
+
+} // namespace

@@ -235,10 +235,12 @@ void RemoveUnit(int16_t unit) {
     gLoc[kObjWreckFirst + unit].x = -1;
     gLoc[kObjWreckFirst + unit].y = -1;
 
-    // An entry is freed once no unit left in the battle holds it.
+    // An entry is freed once no unit left in the battle holds it. Every slot is looked at: a unit
+    // made during the battle (a launched raft, a bailed-out crew) may stand above gUnitCount until
+    // the count is next taken, and freeing its type under it would hand the type to another unit.
     int weaponHolders[4] = {};
     int typeHolders = 0;
-    for (int16_t o = 0; o < gUnitCount && o < kUnitSlots; ++o) {
+    for (int16_t o = 0; o < kUnitSlots; ++o) {
         if (gUnit[o].inUse != 1) continue;
         for (int s = 0; s < 4; ++s)
             for (int k = 0; k < 4; ++k)

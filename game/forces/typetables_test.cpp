@@ -337,6 +337,28 @@ TEST_F(TypeTables, RemovingTheLastHolderFreesTheEntries) {
     EXPECT_EQ(gWeaponTable[rifle].inUse, 1);
 }
 
+// A unit made during the battle (a launched raft) may stand above the unit count until the count is
+// next taken: it still holds its type and weapons when another unit of its type is removed.
+TEST_F(TypeTables, AUnitAboveTheUnitCountKeepsItsTypeWhenAnotherHolderGoes) {
+    const int16_t a = Unit(0, 20);
+    gUnit[a].leader = kNoUnit;
+    const int16_t t = RegisterUnitType(a, 0, 0);
+    const int16_t gun = gUnit[a].weapon[0];
+    gUnitCount = 1;
+    UnitRecord& raft = gUnit[40];
+    raft.inUse = 1;
+    raft.nation = 12;
+    raft.oobEntry = 20;
+    raft.leader = kNoUnit;
+    ASSERT_EQ(RegisterUnitType(40, 0, 0), t);
+    ASSERT_EQ(gUnitCount, 1);
+
+    RemoveUnit(a);
+    EXPECT_EQ(gUnitTypeTable[t].inUse, 1);
+    EXPECT_EQ(gWeaponTable[gun].inUse, 1);
+    EXPECT_NE(UnitTypeOf(40), nullptr);
+}
+
 // A removed unit leaves nothing behind that a later unit in its slot would inherit: the units left
 // on its hex close up their stack, its vehicle no longer names it as its crew, and the fire aimed
 // at it stops.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/ai/landingcraft.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
@@ -194,6 +195,14 @@ void SetUpBattleLocation() {
             break;
         }
     }
+    // A side that assaults from the sea without landing craft at the date would be left on the sea
+    // to drown before it fired: such a battle is fought on the coast without the landing. The
+    // scenario editor leaves the landing to its designer, who is asked about the craft.
+    if (gBeach == 1 && gEditorMode != 1)
+        for (int side = 0; side < 2; ++side)
+            if (s.mission[side] == kMissionAssault &&
+                !NationHasLandingCraft(int16_t(s.nation[side]), s.month, s.year))
+                gBeach = 0;
     // The summary comes once the water is known, so it can tell a river crossing or a landing.
     if (gEditorMode != 1) ShowBattleSummary(0);
 }

@@ -11,6 +11,8 @@
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
+#include "game/forces/oobentries.h"
+#include "game/forces/oobfile.h"
 #include "game/map/mapgen.h"
 #include "game/map/scriptedrandom_fixture.h"
 #include "game/setup/newbattle.h"
@@ -37,6 +39,25 @@ int FirstRow(int index, int low, int high) {
     return -1;
 }
 
+// The order of battle of a nation, with a landing barge for vehicles from 1950 to 1990 or without.
+std::vector<uint8_t> OobWithLandingCraft(bool craft) {
+    std::vector<uint8_t> image(kOobFileSize, 0);
+    if (craft) {
+        OobUnitEntry barge{};
+        std::strncpy(barge.name, "Barge", sizeof barge.name);
+        barge.unitClass = 41;
+        barge.firstYear = 50;
+        barge.lastYear = 90;
+        barge.firstMonth = 1;
+        barge.lastMonth = 12;
+        barge.radioChance = 30;
+        barge.liftCapacity = 250;
+        barge.swimSpeed = 8;
+        PutOobUnit(image.data(), 5, barge);
+    }
+    return image;
+}
+
 class BattleLocationTest : public BattleFlow {
   protected:
     void SetUp() override {
@@ -52,8 +73,10 @@ class BattleLocationTest : public BattleFlow {
         gTownDensityRequest = -1;
         std::memset(gPickedLocationName, 0, sizeof gPickedLocationName);
         ResetBattleLocation();
-        gScenario.nation[0] = 91; // nations no row of the table pairs
+        gScenario.nation[0] = 91; // nations no row of the table pairs, both with landing craft
         gScenario.nation[1] = 92;
+        for (const char* file : {"game data/oobs/obat091.obf", "game data/oobs/obat092.obf"})
+            ASSERT_TRUE(folder.Write(file, OobWithLandingCraft(true)));
         gScenario.mission[0] = gScenario.mission[1] = kMissionAdvance;
     }
     void TearDown() override {
@@ -70,6 +93,57 @@ class BattleLocationTest : public BattleFlow {
         gScenario.location = uint16_t(row);
     }
 };
+
+// A side that would assault from the sea without landing craft at the date would drown before it
+// fired: the battle is fought on the coast without the landing, whether the row or the set-up
+// screen asked for it. The scenario editor leaves the landing to its designer.
+TEST_F(BattleLocationTest, NoBeachLandingForAnAssaultWithoutLandingCraft) {
+    const int beach = FirstRow(kRegionWater, 2, 2);
+    ASSERT_GT(beach, 0);
+    struct Case {
+        bool craft;      // the assaulting nation's file has its barge
+        uint8_t year;    // the barge serves 1950 to 1990
+        int assaulter;   // the side that assaults
+        bool fromScreen; // the set-up screen's beach, else the row's
+        bool editor;
+        uint8_t beach;
+    } const kCases[] = {
+        {true, 80, 0, false, false, 1}, {false, 80, 0, false, false, 0}, {true, 95, 1, false, false, 0},
+        {true, 49, 0, true, false, 0},  {false, 80, 1, true, false, 0},  {true, 60, 1, true, false, 1},
+        {false, 80, 0, true, true, 1},
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(std::string("craft ") + (k.craft ? "yes" : "no") + " year " + std::to_string(k.year) +
+                     " assaulter " + std::to_string(k.assaulter) + (k.fromScreen ? " screen" : " row") +
+                     (k.editor ? " editor" : ""));
+        ResetBattleLocation();
+        ASSERT_TRUE(
+            folder.Write(k.assaulter == 0 ? "game data/oobs/obat091.obf" : "game data/oobs/obat092.obf",
+                         OobWithLandingCraft(k.craft)));
+        gScenario.year = k.year;
+        gScenario.mission[k.assaulter] = kMissionAssault;
+        gScenario.mission[1 - k.assaulter] = kMissionDefend;
+        gEditorMode = k.editor ? 1 : 0;
+        if (k.fromScreen) {
+            gCamp = 0;
+            gCampNum = 0;
+            gWaterChoice = 2;
+        } else {
+            AtRow(beach);
+            gWaterChoice = 0;
+        }
+        gDrawn.clear();
+        SetUpBattleLocation();
+        EXPECT_EQ(gBeach, k.beach);
+        if (!k.editor && k.assaulter == 0) {
+            EXPECT_EQ(gDrawn.find("Amphibious Landing") != std::string::npos, k.beach == 1) << gDrawn;
+        }
+        for (const char* file : {"game data/oobs/obat091.obf", "game data/oobs/obat092.obf"})
+            ASSERT_TRUE(folder.Write(file, OobWithLandingCraft(true)));
+    }
+    gEditorMode = 0;
+    gWaterChoice = 0;
+}
 
 TEST_F(BattleLocationTest, WinterByTheRowsCodeAndTheMonthAndTheVisibilityByTheLight) {
     const int row = FirstRow(kRegionClimate, 3, 33);

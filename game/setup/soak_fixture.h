@@ -32,6 +32,7 @@
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/oobfile.h"
+#include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/mapgen.h"
@@ -572,6 +573,9 @@ class SoakBattle : public setuptest::BattleFlow {
         std::memset(gLoc, 0, sizeof gLoc);
         ClearMapObjectPositions();
         ClearMapData();
+        // A program that starts holds no unit types: the slots a battle's types take (and the freed
+        // units' records keep) are those of its own battle, not of the one played before it.
+        ClearTypeTables();
         ClearLeaderNamesUsed();
         gTakeOverRequested = 0;
         gCompSide = 3;

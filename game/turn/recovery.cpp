@@ -144,23 +144,6 @@ void RecoverUnit(int16_t unit, int16_t side) {
     MaybeAbandon(unit);
 }
 
-// The recorder's drawing hooks are on while surrenders are shown; on every way out the hooks that
-// were installed before (none while no replay is being recorded) come back.
-class RecordedDrawing {
-  public:
-    RecordedDrawing() : text_(gTextDrawHook), frame_(gFrameHook) { SetDrawRecordingHooks(1); }
-    ~RecordedDrawing() {
-        SetTextDrawHook(text_);
-        SetFrameHook(frame_);
-    }
-    RecordedDrawing(const RecordedDrawing&) = delete;
-    RecordedDrawing& operator=(const RecordedDrawing&) = delete;
-
-  private:
-    TextDrawHook text_;
-    FrameHook frame_;
-};
-
 } // namespace
 
 void RecoverSuppression(int16_t side) {
@@ -180,7 +163,7 @@ void RecoverSuppression(int16_t side) {
 }
 
 void CheckSurrenders(int16_t side) {
-    const RecordedDrawing recording;
+    const DrawRecording recording;
     for (int16_t u = 0; u < ScanCount(); ++u) {
         const int16_t nearest = NearestEnemyDistance(u);
         const UnitRecord& r = gUnit[u];

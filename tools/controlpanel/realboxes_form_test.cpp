@@ -111,6 +111,7 @@ TEST_F(RealBoxes, TheOobManagerCopiesOnlyOnYes) {
     size_t defaults = 0;
     for (const auto& e : fs::directory_iterator(oobs + "/default oobs"))
         defaults += e.path().extension() == ".obf";
+    ASSERT_GT(defaults, 0u);
     EXPECT_EQ(log[2].rfind("Files Copied: " + std::to_string(defaults) + " Files copied to ", 0), 0u)
         << log[2];
     EXPECT_EQ(log[3], "Install: Install these Custom OOBs?");

@@ -1,0 +1,137 @@
+// Battles across water on the sample forces: the seaborne side of a beach landing, the attacker of a
+// river crossing and an airmobile force, played through the real battle loop as the soak battles are
+// (game/setup/soak_fixture.h). Every side's turn the fixture keeps what the water tests and the
+// seeded water report ask: the units each side has alive and on the map at its first turns, whether
+// a loaded boat moved on water, which of the attacker's units stood on land beyond the water, and
+// the longest side's turn.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <set>
+
+#include "game/common/mapdata.h"
+#include "game/common/mapobjects.h"
+#include "game/common/records.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/forces/unitclass.h"
+#include "game/setup/soak_fixture.h"
+
+namespace watertest {
+
+using soaktest::BattleChoice;
+
+class WaterBattle : public soaktest::SoakBattle {
+  protected:
+    // What one side had at the start of one of its turns.
+    struct Count {
+        int alive = 0, onMap = 0;
+    };
+
+    // Plays the choice's battle, ended after the given turn (0: to its own end).
+    void Play(const BattleChoice& c, int lastTurn) {
+        lastTurn_ = lastTurn;
+        started_ = false;
+        beach_ = river_ = 0;
+        boatMoves_ = 0;
+        crossed_.clear();
+        longestMs_ = 0;
+        for (auto& side : counts_)
+            for (Count& k : side)
+                k = {};
+        PlayBattle(c);
+    }
+
+    static bool Alive(const UnitRecord& u) {
+        return u.inUse == 1 && u.side <= 1 && u.status < kStatusAbandoned && u.men > 0;
+    }
+    // On the map itself or aboard a unit that is.
+    static bool OnMap(int16_t u) {
+        for (int hops = 0; hops < 4 && gUnit[u].carriedBy >= 0 && gUnit[u].carriedBy < kUnitSlots; ++hops)
+            u = gUnit[u].carriedBy;
+        return gUnit[u].carriedBy < 0 && gLoc[u].x >= 0 && gLoc[u].y >= 0;
+    }
+    static bool IsWater(int16_t x, int16_t y) {
+        return x >= 0 && y >= 0 && x < gMaxX && y < gMaxY && (gBlock[HexIndex(x, y)].flags & kHexWater) != 0;
+    }
+    static bool IsBoat(const UnitRecord& u) {
+        const uint8_t m = classMoveClass[u.unitClass];
+        return m == kMoveBoat || m == kMoveAssaultBoat;
+    }
+    int Attacker() const { return gScenario.mission[0] <= kMissionAdvance ? 0 : 1; }
+
+    void CheckedTurn(int16_t side) override {
+        if (!started_) Start();
+        const int turn = gScenario.turn;
+        if (turn >= 1 && turn <= 3) counts_[side][turn - 1] = CountSide(side);
+        // The loaded boats on water before the turn, to see which of them moved in it.
+        std::vector<std::pair<int16_t, int32_t>> boats;
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
+            const UnitRecord& r = gUnit[u];
+            if (Alive(r) && r.side == side && IsBoat(r) && r.firstPassenger >= 0 &&
+                IsWater(gLoc[u].x, gLoc[u].y))
+                boats.push_back({u, gLoc[u].x * kMapRows + gLoc[u].y});
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        SoakBattle::CheckedTurn(side);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+                .count();
+        longestMs_ = std::max<int64_t>(longestMs_, ms);
+        for (const auto& [u, hex] : boats)
+            if (gLoc[u].x * kMapRows + gLoc[u].y != hex) ++boatMoves_;
+        if (side == Attacker()) NoteCrossed(side);
+        if (lastTurn_ > 0 && turn >= lastTurn_) gScenario.length = uint8_t(turn);
+    }
+
+    // The water of the battle and its band of columns: those of which half the rows are water.
+    void Start() {
+        started_ = true;
+        beach_ = gBeach;
+        river_ = gWideRiver;
+        bandFrom_ = gMaxX;
+        bandTo_ = -1;
+        for (int16_t x = 0; x < gMaxX; ++x) {
+            int wet = 0;
+            for (int16_t y = 1; y <= gMaxY - 2; ++y)
+                wet += IsWater(x, y);
+            if (2 * wet >= gMaxY - 2)
+                bandFrom_ = std::min<int>(bandFrom_, x), bandTo_ = std::max<int>(bandTo_, x);
+        }
+    }
+    Count CountSide(int16_t side) const {
+        Count k;
+        for (int16_t u = 0; u < kUnitSlots; ++u)
+            if (Alive(gUnit[u]) && gUnit[u].side == side) {
+                ++k.alive;
+                k.onMap += OnMap(u);
+            }
+        return k;
+    }
+    // A unit of the attacker standing on land on the far side of the water band from its start edge.
+    void NoteCrossed(int16_t side) {
+        if (bandTo_ < 0) return;
+        const bool fromWest = gScenario.mapSide[side] == 0;
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
+            const UnitRecord& r = gUnit[u];
+            const MapObjectRecord& o = gLoc[u];
+            if (!Alive(r) || r.side != side || r.carriedBy >= 0 || r.flying != 0 || IsBoat(r) || o.x < 0)
+                continue;
+            if (IsWater(o.x, o.y)) continue;
+            if (fromWest ? o.x > bandTo_ : o.x < bandFrom_) crossed_.insert(u);
+        }
+    }
+
+    int lastTurn_ = 0;
+    bool started_ = false;
+    uint8_t beach_ = 0, river_ = 0;
+    int bandFrom_ = 0, bandTo_ = -1;
+    Count counts_[2][3]; // by side, turns 1 to 3
+    int boatMoves_ = 0;  // loaded boats that left their water hex in a side's turn
+    std::set<int16_t> crossed_;
+    int64_t longestMs_ = 0;
+};
+
+} // namespace watertest
