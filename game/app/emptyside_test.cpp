@@ -20,6 +20,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/samplerun_fixture.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -102,13 +103,11 @@ void Next(uint32_t ms) {
     sc::Call(Poll);
 }
 
-class EmptySide : public ::testing::Test {
+class EmptySide : public testkit::SampleFolderRun {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("emptyside_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_));
-        // The game's settings name the nation as player 2's.
+    EmptySide() : SampleFolderRun("emptyside_test", 60000) {}
+    // The game's settings name the nation as player 2's.
+    void Prepare() override {
         const fs::path ini = dir_ / "game data" / "VASKGAME.INI";
         std::stringstream text;
         text << std::ifstream(ini).rdbuf();
@@ -119,21 +118,7 @@ class EmptySide : public ::testing::Test {
         s.replace(at, key.size(), "KFVPlayer1=" + std::to_string(kNationWithoutOob));
         std::ofstream(ini, std::ios::binary | std::ios::trunc) << s;
         ASSERT_FALSE(fs::exists(dir_ / "game data" / "oobs" / "obat029.obf"));
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        winsys::SelectBackend(winsys::Backend::Scripted);
-        sc::Reset();
-        sc::SetMetrics(1920, 1050, 4, 1920, 1080);
-        sc::SetWatchdog(60000);
-        sc::KeepFrames(1);
     }
-    void TearDown() override {
-        gTextDrawHook = nullptr;
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-        sc::Reset();
-    }
-    fs::path dir_, old_;
 };
 
 TEST_F(EmptySide, ANationWithoutAnOrderOfBattleIsNamedAndTheSetUpScreenComesBack) {

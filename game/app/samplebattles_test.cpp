@@ -27,6 +27,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/samplerun_fixture.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -186,27 +187,9 @@ void Next(uint32_t ms) {
     sc::Call(Poll);
 }
 
-class SampleBattles : public ::testing::Test {
+class SampleBattles : public testkit::SampleFolderRun {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("samplebattles_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_));
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        winsys::SelectBackend(winsys::Backend::Scripted);
-        sc::Reset();
-        sc::SetMetrics(1920, 1050, 4, 1920, 1080);
-        sc::SetWatchdog(120000);
-        sc::KeepFrames(1);
-    }
-    void TearDown() override {
-        gTextDrawHook = nullptr;
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-        sc::Reset();
-    }
-    fs::path dir_, old_;
+    SampleBattles() : SampleFolderRun("samplebattles_test", 120000) {}
 };
 
 int Count(const Force& f, std::initializer_list<int> classes) {

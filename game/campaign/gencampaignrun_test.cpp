@@ -28,6 +28,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/samplerun_fixture.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -295,31 +296,19 @@ void Next(uint32_t ms) {
     sc::Call(Poll);
 }
 
-class GeneratedCampaignRun : public ::testing::Test {
+class GeneratedCampaignRun : public testkit::SampleFolderRun {
   protected:
+    GeneratedCampaignRun() : SampleFolderRun("gencampaignrun_test", 180000) {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("gencampaignrun_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_));
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        winsys::SelectBackend(winsys::Backend::Scripted);
-        sc::Reset();
-        sc::SetMetrics(1920, 1050, 4, 1920, 1080);
-        sc::SetWatchdog(180000);
-        sc::KeepFrames(1);
+        SampleFolderRun::SetUp();
         gTextDrawHook = nullptr;
         gFoundHook = nullptr;
         CatchTexts();
     }
     void TearDown() override {
-        gTextDrawHook = nullptr;
         gFoundHook = nullptr;
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-        sc::Reset();
+        SampleFolderRun::TearDown();
     }
-    fs::path dir_, old_;
 };
 
 TEST_F(GeneratedCampaignRun, TwoBattlesFromTheOpeningMenuToTheFinalSummary) {

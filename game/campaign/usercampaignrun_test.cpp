@@ -30,6 +30,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/samplerun_fixture.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -201,27 +202,13 @@ void Next(uint32_t ms) {
     sc::Call(Poll);
 }
 
-class UserCampaignRun : public ::testing::Test {
+class UserCampaignRun : public testkit::SampleFolderRun {
   protected:
+    UserCampaignRun() : SampleFolderRun("usercampaignrun_test", 120000) {}
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("usercampaignrun_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_));
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        winsys::SelectBackend(winsys::Backend::Scripted);
-        sc::Reset();
-        sc::SetMetrics(1920, 1050, 4, 1920, 1080);
-        sc::SetWatchdog(120000);
+        SampleFolderRun::SetUp();
         gTextDrawHook = CatchText;
     }
-    void TearDown() override {
-        gTextDrawHook = nullptr;
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-        sc::Reset();
-    }
-    fs::path dir_, old_;
 };
 
 TEST_F(UserCampaignRun, TheSampleCampaignFromTheOpeningMenuToItsVerdict) {
