@@ -328,16 +328,8 @@ void BuildSampleBattle(const SampleBattle& b) {
     if (row < 0) throw std::runtime_error("a sample battle's location has no generator settings");
     const RegionTerrainRow& t = gRegionTerrainTable[size_t(row)];
     const RegionLevelRow& l = gRegionLevelTable[size_t(row)];
-    gRoadCode = t[kRegionRoadCode];
-    gTerrainModCode = t[kRegionTerrainMod];
-    gRiverTreeLevel = t[kRegionRiverTrees];
-    gRiverMarshLevel = t[kRegionRiverMarsh];
-    gRiverMudLevel = t[kRegionRiverMud];
-    gRiverRoughLevel = t[kRegionRiverRough];
-    gMudLevel = t[kRegionMud];
-    gOrchardLevel = t[kRegionOrchards];
-    gLakeLevel = t[kRegionLakes];
-    gMarshLevel = b.marshes >= 0 ? b.marshes : t[kRegionMarsh];
+    SetRegionTerrainLevels(t);
+    if (b.marshes >= 0) gMarshLevel = b.marshes;
     gFieldLevel = l[kLevelFields];
     GenerateMap(l[kLevelStreams], l[kLevelHills], l[kLevelUrbanisation], l[kLevelTrees],
                 l[kLevelMaxHillHeight], l[kLevelHillBase], l[kLevelGrass], l[kLevelRough]);

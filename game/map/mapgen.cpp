@@ -210,14 +210,7 @@ int BlockCell(int x, int y) {
     return BlockGridCell(x / 10, y / 10);
 }
 
-void GenerateMapForRegion(bool recentre) {
-    gJungle = gScenario.region == 3;
-    const int c = RegionRow(gScenario.location);
-    // An unknown code generates like the all-zero rows past the named locations.
-    static const RegionTerrainRow kZeroTerrain{};
-    static const RegionLevelRow kZeroLevels{};
-    const RegionTerrainRow& t = c >= 0 ? gRegionTerrainTable[c] : kZeroTerrain;
-    const RegionLevelRow& l = c >= 0 ? gRegionLevelTable[c] : kZeroLevels;
+void SetRegionTerrainLevels(const RegionTerrainRow& t) {
     gRoadCode = t[kRegionRoadCode];
     gTerrainModCode = t[kRegionTerrainMod];
     gRiverTreeLevel = t[kRegionRiverTrees];
@@ -228,6 +221,17 @@ void GenerateMapForRegion(bool recentre) {
     gOrchardLevel = t[kRegionOrchards];
     gLakeLevel = t[kRegionLakes];
     gMarshLevel = t[kRegionMarsh];
+}
+
+void GenerateMapForRegion(bool recentre) {
+    gJungle = gScenario.region == 3;
+    const int c = RegionRow(gScenario.location);
+    // An unknown code generates like the all-zero rows past the named locations.
+    static const RegionTerrainRow kZeroTerrain{};
+    static const RegionLevelRow kZeroLevels{};
+    const RegionTerrainRow& t = c >= 0 ? gRegionTerrainTable[c] : kZeroTerrain;
+    const RegionLevelRow& l = c >= 0 ? gRegionLevelTable[c] : kZeroLevels;
+    SetRegionTerrainLevels(t);
     gFieldLevel = l[kLevelFields];
     GenerateMap(l[kLevelStreams], l[kLevelHills], l[kLevelUrbanisation], l[kLevelTrees],
                 l[kLevelMaxHillHeight], l[kLevelHillBase], l[kLevelGrass], l[kLevelRough]);

@@ -98,6 +98,8 @@ int BlockCell(int x, int y);
 // is not the next column's first block.
 int BlockGridCell(int cx, int cy);
 
+// The generator's road, terrain-mod, river, mud, orchard, lake and marsh levels from a region's row.
+void SetRegionTerrainLevels(const RegionTerrainRow& t);
 // Settings of the battle's location code from the region tables, then the map; a code outside
 // 0..349 generates with all-zero settings.
 void GenerateMapForRegion(bool recentre);

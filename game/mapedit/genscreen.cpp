@@ -314,16 +314,7 @@ void GenScreenLoadVariables() {
     sGrass = l[kLevelGrass];
     sRough = l[kLevelRough];
     gFieldLevel = l[kLevelFields];
-    gRoadCode = t[kRegionRoadCode];
-    gTerrainModCode = t[kRegionTerrainMod];
-    gRiverTreeLevel = t[kRegionRiverTrees];
-    gRiverMarshLevel = t[kRegionRiverMarsh];
-    gRiverMudLevel = t[kRegionRiverMud];
-    gRiverRoughLevel = t[kRegionRiverRough];
-    gMudLevel = t[kRegionMud];
-    gOrchardLevel = t[kRegionOrchards];
-    gLakeLevel = t[kRegionLakes];
-    gMarshLevel = t[kRegionMarsh];
+    SetRegionTerrainLevels(t);
     sArid = gLastGenArid == 1;
     sSavannah = gLastGenSavannah == 1;
     if (IsWinterMap()) sArid = sSavannah = 0;
