@@ -17,6 +17,7 @@ void BM_PresentFrame(benchmark::State& state) {
     winsys::SelectBackend(winsys::Backend::Scripted);
     winsys::scripted::Reset();
     winsys::scripted::KeepFrames(1);
+    winsys::scripted::ConvertOnPresent(true);
     winsys::scripted::SetMetrics(4000, 4000, 4, 4000, 4000);
     gfx::SetDisplaySink([](const uint8_t* pixels, int w, int h, int pitch, const uint8_t palette[768]) {
         winsys::Present(pixels, w, h, pitch, palette);

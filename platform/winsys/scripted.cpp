@@ -55,6 +55,7 @@ struct State {
     uintptr_t buttons = 0;
     int mouseX = 0, mouseY = 0;
     bool shiftHeld = false; // during a shifted Key event
+    bool convertOnPresent = false;
     std::vector<uint32_t> converted;
     uint32_t table[256] = {};
 };
@@ -248,10 +249,11 @@ class Scripted final : public detail::BackendImpl {
     void Present(const uint8_t* pixels, int width, int height, int pitch,
                  const uint8_t palette[768]) override {
         State& s = S();
-        // The same conversion the real window runs, so a benchmark of the present measures it.
-        BuildConversionTable(palette, s.table);
-        s.converted.resize(size_t(width) * height);
-        ConvertIndexed(pixels, width, height, pitch, s.table, s.converted.data(), width);
+        if (s.convertOnPresent) {
+            BuildConversionTable(palette, s.table);
+            s.converted.resize(size_t(width) * height);
+            ConvertIndexed(pixels, width, height, pitch, s.table, s.converted.data(), width);
+        }
 
         // The oldest frame about to be dropped lends its buffers, so a long run does not allocate
         // a frame per present.
@@ -384,6 +386,10 @@ std::vector<Frame> TakeFrames() {
 
 const Frame* LastFrame() {
     return S().frames.empty() ? nullptr : &S().frames.back();
+}
+
+void ConvertOnPresent(bool on) {
+    S().convertOnPresent = on;
 }
 
 void KeepFrames(size_t count) {

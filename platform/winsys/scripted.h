@@ -60,6 +60,9 @@ std::vector<Frame> TakeFrames();
 const Frame* LastFrame();
 // Keeps only the last frame (the default keeps all, capped at 64 to bound memory).
 void KeepFrames(size_t count);
+// Runs the real window's palette conversion on every present (off by default: the frames keep their
+// 8-bit pixels and palette, so the conversion is only work for a benchmark of the present).
+void ConvertOnPresent(bool on);
 
 // Message boxes shown ("caption: text" per box) and answers to give, in order.
 const std::vector<std::string>& MessageBoxLog();
