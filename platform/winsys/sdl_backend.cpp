@@ -2,6 +2,7 @@
 // through the palette into a streaming texture, drawn scaled with its aspect kept.
 #include "platform/winsys/backend.h"
 #include "platform/winsys/sdl_events.h"
+#include "platform/winsys/timing.h"
 
 #include <SDL.h>
 
@@ -298,6 +299,12 @@ class Sdl final : public BackendImpl {
         }
     }
 
+    bool ReadWindow(std::vector<uint32_t>& out, int& width, int& height) {
+        if (!renderer_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+        out.assign(size_t(width) * size_t(height), 0);
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4) == 0;
+    }
+
     void SetDisplayMode(int width, int height, bool fullScreen) override {
         modeW_ = width, modeH_ = height, full_ = fullScreen;
         if (window_) ApplyMode();
@@ -307,27 +314,42 @@ class Sdl final : public BackendImpl {
                  const uint8_t palette[768]) override {
         if (!renderer_) return;
         // Screens present on every pass of their 5 ms loops: an unchanged frame is not converted
-        // or drawn again, so a waiting screen costs next to nothing.
-        if (texture_ && texW_ == width && texH_ == height &&
-            SameAsShown(pixels, width, height, pitch, palette))
-            return;
-        KeepShown(pixels, width, height, pitch, palette);
-        if (!texture_ || texW_ != width || texH_ != height) {
+        // or drawn again, so a waiting screen costs next to nothing; of a changed one only the rows
+        // from the first to the last that changed are converted and uploaded (a message bar, a
+        // unit's step), the rest of the texture already holds them.
+        int top = 0, bottom = height;
+        const bool sameSize = texture_ && texW_ == width && texH_ == height &&
+                              shownPixels_.size() == size_t(width) * size_t(height);
+        if (sameSize && std::memcmp(shownPalette_, palette, sizeof shownPalette_) == 0) {
+            while (top < height && SameRow(pixels, pitch, width, top))
+                ++top;
+            if (top == height) return;
+            while (bottom > top + 1 && SameRow(pixels, pitch, width, bottom - 1))
+                --bottom;
+        }
+        if (!sameSize) {
             if (texture_) SDL_DestroyTexture(texture_);
+            texW_ = texH_ = 0;
+            shownPixels_.clear();
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                          width, height);
             if (!texture_) return;
-            texW_ = width, texH_ = height;
         }
         uint32_t table[256];
         BuildConversionTable(palette, table);
+        SDL_Rect band{0, top, width, bottom - top};
         void* dst;
         int dstPitch;
-        if (SDL_LockTexture(texture_, nullptr, &dst, &dstPitch) != 0) return;
-        ConvertIndexed(pixels, width, height, pitch, table, static_cast<uint32_t*>(dst), dstPitch / 4);
+        if (SDL_LockTexture(texture_, &band, &dst, &dstPitch) != 0) return;
+        ConvertIndexed(pixels + ptrdiff_t(top) * pitch, width, bottom - top, pitch, table,
+                       static_cast<uint32_t*>(dst), dstPitch / 4);
         SDL_UnlockTexture(texture_);
+        // Kept only once the texture holds it, so a frame that could not be uploaded is tried again.
+        texW_ = width, texH_ = height;
+        KeepShown(pixels, width, height, pitch, palette, top, bottom);
         translate_.screenWidth = width, translate_.screenHeight = height;
         ShowTexture();
+        timing::NoteFrameShown();
         UpdateView();
     }
 
@@ -370,6 +392,12 @@ class Sdl final : public BackendImpl {
             return false;
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        if (timing::Enabled()) {
+            SDL_RendererInfo info;
+            if (SDL_GetRendererInfo(renderer_, &info) == 0)
+                timing::Note(std::string("renderer ") + info.name + ", video driver " +
+                             (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
+        }
         CursorImage icon;
         if (!iconPath_.empty() && LoadCursorImage(iconPath_, 32, icon)) {
             ScaleCursorImage(icon, 32, 32);
@@ -429,20 +457,15 @@ class Sdl final : public BackendImpl {
         ++gFramesShown;
     }
 
-    bool SameAsShown(const uint8_t* pixels, int width, int height, int pitch,
-                     const uint8_t palette[768]) const {
-        if (shownPixels_.size() != size_t(width) * size_t(height)) return false;
-        if (std::memcmp(shownPalette_, palette, sizeof shownPalette_) != 0) return false;
-        for (int y = 0; y < height; ++y)
-            if (std::memcmp(shownPixels_.data() + size_t(y) * size_t(width), pixels + ptrdiff_t(y) * pitch,
-                            size_t(width)) != 0)
-                return false;
-        return true;
+    bool SameRow(const uint8_t* pixels, int pitch, int width, int y) const {
+        return std::memcmp(shownPixels_.data() + size_t(y) * size_t(width), pixels + ptrdiff_t(y) * pitch,
+                           size_t(width)) == 0;
     }
 
-    void KeepShown(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) {
+    void KeepShown(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768],
+                   int top, int bottom) {
         shownPixels_.resize(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
+        for (int y = top; y < bottom; ++y)
             std::memcpy(shownPixels_.data() + size_t(y) * size_t(width), pixels + ptrdiff_t(y) * pitch,
                         size_t(width));
         std::memcpy(shownPalette_, palette, sizeof shownPalette_);
@@ -567,11 +590,19 @@ class Sdl final : public BackendImpl {
     std::map<const void*, SDL_Cursor*> sdlCursors_;
 };
 
+Sdl& TheSdl() {
+    static Sdl backend;
+    return backend;
+}
+
 } // namespace
 
 BackendImpl& SdlBackend() {
-    static Sdl backend;
-    return backend;
+    return TheSdl();
+}
+
+bool SdlReadWindow(std::vector<uint32_t>& pixels, int& width, int& height) {
+    return TheSdl().ReadWindow(pixels, width, height);
 }
 
 } // namespace winsys::detail

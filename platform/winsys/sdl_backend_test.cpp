@@ -96,6 +96,75 @@ TEST(SdlBackend, AWindowMadeFullScreenKeepsItsHandleAndAnUnchangedFrameIsNotDraw
     ShutdownLayer();
 }
 
+// The window shows every frame as the whole frame converted through its palette would look, however
+// little of it changed since the one before: a band of rows, one row at the top or the bottom, a
+// single pixel, a colour of the palette, and nothing at all.
+TEST(SdlBackend, EachPresentedFrameIsShownWholeWhateverPartOfItChanged) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    UseSdlBackend();
+    SelectBackend(Backend::Sdl);
+    ASSERT_TRUE(StartLayer("frames", [] {}));
+    WindowClass cls;
+    cls.className = "frames";
+    SetDisplayMode(64, 48, false);
+    ASSERT_NE(CreateMainWindow(cls), nullptr);
+    StartDisplay();
+    const int w = 64, h = 48, pitch = 70; // a pitch wider than the frame, as a pane's window has
+    std::vector<uint8_t> pixels(size_t(pitch) * h, 0);
+    uint8_t palette[768];
+    for (int i = 0; i < 768; ++i)
+        palette[i] = uint8_t(i * 7 + i / 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y) * pitch + size_t(x)] = uint8_t(x + 3 * y);
+    auto check = [&](const char* what) {
+        Present(pixels.data(), w, h, pitch, palette);
+        uint32_t table[256];
+        BuildConversionTable(palette, table);
+        std::vector<uint32_t> want(size_t(w) * h);
+        ConvertIndexed(pixels.data(), w, h, pitch, table, want.data(), w);
+        std::vector<uint32_t> shown;
+        int sw = 0, sh = 0;
+        ASSERT_TRUE(detail::SdlReadWindow(shown, sw, sh)) << what;
+        ASSERT_EQ(sw, w) << what;
+        ASSERT_EQ(sh, h) << what;
+        for (size_t i = 0; i < want.size(); ++i)
+            ASSERT_EQ(shown[i] & 0xFFFFFF, want[i] & 0xFFFFFF)
+                << what << ": pixel " << i % size_t(w) << "," << i / size_t(w);
+    };
+    check("the first frame");
+    const int before = detail::SdlFramesShown();
+    check("the same frame again");
+    EXPECT_EQ(detail::SdlFramesShown(), before) << "an unchanged frame is not drawn again";
+    struct Band {
+        int top, bottom;
+        const char* what;
+    };
+    for (const Band& b : {Band{10, 20, "a band in the middle"}, Band{0, 1, "the top row"},
+                          Band{h - 1, h, "the bottom row"}, Band{0, h, "every row"}, Band{5, 6, "one row"}}) {
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[size_t(y) * pitch + size_t(x)] = uint8_t(pixels[size_t(y) * pitch + size_t(x)] + 17);
+        check(b.what);
+    }
+    pixels[size_t(30) * pitch + 63] ^= 0x5A;
+    pixels[size_t(3) * pitch + 0] ^= 0xA5;
+    check("two pixels far apart");
+    // Bytes beyond the frame's width are no part of it.
+    pixels[size_t(7) * pitch + 66] ^= 0xFF;
+    const int shown = detail::SdlFramesShown();
+    check("a change beside the frame");
+    EXPECT_EQ(detail::SdlFramesShown(), shown);
+    palette[3 * pixels[0] + 1] ^= 0x40;
+    check("a changed colour");
+    EXPECT_EQ(detail::SdlFramesShown(), shown + 1);
+    // A frame of another size is drawn whole in a texture of its size.
+    std::vector<uint8_t> small(size_t(32) * 24, 9);
+    Present(small.data(), 32, 24, 32, palette);
+    check("back to the first size");
+    ShutdownLayer();
+}
+
 // A window procedure that keeps one key at a time, as the game's does: a key-down's code, replaced
 // by the character it gives; the reader takes it once per pass of its loop.
 int gStoredKey = 0;
