@@ -96,6 +96,8 @@ TEST(SdlBackend, AWindowMadeFullScreenKeepsItsHandleAndAnUnchangedFrameIsNotDraw
     ShutdownLayer();
 }
 
+constexpr int kFrameW = 64, kFrameH = 48;
+
 // The window shows every frame as the whole frame converted through its palette would look, however
 // little of it changed since the one before: a band of rows, one row at the top or the bottom, a
 // single pixel, a colour of the palette, and nothing at all.
@@ -109,7 +111,7 @@ TEST(SdlBackend, EachPresentedFrameIsShownWholeWhateverPartOfItChanged) {
     SetDisplayMode(64, 48, false);
     ASSERT_NE(CreateMainWindow(cls), nullptr);
     StartDisplay();
-    const int w = 64, h = 48, pitch = 70; // a pitch wider than the frame, as a pane's window has
+    const int w = kFrameW, h = kFrameH, pitch = 70; // a pitch wider than the frame, as a pane's window has
     std::vector<uint8_t> pixels(size_t(pitch) * h, 0);
     uint8_t palette[768];
     for (int i = 0; i < 768; ++i)
@@ -117,20 +119,25 @@ TEST(SdlBackend, EachPresentedFrameIsShownWholeWhateverPartOfItChanged) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             pixels[size_t(y) * pitch + size_t(x)] = uint8_t(x + 3 * y);
-    auto check = [&](const char* what) {
-        Present(pixels.data(), w, h, pitch, palette);
+    // The frame of fw x fh pixels, presented and read back from a window of sw x sh: each window
+    // pixel shows the frame pixel under it.
+    auto check = [&](const char* what, int fw = kFrameW, int fh = kFrameH, int sw = kFrameW,
+                     int sh = kFrameH) {
+        Present(pixels.data(), fw, fh, pitch, palette);
         uint32_t table[256];
         BuildConversionTable(palette, table);
-        std::vector<uint32_t> want(size_t(w) * h);
-        ConvertIndexed(pixels.data(), w, h, pitch, table, want.data(), w);
+        std::vector<uint32_t> want(size_t(fw) * fh);
+        ConvertIndexed(pixels.data(), fw, fh, pitch, table, want.data(), fw);
         std::vector<uint32_t> shown;
-        int sw = 0, sh = 0;
-        ASSERT_TRUE(detail::SdlReadWindow(shown, sw, sh)) << what;
-        ASSERT_EQ(sw, w) << what;
-        ASSERT_EQ(sh, h) << what;
-        for (size_t i = 0; i < want.size(); ++i)
-            ASSERT_EQ(shown[i] & 0xFFFFFF, want[i] & 0xFFFFFF)
-                << what << ": pixel " << i % size_t(w) << "," << i / size_t(w);
+        int rw = 0, rh = 0;
+        ASSERT_TRUE(detail::SdlReadWindow(shown, rw, rh)) << what;
+        ASSERT_EQ(rw, sw) << what;
+        ASSERT_EQ(rh, sh) << what;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x)
+                ASSERT_EQ(shown[size_t(y) * size_t(sw) + size_t(x)] & 0xFFFFFF,
+                          want[size_t(y * fh / sh) * size_t(fw) + size_t(x * fw / sw)] & 0xFFFFFF)
+                    << what << ": pixel " << x << "," << y;
     };
     check("the first frame");
     const int before = detail::SdlFramesShown();
@@ -158,9 +165,11 @@ TEST(SdlBackend, EachPresentedFrameIsShownWholeWhateverPartOfItChanged) {
     palette[3 * pixels[0] + 1] ^= 0x40;
     check("a changed colour");
     EXPECT_EQ(detail::SdlFramesShown(), shown + 1);
-    // A frame of another size is drawn whole in a texture of its size.
-    std::vector<uint8_t> small(size_t(32) * 24, 9);
-    Present(small.data(), 32, 24, 32, palette);
+    // A frame of half the window's size fills it, each frame pixel two by two, changed rows and all.
+    check("half the size", w / 2, h / 2, w, h);
+    for (int x = 0; x < w / 2; ++x)
+        pixels[size_t(11) * pitch + size_t(x)] ^= 0x33;
+    check("a row of the frame of half the size", w / 2, h / 2, w, h);
     check("back to the first size");
     ShutdownLayer();
 }
