@@ -580,7 +580,7 @@ void OpeningMenu() {
         }
         PresentFrame();
         if (id == kMenuExit) {
-            // Ended by the program's own end (main), so the timing log sees the whole way out.
+            // Ended once the program has shut down, so the timing log sees the whole way out.
             winsys::timing::Begin("leaving the program");
             MenuClose(&gScreenMenu);
             winsys::timing::Begin("closing quotes");

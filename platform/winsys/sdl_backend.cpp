@@ -182,7 +182,7 @@ class Sdl final : public BackendImpl {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateView();
             // A frame is shown only when it changes, so an uncovered or resized window is drawn
-            // again from the texture it last showed.
+            // again from the frame it last showed.
             if (e.type == SDL_WINDOWEVENT &&
                 (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
                 DrawFrame(0, frameH_, true);
@@ -395,6 +395,7 @@ class Sdl final : public BackendImpl {
     void DestroyWindow() {
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
+        drawnOn_ = nullptr;
         frameW_ = frameH_ = 0;
         shownPixels_.clear();
     }
@@ -435,6 +436,9 @@ class Sdl final : public BackendImpl {
             return;
         SDL_Surface* s = SDL_GetWindowSurface(window_);
         if (!s || s->w <= 0 || s->h <= 0) return;
+        // A surface made anew (the window was resized, its resize not yet seen) holds nothing yet.
+        if (s != drawnOn_ || s->w != drawnW_ || s->h != drawnH_) whole = true;
+        drawnOn_ = s, drawnW_ = s->w, drawnH_ = s->h;
         const sdl::Viewport v = sdl::FitViewport(frameW_, frameH_, s->w, s->h);
         if (v.w <= 0 || v.h <= 0) return;
         uint32_t table[256];
@@ -447,9 +451,11 @@ class Sdl final : public BackendImpl {
         }
         if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
-        columns_.resize(size_t(v.w));
-        for (int x = 0; x < v.w; ++x)
-            columns_[size_t(x)] = int(int64_t(x) * frameW_ / v.w);
+        if (v.w != frameW_) {
+            columns_.resize(size_t(v.w));
+            for (int x = 0; x < v.w; ++x)
+                columns_[size_t(x)] = int(int64_t(x) * frameW_ / v.w);
+        }
         int first = -1, last = -1;
         for (int y = 0; y < v.h; ++y) {
             const int sy = int(int64_t(y) * frameH_ / v.h);
@@ -634,8 +640,10 @@ class Sdl final : public BackendImpl {
     std::vector<uint8_t> shownPixels_;
     uint8_t shownPalette_[768] = {};
     SDL_Window* window_ = nullptr;
-    int frameW_ = 0, frameH_ = 0; // the frame shown, kept in shownPixels_
-    std::vector<int> columns_;    // the frame column of each window column, while scaled
+    int frameW_ = 0, frameH_ = 0;    // the frame shown, kept in shownPixels_
+    std::vector<int> columns_;       // the frame column of each window column, while scaled
+    SDL_Surface* drawnOn_ = nullptr; // the window surface last drawn on, and its size
+    int drawnW_ = 0, drawnH_ = 0;
     int modeW_ = 0, modeH_ = 0;
     bool full_ = false;
     sdl::TranslateState translate_;
