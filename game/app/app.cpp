@@ -27,6 +27,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/media/media.h"
 #include "platform/winsys/files.h"
+#include "platform/winsys/timing.h"
 #include "screensizes/screensizes.h"
 
 int32_t gSystemLayerShutDown = 0;
@@ -129,6 +130,7 @@ int WinMain() {
     ResetSoundChannels();
     RunGameSession();
     ShutdownApplication();
+    winsys::timing::End("leaving the program");
     return 0;
 }
 

@@ -48,6 +48,7 @@
 #include "game/turn/reinforcements.h"
 #include "game/unitinfo/encyclopaedia.h"
 #include "platform/gfx/gfx.h"
+#include "platform/winsys/timing.h"
 #include "platform/winsys/winsys.h"
 #include "screensizes/screensizes.h"
 
@@ -579,8 +580,12 @@ void OpeningMenu() {
         }
         PresentFrame();
         if (id == kMenuExit) {
+            // Ended once the program has shut down, so the timing log sees the whole way out.
+            winsys::timing::Begin("leaving the program");
             MenuClose(&gScreenMenu);
+            winsys::timing::Begin("closing quotes");
             ShowClosingSequence();
+            winsys::timing::End("closing quotes");
             StopAllSounds();
             ResetTextColours(); // the quote's inks do not outlive the menu
             return;

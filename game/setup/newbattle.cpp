@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "game/ai/autodeploy.h"
 #include "game/ai/computerturn.h"
@@ -48,6 +49,7 @@
 #include "game/shell/settings.h"
 #include "game/shell/text.h"
 #include "platform/gfx/gfx.h"
+#include "platform/winsys/timing.h"
 
 uint8_t gStopFlag = 0;
 uint8_t gCustomMap = 0;
@@ -309,13 +311,32 @@ bool GetsOrdersMenu(int side) {
 
 enum class Orders { kGiven, kLeave, kEnded };
 
+std::string TurnText(int16_t side) {
+    return "side " + std::to_string(side) + " turn " + std::to_string(gScenario.turn);
+}
+
+// What a player waits for between ending the orders and getting the next orders (the timing log).
+constexpr const char* kBetweenOrders = "from the orders to the next orders";
+
 Orders GiveOrders(int16_t side, bool endCheck) {
     if (GetsOrdersMenu(side)) {
+        winsys::timing::End(kBetweenOrders, TurnText(side));
         if (!gOrdersPhaseMenuCall(side)) return Orders::kLeave;
+        winsys::timing::Begin(kBetweenOrders);
         if (endCheck && Ended()) return Orders::kEnded;
     }
-    if (!IsPbemGame() || gTurnEnded == 1) gComputerTurnCall(side);
+    if (!IsPbemGame() || gTurnEnded == 1) {
+        winsys::timing::Begin("computer side-turn");
+        gComputerTurnCall(side);
+        winsys::timing::End("computer side-turn", TurnText(side));
+    }
     return Orders::kGiven;
+}
+
+void TimedEndSideTurn(int16_t side) {
+    winsys::timing::Begin("end of side-turn");
+    EndSideTurn(side);
+    winsys::timing::End("end of side-turn", TurnText(side));
 }
 
 void FinalScore() {
@@ -365,13 +386,13 @@ void TurnLoop() {
             if (IsPbemGame()) {
                 if (c) {
                     if (gTurnEnded == 1) {
-                        EndSideTurn(0);
+                        TimedEndSideTurn(0);
                         s.phase = 4;
                     }
                     WritePbemTurnFile(0, 1);
                     return;
                 }
-                EndSideTurn(0);
+                TimedEndSideTurn(0);
                 if (s.turn < 99) {
                     s.phase = 4;
                     WritePbemTurnFile(0, 1);
@@ -384,7 +405,7 @@ void TurnLoop() {
                     return;
                 }
             } else if (c) {
-                EndSideTurn(0);
+                TimedEndSideTurn(0);
                 s.phase = 4;
             }
             if (PlayerHasPassword(0)) return;
@@ -408,7 +429,7 @@ void TurnLoop() {
             if (IsPbemGame()) {
                 if (c) {
                     if (gTurnEnded == 1) {
-                        EndSideTurn(1);
+                        TimedEndSideTurn(1);
                         s.phase = 3;
                         s.turn = uint8_t(s.turn + 1);
                     }
@@ -422,7 +443,7 @@ void TurnLoop() {
                 return;
             }
             if (c) {
-                EndSideTurn(1);
+                TimedEndSideTurn(1);
                 s.phase = 3;
             }
         }

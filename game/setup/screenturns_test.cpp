@@ -11,14 +11,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <strings.h>
 #include <vector>
 
+#include "game/menus/savelists.h"
 #include "game/setup/soak_fixture.h"
+#include "platform/winsys/files.h"
 
 namespace {
 
 using namespace soaktest;
+
+bool StrCaseEqual(const std::string& a, const char* b) {
+    return strcasecmp(a.c_str(), b) == 0;
+}
 
 class ScreenTurns : public SoakBattle, public ::testing::WithParamInterface<Players> {
   protected:
@@ -105,6 +114,54 @@ TEST_P(ScreenTurns, DISABLED_ComputerSideTurnsOnTheScreen) {
                         delays[delays.size() / 2], delays.back(), works[works.size() / 2], works.back());
         EXPECT_GT(sideTurns_, 0);
     }
+}
+
+// The measurement of the real program (scripts/measure-screen-turn) starts from a saved game of the
+// battle above at the human's orders, once the computer's side has fired in the turn before: this
+// writes it as the auto-save slot of the saved games into the game folder VASK_MEASURE_GAME_FOLDER.
+class ContactSave : public SoakBattle {
+  protected:
+    void CheckedTurn(int16_t side) override {
+        SoakBattle::CheckedTurn(side);
+        const SideTurnActivity::Turn& t = activity_.Turns().back();
+        if (side == 1 && t.shots > 0) computerFired_ = true;
+    }
+    bool OrdersMenu(int16_t side) override {
+        if (side != 0 || !computerFired_ || gScenario.turn < 3) return SoakBattle::OrdersMenu(side);
+        AutoSaveGame();
+        saved_ = true;
+        savedTurn_ = gScenario.turn;
+        return false; // leave the battle here
+    }
+    bool computerFired_ = false, saved_ = false;
+    int savedTurn_ = 0;
+};
+
+TEST_F(ContactSave, DISABLED_WriteSavedGameInContact) {
+    const char* to = std::getenv("VASK_MEASURE_GAME_FOLDER");
+    ASSERT_TRUE(to && *to) << "set VASK_MEASURE_GAME_FOLDER to the game folder to write into";
+    BattleChoice c = ChoiceFromSeed(3, 40, 40);
+    c.width = c.height = 40;
+    c.missions = 4;
+    c.visibility = 30;
+    c.players = Players::kHumanAndComputer;
+    BeginBattle(c);
+    PlayNewBattle();
+    ASSERT_TRUE(saved_) << "the battle ended before the computer fired";
+    namespace fs = std::filesystem;
+    const fs::path from = winsys::ResolvePath("saved games");
+    fs::path into = fs::path(to) / "saved games";
+    for (const fs::directory_entry& e : fs::directory_iterator(to))
+        if (e.is_directory() && StrCaseEqual(e.path().filename().string(), "saved games")) into = e.path();
+    fs::create_directories(into);
+    int copied = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(from)) {
+        fs::copy_file(e.path(), into / e.path().filename(), fs::copy_options::overwrite_existing);
+        ++copied;
+    }
+    EXPECT_GT(copied, 0);
+    std::printf("%s: saved at side 0's orders of turn %d into %s\n", c.Text().c_str(), savedTurn_,
+                into.string().c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Battle, ScreenTurns,

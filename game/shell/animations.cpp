@@ -12,6 +12,7 @@
 #include "game/shell/settings.h"
 #include "game/shell/shapecache.h"
 #include "game/shell/text.h"
+#include "platform/winsys/timing.h"
 #include "platform/winsys/winsys.h"
 
 AnimationSlot gAnimations[kAnimationSlots];
@@ -191,6 +192,10 @@ void RunAnimations() {
     const Clock clock;
     const int64_t period = clock.Period(gGraphDelay > 0 ? gGraphDelay : 1);
     int64_t next = clock.Now();
+    // The animation's own length is its frames at their period, the first at once; the timing log
+    // counts the rest as lost to drawing.
+    winsys::timing::Wait timed(0);
+    uint32_t frames = 0;
     while (gActiveAnimations > 0) {
         const int64_t now = clock.Now();
         gAnimationPauseAck = gAnimationPauseRequest == 2   ? 0
@@ -226,12 +231,14 @@ void RunAnimations() {
             }
             gAnimationLastStep += elapsed;
             PresentFrame();
+            ++frames;
             next += period;
             if (next < now) next = now + period;
         } else {
             winsys::Sleep(1);
         }
     }
+    timed.Asked((frames > 0 ? frames - 1 : 0) * uint32_t(gGraphDelay > 0 ? gGraphDelay : 1));
     if (snap) gfx::DestroyPane(snap);
     if (snapWindow) gfx::DestroyWindow(snapWindow);
 }

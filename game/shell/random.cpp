@@ -10,6 +10,7 @@
 #include "game/shell/layout.h"
 #include "game/shell/screenloop.h"
 #include "game/shell/text.h"
+#include "platform/winsys/timing.h"
 #include "platform/winsys/winsys.h"
 
 uint8_t gDisplayDelays = 1;
@@ -68,6 +69,7 @@ int16_t RandomOneTo(int16_t n) {
 
 void Delay(uint32_t ms) {
     if (!gDisplayDelays) return;
+    winsys::timing::Wait timed(ms);
     // A busy wait: the multimedia clock is finer than Sleep, and the queue stays served.
     uint32_t start = winsys::TimeGetTime();
     uint32_t elapsed;
@@ -81,6 +83,7 @@ void Delay(uint32_t ms) {
 
 void DelayUntilInput(uint32_t ms) {
     if (!gDisplayDelays) return;
+    winsys::timing::Wait timed(ms);
     uint32_t start = winsys::TimeGetTime();
     ClearMouseButtons();
     gClickPending = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace winsys::detail {
 
@@ -44,6 +45,8 @@ BackendImpl& SdlBackend();
 void RegisterSdlBackend(BackendImpl& (*backend)());
 // Frames the SDL back end has drawn to its window (an unchanged present draws none).
 int SdlFramesShown();
+// What the SDL back end's window shows, as 0xAARRGGBB rows of the renderer's output (tests).
+bool SdlReadWindow(std::vector<uint32_t>& pixels, int& width, int& height);
 
 // The main window's handle (null before it is created), for messages from input.
 Hwnd MainWindowHandle();

@@ -2,6 +2,7 @@
 // every present is captured. A screen loop runs in milliseconds and ends the same way every run.
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/backend.h"
+#include "platform/winsys/timing.h"
 
 #include <deque>
 #include <set>
@@ -270,6 +271,7 @@ class Scripted final : public detail::BackendImpl {
         s.frames.push_back(std::move(f));
         if (s.frames.size() > s.keepFrames)
             s.frames.erase(s.frames.begin(), s.frames.end() - ptrdiff_t(s.keepFrames));
+        timing::NoteFrameShown();
     }
 };
 

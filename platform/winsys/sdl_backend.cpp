@@ -1,7 +1,10 @@
 // The real window: SDL2 video, events, clocks and message boxes. The 8-bit front buffer goes
-// through the palette into a streaming texture, drawn scaled with its aspect kept.
+// through the palette straight into the window's surface, scaled with its aspect kept, and only the
+// rows that changed are converted and sent to the display: the display's own copy of a whole window
+// (and its wait for the display server) is what a frame costs most under X.
 #include "platform/winsys/backend.h"
 #include "platform/winsys/sdl_events.h"
+#include "platform/winsys/timing.h"
 
 #include <SDL.h>
 
@@ -179,10 +182,10 @@ class Sdl final : public BackendImpl {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateView();
             // A frame is shown only when it changes, so an uncovered or resized window is drawn
-            // again from the texture it last showed.
+            // again from the frame it last showed.
             if (e.type == SDL_WINDOWEVENT &&
                 (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                ShowTexture();
+                DrawFrame(0, frameH_, true);
             messages.clear();
             sdl::TranslateEvent(e, translate_, messages);
             for (const sdl::Message& m : messages)
@@ -213,14 +216,14 @@ class Sdl final : public BackendImpl {
     int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override {
         // The game's window, once shown, carries the box; before that a window of its own, and the
         // desktop's dialog only when no window can be made.
-        if (window_ && renderer_ && shown_) return DrawnBox(window_, renderer_, text, caption, flags, false);
+        if (window_ && shown_) return DrawnBox(window_, nullptr, text, caption, flags);
         if (EnsureVideo()) {
             const BoxLayout b = LayOutBox(caption, text, flags);
             SDL_Window* w = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              b.width, b.height, 0);
             SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
             if (r) {
-                const int result = DrawnBox(w, r, text, caption, flags, true);
+                const int result = DrawnBox(w, r, text, caption, flags);
                 SDL_DestroyRenderer(r);
                 SDL_DestroyWindow(w);
                 return result;
@@ -298,6 +301,20 @@ class Sdl final : public BackendImpl {
         }
     }
 
+    bool ReadWindow(std::vector<uint32_t>& out, int& width, int& height) {
+        SDL_Surface* s = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+        if (!s) return false;
+        width = s->w, height = s->h;
+        out.assign(size_t(width) * size_t(height), 0);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return false;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(out.data() + size_t(y) * size_t(width),
+                        static_cast<uint8_t*>(argb->pixels) + y * argb->pitch, size_t(width) * 4);
+        SDL_FreeSurface(argb);
+        return true;
+    }
+
     void SetDisplayMode(int width, int height, bool fullScreen) override {
         modeW_ = width, modeH_ = height, full_ = fullScreen;
         if (window_) ApplyMode();
@@ -305,29 +322,25 @@ class Sdl final : public BackendImpl {
 
     void Present(const uint8_t* pixels, int width, int height, int pitch,
                  const uint8_t palette[768]) override {
-        if (!renderer_) return;
-        // Screens present on every pass of their 5 ms loops: an unchanged frame is not converted
-        // or drawn again, so a waiting screen costs next to nothing.
-        if (texture_ && texW_ == width && texH_ == height &&
-            SameAsShown(pixels, width, height, pitch, palette))
-            return;
-        KeepShown(pixels, width, height, pitch, palette);
-        if (!texture_ || texW_ != width || texH_ != height) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         width, height);
-            if (!texture_) return;
-            texW_ = width, texH_ = height;
+        if (!window_) return;
+        // Screens present on every pass of their 5 ms loops: an unchanged frame is not drawn again,
+        // so a waiting screen costs next to nothing; of a changed one only the rows from the first to
+        // the last that changed are drawn and sent (a message bar, a unit's step), the window holds
+        // the rest.
+        int top = 0, bottom = height;
+        const bool sameSize = frameW_ == width && frameH_ == height;
+        if (sameSize && std::memcmp(shownPalette_, palette, sizeof shownPalette_) == 0) {
+            while (top < height && SameRow(pixels, pitch, width, top))
+                ++top;
+            if (top == height) return;
+            while (bottom > top + 1 && SameRow(pixels, pitch, width, bottom - 1))
+                --bottom;
         }
-        uint32_t table[256];
-        BuildConversionTable(palette, table);
-        void* dst;
-        int dstPitch;
-        if (SDL_LockTexture(texture_, nullptr, &dst, &dstPitch) != 0) return;
-        ConvertIndexed(pixels, width, height, pitch, table, static_cast<uint32_t*>(dst), dstPitch / 4);
-        SDL_UnlockTexture(texture_);
+        frameW_ = width, frameH_ = height;
+        KeepShown(pixels, width, height, pitch, palette, top, bottom);
         translate_.screenWidth = width, translate_.screenHeight = height;
-        ShowTexture();
+        DrawFrame(top, bottom, !sameSize);
+        timing::NoteFrameShown();
         UpdateView();
     }
 
@@ -353,23 +366,21 @@ class Sdl final : public BackendImpl {
             x = bounds.x, y = bounds.y, w = bounds.w, h = bounds.h;
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
+        // The window's own framebuffer (shared memory under X) sends only the rows asked for; a
+        // framebuffer SDL would keep in a texture redraws and sends the whole window each time. The
+        // environment may still ask for that (SDL_FRAMEBUFFER_ACCELERATION).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         window_ = SDL_CreateWindow(title_.c_str(), x, y, w, h, flags);
         if (!window_) {
             std::fprintf(stderr, "window layer: cannot create the window: %s\n", SDL_GetError());
             return false;
         }
         madeFull_ = full_;
-        // No vertical sync: screens present on every pass of their 5 ms loops and time their
-        // animations by the clock, so a present must not block for a display refresh.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            std::fprintf(stderr, "window layer: no renderer: %s\n", SDL_GetError());
-            SDL_DestroyWindow(window_);
-            window_ = nullptr;
-            return false;
-        }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        // No renderer: the frames are drawn into the window's own surface (below), so a present never
+        // waits for a display refresh and sends only what changed.
+        if (timing::Enabled())
+            timing::Note(std::string("window surface, video driver ") +
+                         (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?"));
         CursorImage icon;
         if (!iconPath_.empty() && LoadCursorImage(iconPath_, 32, icon)) {
             ScaleCursorImage(icon, 32, 32);
@@ -382,11 +393,10 @@ class Sdl final : public BackendImpl {
     }
 
     void DestroyWindow() {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
-        texW_ = texH_ = 0;
+        window_ = nullptr;
+        drawnOn_ = nullptr;
+        frameW_ = frameH_ = 0;
         shownPixels_.clear();
     }
 
@@ -416,72 +426,138 @@ class Sdl final : public BackendImpl {
         translate_.view = sdl::FitViewport(translate_.screenWidth, translate_.screenHeight, ww, wh);
     }
 
-    void ShowTexture() {
-        if (!renderer_ || !texture_) return;
-        int ow, oh;
-        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-        sdl::Viewport v = sdl::FitViewport(texW_, texH_, ow, oh);
-        SDL_Rect rect{v.x, v.y, v.w, v.h};
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
-        SDL_RenderPresent(renderer_);
+    // Draws the rows top..bottom of the frame shown (all of it, and the borders, when whole) into
+    // the window's surface, each window pixel taking the frame pixel under it, and sends the window
+    // rows they cover to the display. Without a surface of 4-byte pixels the whole frame goes
+    // through SDL's scaled blit instead.
+    void DrawFrame(int top, int bottom, bool whole) {
+        if (!window_ || frameW_ <= 0 || frameH_ <= 0 ||
+            shownPixels_.size() != size_t(frameW_) * size_t(frameH_))
+            return;
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (!s || s->w <= 0 || s->h <= 0) return;
+        // A surface made anew (the window was resized, its resize not yet seen) holds nothing yet.
+        if (s != drawnOn_ || s->w != drawnW_ || s->h != drawnH_) whole = true;
+        drawnOn_ = s, drawnW_ = s->w, drawnH_ = s->h;
+        const sdl::Viewport v = sdl::FitViewport(frameW_, frameH_, s->w, s->h);
+        if (v.w <= 0 || v.h <= 0) return;
+        uint32_t table[256];
+        for (int i = 0; i < 256; ++i)
+            table[i] = SDL_MapRGB(s->format, shownPalette_[i * 3], shownPalette_[i * 3 + 1],
+                                  shownPalette_[i * 3 + 2]);
+        if (s->format->BytesPerPixel != 4) {
+            DrawFrameBlitted(s, v);
+            return;
+        }
+        if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+        if (v.w != frameW_) {
+            columns_.resize(size_t(v.w));
+            for (int x = 0; x < v.w; ++x)
+                columns_[size_t(x)] = int(int64_t(x) * frameW_ / v.w);
+        }
+        int first = -1, last = -1;
+        for (int y = 0; y < v.h; ++y) {
+            const int sy = int(int64_t(y) * frameH_ / v.h);
+            if (!whole && (sy < top || sy >= bottom)) continue;
+            const uint8_t* src = shownPixels_.data() + size_t(sy) * size_t(frameW_);
+            auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                                    ptrdiff_t(v.y + y) * s->pitch) +
+                        v.x;
+            if (v.w == frameW_)
+                for (int x = 0; x < v.w; ++x)
+                    dst[x] = table[src[x]];
+            else
+                for (int x = 0; x < v.w; ++x)
+                    dst[x] = table[src[columns_[size_t(x)]]];
+            if (first < 0) first = y;
+            last = y;
+        }
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        if (whole) {
+            SDL_UpdateWindowSurface(window_);
+        } else if (first >= 0) {
+            const SDL_Rect rows{v.x, v.y + first, v.w, last - first + 1};
+            SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+        }
         ++gFramesShown;
     }
 
-    bool SameAsShown(const uint8_t* pixels, int width, int height, int pitch,
-                     const uint8_t palette[768]) const {
-        if (shownPixels_.size() != size_t(width) * size_t(height)) return false;
-        if (std::memcmp(shownPalette_, palette, sizeof shownPalette_) != 0) return false;
-        for (int y = 0; y < height; ++y)
-            if (std::memcmp(shownPixels_.data() + size_t(y) * size_t(width), pixels + ptrdiff_t(y) * pitch,
-                            size_t(width)) != 0)
-                return false;
-        return true;
+    void DrawFrameBlitted(SDL_Surface* s, const sdl::Viewport& v) {
+        SDL_Surface* frame =
+            SDL_CreateRGBSurfaceWithFormat(0, frameW_, frameH_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!frame) return;
+        uint32_t table[256];
+        BuildConversionTable(shownPalette_, table);
+        ConvertIndexed(shownPixels_.data(), frameW_, frameH_, frameW_, table,
+                       static_cast<uint32_t*>(frame->pixels), frame->pitch / 4);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        SDL_Rect at{v.x, v.y, v.w, v.h};
+        SDL_BlitScaled(frame, nullptr, s, &at);
+        SDL_FreeSurface(frame);
+        SDL_UpdateWindowSurface(window_);
+        ++gFramesShown;
     }
 
-    void KeepShown(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) {
+    bool SameRow(const uint8_t* pixels, int pitch, int width, int y) const {
+        return std::memcmp(shownPixels_.data() + size_t(y) * size_t(width), pixels + ptrdiff_t(y) * pitch,
+                           size_t(width)) == 0;
+    }
+
+    void KeepShown(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768],
+                   int top, int bottom) {
         shownPixels_.resize(size_t(width) * size_t(height));
-        for (int y = 0; y < height; ++y)
+        for (int y = top; y < bottom; ++y)
             std::memcpy(shownPixels_.data() + size_t(y) * size_t(width), pixels + ptrdiff_t(y) * pitch,
                         size_t(width));
         std::memcpy(shownPalette_, palette, sizeof shownPalette_);
     }
 
-    // Runs the box in the window until a button, Enter, Escape or the window's close chooses.
+    // Runs the box in the window until a button, Enter, Escape or the window's close chooses. A
+    // window of its own draws through its renderer; the game's window draws the box over the frame
+    // it shows, in its surface (null renderer).
     int DrawnBox(SDL_Window* window, SDL_Renderer* renderer, const std::string& text,
-                 const std::string& caption, uint32_t flags, bool ownWindow) {
+                 const std::string& caption, uint32_t flags) {
         const BoxLayout b = LayOutBox(caption, text, flags);
         int focus = 0, result = 0;
         bool repaint = true;
         SDL_Texture* box = nullptr;
+        SDL_Surface* boxSurface = nullptr;
         int lastFocus = -1;
         while (result == 0) {
-            int ow, oh, ww, wh;
-            SDL_GetRendererOutputSize(renderer, &ow, &oh);
+            int ow = 0, oh = 0, ww, wh;
+            SDL_Surface* target = renderer ? nullptr : SDL_GetWindowSurface(window);
+            if (renderer)
+                SDL_GetRendererOutputSize(renderer, &ow, &oh);
+            else if (target)
+                ow = target->w, oh = target->h;
             SDL_GetWindowSize(window, &ww, &wh);
             const int bx = std::max(0, (ow - b.width) / 2), by = std::max(0, (oh - b.height) / 2);
             if (focus != lastFocus) {
                 if (box) SDL_DestroyTexture(box);
+                if (boxSurface) SDL_FreeSurface(boxSurface);
                 box = nullptr;
-                if (SDL_Surface* s = PaintBox(b, caption, flags, focus)) {
-                    box = SDL_CreateTextureFromSurface(renderer, s);
-                    SDL_FreeSurface(s);
-                }
+                boxSurface = PaintBox(b, caption, flags, focus);
+                if (boxSurface && renderer) box = SDL_CreateTextureFromSurface(renderer, boxSurface);
                 lastFocus = focus;
                 repaint = true;
             }
             if (repaint) {
-                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-                SDL_RenderClear(renderer);
-                if (!ownWindow && texture_) {
-                    sdl::Viewport v = sdl::FitViewport(texW_, texH_, ow, oh);
-                    SDL_Rect rect{v.x, v.y, v.w, v.h};
-                    SDL_RenderCopy(renderer, texture_, nullptr, &rect);
-                }
                 SDL_Rect at{bx, by, b.width, b.height};
-                if (box) SDL_RenderCopy(renderer, box, nullptr, &at);
-                SDL_RenderPresent(renderer);
+                if (renderer) {
+                    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                    SDL_RenderClear(renderer);
+                    if (box) SDL_RenderCopy(renderer, box, nullptr, &at);
+                    SDL_RenderPresent(renderer);
+                } else if (target) {
+                    // The frame under the box, whole, then the box over it.
+                    const int shown = gFramesShown;
+                    DrawFrame(0, frameH_, true);
+                    gFramesShown = shown;
+                    target = SDL_GetWindowSurface(window);
+                    if (target && boxSurface) SDL_BlitSurface(boxSurface, nullptr, target, &at);
+                    SDL_UpdateWindowSurface(window);
+                }
                 repaint = false;
             }
             SDL_Event e;
@@ -501,7 +577,7 @@ class Sdl final : public BackendImpl {
                     focus =
                         (focus + (k == SDLK_LEFT ? int(b.buttons.size()) - 1 : 1)) % int(b.buttons.size());
             } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                // Window coordinates to renderer pixels (they differ on high-density screens).
+                // Window coordinates to output pixels (they differ on high-density screens).
                 const int mx = ww > 0 ? e.button.x * ow / ww : e.button.x,
                           my = wh > 0 ? e.button.y * oh / wh : e.button.y;
                 for (const BoxButton& button : b.buttons) {
@@ -512,7 +588,13 @@ class Sdl final : public BackendImpl {
             }
         }
         if (box) SDL_DestroyTexture(box);
-        if (!ownWindow) ShowTexture();
+        if (boxSurface) SDL_FreeSurface(boxSurface);
+        if (!renderer) {
+            // The frame again without the box; it was shown before and counts as no new frame.
+            const int shown = gFramesShown;
+            DrawFrame(0, frameH_, true);
+            gFramesShown = shown;
+        }
         return result;
     }
 
@@ -558,20 +640,29 @@ class Sdl final : public BackendImpl {
     std::vector<uint8_t> shownPixels_;
     uint8_t shownPalette_[768] = {};
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
+    int frameW_ = 0, frameH_ = 0;    // the frame shown, kept in shownPixels_
+    std::vector<int> columns_;       // the frame column of each window column, while scaled
+    SDL_Surface* drawnOn_ = nullptr; // the window surface last drawn on, and its size
+    int drawnW_ = 0, drawnH_ = 0;
     int modeW_ = 0, modeH_ = 0;
     bool full_ = false;
     sdl::TranslateState translate_;
     std::map<const void*, SDL_Cursor*> sdlCursors_;
 };
 
+Sdl& TheSdl() {
+    static Sdl backend;
+    return backend;
+}
+
 } // namespace
 
 BackendImpl& SdlBackend() {
-    static Sdl backend;
-    return backend;
+    return TheSdl();
+}
+
+bool SdlReadWindow(std::vector<uint32_t>& pixels, int& width, int& height) {
+    return TheSdl().ReadWindow(pixels, width, height);
 }
 
 } // namespace winsys::detail

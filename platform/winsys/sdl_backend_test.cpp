@@ -96,6 +96,84 @@ TEST(SdlBackend, AWindowMadeFullScreenKeepsItsHandleAndAnUnchangedFrameIsNotDraw
     ShutdownLayer();
 }
 
+constexpr int kFrameW = 64, kFrameH = 48;
+
+// The window shows every frame as the whole frame converted through its palette would look, however
+// little of it changed since the one before: a band of rows, one row at the top or the bottom, a
+// single pixel, a colour of the palette, and nothing at all.
+TEST(SdlBackend, EachPresentedFrameIsShownWholeWhateverPartOfItChanged) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    UseSdlBackend();
+    SelectBackend(Backend::Sdl);
+    ASSERT_TRUE(StartLayer("frames", [] {}));
+    WindowClass cls;
+    cls.className = "frames";
+    SetDisplayMode(64, 48, false);
+    ASSERT_NE(CreateMainWindow(cls), nullptr);
+    StartDisplay();
+    const int w = kFrameW, h = kFrameH, pitch = 70; // a pitch wider than the frame, as a pane's window has
+    std::vector<uint8_t> pixels(size_t(pitch) * h, 0);
+    uint8_t palette[768];
+    for (int i = 0; i < 768; ++i)
+        palette[i] = uint8_t(i * 7 + i / 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y) * pitch + size_t(x)] = uint8_t(x + 3 * y);
+    // The frame of fw x fh pixels, presented and read back from a window of sw x sh: each window
+    // pixel shows the frame pixel under it.
+    auto check = [&](const char* what, int fw = kFrameW, int fh = kFrameH, int sw = kFrameW,
+                     int sh = kFrameH) {
+        Present(pixels.data(), fw, fh, pitch, palette);
+        uint32_t table[256];
+        BuildConversionTable(palette, table);
+        std::vector<uint32_t> want(size_t(fw) * fh);
+        ConvertIndexed(pixels.data(), fw, fh, pitch, table, want.data(), fw);
+        std::vector<uint32_t> shown;
+        int rw = 0, rh = 0;
+        ASSERT_TRUE(detail::SdlReadWindow(shown, rw, rh)) << what;
+        ASSERT_EQ(rw, sw) << what;
+        ASSERT_EQ(rh, sh) << what;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x)
+                ASSERT_EQ(shown[size_t(y) * size_t(sw) + size_t(x)] & 0xFFFFFF,
+                          want[size_t(y * fh / sh) * size_t(fw) + size_t(x * fw / sw)] & 0xFFFFFF)
+                    << what << ": pixel " << x << "," << y;
+    };
+    check("the first frame");
+    const int before = detail::SdlFramesShown();
+    check("the same frame again");
+    EXPECT_EQ(detail::SdlFramesShown(), before) << "an unchanged frame is not drawn again";
+    struct Band {
+        int top, bottom;
+        const char* what;
+    };
+    for (const Band& b : {Band{10, 20, "a band in the middle"}, Band{0, 1, "the top row"},
+                          Band{h - 1, h, "the bottom row"}, Band{0, h, "every row"}, Band{5, 6, "one row"}}) {
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[size_t(y) * pitch + size_t(x)] = uint8_t(pixels[size_t(y) * pitch + size_t(x)] + 17);
+        check(b.what);
+    }
+    pixels[size_t(30) * pitch + 63] ^= 0x5A;
+    pixels[size_t(3) * pitch + 0] ^= 0xA5;
+    check("two pixels far apart");
+    // Bytes beyond the frame's width are no part of it.
+    pixels[size_t(7) * pitch + 66] ^= 0xFF;
+    const int shown = detail::SdlFramesShown();
+    check("a change beside the frame");
+    EXPECT_EQ(detail::SdlFramesShown(), shown);
+    palette[3 * pixels[0] + 1] ^= 0x40;
+    check("a changed colour");
+    EXPECT_EQ(detail::SdlFramesShown(), shown + 1);
+    // A frame of half the window's size fills it, each frame pixel two by two, changed rows and all.
+    check("half the size", w / 2, h / 2, w, h);
+    for (int x = 0; x < w / 2; ++x)
+        pixels[size_t(11) * pitch + size_t(x)] ^= 0x33;
+    check("a row of the frame of half the size", w / 2, h / 2, w, h);
+    check("back to the first size");
+    ShutdownLayer();
+}
+
 // A window procedure that keeps one key at a time, as the game's does: a key-down's code, replaced
 // by the character it gives; the reader takes it once per pass of its loop.
 int gStoredKey = 0;

@@ -1,6 +1,7 @@
 // The window layer's dispatch: chooses the back end and keeps what both share, so the two differ
 // only in where input, time and pixels come from.
 #include "platform/winsys/backend.h"
+#include "platform/winsys/timing.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -283,7 +284,10 @@ void StartDisplay() {
 
 void PumpMessages() {
     detail::BackendImpl& impl = Impl();
-    impl.PollInput();
+    {
+        timing::InputScope timed;
+        impl.PollInput();
+    }
     DeliverKeys();
     FireDueTimers();
     DeliverPosted();
@@ -364,6 +368,7 @@ int64_t QueryPerformanceFrequency() {
 }
 
 void Sleep(uint32_t ms) {
+    timing::Wait timed(ms);
     Impl().Sleep(ms);
 }
 
@@ -421,6 +426,7 @@ void SetDisplayMode(int width, int height, bool fullScreen) {
 
 void Present(const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) {
     if (!pixels || !palette || width <= 0 || height <= 0 || pitch < width) return;
+    timing::PresentScope timed;
     Impl().Present(pixels, width, height, pitch, palette);
 }
 
