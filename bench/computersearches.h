@@ -1,6 +1,7 @@
 // The path searches of a computer side's turn on a generated map, shared by the path-search
 // benchmarks and, as its baseline in the same run, the computer side-turn's benchmark; and the
-// plain unit helpers they build on.
+// plain battle set-up they build on: the units and the scenario cleared, a unit made straight into
+// its slot, and the generated farmland map.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,8 @@
 
 namespace benchkit {
 
+// No units, every map object off the map, a June 1980 summer battle in region 2, no computer side,
+// the preferences as they start.
 inline void ClearUnits() {
     std::memset(gUnit, 0, sizeof gUnit);
     for (MapObjectRecord& o : gLoc) {
@@ -44,6 +47,8 @@ inline void ClearUnits() {
     gPref = PreferencesRecord{};
 }
 
+// A unit of the side and class in slot i, five men of speed 10 on hex (x, y), carrying and carried
+// by no one.
 inline UnitRecord& Unit(int16_t i, int16_t side, uint8_t cls, int16_t x, int16_t y) {
     UnitRecord& u = gUnit[i];
     std::memset(&u, 0, sizeof u);
@@ -61,6 +66,19 @@ inline UnitRecord& Unit(int16_t i, int16_t side, uint8_t cls, int16_t x, int16_t
     return u;
 }
 
+// A full-size 160 x 200 farmland map (towns, woods, streams, roads, railways at a chance of 40)
+// generated from the seed, side 1 defending on map side 1.
+inline void GenerateFarmlandMap(uint32_t seed) {
+    gScenario.location = 0;
+    gScenario.mission[1] = kMissionDefend;
+    gScenario.mapSide[1] = 1;
+    gMaxX = kMapColumns;
+    gMaxY = kMapRows;
+    gRailwayChance = 40;
+    SeedRandom(seed);
+    GenerateMapForRegion(false);
+}
+
 // A computer side's turn on a generated 160 x 200 farmland map with towns, woods and streams: 500
 // units deployed on its third of the map, with wrecks and demolition charges about, each search a
 // way to one of the objectives on the far side (argument 0) or to a hex 8 to 20 hexes ahead
@@ -72,14 +90,7 @@ inline double FiveHundredSearches(benchmark::State& state, int kind) {
         return 0;
     }
     ClearUnits();
-    gScenario.location = 0;
-    gScenario.mission[1] = kMissionDefend;
-    gScenario.mapSide[1] = 1;
-    gMaxX = kMapColumns;
-    gMaxY = kMapRows;
-    gRailwayChance = 40;
-    SeedRandom(1);
-    GenerateMapForRegion(false);
+    GenerateFarmlandMap(1);
     gCompSide = 0;
     gCurrentPlayer = 0;
     std::mt19937 rng(7);

@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/computersearches.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
@@ -36,22 +37,9 @@
 
 namespace {
 
-UnitRecord& Unit(int16_t i, int16_t side, uint8_t cls, int16_t x, int16_t y) {
-    UnitRecord& u = gUnit[i];
-    std::memset(&u, 0, sizeof u);
-    u.inUse = 1;
-    u.side = uint8_t(side);
-    u.unitClass = cls;
-    u.moveClass = classMoveClass[cls];
-    u.vehicle = u.moveClass != kMoveFoot;
-    u.men = 5;
-    u.speed = 10;
-    u.firstPassenger = u.carriedBy = -1;
-    gLoc[i].owner = uint16_t(side);
-    if (gUnitCount <= i) gUnitCount = int16_t(i + 1);
-    PlaceObject(i, x, y);
-    return u;
-}
+using benchkit::ClearUnits;
+using benchkit::GenerateFarmlandMap;
+using benchkit::Unit;
 
 // A hex a unit may stand on: not water, swamp or impassable ground.
 bool Standable(int16_t x, int16_t y) {
@@ -65,23 +53,8 @@ constexpr uint8_t kClasses[] = {1, 1, 1, 13, 13, 27, 23, 25, 5, 4, 14, 2};
 void BuildBattle() {
     static const bool heap = CreateBlockHeap(8'000'000);
     (void)heap;
-    std::memset(gUnit, 0, sizeof gUnit);
-    ClearMapObjectPositions();
-    gUnitCount = 0;
-    std::memset(&gScenario, 0, sizeof gScenario);
-    gScenario.season = kSeasonSummer;
-    gScenario.region = 2;
-    gScenario.month = 6;
-    gScenario.year = 80;
-    gScenario.location = 0;
-    gScenario.mission[1] = kMissionDefend;
-    gScenario.mapSide[1] = 1;
-    gPref = PreferencesRecord{};
-    gMaxX = kMapColumns;
-    gMaxY = kMapRows;
-    gRailwayChance = 40;
-    SeedRandom(3);
-    GenerateMapForRegion(false);
+    ClearUnits();
+    GenerateFarmlandMap(3);
     gCompSide = 0;
     gCurrentPlayer = 0;
     std::mt19937 rng(11);

@@ -90,14 +90,7 @@ void BM_MarkMovementRadiusSpeedThirty(benchmark::State& state) {
             state.SkipWithError("no heap");
             return;
         }
-        gScenario.location = 0;
-        gScenario.mission[1] = kMissionDefend;
-        gScenario.mapSide[1] = 1;
-        gMaxX = kMapColumns;
-        gMaxY = kMapRows;
-        gRailwayChance = 40;
-        SeedRandom(2);
-        GenerateMapForRegion(false);
+        benchkit::GenerateFarmlandMap(2);
     }
     UnitRecord& t = Unit(0, 0, 13, 80, 100);
     t.speed = 30;

@@ -12,6 +12,7 @@
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/forces/emptybattle_fixture.h"
 #include "game/forces/formations.h"
 #include "game/forces/oobfile.h"
 #include "game/forces/typetables.h"
@@ -43,32 +44,11 @@ class SampleFolder {
 
 // Empty tables, both sides computer-played, a 100 by 80 summer map of June 1985, 12 against 11.
 inline void ResetBattleState() {
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLeader, 0, sizeof gLeader);
-    std::memset(gLosList, 0, sizeof gLosList);
-    std::memset(gFormCon, 0, sizeof gFormCon);
-    ClearLeaderNamesUsed();
-    gUnitCount = 0;
-    ClearTypeTables();
-    for (MapObjectRecord& o : gLoc) {
-        std::memset(&o, 0, sizeof o);
-        o.x = o.y = -1;
-        o.shape0 = o.shape1 = kNoShape;
-    }
-    ClearScenario();
-    gScenario.month = 6;
+    ResetEmptyBattle();
     gScenario.year = 85;
-    gScenario.season = kSeasonSummer;
     gScenario.visibility = 30;
     gScenario.nation[0] = 12;
     gScenario.nation[1] = 11;
-    gScenario.mission[0] = kMissionAssault;
-    gScenario.mission[1] = kMissionDefend;
-    gScenario.mapSide[0] = 0;
-    gScenario.mapSide[1] = 1;
-    gScenario.length = 20;
-    gPref = PreferencesRecord{};
     gCompSide = 3;
     gCurrentPlayer = 0;
     gCamp = 0;

@@ -26,6 +26,7 @@
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/gendriver.h"
 #include "game/campaign/refit.h"
+#include "game/campaign/screenhooks_fixture.h"
 #include "game/campaign/specialbattle.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/battlestate.h"
@@ -224,35 +225,13 @@ class DamagedCampaignSave : public BattleFlow {
         };
     }
     void TearDown() override {
-        gCampaignSetupCall = saved.setup;
-        gCampaignRebuildCall = saved.rebuild;
-        gCampaignSummaryCall = saved.summary;
-        gCampaignSaveListCall = saved.saveList;
-        gCampaignScoreCall = saved.score;
-        gCampaignReportCall = saved.report;
-        gSpecialBattleScreenCall = saved.special;
-        gCampaignPurchaseScreen = saved.support;
-        gCampaignComputerPurchase = saved.computerPurchase;
-        gPurchaseScreenCall = saved.purchase;
-        gComputerTurnCall = saved.computerTurn;
         self = nullptr;
         for (int16_t c = 0; c < kRecorderChannels; ++c)
             CloseRecorderChannel(c);
         BattleFlow::TearDown();
     }
-    struct Saved {
-        bool (*setup)() = gCampaignSetupCall;
-        void (*rebuild)(int16_t) = gCampaignRebuildCall;
-        void (*summary)(bool) = gCampaignSummaryCall;
-        void (*saveList)() = gCampaignSaveListCall;
-        void (*score)() = gCampaignScoreCall;
-        void (*report)() = gCampaignReportCall;
-        int16_t (*special)(int16_t) = gSpecialBattleScreenCall;
-        bool (*support)(int16_t) = gCampaignPurchaseScreen;
-        void (*computerPurchase)(int16_t) = gCampaignComputerPurchase;
-        bool (*purchase)(int16_t) = gPurchaseScreenCall;
-        void (*computerTurn)(int16_t) = gComputerTurnCall;
-    } saved;
+    // The drivers' screens as they were before the doubles went in, put back after the test.
+    ScreenHooksGuard saved;
 
     // The two good files: a generated campaign of three battles played from its start.
     void MakeSaves() {

@@ -19,6 +19,7 @@
 #include "game/campaign/campaignforce_fixture.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/refit.h"
+#include "game/campaign/screenhooks_fixture.h"
 #include "game/campaign/specialbattle.h"
 #include "game/common/prefs.h"
 #include "game/common/special.h"
@@ -126,37 +127,14 @@ class GeneratedCampaignTest : public BattleFlow {
         };
     }
     void TearDown() override {
-        gCampaignSetupCall = saved.setup;
-        gCampaignRebuildCall = saved.rebuild;
-        gCampaignSummaryCall = saved.summary;
-        gCampaignSaveListCall = saved.saveList;
-        gCampaignScoreCall = saved.score;
-        gCampaignReportCall = saved.report;
-        gSpecialBattleScreenCall = saved.special;
-        gCampaignPurchaseScreen = saved.support;
-        gCampaignComputerPurchase = saved.computerPurchase;
-        gPurchaseScreenCall = saved.purchase;
-        gComputerTurnCall = saved.computerTurn;
         self = nullptr;
         // The computer's move records into the test's heap, which goes with the test.
         for (int16_t c = 0; c < kRecorderChannels; ++c)
             CloseRecorderChannel(c);
         BattleFlow::TearDown();
     }
-    // The drivers' screens as they were before the doubles went in.
-    struct Saved {
-        bool (*setup)() = gCampaignSetupCall;
-        void (*rebuild)(int16_t) = gCampaignRebuildCall;
-        void (*summary)(bool) = gCampaignSummaryCall;
-        void (*saveList)() = gCampaignSaveListCall;
-        void (*score)() = gCampaignScoreCall;
-        void (*report)() = gCampaignReportCall;
-        int16_t (*special)(int16_t) = gSpecialBattleScreenCall;
-        bool (*support)(int16_t) = gCampaignPurchaseScreen;
-        void (*computerPurchase)(int16_t) = gCampaignComputerPurchase;
-        bool (*purchase)(int16_t) = gPurchaseScreenCall;
-        void (*computerTurn)(int16_t) = gComputerTurnCall;
-    } saved;
+    // The drivers' screens as they were before the doubles went in, put back after the test.
+    ScreenHooksGuard saved;
 
     // Three battles from January 1970 to July 1970: six months over three battles is a step of
     // two months a battle.

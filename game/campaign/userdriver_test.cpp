@@ -34,6 +34,47 @@ class UserDriverTest : public CampaignScreen {
         EXPECT_EQ(gNextStep, gSteps.size()) << "the driver returned before the box";
         gSteps.clear();
     }
+    // The campaign of slot 9 begun in memory: nation 7's, its node 0 in use, a battle of 12 turns in
+    // October 1984 against nation 11. The test adds its own fields, then writes it.
+    static void BeginNodeCampaign(const char* name) {
+        std::filesystem::create_directories("campaigns");
+        std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
+        UcSetName(name);
+        UcSet(kUcNation, 7);
+        UcSet(kUcLinked, 0, 0, 1);
+        UcSet(kUcYear, 0, 0, 84);
+        UcSet(kUcMonth, 0, 0, 10);
+        UcSet(kUcEnemyNation, 0, 0, 11);
+        UcSet(kUcLength, 0, 0, 12);
+    }
+    // A game of that campaign saved in the phase and turn of the node's battle (1000: after the
+    // last node), on a 40 by 40 map.
+    static void ResumeAtNode(uint8_t phase, uint8_t turn, uint16_t node) {
+        gScenario.setupDone = 1;
+        gScenario.phase = phase;
+        gScenario.turn = turn;
+        gScenario.length = 12;
+        gScenario.campaignBattle = node;
+        gScenario.nation[0] = 7;
+        gScenario.nation[1] = 11;
+        gScenario.month = 10;
+        gScenario.year = 84;
+        gMaxX = gMaxY = 40;
+    }
+    // The player's only unit, the force headquarters, a vehicle without a crew, already destroyed.
+    static void LoseForceHeadquarters() {
+        std::memset(gUnit, 0, sizeof gUnit);
+        UnitRecord& hq = gUnit[0];
+        hq.inUse = 1;
+        hq.side = 0;
+        hq.unitClass = 13;
+        hq.crewed = 0;
+        hq.status = kStatusDestroyed;
+        hq.leader = hq.formation = hq.crewLink = kNoUnit;
+        hq.carriedBy = hq.firstPassenger = -1;
+        hq.campaignCore = 1;
+        CountUnits(-1);
+    }
 };
 
 TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesBack) {
@@ -43,15 +84,8 @@ TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesB
     EXPECT_NE(int(gCampNum), kModeUserCampaign);
 
     // A fixed-core campaign whose node 0 has no battle file: no briefing, no purchase, the message.
-    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
-    UcSetName("No battles");
-    UcSet(kUcNation, 7);
+    BeginNodeCampaign("No battles");
     UcSet(kUcCoreType, 1);
-    UcSet(kUcLinked, 0, 0, 1);
-    UcSet(kUcYear, 0, 0, 84);
-    UcSet(kUcMonth, 0, 0, 10);
-    UcSet(kUcEnemyNation, 0, 0, 11);
-    UcSet(kUcLength, 0, 0, 12);
     UcSet(kUcDeployLine, 0, 0, 14);
     UcSet(kUcDeployLine, 0, 1, 25);
     for (int k = 0; k < 5; ++k)
@@ -69,34 +103,17 @@ TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesB
 }
 
 TEST_F(UserDriverTest, AGameSavedAfterItsBattleResumesWithoutScoringAndEndsAtTheNextNode) {
-    std::filesystem::create_directories("campaigns");
-    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
-    UcSetName("Resumed");
-    UcSet(kUcNation, 7);
+    BeginNodeCampaign("Resumed");
     UcSet(kUcLevelMarginalLoss, 1);
     UcSet(kUcLevelDraw, 2);
     UcSet(kUcLevelMarginalVictory, 5);
     UcSet(kUcLevelDecisiveVictory, 8);
-    UcSet(kUcLinked, 0, 0, 1);
-    UcSet(kUcYear, 0, 0, 84);
-    UcSet(kUcMonth, 0, 0, 10);
-    UcSet(kUcEnemyNation, 0, 0, 11);
-    UcSet(kUcLength, 0, 0, 12);
     ASSERT_TRUE(WriteUserCampaignFile(9));
     // Saved at the prompt after node 0's battle, whose draw led to the end of the campaign.
-    gScenario.setupDone = 1;
-    gScenario.phase = 5;
-    gScenario.turn = 13;
-    gScenario.length = 12;
-    gScenario.campaignBattle = 1000;
+    ResumeAtNode(5, 13, 1000);
     gScenario.battlesFought = 0;
     gScenario.lastResult[0] = 0;
     gScenario.draws[0] = 1;
-    gScenario.nation[0] = 7;
-    gScenario.nation[1] = 11;
-    gScenario.month = 10;
-    gScenario.year = 84;
-    gMaxX = gMaxY = 40;
     Then([] {
         EXPECT_TRUE(DrewPart("THE CAMPAIGN IS FINISHED !!")) << "the final summary, with no report before it";
         EXPECT_FALSE(DrewPart("BATTLE REPORT"));
@@ -109,42 +126,14 @@ TEST_F(UserDriverTest, AGameSavedAfterItsBattleResumesWithoutScoringAndEndsAtThe
 }
 
 TEST_F(UserDriverTest, ALostForceCommanderEndsTheCampaignAfterTheReportWithoutTheOutcomeOrTheSave) {
-    std::filesystem::create_directories("campaigns");
-    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
-    UcSetName("Lost");
-    UcSet(kUcNation, 7);
-    UcSet(kUcLinked, 0, 0, 1);
-    UcSet(kUcYear, 0, 0, 84);
-    UcSet(kUcMonth, 0, 0, 10);
-    UcSet(kUcEnemyNation, 0, 0, 11);
-    UcSet(kUcLength, 0, 0, 12);
+    BeginNodeCampaign("Lost");
     for (int k = 0; k < 5; ++k)
         UcSet(kUcNext, 0, k, 0);
     ASSERT_TRUE(WriteUserCampaignFile(9));
     ASSERT_TRUE(folder.Write(CampaignNodeTextPath(9, 0, 2), std::string("OUTCOME TEXT*")));
     // Resumed in the orders of turn 3; the force headquarters, a vehicle without a crew, is destroyed.
-    gScenario.setupDone = 1;
-    gScenario.phase = 3;
-    gScenario.turn = 3;
-    gScenario.length = 12;
-    gScenario.campaignBattle = 0;
-    gScenario.nation[0] = 7;
-    gScenario.nation[1] = 11;
-    gScenario.month = 10;
-    gScenario.year = 84;
-    gMaxX = gMaxY = 40;
-    std::memset(gUnit, 0, sizeof gUnit);
-    gUnit[0].inUse = 1;
-    gUnit[0].side = 0;
-    gUnit[0].unitClass = 13;
-    gUnit[0].crewed = 0;
-    gUnit[0].status = kStatusDestroyed;
-    gUnit[0].leader = kNoUnit;
-    gUnit[0].formation = kNoUnit;
-    gUnit[0].crewLink = kNoUnit;
-    gUnit[0].carriedBy = gUnit[0].firstPassenger = -1;
-    gUnit[0].campaignCore = 1;
-    CountUnits(-1);
+    ResumeAtNode(3, 3, 0);
+    LoseForceHeadquarters();
     static int orders = 0;
     orders = 0;
     gOrdersPhaseMenuCall = [](int16_t) {
@@ -169,38 +158,12 @@ TEST_F(UserDriverTest, ALostForceCommanderEndsTheCampaignAfterTheReportWithoutTh
 // A node's battle is a new battle to the computer: the landing zone, barge choice and pairing that
 // the last battle left are gone before the computer's first move.
 TEST_F(UserDriverTest, EachNodesBattleStartsTheComputerPlayerAfresh) {
-    std::filesystem::create_directories("campaigns");
-    std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
-    UcSetName("Afresh");
-    UcSet(kUcNation, 7);
-    UcSet(kUcLinked, 0, 0, 1);
-    UcSet(kUcYear, 0, 0, 84);
-    UcSet(kUcMonth, 0, 0, 10);
-    UcSet(kUcEnemyNation, 0, 0, 11);
-    UcSet(kUcLength, 0, 0, 12);
+    BeginNodeCampaign("Afresh");
     ASSERT_TRUE(WriteUserCampaignFile(9));
     // Resumed before the first turn of the battle; its force headquarters is already lost, so the
     // battle ends after one turn.
-    gScenario.setupDone = 1;
-    gScenario.phase = 3;
-    gScenario.turn = 0;
-    gScenario.length = 12;
-    gScenario.campaignBattle = 0;
-    gScenario.nation[0] = 7;
-    gScenario.nation[1] = 11;
-    gScenario.month = 10;
-    gScenario.year = 84;
-    gMaxX = gMaxY = 40;
-    std::memset(gUnit, 0, sizeof gUnit);
-    UnitRecord& hq = gUnit[0];
-    hq.inUse = 1;
-    hq.side = 0;
-    hq.unitClass = 13;
-    hq.status = kStatusDestroyed;
-    hq.leader = hq.formation = hq.crewLink = kNoUnit;
-    hq.carriedBy = hq.firstPassenger = -1;
-    hq.campaignCore = 1;
-    CountUnits(-1);
+    ResumeAtNode(3, 0, 0);
+    LoseForceHeadquarters();
     // What the last battle left behind.
     gLandingZoneX[1] = 30;
     gLandingZoneY[1] = 20;

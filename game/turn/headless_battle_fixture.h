@@ -21,6 +21,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
+#include "game/forces/emptybattle_fixture.h"
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/oobfile.h"
@@ -190,38 +191,17 @@ template <class Folder> class HeadlessBattleIn {
 
   protected:
     void ResetState() {
-        std::memset(gUnit, 0, sizeof gUnit);
-        std::memset(gForm, 0, sizeof gForm);
-        std::memset(gLeader, 0, sizeof gLeader);
-        std::memset(gLosList, 0, sizeof gLosList);
         std::memset(gUnitExp, 0, sizeof gUnitExp);
         std::memset(gLeadExp, 0, sizeof gLeadExp);
         std::memset(gHexOccupancy, 0, sizeof gHexOccupancy);
         std::memset(gWay, 0, sizeof gWay);
-        std::memset(gFormCon, 0, sizeof gFormCon);
-        ClearLeaderNamesUsed();
-        gUnitCount = 0;
-        ClearTypeTables();
-        for (MapObjectRecord& o : gLoc) {
-            std::memset(&o, 0, sizeof o);
-            o.x = o.y = -1;
-            o.shape0 = o.shape1 = kNoShape;
-        }
-        ClearScenario();
+        ResetEmptyBattle();
         gScenario.location = setup_.location;
-        gScenario.season = kSeasonSummer;
         gScenario.region = 2;
-        gScenario.month = 6;
         gScenario.year = setup_.year;
         gScenario.visibility = 12;
         gScenario.nation[0] = setup_.nations[0];
         gScenario.nation[1] = setup_.nations[1];
-        gScenario.mission[0] = kMissionAssault;
-        gScenario.mission[1] = kMissionDefend;
-        gScenario.mapSide[0] = 0;
-        gScenario.mapSide[1] = 1;
-        gScenario.length = 20;
-        gPref = PreferencesRecord{};
         gPref.PREF_ANIMATION = 0;
         gPref.PREF_COUNTRY_EXP = 0;
         gCompSide = 2;

@@ -29,6 +29,7 @@
 #include "game/setup/rebuild.h"
 #include "game/shell/random.h"
 #include "game/turn/headless_battle_fixture.h"
+#include "testkit/fuzz/savetables.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ struct Block {
     std::vector<uint8_t> stored, image;
 };
 std::vector<Block> gBlocks;
-std::vector<uint8_t> gBaseline;
+fuzzkit::SaveTables gBaseline;
 std::string gStore, gSlots; // the security store and the slot memory as the good file left them
 
 std::string ReadFile(const char* path) {
@@ -76,44 +77,6 @@ void WriteFile(const char* path, const std::string& bytes) {
     if (!f) std::abort();
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-}
-
-// Every fixed-size table the reader may place, one after another.
-void Capture(std::vector<uint8_t>& out) {
-    out.clear();
-    for (const SaveBlockEntry& e : gSaveBlockTable)
-        if (e.address && e.sizeRule > 0) {
-            const auto* p = static_cast<const uint8_t*>(e.address);
-            out.insert(out.end(), p, p + e.sizeRule);
-        }
-}
-
-bool SameAsBaseline() {
-    size_t at = 0;
-    for (const SaveBlockEntry& e : gSaveBlockTable)
-        if (e.address && e.sizeRule > 0) {
-            if (std::memcmp(gBaseline.data() + at, e.address, size_t(e.sizeRule)) != 0) return false;
-            at += size_t(e.sizeRule);
-        }
-    return true;
-}
-
-// No channel records: the turn may have opened one.
-void CloseRecorder() {
-    for (int16_t c = 0; c < kRecorderChannels; ++c)
-        CloseRecorderChannel(c);
-    for (RecorderChannel& c : gRecChannel)
-        c = RecorderChannel{};
-}
-
-void RestoreBaseline() {
-    CloseRecorder();
-    size_t at = 0;
-    for (const SaveBlockEntry& e : gSaveBlockTable)
-        if (e.address && e.sizeRule > 0) {
-            std::memcpy(e.address, gBaseline.data() + at, size_t(e.sizeRule));
-            at += size_t(e.sizeRule);
-        }
 }
 
 // The good file's records, each as stored and unpacked.
@@ -201,9 +164,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SplitFile(ReadFile(kTurnFile));
     gStore = ReadFile(kSecurityStoreFile);
     gSlots = ReadFile(kPbemSlotsFile);
-    CloseRecorder();
+    fuzzkit::CloseRecorder();
     gEmail = {}; // as the opening menu leaves it before a load
-    Capture(gBaseline);
+    gBaseline.Capture();
     return 0;
 }
 
@@ -225,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteFile(kPbemSlotsFile, gSlots);
     SeedRandom(1);
     if (!ReadSaveBytes(kSavePbemGame, kSlot, file.data(), file.size(), gPbemIds)) {
-        if (!SameAsBaseline()) __builtin_trap();
+        if (!gBaseline.Same()) __builtin_trap();
         return 0;
     }
     gPbemSlot = kSlot;
@@ -241,6 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         EndSideTurn(side);
         BattleContinues();
     }
-    RestoreBaseline();
+    // The turn may have opened a channel: closed first, as they were when the tables were taken.
+    fuzzkit::CloseRecorder();
+    gBaseline.Restore();
     return 0;
 }

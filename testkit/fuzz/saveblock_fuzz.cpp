@@ -19,45 +19,13 @@
 #include "game/map/zoomterrain.h"
 #include "game/shell/heap.h"
 #include "game/shell/shapecache.h"
+#include "testkit/fuzz/savetables.h"
 
 namespace {
 
-BlockIdList gGameIds; // a game's blocks and the recorder's
-BlockIdList gPbemIds; // and the PBEM rows
-std::vector<uint8_t> gBaseline;
-
-// Every table the reader may place, one after another.
-void Capture(std::vector<uint8_t>& out) {
-    out.clear();
-    for (const SaveBlockEntry& e : gSaveBlockTable)
-        if (e.address && e.sizeRule > 0) {
-            const auto* p = static_cast<const uint8_t*>(e.address);
-            out.insert(out.end(), p, p + e.sizeRule);
-        }
-}
-
-bool SameAsBaseline() {
-    size_t at = 0;
-    for (const SaveBlockEntry& e : gSaveBlockTable)
-        if (e.address && e.sizeRule > 0) {
-            if (std::memcmp(gBaseline.data() + at, e.address, size_t(e.sizeRule)) != 0) return false;
-            at += size_t(e.sizeRule);
-        }
-    return true;
-}
-
-void RestoreBaseline() {
-    size_t at = 0;
-    for (const SaveBlockEntry& e : gSaveBlockTable)
-        if (e.address && e.sizeRule > 0) {
-            std::memcpy(e.address, gBaseline.data() + at, size_t(e.sizeRule));
-            at += size_t(e.sizeRule);
-        }
-    for (int16_t c = 0; c < kRecorderChannels; ++c)
-        CloseRecorderChannel(c);
-    for (RecorderChannel& c : gRecChannel)
-        c = RecorderChannel{};
-}
+BlockIdList gGameIds;          // a game's blocks and the recorder's
+BlockIdList gPbemIds;          // and the PBEM rows
+fuzzkit::SaveTables gBaseline; // every table the reader may place
 
 } // namespace
 
@@ -73,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::memcpy(gPbemIds, gGameIds, sizeof gPbemIds);
     AddBlockId(55, gPbemIds);
     AddBlockId(58, gPbemIds);
-    Capture(gBaseline);
+    gBaseline.Capture();
     return 0;
 }
 
@@ -89,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The file is copied so that reading one past its end is caught.
     const std::vector<uint8_t> file(data + 1, data + size);
     if (ReadSaveBytes(kind, slot, file.data(), file.size(), list)) {
-        RestoreBaseline();
-    } else if (!SameAsBaseline()) {
+        gBaseline.Restore();
+        fuzzkit::CloseRecorder();
+    } else if (!gBaseline.Same()) {
         __builtin_trap();
     }
     return 0;
