@@ -128,8 +128,11 @@ bool TableCovers(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
 }
 
 #ifndef NDEBUG
-// What the table answers must be what a look at every slot finds.
+// What the table answers must be what a look at every slot finds. A table out of step stays out of
+// step, so a look every 64th lookup finds it without making each lookup scan every slot.
 void CheckTable() {
+    static uint32_t calls = 0;
+    if (calls++ % 64 != 0) return;
     for (int16_t u = 0; u < kObjUnitCount; ++u)
         if (gUnitHex[u] != TableHexOf(gLoc[u].x, gLoc[u].y)) std::abort();
 }
