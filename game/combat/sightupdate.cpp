@@ -1,5 +1,6 @@
 #include "game/combat/sightupdate.h"
 
+#include <bit>
 #include <cstring>
 
 #include "game/combat/reaction.h"
@@ -112,6 +113,17 @@ int KeptOutcome(uint8_t kept, int16_t budget, bool seeThrough) {
     const MemoKey& k = gMemoKeys[kept >> 1];
     if (kept & 1) return budget >= k.budget && (seeThrough || !k.seeThrough) ? 1 : -1;
     return budget <= k.budget && (!seeThrough || k.seeThrough) ? 0 : -1;
+}
+
+// KeptOutcome without a branch on what was kept: which it is follows no pattern from one enemy to
+// the next.
+int KeptOutcomeFlat(uint8_t kept, int16_t budget, bool seeThrough) {
+    const MemoKey& k = gMemoKeys[kept >> 1];
+    const int wider = int(budget >= k.budget) & (int(seeThrough) | int(!k.seeThrough));
+    const int narrower = int(budget <= k.budget) & (int(!seeThrough) | int(k.seeThrough));
+    const int holds = (kept & 1) & wider;
+    const int blocked = int(kept != 0) & int((kept & 1) == 0) & narrower;
+    return 2 * holds + blocked - 1;
 }
 
 // The key number 1..127 of a budget and flag, 0 when the keys are used up.
@@ -277,17 +289,12 @@ int16_t TraceBothWaysOnPlane(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int
     return TraceOnPlane(x2, y2, h2, x1, y1, h1, budget, seeThrough);
 }
 
-// Whether the line between the two ends holds (TraceSightLineBothWays is not negative). Its
-// outcome is the same from either end, so a line traced for one observer serves the other when
-// both trace it with the same budget and see-through flag.
-bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, int16_t budget,
-                    bool seeThrough) {
+// Whether the line between the two ends holds, traced, and kept for the target's look at the
+// observer: the outcome is the same from either end, so a line traced for one observer serves the
+// other when both trace it with the same budget and see-through flag.
+bool TraceAndKeep(int16_t observer, int16_t target, int16_t h1, int16_t h2, int16_t budget, bool seeThrough) {
     const MapObjectRecord& a = gLoc[observer];
     const MapObjectRecord& b = gLoc[target];
-    if (gMemoLive) {
-        const int outcome = KeptOutcome(gMemo[observer][target], budget, seeThrough);
-        if (outcome >= 0) return outcome == 1;
-    }
     const int key = gMemoLive ? MemoKeyOf(budget, seeThrough) : 0;
     const bool clear = TraceBothWaysOnPlane(a.x, a.y, b.x, b.y, h1, h2, budget, seeThrough) >= 0;
     if (key != 0) {
@@ -297,10 +304,24 @@ bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, in
     return clear;
 }
 
+// Whether the line between the two ends holds (TraceSightLineBothWays is not negative), from the
+// memo when it answers.
+bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, int16_t budget,
+                    bool seeThrough) {
+    if (gMemoLive) {
+        const int outcome = KeptOutcome(gMemo[observer][target], budget, seeThrough);
+        if (outcome >= 0) return outcome == 1;
+    }
+    return TraceAndKeep(observer, target, h1, h2, budget, seeThrough);
+}
+
 // What the refresh already knows of a look: the range (-1 when not worked out), both ends' heights,
-// the observer's vision range and sight budget, and what the spotting rules read of the pair.
+// the observer's vision range and sight budget, whether the line with that budget holds (when
+// worked out), and what the spotting rules read of the pair.
+enum : int8_t { kLineUnknown = -1, kLineBlocked = 0, kLineHolds = 1 };
 struct KnownLook {
     int16_t range, h1, h2, vision, budget;
+    int8_t line;
     SpotFacts facts;
 };
 
@@ -318,6 +339,7 @@ int16_t SightRangeOfUnit(int16_t observer, int16_t target, const KnownLook& k) {
         if (k.h2 > 0) budget = 999;
     }
     const int16_t h1 = k.h1, h2 = k.h2;
+    if (k.line != kLineUnknown && budget == k.budget) return k.line == kLineHolds ? r : kCannotSee;
     if (!SightLineHolds(observer, target, h1, h2, budget, k.facts.beyond)) return kCannotSee;
     return r;
 }
@@ -572,7 +594,9 @@ bool SeenByAnEnemy(int16_t unit) {
 // tables: first every slot's sighting entries are cleared and the enemies within sight listed, then
 // they are looked at in slot order. Nothing a look reads is written by the first pass but the
 // moved-last-turn values, which the looks raise to the same maximum before reading them.
-int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots], gRanges[kUnitSlots];
+int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots], gRanges[kUnitSlots], gToTrace[kUnitSlots];
+int8_t gLookLines[kUnitSlots];
+uint8_t gWithin[kUnitSlots + 8];
 
 // What the spotting rules read of the observer, the same for every enemy it looks at.
 struct ObserverFacts {
@@ -631,15 +655,28 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
     if (look.radar)
         for (int j = 0; j < enemies.flyingCount; ++j)
             gRanges[enemies.flying[j]] = -1; // its radar holds the target whatever the range
-    int k = 0, anyBeyond = 0;
+    // Which enemies are within sight, a byte each; then the looks in slot order, taken from the set
+    // bytes eight at a time, so that the enemies beyond sight cost no step of their own.
+    int anyBeyond = 0;
     const int16_t vision = look.vision;
     for (int i = 0; i < count; ++i) {
         const int16_t range = gRanges[i];
         const int beyond = int(range > vision) & int(range != 0);
-        gLooks[k] = enemies.slot[i];
-        gLookRanges[k] = range;
-        k += 1 - beyond;
+        gWithin[i] = uint8_t(1 - beyond);
         anyBeyond |= beyond & enemies.notDemolition[i];
+    }
+    std::memset(gWithin + count, 0, 8);
+    int k = 0;
+    for (int base = 0; base < count; base += 8) {
+        uint64_t word;
+        std::memcpy(&word, gWithin + base, sizeof word);
+        while (word != 0) {
+            const int i = base + (std::countr_zero(word) >> 3);
+            gLooks[k] = enemies.slot[i];
+            gLookRanges[k] = gRanges[i];
+            ++k;
+            word &= word - 1;
+        }
     }
     // The concealment value a look beyond sight would have asked raises the target's moved-last-turn
     // value.
@@ -665,29 +702,49 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
     const int16_t budget = VisionRangeCapped(unit);
     const bool observerMayRaise = ru.status < kStatusRetreating;
     const ObserverFacts of = ObserverFactsOf(unit);
+    // The lines of the looks within sight first, from the targets' own looks where those answer, the
+    // rest traced and kept for them: nothing a look writes is read by a line.
+    const uint8_t* memo = gMemo[unit];
+    int toTrace = 0;
+    for (int i = 0; i < k; ++i) {
+        const int16_t o = gLooks[i];
+        const int beyond = int(of.beyondAll) | (int(of.radar) & int((gRoster[o].bits & kRosterFlying) != 0));
+        const int within = int(gLookRanges[i] > 0);
+        const int outcome = KeptOutcomeFlat(memo[o], budget, beyond != 0);
+        gLookLines[i] = int8_t(within ? outcome : kLineUnknown);
+        gToTrace[toTrace] = int16_t(i);
+        toTrace += within & int(outcome < 0);
+    }
+    for (int j = 0; j < toTrace; ++j) {
+        const int i = gToTrace[j];
+        const int16_t o = gLooks[i];
+        const RosterEntry& e = gRoster[o];
+        const bool beyond = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
+        gLookLines[i] =
+            TraceAndKeep(unit, o, of.height, e.height, budget, beyond) ? kLineHolds : kLineBlocked;
+    }
     for (int i = 0; i < k; ++i) {
         const int16_t o = gLooks[i];
         RosterEntry& e = gRoster[o];
         const int16_t range = gLookRanges[i];
-        const bool beyond = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
-        if (range > 0) {
-            // A line the target's own look found blocked decides the look whatever the spotting:
-            // only the concealment and spotting values' raises of both units are made.
-            if (KeptOutcome(gMemo[unit][o], budget, beyond) == 0) {
-                if (!(e.bits & kRosterDemolition)) {
-                    UnitRecord& t = gUnit[o];
-                    if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved)
-                        t.movedForSighting = t.hexesMoved;
-                    if (observerMayRaise && ru.movedForSighting < ru.hexesMoved)
-                        ru.movedForSighting = ru.hexesMoved;
-                }
-                gLosList[unit][o] = 0;
-                if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
-                continue;
+        const int8_t line = gLookLines[i];
+        if (line == kLineBlocked) {
+            // A blocked line sees nothing whatever the spotting: only the concealment and spotting
+            // values' raises of both units are made. The values are worked out only for a line that
+            // holds.
+            if (!(e.bits & kRosterDemolition)) {
+                UnitRecord& t = gUnit[o];
+                if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved)
+                    t.movedForSighting = t.hexesMoved;
+                if (observerMayRaise && ru.movedForSighting < ru.hexesMoved)
+                    ru.movedForSighting = ru.hexesMoved;
             }
+            gLosList[unit][o] = 0;
+            if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
+            continue;
         }
-        const KnownLook known{range,       of.height, e.height,
-                              look.vision, budget,    FactsOfPair(of, unit, o, e, range)};
+        const KnownLook known{
+            range, of.height, e.height, look.vision, budget, line, FactsOfPair(of, unit, o, e, range)};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         // A cleared bit stays clear (see EnemiesTakingPart).
         if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
@@ -760,8 +817,13 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
             gLosList[unit][o] = 0;
             continue;
         }
-        const KnownLook known{range,       of.height, e.height,
-                              look.vision, budget,    FactsOfPair(of, unit, o, e, range)};
+        const KnownLook known{range,
+                              of.height,
+                              e.height,
+                              look.vision,
+                              budget,
+                              kLineUnknown,
+                              FactsOfPair(of, unit, o, e, range)};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
         observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
