@@ -83,7 +83,9 @@ bool SpotsInRefresh(int16_t observer, int16_t target, const SpotFacts& facts) {
 // A line traced for the observer's look at the target is kept where the target's own look-out at
 // the observer finds it: gMemo[target][observer], read along the row of the unit whose update runs.
 // An entry is 0 (nothing kept) or the key of the budget and see-through flag the line was traced
-// with, times two, plus 1 when it held. The keys are numbered as they come, afresh for each memo.
+// with, times two, plus 1 when it held. The keys are numbered as they come, afresh for each memo;
+// forgetting the lines retires the keys in use, so that their entries no longer answer, and clears
+// the memo only once many keys have been used.
 uint8_t gMemo[kUnitSlots][kUnitSlots];
 bool gPlaneValid = false; // the sight plane below
 bool gMemoLive = false;
@@ -92,14 +94,30 @@ constexpr int kMemoKeys = 127;
 struct MemoKey {
     int16_t budget;
     bool seeThrough;
+    bool live; // its entries answer (key 0, nothing kept, never does)
 };
 MemoKey gMemoKeys[kMemoKeys + 1];
 int gMemoKeyCount = 0;
 
+void ClearMemo() {
+    std::memset(gMemo, 0, sizeof gMemo);
+    for (int k = 1; k <= gMemoKeyCount; ++k)
+        gMemoKeys[k].live = false;
+    gMemoKeyCount = 0;
+}
+
+// A memo whose keys are half used is cleared, so that the keys are not used up by many losses.
+constexpr int kMemoKeysBeforeClearing = 32;
+
 void ForgetSightLines() {
     gPlaneValid = false;
     if (!gMemoLive || !gMemoDirty) return;
-    std::memset(gMemo, 0, sizeof gMemo);
+    if (gMemoKeyCount >= kMemoKeysBeforeClearing) {
+        ClearMemo();
+    } else {
+        for (int k = 1; k <= gMemoKeyCount; ++k)
+            gMemoKeys[k].live = false;
+    }
     gMemoDirty = false;
 }
 
@@ -109,8 +127,8 @@ void ForgetSightLines() {
 // its full one), so a line that holds still holds with a larger budget or with see-through sight,
 // and a blocked line stays blocked with a smaller budget or without.
 int KeptOutcome(uint8_t kept, int16_t budget, bool seeThrough) {
-    if (kept == 0) return -1;
     const MemoKey& k = gMemoKeys[kept >> 1];
+    if (!k.live) return -1;
     if (kept & 1) return budget >= k.budget && (seeThrough || !k.seeThrough) ? 1 : -1;
     return budget <= k.budget && (!seeThrough || k.seeThrough) ? 0 : -1;
 }
@@ -121,17 +139,19 @@ int KeptOutcomeFlat(uint8_t kept, int16_t budget, bool seeThrough) {
     const MemoKey& k = gMemoKeys[kept >> 1];
     const int wider = int(budget >= k.budget) & (int(seeThrough) | int(!k.seeThrough));
     const int narrower = int(budget <= k.budget) & (int(!seeThrough) | int(k.seeThrough));
-    const int holds = (kept & 1) & wider;
-    const int blocked = int(kept != 0) & int((kept & 1) == 0) & narrower;
+    const int holds = int(k.live) & (kept & 1) & wider;
+    const int blocked = int(k.live) & int((kept & 1) == 0) & narrower;
     return 2 * holds + blocked - 1;
 }
 
-// The key number 1..127 of a budget and flag, 0 when the keys are used up.
+// The live key number 1..127 of a budget and flag, 0 when the keys are used up.
 int MemoKeyOf(int16_t budget, bool seeThrough) {
-    for (int k = 1; k <= gMemoKeyCount; ++k)
-        if (gMemoKeys[k].budget == budget && gMemoKeys[k].seeThrough == seeThrough) return k;
+    for (int k = 1; k <= gMemoKeyCount; ++k) {
+        const MemoKey& key = gMemoKeys[k];
+        if (key.live && key.budget == budget && key.seeThrough == seeThrough) return k;
+    }
     if (gMemoKeyCount == kMemoKeys) return 0;
-    gMemoKeys[++gMemoKeyCount] = {budget, seeThrough};
+    gMemoKeys[++gMemoKeyCount] = {budget, seeThrough, true};
     return gMemoKeyCount;
 }
 
@@ -281,9 +301,17 @@ int16_t TraceOnPlane(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2,
 }
 
 // TraceSightLineBothWays through the plane.
+// While set, a plane that is not up to date is not built: the lines are traced on the hex records
+// with the same result, for a look-out that is still to destroy units, each of which would make the
+// plane be built afresh.
+bool gTraceOnRecords = false;
+
 int16_t TraceBothWaysOnPlane(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t h1, int16_t h2,
                              int16_t budget, bool seeThrough) {
-    if (!gPlaneValid) BuildSightPlane();
+    if (!gPlaneValid) {
+        if (gTraceOnRecords) return TraceSightLineBothWays(x1, y1, x2, y2, h1, h2, budget, seeThrough);
+        BuildSightPlane();
+    }
     const int16_t forward = TraceOnPlane(x1, y1, h1, x2, y2, h2, budget, seeThrough);
     if (forward < 0) return forward;
     return TraceOnPlane(x2, y2, h2, x1, y1, h1, budget, seeThrough);
@@ -384,6 +412,7 @@ bool gRosterValid = false;
 int16_t gRosterCount = 0;
 // Units without men that an update with flag 0 / flag 1 would destroy.
 int16_t gRosterUnmanned[2] = {0, 0};
+int16_t gRosterLastUnmanned[2] = {-1, -1}; // and the last of them
 
 void ForgetTakingPart();
 
@@ -394,28 +423,39 @@ uint8_t MayRaiseBit(int16_t o) {
                : 0;
 }
 
+RosterEntry RosterEntryOf(int16_t o) {
+    const UnitRecord& r = gUnit[o];
+    uint8_t bits = 0;
+    if (r.inUse == 1) bits |= kRosterInUse;
+    if (r.carriedBy >= 0) bits |= kRosterCarried;
+    if (r.men == 0 && r.unitClass != kClassDemolition) bits |= kRosterUnmanned;
+    if (r.flying) bits |= kRosterFlying;
+    if (r.unitClass == kClassDemolition) bits |= kRosterDemolition;
+    bits |= MayRaiseBit(o);
+    if (IsInHexTables(gLoc[o].x, gLoc[o].y)) bits |= kRosterInTables;
+    if (HexConcealsUnit(o)) bits |= kRosterInCover;
+    return {gLoc[o].x, gLoc[o].y, UnitHeight(o), r.side, r.status, bits};
+}
+
 void BuildRoster(int16_t n) {
-    int16_t unmanned[2] = {0, 0};
+    int16_t unmanned[2] = {0, 0}, last[2] = {-1, -1};
     for (int16_t o = 0; o < n; ++o) {
         const UnitRecord& r = gUnit[o];
-        uint8_t bits = 0;
-        if (r.inUse == 1) bits |= kRosterInUse;
-        if (r.carriedBy >= 0) bits |= kRosterCarried;
-        if (r.men == 0 && r.unitClass != kClassDemolition) bits |= kRosterUnmanned;
-        if (r.flying) bits |= kRosterFlying;
-        if (r.unitClass == kClassDemolition) bits |= kRosterDemolition;
-        bits |= MayRaiseBit(o);
-        if (IsInHexTables(gLoc[o].x, gLoc[o].y)) bits |= kRosterInTables;
-        if (HexConcealsUnit(o)) bits |= kRosterInCover;
-        gRoster[o] = {gLoc[o].x, gLoc[o].y, UnitHeight(o), r.side, r.status, bits};
+        gRoster[o] = RosterEntryOf(o);
+        const uint8_t bits = gRoster[o].bits;
         if (bits & kRosterUnmanned) {
             const bool carried = r.carriedBy >= 0;
-            if (!LeftOut(r.inUse == 1, r.status, carried, kSightSkipRouted, gLoc[o].x)) ++unmanned[0];
-            if (!LeftOut(r.inUse == 1, r.status, carried, kSightKeepRouted, gLoc[o].x)) ++unmanned[1];
+            for (int f = 0; f < 2; ++f)
+                if (!LeftOut(r.inUse == 1, r.status, carried, int16_t(f), gLoc[o].x)) {
+                    ++unmanned[f];
+                    last[f] = o;
+                }
         }
     }
-    gRosterUnmanned[0] = unmanned[0];
-    gRosterUnmanned[1] = unmanned[1];
+    for (int f = 0; f < 2; ++f) {
+        gRosterUnmanned[f] = unmanned[f];
+        gRosterLastUnmanned[f] = last[f];
+    }
     gRosterValid = true;
     gRosterCount = n;
     ForgetTakingPart();
@@ -730,17 +770,18 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
         const int8_t line = gLookLines[i];
         if (line == kLineBlocked) {
             // A blocked line sees nothing whatever the spotting: only the concealment and spotting
-            // values' raises of both units are made. The values are worked out only for a line that
-            // holds.
-            if (!(e.bits & kRosterDemolition)) {
+            // values' raises of both units are made (the values are worked out only for a line that
+            // holds). The target's is due only while its roster bit is set, never for a demolition
+            // charge, and leaves nothing more to raise.
+            if (e.bits & kRosterMayRaise) {
                 UnitRecord& t = gUnit[o];
                 if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved)
                     t.movedForSighting = t.hexesMoved;
-                if (observerMayRaise && ru.movedForSighting < ru.hexesMoved)
-                    ru.movedForSighting = ru.hexesMoved;
+                e.bits = uint8_t(e.bits & ~kRosterMayRaise);
             }
+            if (!(e.bits & kRosterDemolition) && observerMayRaise && ru.movedForSighting < ru.hexesMoved)
+                ru.movedForSighting = ru.hexesMoved;
             gLosList[unit][o] = 0;
-            if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
             continue;
         }
         const KnownLook known{
@@ -767,7 +808,15 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
     const bool unitInTables = IsInHexTables(ux, uy);
     const int16_t budget = VisionRangeCapped(unit);
     ObserverFacts of = ObserverFactsOf(unit);
+    // After a loss the roster is worked out afresh slot by slot as the loop reaches each slot (no
+    // look changes what an entry holds but the moved-last-turn bit, which only ever clears), and
+    // built whole at the next look-out; until the last unit to be destroyed is met the lines are
+    // traced on the hex records.
+    const int16_t lastUnmanned = gRosterLastUnmanned[flag == kSightSkipRouted ? 0 : 1];
+    bool lost = false;
     for (int16_t o = 0; o < n; ++o) {
+        gTraceOnRecords = o < lastUnmanned;
+        if (lost) gRoster[o] = RosterEntryOf(o);
         RosterEntry& e = gRoster[o];
         if (LeftOut(e.bits & kRosterInUse, e.status, e.bits & kRosterCarried, flag, e.x)) {
             gLosList[o][unit] = 0;
@@ -778,7 +827,7 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
             gUnit[o].fireSignature = kDestroyedSignature;
             gLosList[unit][o] = 0;
             ForgetRemembered(); // the loss may have set the hex burning, blown it up or hurt others
-            BuildRoster(n);
+            lost = true;
             of = ObserverFactsOf(unit);
             observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
             continue;
@@ -828,14 +877,15 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
         e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
         observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
     }
+    gTraceOnRecords = false;
 }
 
 } // namespace
 
 SightLineMemo::SightLineMemo() {
     gMemoLive = true;
-    gMemoDirty = true;
-    gMemoKeyCount = 0;
+    ClearMemo();
+    gMemoDirty = false;
     ForgetRemembered();
 }
 
