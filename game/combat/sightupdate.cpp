@@ -187,8 +187,9 @@ void BuildSightPlane() {
 // The steps of a traced line in doubled coordinates: the axis whose delta is the step count moves
 // every step, the other at most once a step (its delta never passes the step count), the height by
 // the quotient of its accumulator, at most once a step when shallow; a hex is charged as the line
-// enters it. Written with masks where a branch would guess wrong every other step, and with the
-// major axis fixed so that the loop's state stays in registers.
+// enters it. The axes step with masks, where a branch would guess wrong every other step, and with
+// the major axis fixed so that the loop's state stays in registers; a step that stays in its hex
+// (about every other one) ends at once, before any cell is read.
 template <bool kXMajor, bool kShallow, int kSeeThrough>
 int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dMinor,
                     uint16_t dh, int steps, int last, int target, int16_t budget) {
@@ -221,23 +222,18 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         }
         const int hy = y >> 1, hx = (x - (hy & 1)) >> 1;
         const int hex = HexIndex(hx, hy);
-        // One test a step: the line reached the target, left the tables (only an entered hex can),
-        // met the ground or used up its budget. Between two checked ends hx lies in 0..160 and hy in
-        // 1..199 (the ends and every step between them lie in doubled 2..320 by 2..399), so only
-        // column 160 is outside the tables. The target is entered when first reached: the line
-        // starts in it only when both ends lie in one hex, and then never leaves it.
-        const int entered = int(hex != last);
-        const int outside = int(hex >= kHexCount);
+        // An entered hex: the line reached the target, left the tables, met the ground or used up
+        // its budget. Between two checked ends hx lies in 0..160 and hy in 1..199 (the ends and
+        // every step between them lie in doubled 2..320 by 2..399), so only column 160 is outside
+        // the tables. A line that starts in the target's hex (both ends in one hex) never leaves it
+        // and keeps its budget.
+        if (hex == last) continue;
+        if ((hex == target) | (hex >= kHexCount)) return budget;
         const SightCell& c = plane[hex];
+        if (h < c.ground) return -1;
         // The smoke and the cost are charged as one: the same budget left, modulo 2^16.
-        const int charge = c.smoke[kSeeThrough] + (c.cost & -int(h < c.top));
-        const int16_t left = int16_t(budget - (charge & -entered));
-        const int atTarget = int(hex == target);
-        const int ground = entered & int(h < c.ground);
-        if (atTarget | outside | ground | (entered & int(left < 0))) {
-            if (atTarget | outside) return budget;
-            return ground ? int16_t(-1) : left;
-        }
+        const int16_t left = int16_t(budget - (c.smoke[kSeeThrough] + (c.cost & -int(h < c.top))));
+        if (left < 0) return left;
         budget = left;
         last = hex;
     }
@@ -300,12 +296,12 @@ int16_t TraceOnPlane(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2,
                                      budget);
 }
 
-// TraceSightLineBothWays through the plane.
 // While set, a plane that is not up to date is not built: the lines are traced on the hex records
 // with the same result, for a look-out that is still to destroy units, each of which would make the
 // plane be built afresh.
 bool gTraceOnRecords = false;
 
+// TraceSightLineBothWays through the plane.
 int16_t TraceBothWaysOnPlane(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t h1, int16_t h2,
                              int16_t budget, bool seeThrough) {
     if (!gPlaneValid) {
@@ -396,6 +392,7 @@ struct RosterEntry {
     uint8_t side;
     uint8_t status;
     uint8_t bits;
+    uint8_t smoke; // SmokeAroundUnit
 };
 enum : uint8_t {
     kRosterInUse = 1,
@@ -434,7 +431,7 @@ RosterEntry RosterEntryOf(int16_t o) {
     bits |= MayRaiseBit(o);
     if (IsInHexTables(gLoc[o].x, gLoc[o].y)) bits |= kRosterInTables;
     if (HexConcealsUnit(o)) bits |= kRosterInCover;
-    return {gLoc[o].x, gLoc[o].y, UnitHeight(o), r.side, r.status, bits};
+    return {gLoc[o].x, gLoc[o].y, UnitHeight(o), r.side, r.status, bits, SmokeAroundUnit(o)};
 }
 
 void BuildRoster(int16_t n) {
@@ -650,7 +647,7 @@ struct ObserverFacts {
 ObserverFacts ObserverFactsOf(int16_t unit) {
     const UnitRecord& r = gUnit[unit];
     return {r.vision >= 40, r.fireControl >= 100, r.carriedBy >= 0 && r.carriedBy < kUnitSlots,
-            gRoster[unit].height, SmokeAroundUnit(unit)};
+            gRoster[unit].height, gRoster[unit].smoke};
 }
 
 // SpotFactsOf for the observer and an enemy that takes part (never carried), from the roster; range
@@ -808,10 +805,10 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
     const bool unitInTables = IsInHexTables(ux, uy);
     const int16_t budget = VisionRangeCapped(unit);
     ObserverFacts of = ObserverFactsOf(unit);
-    // After a loss the roster is worked out afresh slot by slot as the loop reaches each slot (no
-    // look changes what an entry holds but the moved-last-turn bit, which only ever clears), and
-    // built whole at the next look-out; until the last unit to be destroyed is met the lines are
-    // traced on the hex records.
+    // After a loss the unit's own roster entry is worked out afresh at once, the others slot by
+    // slot as the loop reaches them (no look changes what an entry holds but the moved-last-turn
+    // bit, which only ever clears), and the roster is built whole at the next look-out; until the
+    // last unit to be destroyed is met the lines are traced on the hex records.
     const int16_t lastUnmanned = gRosterLastUnmanned[flag == kSightSkipRouted ? 0 : 1];
     bool lost = false;
     for (int16_t o = 0; o < n; ++o) {
@@ -828,6 +825,7 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
             gLosList[unit][o] = 0;
             ForgetRemembered(); // the loss may have set the hex burning, blown it up or hurt others
             lost = true;
+            gRoster[unit] = RosterEntryOf(unit);
             of = ObserverFactsOf(unit);
             observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
             continue;

@@ -114,8 +114,8 @@ TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoop) {
     ExpectShortcutsMatchThePlainLoop({11, 300, 120, 150, 40, true}, false, kEitherFlag);
 }
 
-// Each loss makes the refresh forget what it remembered; a hundred and more of them in one look-out,
-// each followed by lines traced afresh, outlast the numbering of what it keeps.
+// Each loss makes the refresh forget the lines it kept; a hundred and more of them in one look-out,
+// each followed by lines traced afresh, use so many keys that the kept lines are cleared on the way.
 TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopThroughManyLosses) {
     ExpectShortcutsMatchThePlainLoop({12, 500, 160, 200, 64, true}, false, kSightKeepRouted, 4);
     ExpectShortcutsMatchThePlainLoop({13, 300, 100, 120, 8, true}, false, kEitherFlag, 9);
