@@ -1,5 +1,6 @@
 #include "game/combat/sightupdate.h"
 
+#include <bit>
 #include <cstring>
 
 #include "game/combat/reaction.h"
@@ -82,7 +83,9 @@ bool SpotsInRefresh(int16_t observer, int16_t target, const SpotFacts& facts) {
 // A line traced for the observer's look at the target is kept where the target's own look-out at
 // the observer finds it: gMemo[target][observer], read along the row of the unit whose update runs.
 // An entry is 0 (nothing kept) or the key of the budget and see-through flag the line was traced
-// with, times two, plus 1 when it held. The keys are numbered as they come, afresh for each memo.
+// with, times two, plus 1 when it held. The keys are numbered as they come, afresh for each memo;
+// forgetting the lines retires the keys in use, so that their entries no longer answer, and clears
+// the memo only once many keys have been used.
 uint8_t gMemo[kUnitSlots][kUnitSlots];
 bool gPlaneValid = false; // the sight plane below
 bool gMemoLive = false;
@@ -91,14 +94,30 @@ constexpr int kMemoKeys = 127;
 struct MemoKey {
     int16_t budget;
     bool seeThrough;
+    bool live; // its entries answer (key 0, nothing kept, never does)
 };
 MemoKey gMemoKeys[kMemoKeys + 1];
 int gMemoKeyCount = 0;
 
+void ClearMemo() {
+    std::memset(gMemo, 0, sizeof gMemo);
+    for (int k = 1; k <= gMemoKeyCount; ++k)
+        gMemoKeys[k].live = false;
+    gMemoKeyCount = 0;
+}
+
+// A memo whose keys are half used is cleared, so that the keys are not used up by many losses.
+constexpr int kMemoKeysBeforeClearing = 32;
+
 void ForgetSightLines() {
     gPlaneValid = false;
     if (!gMemoLive || !gMemoDirty) return;
-    std::memset(gMemo, 0, sizeof gMemo);
+    if (gMemoKeyCount >= kMemoKeysBeforeClearing) {
+        ClearMemo();
+    } else {
+        for (int k = 1; k <= gMemoKeyCount; ++k)
+            gMemoKeys[k].live = false;
+    }
     gMemoDirty = false;
 }
 
@@ -108,18 +127,31 @@ void ForgetSightLines() {
 // its full one), so a line that holds still holds with a larger budget or with see-through sight,
 // and a blocked line stays blocked with a smaller budget or without.
 int KeptOutcome(uint8_t kept, int16_t budget, bool seeThrough) {
-    if (kept == 0) return -1;
     const MemoKey& k = gMemoKeys[kept >> 1];
+    if (!k.live) return -1;
     if (kept & 1) return budget >= k.budget && (seeThrough || !k.seeThrough) ? 1 : -1;
     return budget <= k.budget && (!seeThrough || k.seeThrough) ? 0 : -1;
 }
 
-// The key number 1..127 of a budget and flag, 0 when the keys are used up.
+// KeptOutcome without a branch on what was kept: which it is follows no pattern from one enemy to
+// the next.
+int KeptOutcomeFlat(uint8_t kept, int16_t budget, bool seeThrough) {
+    const MemoKey& k = gMemoKeys[kept >> 1];
+    const int wider = int(budget >= k.budget) & (int(seeThrough) | int(!k.seeThrough));
+    const int narrower = int(budget <= k.budget) & (int(!seeThrough) | int(k.seeThrough));
+    const int holds = int(k.live) & (kept & 1) & wider;
+    const int blocked = int(k.live) & int((kept & 1) == 0) & narrower;
+    return 2 * holds + blocked - 1;
+}
+
+// The live key number 1..127 of a budget and flag, 0 when the keys are used up.
 int MemoKeyOf(int16_t budget, bool seeThrough) {
-    for (int k = 1; k <= gMemoKeyCount; ++k)
-        if (gMemoKeys[k].budget == budget && gMemoKeys[k].seeThrough == seeThrough) return k;
+    for (int k = 1; k <= gMemoKeyCount; ++k) {
+        const MemoKey& key = gMemoKeys[k];
+        if (key.live && key.budget == budget && key.seeThrough == seeThrough) return k;
+    }
     if (gMemoKeyCount == kMemoKeys) return 0;
-    gMemoKeys[++gMemoKeyCount] = {budget, seeThrough};
+    gMemoKeys[++gMemoKeyCount] = {budget, seeThrough, true};
     return gMemoKeyCount;
 }
 
@@ -155,8 +187,9 @@ void BuildSightPlane() {
 // The steps of a traced line in doubled coordinates: the axis whose delta is the step count moves
 // every step, the other at most once a step (its delta never passes the step count), the height by
 // the quotient of its accumulator, at most once a step when shallow; a hex is charged as the line
-// enters it. Written with masks where a branch would guess wrong every other step, and with the
-// major axis fixed so that the loop's state stays in registers.
+// enters it. The axes step with masks, where a branch would guess wrong every other step, and with
+// the major axis fixed so that the loop's state stays in registers; a step that stays in its hex
+// (about every other one) ends at once, before any cell is read.
 template <bool kXMajor, bool kShallow, int kSeeThrough>
 int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dMinor,
                     uint16_t dh, int steps, int last, int target, int16_t budget) {
@@ -189,23 +222,18 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         }
         const int hy = y >> 1, hx = (x - (hy & 1)) >> 1;
         const int hex = HexIndex(hx, hy);
-        // One test a step: the line reached the target, left the tables (only an entered hex can),
-        // met the ground or used up its budget. Between two checked ends hx lies in 0..160 and hy in
-        // 1..199 (the ends and every step between them lie in doubled 2..320 by 2..399), so only
-        // column 160 is outside the tables. The target is entered when first reached: the line
-        // starts in it only when both ends lie in one hex, and then never leaves it.
-        const int entered = int(hex != last);
-        const int outside = int(hex >= kHexCount);
+        // An entered hex: the line reached the target, left the tables, met the ground or used up
+        // its budget. Between two checked ends hx lies in 0..160 and hy in 1..199 (the ends and
+        // every step between them lie in doubled 2..320 by 2..399), so only column 160 is outside
+        // the tables. A line that starts in the target's hex (both ends in one hex) never leaves it
+        // and keeps its budget.
+        if (hex == last) continue;
+        if ((hex == target) | (hex >= kHexCount)) return budget;
         const SightCell& c = plane[hex];
+        if (h < c.ground) return -1;
         // The smoke and the cost are charged as one: the same budget left, modulo 2^16.
-        const int charge = c.smoke[kSeeThrough] + (c.cost & -int(h < c.top));
-        const int16_t left = int16_t(budget - (charge & -entered));
-        const int atTarget = int(hex == target);
-        const int ground = entered & int(h < c.ground);
-        if (atTarget | outside | ground | (entered & int(left < 0))) {
-            if (atTarget | outside) return budget;
-            return ground ? int16_t(-1) : left;
-        }
+        const int16_t left = int16_t(budget - (c.smoke[kSeeThrough] + (c.cost & -int(h < c.top))));
+        if (left < 0) return left;
         budget = left;
         last = hex;
     }
@@ -268,26 +296,29 @@ int16_t TraceOnPlane(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2,
                                      budget);
 }
 
+// While set, a plane that is not up to date is not built: the lines are traced on the hex records
+// with the same result, for a look-out that is still to destroy units, each of which would make the
+// plane be built afresh.
+bool gTraceOnRecords = false;
+
 // TraceSightLineBothWays through the plane.
 int16_t TraceBothWaysOnPlane(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t h1, int16_t h2,
                              int16_t budget, bool seeThrough) {
-    if (!gPlaneValid) BuildSightPlane();
+    if (!gPlaneValid) {
+        if (gTraceOnRecords) return TraceSightLineBothWays(x1, y1, x2, y2, h1, h2, budget, seeThrough);
+        BuildSightPlane();
+    }
     const int16_t forward = TraceOnPlane(x1, y1, h1, x2, y2, h2, budget, seeThrough);
     if (forward < 0) return forward;
     return TraceOnPlane(x2, y2, h2, x1, y1, h1, budget, seeThrough);
 }
 
-// Whether the line between the two ends holds (TraceSightLineBothWays is not negative). Its
-// outcome is the same from either end, so a line traced for one observer serves the other when
-// both trace it with the same budget and see-through flag.
-bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, int16_t budget,
-                    bool seeThrough) {
+// Whether the line between the two ends holds, traced, and kept for the target's look at the
+// observer: the outcome is the same from either end, so a line traced for one observer serves the
+// other when both trace it with the same budget and see-through flag.
+bool TraceAndKeep(int16_t observer, int16_t target, int16_t h1, int16_t h2, int16_t budget, bool seeThrough) {
     const MapObjectRecord& a = gLoc[observer];
     const MapObjectRecord& b = gLoc[target];
-    if (gMemoLive) {
-        const int outcome = KeptOutcome(gMemo[observer][target], budget, seeThrough);
-        if (outcome >= 0) return outcome == 1;
-    }
     const int key = gMemoLive ? MemoKeyOf(budget, seeThrough) : 0;
     const bool clear = TraceBothWaysOnPlane(a.x, a.y, b.x, b.y, h1, h2, budget, seeThrough) >= 0;
     if (key != 0) {
@@ -297,10 +328,24 @@ bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, in
     return clear;
 }
 
+// Whether the line between the two ends holds (TraceSightLineBothWays is not negative), from the
+// memo when it answers.
+bool SightLineHolds(int16_t observer, int16_t target, int16_t h1, int16_t h2, int16_t budget,
+                    bool seeThrough) {
+    if (gMemoLive) {
+        const int outcome = KeptOutcome(gMemo[observer][target], budget, seeThrough);
+        if (outcome >= 0) return outcome == 1;
+    }
+    return TraceAndKeep(observer, target, h1, h2, budget, seeThrough);
+}
+
 // What the refresh already knows of a look: the range (-1 when not worked out), both ends' heights,
-// the observer's vision range and sight budget, and what the spotting rules read of the pair.
+// the observer's vision range and sight budget, whether the line with that budget holds (when
+// worked out), and what the spotting rules read of the pair.
+enum : int8_t { kLineUnknown = -1, kLineBlocked = 0, kLineHolds = 1 };
 struct KnownLook {
     int16_t range, h1, h2, vision, budget;
+    int8_t line;
     SpotFacts facts;
 };
 
@@ -318,6 +363,7 @@ int16_t SightRangeOfUnit(int16_t observer, int16_t target, const KnownLook& k) {
         if (k.h2 > 0) budget = 999;
     }
     const int16_t h1 = k.h1, h2 = k.h2;
+    if (k.line != kLineUnknown && budget == k.budget) return k.line == kLineHolds ? r : kCannotSee;
     if (!SightLineHolds(observer, target, h1, h2, budget, k.facts.beyond)) return kCannotSee;
     return r;
 }
@@ -346,6 +392,7 @@ struct RosterEntry {
     uint8_t side;
     uint8_t status;
     uint8_t bits;
+    uint8_t smoke; // SmokeAroundUnit
 };
 enum : uint8_t {
     kRosterInUse = 1,
@@ -362,6 +409,7 @@ bool gRosterValid = false;
 int16_t gRosterCount = 0;
 // Units without men that an update with flag 0 / flag 1 would destroy.
 int16_t gRosterUnmanned[2] = {0, 0};
+int16_t gRosterLastUnmanned[2] = {-1, -1}; // and the last of them
 
 void ForgetTakingPart();
 
@@ -372,28 +420,39 @@ uint8_t MayRaiseBit(int16_t o) {
                : 0;
 }
 
+RosterEntry RosterEntryOf(int16_t o) {
+    const UnitRecord& r = gUnit[o];
+    uint8_t bits = 0;
+    if (r.inUse == 1) bits |= kRosterInUse;
+    if (r.carriedBy >= 0) bits |= kRosterCarried;
+    if (r.men == 0 && r.unitClass != kClassDemolition) bits |= kRosterUnmanned;
+    if (r.flying) bits |= kRosterFlying;
+    if (r.unitClass == kClassDemolition) bits |= kRosterDemolition;
+    bits |= MayRaiseBit(o);
+    if (IsInHexTables(gLoc[o].x, gLoc[o].y)) bits |= kRosterInTables;
+    if (HexConcealsUnit(o)) bits |= kRosterInCover;
+    return {gLoc[o].x, gLoc[o].y, UnitHeight(o), r.side, r.status, bits, SmokeAroundUnit(o)};
+}
+
 void BuildRoster(int16_t n) {
-    int16_t unmanned[2] = {0, 0};
+    int16_t unmanned[2] = {0, 0}, last[2] = {-1, -1};
     for (int16_t o = 0; o < n; ++o) {
         const UnitRecord& r = gUnit[o];
-        uint8_t bits = 0;
-        if (r.inUse == 1) bits |= kRosterInUse;
-        if (r.carriedBy >= 0) bits |= kRosterCarried;
-        if (r.men == 0 && r.unitClass != kClassDemolition) bits |= kRosterUnmanned;
-        if (r.flying) bits |= kRosterFlying;
-        if (r.unitClass == kClassDemolition) bits |= kRosterDemolition;
-        bits |= MayRaiseBit(o);
-        if (IsInHexTables(gLoc[o].x, gLoc[o].y)) bits |= kRosterInTables;
-        if (HexConcealsUnit(o)) bits |= kRosterInCover;
-        gRoster[o] = {gLoc[o].x, gLoc[o].y, UnitHeight(o), r.side, r.status, bits};
+        gRoster[o] = RosterEntryOf(o);
+        const uint8_t bits = gRoster[o].bits;
         if (bits & kRosterUnmanned) {
             const bool carried = r.carriedBy >= 0;
-            if (!LeftOut(r.inUse == 1, r.status, carried, kSightSkipRouted, gLoc[o].x)) ++unmanned[0];
-            if (!LeftOut(r.inUse == 1, r.status, carried, kSightKeepRouted, gLoc[o].x)) ++unmanned[1];
+            for (int f = 0; f < 2; ++f)
+                if (!LeftOut(r.inUse == 1, r.status, carried, int16_t(f), gLoc[o].x)) {
+                    ++unmanned[f];
+                    last[f] = o;
+                }
         }
     }
-    gRosterUnmanned[0] = unmanned[0];
-    gRosterUnmanned[1] = unmanned[1];
+    for (int f = 0; f < 2; ++f) {
+        gRosterUnmanned[f] = unmanned[f];
+        gRosterLastUnmanned[f] = last[f];
+    }
     gRosterValid = true;
     gRosterCount = n;
     ForgetTakingPart();
@@ -572,7 +631,9 @@ bool SeenByAnEnemy(int16_t unit) {
 // tables: first every slot's sighting entries are cleared and the enemies within sight listed, then
 // they are looked at in slot order. Nothing a look reads is written by the first pass but the
 // moved-last-turn values, which the looks raise to the same maximum before reading them.
-int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots], gRanges[kUnitSlots];
+int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots], gRanges[kUnitSlots], gToTrace[kUnitSlots];
+int8_t gLookLines[kUnitSlots];
+uint8_t gWithin[kUnitSlots + 8];
 
 // What the spotting rules read of the observer, the same for every enemy it looks at.
 struct ObserverFacts {
@@ -586,7 +647,7 @@ struct ObserverFacts {
 ObserverFacts ObserverFactsOf(int16_t unit) {
     const UnitRecord& r = gUnit[unit];
     return {r.vision >= 40, r.fireControl >= 100, r.carriedBy >= 0 && r.carriedBy < kUnitSlots,
-            gRoster[unit].height, SmokeAroundUnit(unit)};
+            gRoster[unit].height, gRoster[unit].smoke};
 }
 
 // SpotFactsOf for the observer and an enemy that takes part (never carried), from the roster; range
@@ -631,15 +692,28 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
     if (look.radar)
         for (int j = 0; j < enemies.flyingCount; ++j)
             gRanges[enemies.flying[j]] = -1; // its radar holds the target whatever the range
-    int k = 0, anyBeyond = 0;
+    // Which enemies are within sight, a byte each; then the looks in slot order, taken from the set
+    // bytes eight at a time, so that the enemies beyond sight cost no step of their own.
+    int anyBeyond = 0;
     const int16_t vision = look.vision;
     for (int i = 0; i < count; ++i) {
         const int16_t range = gRanges[i];
         const int beyond = int(range > vision) & int(range != 0);
-        gLooks[k] = enemies.slot[i];
-        gLookRanges[k] = range;
-        k += 1 - beyond;
+        gWithin[i] = uint8_t(1 - beyond);
         anyBeyond |= beyond & enemies.notDemolition[i];
+    }
+    std::memset(gWithin + count, 0, 8);
+    int k = 0;
+    for (int base = 0; base < count; base += 8) {
+        uint64_t word;
+        std::memcpy(&word, gWithin + base, sizeof word);
+        while (word != 0) {
+            const int i = base + (std::countr_zero(word) >> 3);
+            gLooks[k] = enemies.slot[i];
+            gLookRanges[k] = gRanges[i];
+            ++k;
+            word &= word - 1;
+        }
     }
     // The concealment value a look beyond sight would have asked raises the target's moved-last-turn
     // value.
@@ -665,29 +739,50 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
     const int16_t budget = VisionRangeCapped(unit);
     const bool observerMayRaise = ru.status < kStatusRetreating;
     const ObserverFacts of = ObserverFactsOf(unit);
+    // The lines of the looks within sight first, from the targets' own looks where those answer, the
+    // rest traced and kept for them: nothing a look writes is read by a line.
+    const uint8_t* memo = gMemo[unit];
+    int toTrace = 0;
+    for (int i = 0; i < k; ++i) {
+        const int16_t o = gLooks[i];
+        const int beyond = int(of.beyondAll) | (int(of.radar) & int((gRoster[o].bits & kRosterFlying) != 0));
+        const int within = int(gLookRanges[i] > 0);
+        const int outcome = KeptOutcomeFlat(memo[o], budget, beyond != 0);
+        gLookLines[i] = int8_t(within ? outcome : kLineUnknown);
+        gToTrace[toTrace] = int16_t(i);
+        toTrace += within & int(outcome < 0);
+    }
+    for (int j = 0; j < toTrace; ++j) {
+        const int i = gToTrace[j];
+        const int16_t o = gLooks[i];
+        const RosterEntry& e = gRoster[o];
+        const bool beyond = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
+        gLookLines[i] =
+            TraceAndKeep(unit, o, of.height, e.height, budget, beyond) ? kLineHolds : kLineBlocked;
+    }
     for (int i = 0; i < k; ++i) {
         const int16_t o = gLooks[i];
         RosterEntry& e = gRoster[o];
         const int16_t range = gLookRanges[i];
-        const bool beyond = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
-        if (range > 0) {
-            // A line the target's own look found blocked decides the look whatever the spotting:
-            // only the concealment and spotting values' raises of both units are made.
-            if (KeptOutcome(gMemo[unit][o], budget, beyond) == 0) {
-                if (!(e.bits & kRosterDemolition)) {
-                    UnitRecord& t = gUnit[o];
-                    if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved)
-                        t.movedForSighting = t.hexesMoved;
-                    if (observerMayRaise && ru.movedForSighting < ru.hexesMoved)
-                        ru.movedForSighting = ru.hexesMoved;
-                }
-                gLosList[unit][o] = 0;
-                if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
-                continue;
+        const int8_t line = gLookLines[i];
+        if (line == kLineBlocked) {
+            // A blocked line sees nothing whatever the spotting: only the concealment and spotting
+            // values' raises of both units are made (the values are worked out only for a line that
+            // holds). The target's is due only while its roster bit is set, never for a demolition
+            // charge, and leaves nothing more to raise.
+            if (e.bits & kRosterMayRaise) {
+                UnitRecord& t = gUnit[o];
+                if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved)
+                    t.movedForSighting = t.hexesMoved;
+                e.bits = uint8_t(e.bits & ~kRosterMayRaise);
             }
+            if (!(e.bits & kRosterDemolition) && observerMayRaise && ru.movedForSighting < ru.hexesMoved)
+                ru.movedForSighting = ru.hexesMoved;
+            gLosList[unit][o] = 0;
+            continue;
         }
-        const KnownLook known{range,       of.height, e.height,
-                              look.vision, budget,    FactsOfPair(of, unit, o, e, range)};
+        const KnownLook known{
+            range, of.height, e.height, look.vision, budget, line, FactsOfPair(of, unit, o, e, range)};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         // A cleared bit stays clear (see EnemiesTakingPart).
         if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
@@ -710,7 +805,15 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
     const bool unitInTables = IsInHexTables(ux, uy);
     const int16_t budget = VisionRangeCapped(unit);
     ObserverFacts of = ObserverFactsOf(unit);
+    // After a loss the unit's own roster entry is worked out afresh at once, the others slot by
+    // slot as the loop reaches them (no look changes what an entry holds but the moved-last-turn
+    // bit, which only ever clears), and the roster is built whole at the next look-out; until the
+    // last unit to be destroyed is met the lines are traced on the hex records.
+    const int16_t lastUnmanned = gRosterLastUnmanned[flag == kSightSkipRouted ? 0 : 1];
+    bool lost = false;
     for (int16_t o = 0; o < n; ++o) {
+        gTraceOnRecords = o < lastUnmanned;
+        if (lost) gRoster[o] = RosterEntryOf(o);
         RosterEntry& e = gRoster[o];
         if (LeftOut(e.bits & kRosterInUse, e.status, e.bits & kRosterCarried, flag, e.x)) {
             gLosList[o][unit] = 0;
@@ -721,7 +824,8 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
             gUnit[o].fireSignature = kDestroyedSignature;
             gLosList[unit][o] = 0;
             ForgetRemembered(); // the loss may have set the hex burning, blown it up or hurt others
-            BuildRoster(n);
+            lost = true;
+            gRoster[unit] = RosterEntryOf(unit);
             of = ObserverFactsOf(unit);
             observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
             continue;
@@ -760,20 +864,26 @@ void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {
             gLosList[unit][o] = 0;
             continue;
         }
-        const KnownLook known{range,       of.height, e.height,
-                              look.vision, budget,    FactsOfPair(of, unit, o, e, range)};
+        const KnownLook known{range,
+                              of.height,
+                              e.height,
+                              look.vision,
+                              budget,
+                              kLineUnknown,
+                              FactsOfPair(of, unit, o, e, range)};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
         observerMayRaise = ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating;
     }
+    gTraceOnRecords = false;
 }
 
 } // namespace
 
 SightLineMemo::SightLineMemo() {
     gMemoLive = true;
-    gMemoDirty = true;
-    gMemoKeyCount = 0;
+    ClearMemo();
+    gMemoDirty = false;
     ForgetRemembered();
 }
 

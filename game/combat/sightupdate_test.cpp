@@ -57,11 +57,15 @@ struct BattleState {
 // The refresh with its shortcuts leaves every unit, map object, sighting and the random generator
 // exactly as the plain all-pairs loop does. edges: every seventh unit stands on the last column or
 // row of the map, the last hexes a line may end in, and every 47th on a row outside the hex tables.
-// flag: the refresh's update flag.
+// flag: the refresh's update flag. unmannedEvery: every so many units (from the third) have lost
+// their men, so that the first look-outs destroy them one after another.
 void ExpectShortcutsMatchThePlainLoop(const SightingBattleSetup& setup, bool edges,
-                                      int16_t flag = kSightKeepRouted) {
+                                      int16_t flag = kSightKeepRouted, int unmannedEvery = 0) {
     auto build = [&] {
         BuildSightingBattle(setup);
+        if (unmannedEvery > 0)
+            for (int16_t u = 2; u < gUnitCount; u = int16_t(u + unmannedEvery))
+                gUnit[u].men = 0;
         gScenario.visibility = setup.visibility;
         SeedRandom(setup.seed);
         std::memset(gLosList, 2, sizeof gLosList); // no rule writes 2: an entry written wrongly shows
@@ -108,6 +112,13 @@ TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoop) {
     // Routed observers left out: the enemies taking part differ by the flag.
     ExpectShortcutsMatchThePlainLoop({10, 400, 160, 200, 64, true}, false, kSightSkipRouted);
     ExpectShortcutsMatchThePlainLoop({11, 300, 120, 150, 40, true}, false, kEitherFlag);
+}
+
+// Each loss makes the refresh forget the lines it kept; a hundred and more of them in one look-out,
+// each followed by lines traced afresh, use so many keys that the kept lines are cleared on the way.
+TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopThroughManyLosses) {
+    ExpectShortcutsMatchThePlainLoop({12, 500, 160, 200, 64, true}, false, kSightKeepRouted, 4);
+    ExpectShortcutsMatchThePlainLoop({13, 300, 100, 120, 8, true}, false, kEitherFlag, 9);
 }
 
 TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopAtTheMapsEdges) {
