@@ -34,6 +34,7 @@ struct RouteBound {
     };
     Cell cell[kHexCount];
     uint16_t lower[kHexCount]; // the entry costs the tables were worked out with
+    uint32_t serial = 0;       // new every time the tables are worked out
 
     // The bound of the cost from every hex to one goal.
     struct ToGoal {
