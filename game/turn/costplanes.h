@@ -47,6 +47,7 @@ struct RouteBound {
                 to[k] = g.to[k];
             }
         }
+        void Prefetch(int idx) const { __builtin_prefetch(cell + idx); }
         // A hex with no route to a mark the goal reaches has none to the goal: its bound exceeds
         // every finite one, which keeps it consistent.
         int32_t At(int idx) const {

@@ -118,22 +118,20 @@ int16_t gBest[kHexCount];
 
 // What a search looked at and what it wrote, kept so that the same search made again can be told
 // from its costs alone (below). Beyond the room of a list the search is not kept.
-struct HexCost {
+constexpr int32_t kLookRoom = 4096;
+// The hexes whose neighbours the bounded search looked at. The later steps look at no other hex:
+// every hex of a best route but the goal was taken with its most points, and every hex marked or
+// entered by the search proper is a neighbour of one taken.
+struct LookedAround {
     int32_t idx;
-    int16_t cost; // or the points written
+    int16_t cost[6];
 };
-constexpr int32_t kLookRoom = 6 * 4096;
-HexCost gLook[kLookRoom];
+LookedAround gLooked[kLookRoom + 1]; // the last one written over while the list is full
 int32_t gLooks = 0;
 int32_t gWritten[kLookRoom]; // the hexes the search proper entered in its list
 int32_t gWrites = 0;
 int32_t gTaken[kLookRoom]; // the hexes it took and gave a direction
 int32_t gTakes = 0;
-
-inline void Looked(int idx, int16_t cost) {
-    if (gLooks < kLookRoom) gLook[gLooks] = {idx, cost};
-    ++gLooks;
-}
 
 constexpr int32_t kNoRoute = -1;
 constexpr int32_t kGaveUp = -2;
@@ -163,11 +161,17 @@ int32_t BestPoints(PlannedCosts& costs, const RouteBound::ToGoal& bound, int sta
             best = nodePoints;
             continue;
         }
+        LookedAround& looked = gLooked[gLooks < kLookRoom ? gLooks : kLookRoom];
+        ++gLooks;
+        looked.idx = idx;
         const int* step = kStepOffset[(idx % kMapRows) & 1];
+        // The neighbours' bounds lie apart in memory: all six are asked for at once.
+        for (int d = 0; d < 6; ++d)
+            bound.Prefetch(idx + step[d]);
         for (int d = 0; d < 6; ++d) {
             const int n = idx + step[d];
             const int16_t cost = costs.At(n);
-            Looked(n, cost);
+            looked.cost[d] = cost;
             if (cost >= kImpassable) continue;
 #ifndef NDEBUG
             if (gBest[n] != kRingWall && bound.At(idx) > cost + bound.At(n)) std::abort(); // not consistent
@@ -203,9 +207,7 @@ void MarkBestRoutes(PlannedCosts& costs, int start, int goal) {
     for (int32_t i = 0; i < gBestRouteHexes; ++i) {
         const int n = gBestRouteHex[i];
         if (n == start) continue;
-        const int16_t cost = costs.At(n);
-        Looked(n, cost);
-        const int before = gBest[n] + cost;
+        const int before = gBest[n] + costs.At(n);
         const int* step = kStepOffset[(n % kMapRows) & 1];
         for (int d = 0; d < 6; ++d) {
             const int m = n + step[d];
@@ -260,7 +262,6 @@ bool Search(PlannedCosts& costs, const uint8_t* follow, int start, int goal, int
         for (int d = 0; d < 6; ++d) {
             const int n = idx + step[d];
             const int16_t cost = costs.At(n);
-            Looked(n, cost);
             const int remaining = nodePoints - cost;
             gain[gains] = d;
             left[gains] = remaining;
@@ -282,27 +283,32 @@ bool Search(PlannedCosts& costs, const uint8_t* follow, int start, int goal, int
 // bounded search is a function of the route bound and of the costs of the hexes it looks at: the
 // same search made again with the same bound, finding the same cost at every hex the last one
 // looked at, takes the same nodes and writes the same values. Each unit keeps its last such search.
+struct HexCost {
+    int32_t idx;
+    int16_t value; // the points or the direction written
+};
 struct KeptSearch {
     bool valid = false;
     int32_t start = 0, goal = 0, points = 0, width = 0, height = 0;
     uint32_t bound = 0; // the serial of the route bound it used
     int32_t best = kNoRoute;
     bool reached = false;
-    std::vector<HexCost> looked;  // each hex once, with its cost
+    std::vector<LookedAround> looked;
     std::vector<HexCost> written; // the values written to gPathPoints
     std::vector<HexCost> steps;   // the directions written to gPathDirection
 };
 std::vector<KeptSearch> gKept;
-uint32_t gLookStamp[kHexCount];
-uint32_t gStampNow = 0;
 
 bool KeptSearchHolds(const KeptSearch& k, PlannedCosts& costs, int start, int goal, int points, int width,
                      int height, uint32_t bound) {
     if (!k.valid || k.start != start || k.goal != goal || k.points != points || k.width != width ||
         k.height != height || k.bound != bound)
         return false;
-    for (const HexCost& l : k.looked)
-        if (costs.At(l.idx) != l.cost) return false;
+    for (const LookedAround& l : k.looked) {
+        const int* step = kStepOffset[(l.idx % kMapRows) & 1];
+        for (int d = 0; d < 6; ++d)
+            if (costs.At(l.idx + step[d]) != l.cost[d]) return false;
+    }
     return true;
 }
 
@@ -311,17 +317,7 @@ void KeepSearch(KeptSearch& k, int start, int goal, int points, int width, int h
                 int32_t best, bool reached, bool searched) {
     k.valid = false;
     if (gLooks > kLookRoom || (searched && (gWrites > kLookRoom || gTakes > kLookRoom))) return;
-    if (++gStampNow == 0) {
-        std::memset(gLookStamp, 0, sizeof gLookStamp);
-        gStampNow = 1;
-    }
-    k.looked.clear();
-    for (int32_t i = 0; i < gLooks; ++i) {
-        const HexCost& l = gLook[i];
-        if (gLookStamp[l.idx] == gStampNow) continue;
-        gLookStamp[l.idx] = gStampNow;
-        k.looked.push_back(l);
-    }
+    k.looked.assign(gLooked, gLooked + gLooks);
     k.written.clear();
     k.steps.clear();
     if (searched) {
@@ -392,9 +388,9 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
         if (KeptSearchHolds(kept, costs, start, goal, points, width, height, bound->serial)) {
             if (kept.best == kNoRoute) return -1;
             for (const HexCost& w : kept.written)
-                gPathPoints[w.idx] = w.cost;
+                gPathPoints[w.idx] = w.value;
             for (const HexCost& w : kept.steps)
-                gPathDirection[w.idx] = uint8_t(w.cost);
+                gPathDirection[w.idx] = uint8_t(w.value);
             reached = kept.reached;
         } else {
             gLooks = 0;
