@@ -120,6 +120,7 @@ inline double FiveHundredSearches(benchmark::State& state, int kind) {
     int routes = 0;
     std::vector<double> ms;
     for (auto _ : state) {
+        ForgetKeptSearches(); // each search worked out, as a turn's first searches are
         const double t0 = benchkit::CpuMs();
         routes = 0;
         for (int16_t u = 0; u < 500; ++u)

@@ -153,6 +153,7 @@ void BM_FindPathAcrossTheMap(benchmark::State& state) {
     std::vector<double> path, baseline;
     int routes = 0;
     for (auto _ : state) {
+        ForgetKeptSearches(); // every search worked out, not answered from the last round
         for (const Search& s : searches) {
             int16_t n = 0;
             int b = 0;

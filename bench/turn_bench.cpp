@@ -48,6 +48,7 @@ void BM_FindPathAcrossOpenMap(benchmark::State& state) {
     Unit(0, 0, 1, 1, 100);
     int16_t n = 0;
     for (auto _ : state) {
+        ForgetKeptSearches(); // the search itself each time, not the one kept
         n = FindPath(0, kPathSearchPoints, 1, 100, 158, 100);
         benchmark::DoNotOptimize(n);
     }
@@ -66,6 +67,7 @@ void BM_FindPathThroughAMaze(benchmark::State& state) {
     Unit(0, 0, 13, 1, 2);
     int16_t n = 0;
     for (auto _ : state) {
+        ForgetKeptSearches(); // the search itself each time, not the one kept
         n = FindPath(0, kPathSearchPoints, 1, 2, 158, 197);
         benchmark::DoNotOptimize(n);
     }

@@ -24,10 +24,6 @@ HexByteLayer gDragon;
 HexByteLayer gWire;
 char gMapText[kMapTextCount][kMapTextLength];
 
-bool IsOnMap(int x, int y) {
-    return IsInHexTables(x, y) && x < gMaxX && y < gMaxY;
-}
-
 HexRecord* HexAt(int x, int y) {
     return IsInHexTables(x, y) ? &gBlock[HexIndex(x, y)] : nullptr;
 }

@@ -125,7 +125,9 @@ extern char gMapText[kMapTextCount][kMapTextLength]; // label k's text, zero-ter
 inline constexpr int16_t kThickIceTerrainId = 431;
 
 // True when (x, y) is a hex of the map in play (0..gMaxX-1, 0..gMaxY-1, and inside the tables).
-bool IsOnMap(int x, int y);
+inline bool IsOnMap(int x, int y) {
+    return IsInHexTables(x, y) && x < gMaxX && y < gMaxY;
+}
 // The record of a hex inside the tables, or null outside them.
 HexRecord* HexAt(int x, int y);
 // The text of label k (1..99) when it is a label in use (non-empty entry), else null; an entry that

@@ -42,34 +42,10 @@ void HexStep(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t& ou
     outY = y;
 }
 
-void HexToDoubled(int16_t x, int16_t y, int16_t& outX, int16_t& outY) {
-    outX = int16_t(2 * x + ((y & 1) ? 1 : 0));
-    outY = int16_t(2 * y);
-}
-
 void DoubledToHex(int16_t& outX, int16_t& outY, uint16_t X, uint16_t Y) {
     const uint16_t y = uint16_t(Y >> 1);
     outY = int16_t(y);
     outX = int16_t(uint16_t(X - (y & 1)) >> 1);
-}
-
-void HexDelta(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t out[4]) {
-    int16_t X1, Y1, X2, Y2;
-    HexToDoubled(x1, y1, X1, Y1);
-    HexToDoubled(x2, y2, X2, Y2);
-    const int16_t dX = int16_t(X2 - X1), dY = int16_t(Y2 - Y1);
-    out[0] = int16_t(std::abs(dX));
-    out[1] = int16_t(std::abs(dY));
-    out[2] = dX;
-    out[3] = dY;
-}
-
-int16_t HexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    int16_t d[4];
-    HexDelta(x1, y1, x2, y2, d);
-    const int16_t r = int16_t(d[1] / 2);
-    if (2 * d[0] < d[1]) return r;
-    return int16_t(r + (d[0] - r) / 2);
 }
 
 int16_t HexDirectionToward(int16_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -101,11 +77,6 @@ int16_t WrapIndex(int16_t value, int16_t n) {
 
 int16_t WrapDirection(int16_t direction) {
     return WrapIndex(direction, 6);
-}
-
-bool IsEdgeHex(int16_t x, int16_t y) {
-    const uint16_t ux = uint16_t(x), uy = uint16_t(y);
-    return ux == 0 || uy == 0 || int32_t(ux) >= gMaxX - 1 || int32_t(uy) >= gMaxY - 1;
 }
 
 int16_t HexBearing(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

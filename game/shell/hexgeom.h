@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+
+#include "game/common/mapdata.h"
 
 // The line stepper's state: one instance, shared by TraceSightLine and BuildLinePoints, so no trace
 // may start while another is under way.
@@ -28,18 +31,40 @@ inline constexpr int kLinePointCount = 640;
 extern LinePoint gLinePoints[kLinePointCount];
 
 void HexStep(int16_t direction, int16_t count, int16_t x, int16_t y, int16_t& outX, int16_t& outY);
-void HexToDoubled(int16_t x, int16_t y, int16_t& outX, int16_t& outY);
+// Inline: the computer's turn asks them of nearly every pair of units.
+inline void HexToDoubled(int16_t x, int16_t y, int16_t& outX, int16_t& outY) {
+    outX = int16_t(2 * x + ((y & 1) ? 1 : 0));
+    outY = int16_t(2 * y);
+}
 void DoubledToHex(int16_t& outX, int16_t& outY, uint16_t X, uint16_t Y);
 // out = |dX|, |dY|, dX, dY in doubled coordinates from hex 1 to hex 2.
-void HexDelta(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t out[4]);
-int16_t HexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+inline void HexDelta(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t out[4]) {
+    int16_t X1, Y1, X2, Y2;
+    HexToDoubled(x1, y1, X1, Y1);
+    HexToDoubled(x2, y2, X2, Y2);
+    const int16_t dX = int16_t(X2 - X1), dY = int16_t(Y2 - Y1);
+    out[0] = int16_t(std::abs(dX));
+    out[1] = int16_t(std::abs(dY));
+    out[2] = dX;
+    out[3] = dY;
+}
+inline int16_t HexDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    int16_t d[4];
+    HexDelta(x1, y1, x2, y2, d);
+    const int16_t r = int16_t(d[1] / 2);
+    if (2 * d[0] < d[1]) return r;
+    return int16_t(r + (d[0] - r) / 2);
+}
 // Direction 0..5 from hex 1 toward hex 2; flags (six entries, may be null) get 1 for each direction the
 // rule marked. The same hex gives 0.
 int16_t HexDirectionToward(int16_t* flags, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 int16_t WrapDirection(int16_t direction);
 int16_t WrapIndex(int16_t value, int16_t n);
 // True on the map's outer ring: x or y 0, x >= gMaxX - 1 or y >= gMaxY - 1; negative values count too.
-bool IsEdgeHex(int16_t x, int16_t y);
+inline bool IsEdgeHex(int16_t x, int16_t y) {
+    const uint16_t ux = uint16_t(x), uy = uint16_t(y);
+    return ux == 0 || uy == 0 || int32_t(ux) >= gMaxX - 1 || int32_t(uy) >= gMaxY - 1;
+}
 // Whole degrees clockwise from east (90 south); 0 for the same hex; can give 360 just north of east.
 int16_t HexBearing(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 int16_t DirectionBearing(int16_t direction);

@@ -488,6 +488,8 @@ bool BuildBound(Plane& p, const MoveCostUnit& mover) {
     }
     RouteBound& b = *p.bound;
     p.boundValid = false;
+    static uint32_t serials = 0;
+    b.serial = ++serials; // the tables change from here on
     const int width = gMaxX, height = gMaxY;
     std::memset(gInner, 0, sizeof gInner);
     for (int i = 0; i < kHexCount; ++i)

@@ -34,6 +34,7 @@ struct RouteBound {
     };
     Cell cell[kHexCount];
     uint16_t lower[kHexCount]; // the entry costs the tables were worked out with
+    uint32_t serial = 0;       // new every time the tables are worked out
 
     // The bound of the cost from every hex to one goal.
     struct ToGoal {
@@ -46,6 +47,7 @@ struct RouteBound {
                 to[k] = g.to[k];
             }
         }
+        void Prefetch(int idx) const { __builtin_prefetch(cell + idx); }
         // A hex with no route to a mark the goal reaches has none to the goal: its bound exceeds
         // every finite one, which keeps it consistent.
         int32_t At(int idx) const {

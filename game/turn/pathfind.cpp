@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
@@ -115,6 +116,23 @@ void SetRing(int16_t* table, int width, int height, int16_t value) {
 // The most points with which the bounded search reached each hex.
 int16_t gBest[kHexCount];
 
+// What a search looked at and what it wrote, kept so that the same search made again can be told
+// from its costs alone (below). Beyond the room of a list the search is not kept.
+constexpr int32_t kLookRoom = 4096;
+// The hexes whose neighbours the bounded search looked at. The later steps look at no other hex:
+// every hex of a best route but the goal was taken with its most points, and every hex marked or
+// entered by the search proper is a neighbour of one taken.
+struct LookedAround {
+    int32_t idx;
+    int16_t cost[6];
+};
+LookedAround gLooked[kLookRoom + 1]; // the last one written over while the list is full
+int32_t gLooks = 0;
+int32_t gWritten[kLookRoom]; // the hexes the search proper entered in its list
+int32_t gWrites = 0;
+int32_t gTaken[kLookRoom]; // the hexes it took and gave a direction
+int32_t gTakes = 0;
+
 constexpr int32_t kNoRoute = -1;
 constexpr int32_t kGaveUp = -2;
 
@@ -143,10 +161,17 @@ int32_t BestPoints(PlannedCosts& costs, const RouteBound::ToGoal& bound, int sta
             best = nodePoints;
             continue;
         }
+        LookedAround& looked = gLooked[gLooks < kLookRoom ? gLooks : kLookRoom];
+        ++gLooks;
+        looked.idx = idx;
         const int* step = kStepOffset[(idx % kMapRows) & 1];
+        // The neighbours' bounds lie apart in memory: all six are asked for at once.
+        for (int d = 0; d < 6; ++d)
+            bound.Prefetch(idx + step[d]);
         for (int d = 0; d < 6; ++d) {
             const int n = idx + step[d];
             const int16_t cost = costs.At(n);
+            looked.cost[d] = cost;
             if (cost >= kImpassable) continue;
 #ifndef NDEBUG
             if (gBest[n] != kRingWall && bound.At(idx) > cost + bound.At(n)) std::abort(); // not consistent
@@ -210,6 +235,9 @@ bool Search(PlannedCosts& costs, const uint8_t* follow, int start, int goal, int
     SetRing(gPathPoints, width, height, kRingWall);
     OpenList open(points);
     open.Push(start, points, 0);
+    gWritten[0] = start;
+    gWrites = 1;
+    gTakes = 0;
     int32_t taken = 0;
     bool reached = false;
     while (open.count > 0 && taken < kPathSearchMaxTaken) {
@@ -220,6 +248,8 @@ bool Search(PlannedCosts& costs, const uint8_t* follow, int start, int goal, int
         if (gPathPoints[idx] > nodePoints) continue; // a better route reached the hex since
         gPathPoints[idx] = int16_t(nodePoints);
         gPathDirection[idx] = uint8_t(node >> 16);
+        if (gTakes < kLookRoom) gTaken[gTakes] = idx;
+        ++gTakes;
         if (idx == goal) {
             reached = true;
             break;
@@ -241,10 +271,70 @@ bool Search(PlannedCosts& costs, const uint8_t* follow, int start, int goal, int
             const int n = idx + step[gain[g]];
             gPathPoints[n] = int16_t(left[g]);
             open.Push(n, left[g], uint32_t(gain[g]));
+            if (gWrites < kLookRoom) gWritten[gWrites] = n;
+            ++gWrites;
         }
     }
     SetRing(gPathPoints, width, height, -1);
     return reached;
+}
+
+// The computer's cycles ask a unit that did not get on for the same route again and again. A
+// bounded search is a function of the route bound and of the costs of the hexes it looks at: the
+// same search made again with the same bound, finding the same cost at every hex the last one
+// looked at, takes the same nodes and writes the same values. Each unit keeps its last such search.
+struct HexCost {
+    int32_t idx;
+    int16_t value; // the points or the direction written
+};
+struct KeptSearch {
+    bool valid = false;
+    int32_t start = 0, goal = 0, points = 0, width = 0, height = 0;
+    uint32_t bound = 0; // the serial of the route bound it used
+    int32_t best = kNoRoute;
+    bool reached = false;
+    std::vector<LookedAround> looked;
+    std::vector<HexCost> written; // the values written to gPathPoints
+    std::vector<HexCost> steps;   // the directions written to gPathDirection
+};
+std::vector<KeptSearch> gKept;
+
+bool KeptSearchHolds(const KeptSearch& k, PlannedCosts& costs, int start, int goal, int points, int width,
+                     int height, uint32_t bound) {
+    if (!k.valid || k.start != start || k.goal != goal || k.points != points || k.width != width ||
+        k.height != height || k.bound != bound)
+        return false;
+    for (const LookedAround& l : k.looked) {
+        const int* step = kStepOffset[(l.idx % kMapRows) & 1];
+        for (int d = 0; d < 6; ++d)
+            if (costs.At(l.idx + step[d]) != l.cost[d]) return false;
+    }
+    return true;
+}
+
+// Keeps what the search just made looked at and wrote; a search that outgrew the lists is not kept.
+void KeepSearch(KeptSearch& k, int start, int goal, int points, int width, int height, uint32_t bound,
+                int32_t best, bool reached, bool searched) {
+    k.valid = false;
+    if (gLooks > kLookRoom || (searched && (gWrites > kLookRoom || gTakes > kLookRoom))) return;
+    k.looked.assign(gLooked, gLooked + gLooks);
+    k.written.clear();
+    k.steps.clear();
+    if (searched) {
+        for (int32_t i = 0; i < gWrites; ++i)
+            k.written.push_back({gWritten[i], gPathPoints[gWritten[i]]});
+        for (int32_t i = 0; i < gTakes; ++i)
+            k.steps.push_back({gTaken[i], int16_t(gPathDirection[gTaken[i]])});
+    }
+    k.start = start;
+    k.goal = goal;
+    k.points = points;
+    k.width = width;
+    k.height = height;
+    k.bound = bound;
+    k.best = best;
+    k.reached = reached;
+    k.valid = true;
 }
 
 } // namespace
@@ -293,18 +383,35 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
     const RouteBound* bound = costs.Bound(HexDistance(x0, y0, x1, y1) >= kFarGoal);
     bool reached;
     if (bound) {
-        const int32_t best =
-            BestPoints(costs, RouteBound::ToGoal(*bound, goal), start, goal, points, width, height);
-        if (best == kNoRoute) return -1;
-        if (best == kGaveUp) {
-            reached = Search(costs, gAllHexes.hex, start, goal, points, width, height);
+        if (gKept.empty()) gKept.resize(kUnitSlots);
+        KeptSearch& kept = gKept[size_t(unit)];
+        if (KeptSearchHolds(kept, costs, start, goal, points, width, height, bound->serial)) {
+            if (kept.best == kNoRoute) return -1;
+            for (const HexCost& w : kept.written)
+                gPathPoints[w.idx] = w.value;
+            for (const HexCost& w : kept.steps)
+                gPathDirection[w.idx] = uint8_t(w.value);
+            reached = kept.reached;
         } else {
-            MarkBestRoutes(costs, start, goal);
-            reached = Search(costs, gOnBestRoute, start, goal, points, width, height);
-            ClearBestRoutes();
+            gLooks = 0;
+            const int32_t best =
+                BestPoints(costs, RouteBound::ToGoal(*bound, goal), start, goal, points, width, height);
+            if (best == kNoRoute) {
+                KeepSearch(kept, start, goal, points, width, height, bound->serial, best, false, false);
+                return -1;
+            }
+            if (best == kGaveUp) {
+                kept.valid = false;
+                reached = Search(costs, gAllHexes.hex, start, goal, points, width, height);
+            } else {
+                MarkBestRoutes(costs, start, goal);
+                reached = Search(costs, gOnBestRoute, start, goal, points, width, height);
+                ClearBestRoutes();
 #ifndef NDEBUG
-            if (!reached || gPathPoints[goal] != best) std::abort(); // the bound does not hold
+                if (!reached || gPathPoints[goal] != best) std::abort(); // the bound does not hold
 #endif
+                KeepSearch(kept, start, goal, points, width, height, bound->serial, best, reached, true);
+            }
         }
     } else {
         reached = Search(costs, gAllHexes.hex, start, goal, points, width, height);
@@ -322,4 +429,9 @@ int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x
         if (IsEdgeHex(x, y)) return -1;
     }
     return n;
+}
+
+void ForgetKeptSearches() {
+    for (KeptSearch& k : gKept)
+        k.valid = false;
 }

@@ -38,3 +38,7 @@ void BuildOccupancyMap(int16_t side);
 // meets the outer ring. The search never routes through a hex the unit cannot enter. Among routes
 // with equal points left the one whose last step entered the open list first wins.
 int16_t FindPath(int16_t unit, int16_t points, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+
+// Forgets the searches each unit keeps to answer the same search made again: the next search of
+// every unit is worked out. The benchmarks use it to time searches, not their answers kept.
+void ForgetKeptSearches();

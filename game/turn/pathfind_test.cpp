@@ -533,6 +533,82 @@ TEST_F(PathTest, FarSearchesAgreeWithTheSortedListSearch) {
     EXPECT_EQ(gPathPoints[HexIndex(2, 2)], -1);
 }
 
+// A unit that did not get on asks for the same route again: the answer kept from its last search
+// serves only while every hex that search looked at costs the same and the route bound stands.
+// After each change the same search again agrees with the written search, and writes the points and
+// steps a search worked out afresh writes.
+TEST_F(PathTest, TheSameSearchMadeAgainSeesWhatChanged) {
+    ResetTurnBattle(60, 50);
+    for (int16_t x = 1; x < 59; ++x)
+        for (int16_t y = 1; y < 49; ++y) {
+            Hex(x, y).flags = (x + y) % 3 == 0 ? kHexField : 0;
+            if (y == 25) Hex(x, y).flags = kHexRoad;
+            if (x == 30 && y < 46) Hex(x, y).flags = kHexImpassable;
+        }
+    PutUnit(0, 0, 13, 5, 25);
+    gCompSide = 0;
+    gCurrentPlayer = 0;
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"nothing again", [] {}},
+        {"units onto the route",
+         [] {
+             for (int16_t u = 10; u < 15; ++u)
+                 PutUnit(u, 0, 13, 31, 46).status = kStatusDestroyed;
+         }},
+        {"they leave",
+         [] {
+             for (int16_t u = 10; u < 15; ++u)
+                 PlaceObject(u, 3, 3);
+         }},
+        {"the crowding no longer the computer's", [] { gCompSide = 2; }},
+        {"a gap far from the route", [] { Hex(30, 24).flags = 0; }},
+        {"wire on the gap", [] { gWire[HexIndex(30, 24)] = 1; }},
+        {"a known charge on the road",
+         [] {
+             gCompSide = 0;
+             PutUnit(20, 1, kClassDemolition, 20, 25);
+         }},
+        {"the charge hidden", [] { gLoc[20].hidden = 1; }},
+        {"mines known on the road", [] { gMine[HexIndex(12, 25)] = gMineDetect[HexIndex(12, 25)] = 1; }},
+        {"the unit of another kind", [] { gUnit[0].unitClass = 1; }},
+        {"the road gone",
+         [] {
+             for (int16_t x = 1; x < 59; ++x)
+                 Hex(x, 25).flags = 0;
+         }},
+    };
+    std::vector<int16_t> points(kHexCount);
+    std::vector<uint8_t> steps(kHexCount);
+    for (const Case& c : cases) {
+        c.change();
+        std::vector<PathHex> ref;
+        const int16_t expected = ReferenceFindPath(0, kPathSearchPoints, 5, 25, 55, 25, ref);
+        const int16_t n = FindPath(0, kPathSearchPoints, 5, 25, 55, 25);
+        EXPECT_EQ(n, expected) << c.what;
+        EXPECT_TRUE(Same(Route(n), ref)) << c.what;
+        std::copy(gPathPoints, gPathPoints + kHexCount, points.begin());
+        std::copy(gPathDirection, gPathDirection + kHexCount, steps.begin());
+        ForgetKeptSearches();
+        EXPECT_EQ(FindPath(0, kPathSearchPoints, 5, 25, 55, 25), n) << c.what;
+        int reached = 0;
+        for (int i = 0; i < kHexCount; ++i) {
+            ASSERT_EQ(points[size_t(i)], gPathPoints[i]) << c.what << ", hex " << i;
+            if (gPathPoints[i] < 0) continue;
+            ++reached;
+            ASSERT_EQ(steps[size_t(i)], gPathDirection[i]) << c.what << ", hex " << i;
+        }
+        EXPECT_GE(reached, n) << c.what;
+        // Made again, kept as the last search.
+        EXPECT_EQ(FindPath(0, kPathSearchPoints, 5, 25, 55, 25), n) << c.what;
+        EXPECT_TRUE(Same(Route(n), ref)) << c.what;
+    }
+}
+
 // The old sorted list held 798 nodes and gave up when its front grew past them; across the whole
 // largest map the front is far wider, and the route is still found.
 TEST_F(PathTest, AcrossTheLargestMapWithoutAListCap) {
