@@ -1527,8 +1527,8 @@ NationDef Iraq() {
 }
 
 void WriteOobs(const sample::Context& ctx) {
-    for (const NationDef& n :
-         {UsArmy(), BritishArmy(), SovietArmy(), Bundeswehr(), Israel(), Iraq(), CanadianArmy()})
+    for (const NationDef& n : {UsArmy(), BritishArmy(), SovietArmy(), Bundeswehr(), Israel(), Iraq(),
+                               CanadianArmy(), NorwegianArmy()})
         Build(ctx, n);
 }
 

@@ -43,6 +43,12 @@ const NationNames kNations[] = {
     {17, {}},
     {30,
      {{"Tank Platoon", "Sherman Troop"}, {"MBT Platoon", "Tank Troop"}, {"Tank Company", "Tank Squadron"}}},
+    {29,
+     {{"Rifle Platoon", "Rifle Troop"},
+      {"Mech Platoon", "Mech Troop"},
+      {"Tank Platoon", "Sherman Troop"},
+      {"MBT Platoon", "Tank Troop"},
+      {"Tank Company", "Tank Squadron"}}},
 };
 
 // The nation's formations by shared name, each only when available from January of the era's
