@@ -92,6 +92,19 @@ inline void PaintFlag(Canvas& c, int x0, int y0, int w, int h, int nation, int v
         }
         break;
     }
+    case 29: { // Norway: a white-bordered navy cross on red, its upright nearer the hoist
+        c.Rect(x0, y0, x0 + w, y0 + h, kFlagRed);
+        // The cross is two sixteenths of the height wide and its border one on either side, but
+        // never thinner than a pixel each, so that the small flags still show all three colours.
+        const int navy = std::max(1, int(std::lround(h * 2 / 16.0)));
+        const int white = std::max(1, int(std::lround(h / 16.0)));
+        const int ux = x0 + int(std::lround(w * 8 / 22.0)) - navy / 2, uy = y0 + (h - navy) / 2;
+        c.Rect(ux - white, y0, ux + navy + white, y0 + h, kFlagWhite);
+        c.Rect(x0, uy - white, x0 + w, uy + navy + white, kFlagWhite);
+        c.Rect(ux, y0, ux + navy, y0 + h, kFlagNavy);
+        c.Rect(x0, uy, x0 + w, uy + navy, kFlagNavy);
+        break;
+    }
     case 17: // Iraq
         band(0, 3, kFlagRed);
         band(1, 3, kFlagWhite);

@@ -63,6 +63,13 @@ const std::vector<NationNames>& Nations() {
           "Irvine",      "Lachance", "MacKenzie",  "Ouellette",  "Pelletier", "Robichaud", "Sinclair",
           "Tremblay",    "Vachon",   "Whitford",   "Leblanc",    "McTavish",  "Carrier"},
          {"Rct", "Pte", "Cpl", "Sgt", "2Lt", "Lt", "Capt", "Maj", "LCol", "Col", "BGen"}},
+        {29,
+         "OKHBATESGPJL",
+         {"Haugland", "Bakken", "Solberg", "Lunde",   "Strand",    "Moen",    "Halvorsen",
+          "Berntsen", "Dahl",   "Eriksen", "Fossum",  "Gjerde",    "Hovland", "Johansen",
+          "Kvamme",   "Lie",    "Myhre",   "Nygaard", "Rasmussen", "Vik"},
+         {"Rekrutt", "Menig", "Korporal", "Sersjant", "Fenrik", "Loytnant", "Kaptein", "Major", "Oberstlt",
+          "Oberst", "Brigader"}},
     };
     return kNations;
 }

@@ -43,6 +43,12 @@ const NationNames kNations[] = {
     {17, {}},
     {30,
      {{"Tank Platoon", "Sherman Troop"}, {"MBT Platoon", "Tank Troop"}, {"Tank Company", "Tank Squadron"}}},
+    {29,
+     {{"Rifle Platoon", "Rifle Troop"},
+      {"Mech Platoon", "Mech Troop"},
+      {"Tank Platoon", "Sherman Troop"},
+      {"MBT Platoon", "Tank Troop"},
+      {"Tank Company", "Tank Squadron"}}},
 };
 
 // The nation's formations by shared name, each only when available from January of the era's
@@ -55,6 +61,10 @@ class Roster {
         image_.resize(kOobFileSize);
         if (!ReadOobFile(ctx.Path(rel), image_.data()))
             throw std::runtime_error(std::string("the pick lists need the OOB file ") + rel);
+        // A nation's name that its file does not hold would leave that formation out of every list.
+        for (const auto& [shared, own] : names_.renamed)
+            if (!Holds(own))
+                throw std::runtime_error("the OOB file " + std::string(rel) + " holds no formation " + own);
     }
     int32_t Find(const std::string& shared, const Era& era) const {
         auto renamed = names_.renamed.find(shared);
@@ -70,6 +80,13 @@ class Roster {
     }
 
   private:
+    bool Holds(const std::string& name) const {
+        for (int f = 1; f < kOobFormationEntries; ++f) {
+            const OobFormationEntry e = GetOobFormation(image_.data(), f);
+            if (std::string(e.name, strnlen(e.name, kOobNameLength)) == name) return true;
+        }
+        return false;
+    }
     const NationNames& names_;
     std::vector<uint8_t> image_;
 };

@@ -31,8 +31,8 @@ using menuitems::Click;
 using menuitems::Item;
 using menuitems::Labelled;
 
-// Norway: a nation the set-up screen offers at its date that the sample folder has no file for.
-constexpr int kNationWithoutOob = 29;
+// Sweden: a nation the set-up screen offers at its date that the sample folder has no file for.
+constexpr int kNationWithoutOob = 66;
 
 struct Road {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -117,7 +117,7 @@ class EmptySide : public testkit::SampleFolderRun {
         ASSERT_NE(at, std::string::npos);
         s.replace(at, key.size(), "KFVPlayer1=" + std::to_string(kNationWithoutOob));
         std::ofstream(ini, std::ios::binary | std::ios::trunc) << s;
-        ASSERT_FALSE(fs::exists(dir_ / "game data" / "oobs" / "obat029.obf"));
+        ASSERT_FALSE(fs::exists(dir_ / "game data" / "oobs" / "obat066.obf"));
     }
 };
 
@@ -130,9 +130,9 @@ TEST_F(EmptySide, ANationWithoutAnOrderOfBattleIsNamedAndTheSetUpScreenComesBack
     EXPECT_EQ(r.purchases, 1) << "player 1 bought on the purchase screen";
     ASSERT_TRUE(r.noticeSeen);
     EXPECT_EQ(r.sideOneUnitsAtNotice, 0);
-    EXPECT_NE(r.notice.find("Player 2 (Norway) has no units for this battle:"), std::string::npos)
+    EXPECT_NE(r.notice.find("Player 2 (Sweden) has no units for this battle:"), std::string::npos)
         << r.notice;
-    EXPECT_NE(r.notice.find("the game folder holds no order of battle for Norway."), std::string::npos);
+    EXPECT_NE(r.notice.find("the game folder holds no order of battle for Sweden."), std::string::npos);
     EXPECT_NE(r.notice.find("Choose other nations or another date.  Press a key to go on."),
               std::string::npos);
     EXPECT_EQ(r.setUps, 2) << "the set-up screen came back after the notice";

@@ -128,6 +128,8 @@ TEST_F(StartUpTest, SampleFolderStartsIntoTheOpeningMenu) {
     EXPECT_STREQ(RankTitle(7, 8), "Lt Col");
     EXPECT_STREQ(RankTitle(30, 8), "LCol");
     EXPECT_STREQ(RankTitle(31, 8), "LtC");
+    EXPECT_STREQ(gLeaderNames[29][0], "O. Haugland");
+    EXPECT_STREQ(RankTitle(29, 5), "Loytnant") << "a title of the longest, 8 characters";
     EXPECT_TRUE(fs::exists(dir_ / "PBEMPaths.txt")) << "the PBEM log is emptied, so it exists";
     EXPECT_TRUE(fs::exists(dir_ / "game data" / "Game Preferences.ini")) << "written with every key";
 }

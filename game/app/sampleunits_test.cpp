@@ -46,7 +46,7 @@ struct Nation {
     uint8_t code;
     int16_t flag;
 };
-constexpr Nation kNations[] = {{12, 14}, {7, 9}, {11, 13}, {44, 2}, {4, 6}, {17, 19}, {30, 32}};
+constexpr Nation kNations[] = {{12, 14}, {7, 9}, {11, 13}, {44, 2}, {4, 6}, {17, 19}, {30, 32}, {29, 31}};
 
 struct Road {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();

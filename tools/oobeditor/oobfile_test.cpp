@@ -456,7 +456,7 @@ namespace oobeditor {
 namespace {
 
 // The game's own writer leaves the dates of unused slots 0; the editor writes them as 1 (12 for a
-// formation's until-month) and changes nothing else.
+// formation's until-month) and changes nothing else, in the file of every sample nation.
 TEST_F(OobEditorFile, TheSampleFilesKeepEveryByteButTheDatesOfUnusedSlots) {
     ASSERT_TRUE(sample::RunStep(folder.Path(), "oobs"));
     struct DateColumn {
@@ -465,7 +465,10 @@ TEST_F(OobEditorFile, TheSampleFilesKeepEveryByteButTheDatesOfUnusedSlots) {
                  {kOobFirstMonth, kOobUnitName},     {kOobLastMonth, kOobUnitName},
                  {kOobFromYear, kOobFormationName},  {kOobToYear, kOobFormationName},
                  {kOobFromMonth, kOobFormationName}, {kOobToMonth, kOobFormationName}};
-    for (int nation : {4, 7, 12}) {
+    int nations = 0;
+    for (int nation = 1; nation <= 99; ++nation) {
+        if (!NationFileExists(nation)) continue;
+        ++nations;
         const std::vector<uint8_t> file = File(NationFileName(nation));
         ASSERT_EQ(file.size(), kOobFileSize) << nation;
         loadedNation = uint16_t(nation);
@@ -486,6 +489,7 @@ TEST_F(OobEditorFile, TheSampleFilesKeepEveryByteButTheDatesOfUnusedSlots) {
         }
         EXPECT_GT(changed, 0);
     }
+    EXPECT_EQ(nations, 8) << "every nation of the sample folder";
 }
 
 } // namespace
