@@ -193,9 +193,13 @@ void BuildSightPlane() {
 template <bool kXMajor, bool kShallow, int kSeeThrough>
 int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dMinor,
                     uint16_t dh, int steps, int last, int target, int16_t budget) {
+    // The last step ends in the target's hex, so a line returns on entering a hex at the latest
+    // there and needs no count of its steps; one that starts in the target's hex (both ends in one
+    // hex) never leaves it and keeps its budget.
+    if (last == target) return budget;
     int eMinor = 0;
     uint16_t eh = uint16_t(steps / 2);
-    for (int i = steps; i > 0; --i) {
+    for (;;) {
         eMinor += dMinor;
         const int m = -int(eMinor >= steps); // all ones when the minor axis moves
         if constexpr (kXMajor) {
@@ -225,8 +229,7 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         // An entered hex: the line reached the target, left the tables, met the ground or used up
         // its budget. Between two checked ends hx lies in 0..160 and hy in 1..199 (the ends and
         // every step between them lie in doubled 2..320 by 2..399), so only column 160 is outside
-        // the tables. A line that starts in the target's hex (both ends in one hex) never leaves it
-        // and keeps its budget.
+        // the tables.
         if (hex == last) continue;
         if ((hex == target) | (hex >= kHexCount)) return budget;
         const SightCell& c = plane[hex];
@@ -237,7 +240,6 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
         budget = left;
         last = hex;
     }
-    return budget;
 }
 
 template <bool kShallow, int kSeeThrough>
