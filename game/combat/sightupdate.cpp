@@ -1,7 +1,13 @@
 #include "game/combat/sightupdate.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
+#include <vector>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VASK_SIGHT_LANES 1
+#endif
 
 #include "game/combat/reaction.h"
 #include "game/combat/sighting.h"
@@ -22,6 +28,7 @@
 #include "game/shell/random.h"
 
 bool gSightingShortcuts = true;
+bool gSightingLanes = true;
 
 namespace {
 
@@ -109,8 +116,15 @@ void ClearMemo() {
 // A memo whose keys are half used is cleared, so that the keys are not used up by many losses.
 constexpr int kMemoKeysBeforeClearing = 32;
 
+// Whether a line kept for one budget and see-through flag answers for others (below): so when no
+// budget left can wrap on its way, a line's steps being at most 400 hexes, every budget at most 999
+// and the line stopping as soon as it is used up. Worked out once for the map a memo covers.
+bool gAcrossBudgets = true;
+bool gAcrossBudgetsKnown = false;
+
 void ForgetSightLines() {
     gPlaneValid = false;
+    gAcrossBudgetsKnown = false;
     if (!gMemoLive || !gMemoDirty) return;
     if (gMemoKeyCount >= kMemoKeysBeforeClearing) {
         ClearMemo();
@@ -121,6 +135,16 @@ void ForgetSightLines() {
     gMemoDirty = false;
 }
 
+bool LinesAnswerAcrossBudgets() {
+    if (!gAcrossBudgetsKnown) {
+        gAcrossBudgets = true;
+        for (int i = 0; i < kHexCount; ++i)
+            if (gBlock[i].sightCost < -75 || gBlock[i].sightCost > 32000) gAcrossBudgets = false;
+        gAcrossBudgetsKnown = true;
+    }
+    return gAcrossBudgets;
+}
+
 // What a kept entry says of the line for another budget and see-through flag: 1 it holds, 0 it is
 // blocked, -1 unknown. A line's steps, its ground and its stops do not depend on either, and sight
 // that sees through smoke is charged no more at any hex (a smoke's thinned charge is never above
@@ -129,6 +153,7 @@ void ForgetSightLines() {
 int KeptOutcome(uint8_t kept, int16_t budget, bool seeThrough) {
     const MemoKey& k = gMemoKeys[kept >> 1];
     if (!k.live) return -1;
+    if (!gAcrossBudgets && (budget != k.budget || seeThrough != k.seeThrough)) return -1;
     if (kept & 1) return budget >= k.budget && (seeThrough || !k.seeThrough) ? 1 : -1;
     return budget <= k.budget && (!seeThrough || k.seeThrough) ? 0 : -1;
 }
@@ -137,15 +162,19 @@ int KeptOutcome(uint8_t kept, int16_t budget, bool seeThrough) {
 // the next.
 int KeptOutcomeFlat(uint8_t kept, int16_t budget, bool seeThrough) {
     const MemoKey& k = gMemoKeys[kept >> 1];
+    const int same = int(budget == k.budget) & int(seeThrough == k.seeThrough);
+    const int answers = int(k.live) & (int(gAcrossBudgets) | same);
     const int wider = int(budget >= k.budget) & (int(seeThrough) | int(!k.seeThrough));
     const int narrower = int(budget <= k.budget) & (int(!seeThrough) | int(k.seeThrough));
-    const int holds = int(k.live) & (kept & 1) & wider;
-    const int blocked = int(k.live) & int((kept & 1) == 0) & narrower;
+    const int holds = answers & (kept & 1) & wider;
+    const int blocked = answers & int((kept & 1) == 0) & narrower;
     return 2 * holds + blocked - 1;
 }
 
 // The live key number 1..127 of a budget and flag, 0 when the keys are used up.
 int MemoKeyOf(int16_t budget, bool seeThrough) {
+    LinesAnswerAcrossBudgets(); // before the first line is kept
+
     for (int k = 1; k <= gMemoKeyCount; ++k) {
         const MemoKey& key = gMemoKeys[k];
         if (key.live && key.budget == budget && key.seeThrough == seeThrough) return k;
@@ -171,7 +200,8 @@ struct SightCell {
 // enter (doubled x up to 2 x 159 + 1 + an end offset of 1 is column 160 on an even row). A line
 // stops there, so what those cells hold is never read as a hex's.
 constexpr int kPlaneCells = kHexCount + kMapRows;
-SightCell gPlane[kPlaneCells];
+// And one more column, which only a step past a line's end reads.
+SightCell gPlane[kPlaneCells + kMapRows];
 
 void BuildSightPlane() {
     for (int i = 0; i < kHexCount; ++i) {
@@ -257,9 +287,16 @@ inline void SetUpPlaneAxis(int16_t from, int16_t to, int16_t& sign, uint16_t& de
     delta = to < from ? uint16_t(from - to) : uint16_t(to - from);
 }
 
-// TraceSightLine through the plane: the same end offsets, steps and charges, so the same budget left.
-int16_t TraceOnPlane(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2, int16_t budget,
-                     bool seeThrough) {
+// The walk of a traced line on the plane, in doubled coordinates from its start offset.
+struct PlaneWalk {
+    int16_t x, y, h, sx, sy, sh;
+    uint16_t dx, dy, dh, steps;
+    int from, target;
+};
+
+// TraceSightLine's set-up of a line: -1 when an end lies off the map (the line is blocked), 1 when
+// both ends lie in one hex (the line holds with its whole budget), 0 when the walk is to be made.
+int SetUpPlaneWalk(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2, PlaneWalk& w) {
     const int32_t maxX = (gMaxX < kMapColumns ? gMaxX : kMapColumns) - 1;
     const int32_t maxY = (gMaxY < kMapRows ? gMaxY : kMapRows) - 1;
     if (x1 < 1 || y1 < 1 || x2 < 1 || y2 < 1 || x1 > maxX || x2 > maxX || y1 > maxY || y2 > maxY) return -1;
@@ -275,27 +312,42 @@ int16_t TraceOnPlane(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2,
     const int16_t straight = dX < 0 ? 3 : 0;
     const int16_t d = across < down ? diagonal : across == down && diagonal < straight ? diagonal : straight;
 
-    const int16_t fromX = int16_t(X1 + kEndOffset[d][0]), toX = int16_t(X2 + kEndOffset[d][2]);
-    const int16_t fromY = int16_t(Y1 + kEndOffset[d][1]), toY = int16_t(Y2 + kEndOffset[d][3]);
-    int16_t sx, sy, sh;
-    uint16_t dx, dy, dh;
-    SetUpPlaneAxis(fromX, toX, sx, dx);
-    SetUpPlaneAxis(fromY, toY, sy, dy);
-    SetUpPlaneAxis(h1, h2, sh, dh);
-    const uint16_t steps = dx >= dy ? dx : dy;
-    const int from = HexIndex(x1, y1), target = HexIndex(x2, y2);
+    w.x = int16_t(X1 + kEndOffset[d][0]);
+    w.y = int16_t(Y1 + kEndOffset[d][1]);
+    w.h = h1;
+    SetUpPlaneAxis(w.x, int16_t(X2 + kEndOffset[d][2]), w.sx, w.dx);
+    SetUpPlaneAxis(w.y, int16_t(Y2 + kEndOffset[d][3]), w.sy, w.dy);
+    SetUpPlaneAxis(h1, h2, w.sh, w.dh);
+    w.steps = w.dx >= w.dy ? w.dx : w.dy;
+    w.from = HexIndex(x1, y1);
+    w.target = HexIndex(x2, y2);
+    // The last step ends in the target's hex, so a line returns on entering a hex at the latest
+    // there; one that starts in the target's hex never leaves it.
+    return w.from == w.target ? 1 : 0;
+}
+
+int16_t WalkOnPlane(const PlaneWalk& w, int16_t budget, bool seeThrough) {
     if (seeThrough) {
-        if (dh < steps)
-            return StepOnPlaneFrom<true, 1>(gPlane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from,
-                                            target, budget);
-        return StepOnPlaneFrom<false, 1>(gPlane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from,
-                                         target, budget);
+        if (w.dh < w.steps)
+            return StepOnPlaneFrom<true, 1>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh,
+                                            w.steps, w.from, w.target, budget);
+        return StepOnPlaneFrom<false, 1>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh, w.steps,
+                                         w.from, w.target, budget);
     }
-    if (dh < steps)
-        return StepOnPlaneFrom<true, 0>(gPlane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
-                                        budget);
-    return StepOnPlaneFrom<false, 0>(gPlane, fromX, fromY, h1, sx, sy, sh, dx, dy, dh, steps, from, target,
-                                     budget);
+    if (w.dh < w.steps)
+        return StepOnPlaneFrom<true, 0>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh, w.steps,
+                                        w.from, w.target, budget);
+    return StepOnPlaneFrom<false, 0>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh, w.steps,
+                                     w.from, w.target, budget);
+}
+
+// TraceSightLine through the plane: the same end offsets, steps and charges, so the same budget left.
+int16_t TraceOnPlane(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, int16_t h2, int16_t budget,
+                     bool seeThrough) {
+    PlaneWalk w;
+    const int set = SetUpPlaneWalk(x1, y1, h1, x2, y2, h2, w);
+    if (set != 0) return set < 0 ? int16_t(-1) : budget;
+    return WalkOnPlane(w, budget, seeThrough);
 }
 
 // While set, a plane that is not up to date is not built: the lines are traced on the hex records
@@ -313,6 +365,352 @@ int16_t TraceBothWaysOnPlane(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int
     const int16_t forward = TraceOnPlane(x1, y1, h1, x2, y2, h2, budget, seeThrough);
     if (forward < 0) return forward;
     return TraceOnPlane(x2, y2, h2, x1, y1, h1, budget, seeThrough);
+}
+
+// ---- many lines at once ----
+
+// The lines of a look-out that its targets' own looks did not answer, a field per array (with room
+// for a vector's reads past the last).
+struct LinesToTrace {
+    std::vector<int32_t> x1, y1, h1, x2, y2, h2, budget, seeThrough;
+
+    void Reserve(int n) {
+        const size_t room = size_t(n) + 16;
+        if (x1.size() >= room) return;
+        for (std::vector<int32_t>* v : {&x1, &y1, &h1, &x2, &y2, &h2, &budget, &seeThrough})
+            v->resize(room);
+    }
+};
+LinesToTrace gLinesToTrace;
+
+void TraceLinesOneByOne(const LinesToTrace& l, int n, uint8_t* holds) {
+    for (int i = 0; i < n; ++i)
+        holds[i] = TraceBothWaysOnPlane(int16_t(l.x1[i]), int16_t(l.y1[i]), int16_t(l.x2[i]),
+                                        int16_t(l.y2[i]), int16_t(l.h1[i]), int16_t(l.h2[i]),
+                                        int16_t(l.budget[i]), l.seeThrough[i] != 0) >= 0;
+}
+
+#ifdef VASK_SIGHT_LANES
+// GCC's vector headers fill unused lanes with values it then warns of.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Sixteen walks step side by side, one in each lane of the vector unit: the same steps, charges and
+// ends as StepOnPlane, with both axes and the height stepped by their accumulators (the major axis's
+// delta is the step count, so it moves every step; a steep height moves by the quotient and at most
+// once more by the remainder, as the division gives). The walks wait in a queue, set up beforehand;
+// each lane whose walk ended takes the next one at the same step, so that no lane waits for the
+// others and no step branches on which lanes ended. The lines that held one way are walked back in
+// a second round. A walk whose height accumulator could pass 16 bits, which the lanes keep in 32, is
+// walked on its own.
+static_assert(sizeof(SightCell) == 8 && offsetof(SightCell, top) == 2 && offsetof(SightCell, cost) == 4 &&
+                  offsetof(SightCell, smoke) == 6,
+              "the lanes read a cell as two 32-bit words");
+
+constexpr int kLanes = 16;
+constexpr int kRefillAt = 2;
+
+// The walks of one round, a field per array; kLanes idle walks follow the last, and kLanes more
+// entries may be read past those.
+struct WalkQueue {
+    std::vector<int32_t> x, y, h, eh, dx, dy, dh, hq, sx, sy, sh, steps, last, target, budget, shift, id;
+    int count = 0;
+
+    // Room for n walks, the idle ones after them and a vector's writes and reads past those.
+    void Reserve(int n) {
+        const size_t room = size_t(n) + 3 * kLanes;
+        if (x.size() >= room) return;
+        for (std::vector<int32_t>* v : {&x, &y, &h, &eh, &dx, &dy, &dh, &hq, &sx, &sy, &sh, &steps, &last,
+                                        &target, &budget, &shift, &id})
+            v->resize(room);
+    }
+
+    // Idle walks stay in their hex for ever: they never enter one, so they never end.
+    void Close() {
+        for (int k = count; k < count + 2 * kLanes; ++k) {
+            x[k] = y[k] = 2;
+            h[k] = eh[k] = dx[k] = dy[k] = dh[k] = hq[k] = sx[k] = sy[k] = sh[k] = budget[k] = 0;
+            steps[k] = 1;
+            last[k] = HexIndex(0, 1);
+            target[k] = id[k] = -1;
+            shift[k] = 16;
+        }
+    }
+};
+WalkQueue gWalks;
+std::vector<int32_t> gHeld, gHeldOneWay;
+
+#define VASK_LANES_TARGET __attribute__((target("avx512f")))
+VASK_LANES_TARGET inline __m512i Next(__m512i v, __mmask16 take, const int32_t* from) {
+    return _mm512_mask_expand_epi32(v, take, _mm512_loadu_si512(from));
+}
+
+// Walks every walk of the queue; writes the ids of those that held to gHeld and returns their count.
+VASK_LANES_TARGET int WalkInLanes(const WalkQueue& q) {
+    const int n = q.count;
+    const __m512i one = _mm512_set1_epi32(1), zero = _mm512_setzero_si512(),
+                  rows = _mm512_set1_epi32(kMapRows);
+    const __m512i lastCell = _mm512_set1_epi32(kHexCount - 1), byte = _mm512_set1_epi32(0xFF);
+    const long long* plane = reinterpret_cast<const long long*>(gPlane);
+    const __m512i firstHalves = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i secondHalves = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
+    const __mmask16 all = 0xFFFF;
+    __m512i x = zero, y = zero, h = zero, eh = zero, dx = zero, dy = zero, dh = zero, hq = zero, sx = zero,
+            sy = zero, sh = zero, steps = zero, last = zero, target = zero, budget = zero, shift = zero,
+            id = zero;
+    __m512i ex = zero, ey = zero;
+    // The first walks, or idle ones where there are fewer.
+    int next = 0;
+    auto refill = [&](__mmask16 take) VASK_LANES_TARGET {
+        const int from = next < n ? next : n;
+        x = Next(x, take, q.x.data() + from);
+        y = Next(y, take, q.y.data() + from);
+        h = Next(h, take, q.h.data() + from);
+        eh = Next(eh, take, q.eh.data() + from);
+        dx = Next(dx, take, q.dx.data() + from);
+        dy = Next(dy, take, q.dy.data() + from);
+        dh = Next(dh, take, q.dh.data() + from);
+        hq = Next(hq, take, q.hq.data() + from);
+        sx = Next(sx, take, q.sx.data() + from);
+        sy = Next(sy, take, q.sy.data() + from);
+        sh = Next(sh, take, q.sh.data() + from);
+        steps = Next(steps, take, q.steps.data() + from);
+        last = Next(last, take, q.last.data() + from);
+        target = Next(target, take, q.target.data() + from);
+        budget = Next(budget, take, q.budget.data() + from);
+        shift = Next(shift, take, q.shift.data() + from);
+        id = Next(id, take, q.id.data() + from);
+        ex = _mm512_mask_mov_epi32(ex, take, zero);
+        ey = _mm512_mask_mov_epi32(ey, take, zero);
+        next = from + __builtin_popcount(take);
+    };
+    refill(all);
+    // A lane whose walk ended takes its next walk one step late, after one more step of the old
+    // walk that nothing reads (a step past an end stays within the plane): the walks then step
+    // without waiting for the cells each step reads.
+    __mmask16 late = 0, frozen = 0;
+    int ended = 0, held = 0;
+    while (ended < n) {
+        const __m512i beforeSteps = _mm512_sub_epi32(steps, one);
+        ex = _mm512_add_epi32(ex, dx);
+        const __mmask16 mx = _mm512_cmpgt_epi32_mask(ex, beforeSteps);
+        x = _mm512_mask_add_epi32(x, mx & __mmask16(~frozen), x, sx);
+        ex = _mm512_mask_sub_epi32(ex, mx, ex, steps);
+        ey = _mm512_add_epi32(ey, dy);
+        const __mmask16 my = _mm512_cmpgt_epi32_mask(ey, beforeSteps);
+        y = _mm512_mask_add_epi32(y, my & __mmask16(~frozen), y, sy);
+        ey = _mm512_mask_sub_epi32(ey, my, ey, steps);
+        eh = _mm512_add_epi32(eh, dh);
+        const __mmask16 mh = _mm512_cmpgt_epi32_mask(eh, beforeSteps);
+        h = _mm512_add_epi32(_mm512_mask_add_epi32(h, mh, h, sh), hq);
+        eh = _mm512_mask_sub_epi32(eh, mh, eh, steps);
+        const __m512i hy = _mm512_srai_epi32(y, 1);
+        const __m512i hx = _mm512_srai_epi32(_mm512_sub_epi32(x, _mm512_and_si512(hy, one)), 1);
+        const __m512i hex = _mm512_add_epi32(_mm512_mullo_epi32(hx, rows), hy);
+        const __mmask16 enters = _mm512_cmpneq_epi32_mask(hex, last);
+        // Each cell read whole, then split: ground and top, and cost and the two smoke bytes.
+        const __m512i low = _mm512_i32gather_epi64(_mm512_castsi512_si256(hex), plane, 8);
+        const __m512i high = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(hex, 1), plane, 8);
+        const __m512i a = _mm512_permutex2var_epi32(low, firstHalves, high);
+        const __m512i b = _mm512_permutex2var_epi32(low, secondHalves, high);
+        const __m512i ground = _mm512_srai_epi32(_mm512_slli_epi32(a, 16), 16),
+                      top = _mm512_srai_epi32(a, 16);
+        const __m512i cost = _mm512_srai_epi32(_mm512_slli_epi32(b, 16), 16);
+        const __m512i smoke = _mm512_and_si512(_mm512_srlv_epi32(b, shift), byte);
+        const __m512i charge =
+            _mm512_add_epi32(smoke, _mm512_maskz_mov_epi32(_mm512_cmpgt_epi32_mask(top, h), cost));
+        const __m512i left = _mm512_srai_epi32(_mm512_slli_epi32(_mm512_sub_epi32(budget, charge), 16), 16);
+        const __mmask16 reached =
+            _mm512_cmpeq_epi32_mask(hex, target) | _mm512_cmpgt_epi32_mask(hex, lastCell);
+        const __mmask16 blocked = _mm512_cmpgt_epi32_mask(ground, h) | _mm512_cmplt_epi32_mask(left, zero);
+        const __mmask16 ends = enters & (reached | blocked) & __mmask16(~(late | frozen));
+        // A line that reached its end holds with the budget it had on entering it.
+        const __mmask16 holds = ends & reached & _mm512_cmpge_epi32_mask(budget, zero);
+        _mm512_storeu_si512(gHeld.data() + held, _mm512_maskz_compress_epi32(holds, id));
+        held += __builtin_popcount(holds);
+        ended += __builtin_popcount(ends);
+        budget = _mm512_mask_mov_epi32(budget, enters, left);
+        last = hex;
+        frozen |= late;
+        late = ends;
+        if (__builtin_popcount(frozen) >= kRefillAt && next < n) {
+            refill(frozen);
+            frozen = 0;
+        }
+    }
+    return held;
+}
+
+bool LanesAvailable() {
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    return avx512;
+}
+
+// Sets up the walks of lines [0, n) one way, or of the lines listed in ids back: those that need
+// no walk are answered in holds (a line with an end off the map is blocked, one with both ends in
+// one hex holds while its budget is not negative), the rest join the queue. TraceOnPlane's set-up,
+// sixteen lines at a time.
+VASK_LANES_TARGET void SetUpWalks(const LinesToTrace& l, const int32_t* ids, int n, uint8_t* holds,
+                                  WalkQueue& q) {
+    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1), minusOne = _mm512_set1_epi32(-1);
+    const __m512i iota = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512i maxX = _mm512_set1_epi32((gMaxX < kMapColumns ? gMaxX : kMapColumns) - 1);
+    const __m512i maxY = _mm512_set1_epi32((gMaxY < kMapRows ? gMaxY : kMapRows) - 1);
+    // The end offsets by direction (kEndOffset of TraceOnPlane), a table per column.
+    const __m512i offFromX = _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1);
+    const __m512i offFromY = _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0);
+    const __m512i offToX = _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0);
+    const __m512i offToY = _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+    const bool back = ids != nullptr;
+    for (int base = 0; base < n; base += 16) {
+        const __mmask16 live = n - base >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (n - base)) - 1);
+        const __m512i id = back ? _mm512_maskz_loadu_epi32(live, ids + base)
+                                : _mm512_add_epi32(_mm512_set1_epi32(base), iota);
+        auto field = [&](const std::vector<int32_t>& a) VASK_LANES_TARGET {
+            return back ? _mm512_mask_i32gather_epi32(zero, live, id, a.data(), 4)
+                        : _mm512_maskz_loadu_epi32(live, a.data() + base);
+        };
+        const __m512i x1 = field(back ? l.x2 : l.x1), y1 = field(back ? l.y2 : l.y1),
+                      h1 = field(back ? l.h2 : l.h1);
+        const __m512i x2 = field(back ? l.x1 : l.x2), y2 = field(back ? l.y1 : l.y2),
+                      h2 = field(back ? l.h1 : l.h2);
+        const __m512i budget = field(l.budget), seeThrough = field(l.seeThrough);
+        const __mmask16 off = _mm512_cmplt_epi32_mask(x1, one) | _mm512_cmplt_epi32_mask(y1, one) |
+                              _mm512_cmplt_epi32_mask(x2, one) | _mm512_cmplt_epi32_mask(y2, one) |
+                              _mm512_cmpgt_epi32_mask(x1, maxX) | _mm512_cmpgt_epi32_mask(x2, maxX) |
+                              _mm512_cmpgt_epi32_mask(y1, maxY) | _mm512_cmpgt_epi32_mask(y2, maxY);
+        const __m512i X1 = _mm512_add_epi32(_mm512_slli_epi32(x1, 1), _mm512_and_si512(y1, one));
+        const __m512i X2 = _mm512_add_epi32(_mm512_slli_epi32(x2, 1), _mm512_and_si512(y2, one));
+        const __m512i Y1 = _mm512_slli_epi32(y1, 1), Y2 = _mm512_slli_epi32(y2, 1);
+        // HexDirectionToward: the lowest direction its rule marks.
+        const __m512i dX = _mm512_sub_epi32(X2, X1), dY = _mm512_sub_epi32(Y2, Y1);
+        const __m512i across = _mm512_slli_epi32(_mm512_abs_epi32(dX), 1);
+        const __m512i down = _mm512_mullo_epi32(_mm512_abs_epi32(dY), _mm512_set1_epi32(3));
+        const __mmask16 west = _mm512_cmplt_epi32_mask(dX, zero), north = _mm512_cmplt_epi32_mask(dY, zero);
+        // kDiagonal {1, 2, 5, 4} by west and north; straight 3 west, else 0.
+        const __m512i diagonal = _mm512_mask_blend_epi32(
+            north, _mm512_mask_blend_epi32(west, one, _mm512_set1_epi32(2)),
+            _mm512_mask_blend_epi32(west, _mm512_set1_epi32(5), _mm512_set1_epi32(4)));
+        const __m512i straight = _mm512_maskz_mov_epi32(west, _mm512_set1_epi32(3));
+        const __mmask16 takeDiagonal =
+            _mm512_cmplt_epi32_mask(across, down) |
+            (_mm512_cmpeq_epi32_mask(across, down) & _mm512_cmplt_epi32_mask(diagonal, straight));
+        const __m512i d = _mm512_mask_blend_epi32(takeDiagonal, straight, diagonal);
+        const __m512i fromX = _mm512_add_epi32(X1, _mm512_permutexvar_epi32(d, offFromX));
+        const __m512i fromY = _mm512_add_epi32(Y1, _mm512_permutexvar_epi32(d, offFromY));
+        const __m512i toX = _mm512_add_epi32(X2, _mm512_permutexvar_epi32(d, offToX));
+        const __m512i toY = _mm512_add_epi32(Y2, _mm512_permutexvar_epi32(d, offToY));
+        const __m512i sx = _mm512_mask_blend_epi32(_mm512_cmplt_epi32_mask(toX, fromX), one, minusOne);
+        const __m512i sy = _mm512_mask_blend_epi32(_mm512_cmplt_epi32_mask(toY, fromY), one, minusOne);
+        const __m512i sh = _mm512_mask_blend_epi32(_mm512_cmplt_epi32_mask(h2, h1), one, minusOne);
+        const __m512i dx = _mm512_abs_epi32(_mm512_sub_epi32(toX, fromX));
+        const __m512i dy = _mm512_abs_epi32(_mm512_sub_epi32(toY, fromY));
+        const __m512i dh = _mm512_abs_epi32(_mm512_sub_epi32(h2, h1));
+        const __m512i steps = _mm512_max_epi32(dx, dy);
+        const __m512i rows = _mm512_set1_epi32(kMapRows);
+        const __m512i from = _mm512_add_epi32(_mm512_mullo_epi32(x1, rows), y1);
+        const __m512i target = _mm512_add_epi32(_mm512_mullo_epi32(x2, rows), y2);
+        const __mmask16 onMap = live & __mmask16(~off);
+        const __mmask16 oneHex = onMap & _mm512_cmpeq_epi32_mask(from, target);
+        const __mmask16 fits =
+            _mm512_cmple_epi32_mask(_mm512_add_epi32(dh, steps), _mm512_set1_epi32(0xFFFF));
+        const __mmask16 walks = onMap & __mmask16(~oneHex) & fits;
+        // A steep height's quotient, from the float quotient (off by at most one below 2^16) put right.
+        __m512i quotient = _mm512_cvttps_epi32(
+            _mm512_div_ps(_mm512_cvtepi32_ps(dh), _mm512_cvtepi32_ps(_mm512_max_epi32(steps, one))));
+        __m512i rest = _mm512_sub_epi32(dh, _mm512_mullo_epi32(quotient, steps));
+        const __mmask16 under = _mm512_cmplt_epi32_mask(rest, zero);
+        quotient = _mm512_mask_sub_epi32(quotient, under, quotient, one);
+        rest = _mm512_mask_add_epi32(rest, under, rest, steps);
+        const __mmask16 over = _mm512_cmpge_epi32_mask(rest, steps);
+        quotient = _mm512_mask_add_epi32(quotient, over, quotient, one);
+        rest = _mm512_mask_sub_epi32(rest, over, rest, steps);
+        const int k = q.count;
+        auto put = [&](int32_t* a, __m512i v) VASK_LANES_TARGET {
+            _mm512_storeu_si512(a + k, _mm512_maskz_compress_epi32(walks, v));
+        };
+        put(q.x.data(), fromX);
+        put(q.y.data(), fromY);
+        put(q.h.data(), h1);
+        put(q.eh.data(), _mm512_srli_epi32(steps, 1));
+        put(q.dx.data(), dx);
+        put(q.dy.data(), dy);
+        put(q.dh.data(), rest);
+        put(q.hq.data(), _mm512_mullo_epi32(sh, quotient));
+        put(q.sx.data(), sx);
+        put(q.sy.data(), sy);
+        put(q.sh.data(), sh);
+        put(q.steps.data(), steps);
+        put(q.last.data(), from);
+        put(q.target.data(), target);
+        put(q.budget.data(), budget);
+        // The smoke byte read: the thinned charge or the full one.
+        put(q.shift.data(), _mm512_mask_blend_epi32(_mm512_cmpneq_epi32_mask(seeThrough, zero),
+                                                    _mm512_set1_epi32(16), _mm512_set1_epi32(24)));
+        put(q.id.data(), id);
+        q.count = k + __builtin_popcount(walks);
+        // The rare rest one by one: both ends in one hex, or a height accumulator too wide.
+        alignas(64) int32_t lineOf[16];
+        _mm512_store_si512(lineOf, id);
+        for (unsigned rare = onMap & ~walks; rare != 0; rare &= rare - 1) {
+            const int i = lineOf[std::countr_zero(rare)];
+            const int16_t b = int16_t(l.budget[i]);
+            const bool st = l.seeThrough[i] != 0;
+            if ((oneHex >> std::countr_zero(rare)) & 1) {
+                holds[i] = b >= 0;
+            } else if (!back) {
+                holds[i] =
+                    TraceBothWaysOnPlane(int16_t(l.x1[i]), int16_t(l.y1[i]), int16_t(l.x2[i]),
+                                         int16_t(l.y2[i]), int16_t(l.h1[i]), int16_t(l.h2[i]), b, st) >= 0;
+            } else {
+                holds[i] = TraceOnPlane(int16_t(l.x2[i]), int16_t(l.y2[i]), int16_t(l.h2[i]),
+                                        int16_t(l.x1[i]), int16_t(l.y1[i]), int16_t(l.h1[i]), b, st) >= 0;
+            }
+        }
+    }
+}
+
+// TraceLines in the lanes: the lines that need a walk walked one way in the first round, those that
+// held walked back in the second.
+void TraceLinesInLanes(const LinesToTrace& l, int n, uint8_t* holds) {
+    std::memset(holds, 0, size_t(n));
+    gWalks.Reserve(n);
+    if (gHeld.size() < size_t(n) + 2 * kLanes) gHeld.resize(size_t(n) + 2 * kLanes);
+    gWalks.count = 0;
+    SetUpWalks(l, nullptr, n, holds, gWalks);
+    gWalks.Close();
+    const int heldOneWay = WalkInLanes(gWalks);
+    gHeldOneWay.assign(gHeld.begin(), gHeld.begin() + heldOneWay);
+    gHeldOneWay.resize(size_t(heldOneWay) + kLanes); // a vector's reads past the last
+    gWalks.count = 0;
+    SetUpWalks(l, gHeldOneWay.data(), heldOneWay, holds, gWalks);
+    gWalks.Close();
+    const int heldBack = WalkInLanes(gWalks);
+    for (int j = 0; j < heldBack; ++j)
+        holds[gHeld[j]] = 1;
+}
+#pragma GCC diagnostic pop
+#endif
+
+// Whether lines are traced many at once.
+bool LanesServe() {
+#ifdef VASK_SIGHT_LANES
+    return gSightingLanes && LanesAvailable();
+#else
+    return false;
+#endif
+}
+
+// Whether each line holds (TraceBothWaysOnPlane is not negative): many at once where the processor
+// can, on the plane.
+void TraceLines(const LinesToTrace& lines, int n, uint8_t* holds) {
+    if (!gPlaneValid) BuildSightPlane();
+#ifdef VASK_SIGHT_LANES
+    if (n >= 2 && LanesServe()) {
+        TraceLinesInLanes(lines, n, holds);
+        return;
+    }
+#endif
+    TraceLinesOneByOne(lines, n, holds);
 }
 
 // Whether the line between the two ends holds, traced, and kept for the target's look at the
@@ -635,6 +1033,8 @@ bool SeenByAnEnemy(int16_t unit) {
 // moved-last-turn values, which the looks raise to the same maximum before reading them.
 int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots], gRanges[kUnitSlots], gToTrace[kUnitSlots];
 int8_t gLookLines[kUnitSlots];
+int16_t gLookBudgets[kUnitSlots]; // the budget of the line in gLookLines
+std::vector<uint8_t> gLineHolds(kUnitSlots);
 uint8_t gWithin[kUnitSlots + 8];
 
 // What the spotting rules read of the observer, the same for every enemy it looks at.
@@ -751,16 +1151,59 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
         const int within = int(gLookRanges[i] > 0);
         const int outcome = KeptOutcomeFlat(memo[o], budget, beyond != 0);
         gLookLines[i] = int8_t(within ? outcome : kLineUnknown);
+        gLookBudgets[i] = budget;
         gToTrace[toTrace] = int16_t(i);
         toTrace += within & int(outcome < 0);
     }
-    for (int j = 0; j < toTrace; ++j) {
-        const int i = gToTrace[j];
-        const int16_t o = gLooks[i];
-        const RosterEntry& e = gRoster[o];
-        const bool beyond = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
-        gLookLines[i] =
-            TraceAndKeep(unit, o, of.height, e.height, budget, beyond) ? kLineHolds : kLineBlocked;
+    // A flying target the observer's radar holds at any range: its line is traced with the budget
+    // its look will trace it with (unlimited beyond the vision range when the target is aloft).
+    if (look.radar && enemies.flyingCount > 0 && LanesServe())
+        for (int i = 0; i < k; ++i) {
+            if (gLookRanges[i] != -1) continue;
+            const int16_t o = gLooks[i];
+            const RosterEntry& e = gRoster[o];
+            const int16_t r = RangeInHexes(ux, uy, e.x, e.y);
+            if (r == 0) continue;
+            const int16_t lineBudget = r > look.vision && e.height > 0 ? int16_t(999) : budget;
+            const int outcome = KeptOutcome(memo[o], lineBudget, true);
+            gLookBudgets[i] = lineBudget;
+            gLookLines[i] = int8_t(outcome);
+            if (outcome < 0) gToTrace[toTrace++] = int16_t(i);
+        }
+    if (toTrace > 0) {
+        gLinesToTrace.Reserve(toTrace);
+        const MapObjectRecord& a = gLoc[unit];
+        for (int j = 0; j < toTrace; ++j) {
+            const int16_t o = gLooks[gToTrace[j]];
+            const RosterEntry& e = gRoster[o];
+            const bool beyond = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
+            LinesToTrace& l = gLinesToTrace;
+            l.x1[j] = a.x;
+            l.y1[j] = a.y;
+            l.h1[j] = of.height;
+            l.x2[j] = gLoc[o].x;
+            l.y2[j] = gLoc[o].y;
+            l.h2[j] = e.height;
+            l.budget[j] = gLookBudgets[gToTrace[j]];
+            l.seeThrough[j] = beyond;
+        }
+        TraceLines(gLinesToTrace, toTrace, gLineHolds.data());
+        int key[2][2] = {{-1, -1}, {-1, -1}}; // by the budget (the observer's, or unlimited) and the flag
+        for (int j = 0; j < toTrace; ++j) {
+            const int i = gToTrace[j];
+            const int16_t o = gLooks[i];
+            const bool holds = gLineHolds[j] != 0;
+            gLookLines[i] = holds ? kLineHolds : kLineBlocked;
+            if (!gMemoLive) continue;
+            const bool seeThrough = gLinesToTrace.seeThrough[j] != 0;
+            const int16_t lineBudget = gLookBudgets[i];
+            int& k = key[lineBudget == budget ? 0 : 1][seeThrough ? 1 : 0];
+            if (k < 0) k = MemoKeyOf(lineBudget, seeThrough);
+            if (k != 0) {
+                gMemo[o][unit] = uint8_t(k << 1 | (holds ? 1 : 0));
+                gMemoDirty = true;
+            }
+        }
     }
     for (int i = 0; i < k; ++i) {
         const int16_t o = gLooks[i];
@@ -783,8 +1226,13 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
             gLosList[unit][o] = 0;
             continue;
         }
-        const KnownLook known{
-            range, of.height, e.height, look.vision, budget, line, FactsOfPair(of, unit, o, e, range)};
+        const KnownLook known{range,
+                              of.height,
+                              e.height,
+                              look.vision,
+                              gLookBudgets[i],
+                              line,
+                              FactsOfPair(of, unit, o, e, range)};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         // A cleared bit stays clear (see EnemiesTakingPart).
         if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));

@@ -60,9 +60,11 @@ struct BattleState {
 // flag: the refresh's update flag. unmannedEvery: every so many units (from the third) have lost
 // their men, so that the first look-outs destroy them one after another.
 void ExpectShortcutsMatchThePlainLoop(const SightingBattleSetup& setup, bool edges,
-                                      int16_t flag = kSightKeepRouted, int unmannedEvery = 0) {
+                                      int16_t flag = kSightKeepRouted, int unmannedEvery = 0,
+                                      void (*terrain)() = nullptr) {
     auto build = [&] {
         BuildSightingBattle(setup);
+        if (terrain) terrain();
         if (unmannedEvery > 0)
             for (int16_t u = 2; u < gUnitCount; u = int16_t(u + unmannedEvery))
                 gUnit[u].men = 0;
@@ -119,6 +121,47 @@ TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoop) {
 TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopThroughManyLosses) {
     ExpectShortcutsMatchThePlainLoop({12, 500, 160, 200, 64, true}, false, kSightKeepRouted, 4);
     ExpectShortcutsMatchThePlainLoop({13, 300, 100, 120, 8, true}, false, kEitherFlag, 9);
+}
+
+// Terrain no map of the game's own has: cliffs at the ends of the 16-bit range (height deltas past
+// 16 bits), others steeper than one height step a step, hexes that give sight back (negative costs)
+// and smoky hexes of the greatest cost, where the budget left wraps as the hex records' tracer's.
+void OutlandishTerrain() {
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> pct(0, 99);
+    for (int i = 0; i < kHexCount; ++i) {
+        HexRecord& h = gBlock[i];
+        const int p = pct(rng);
+        if (p < 10) {
+            h.elevation = int16_t(p < 5 ? 32700 : -32700);
+        } else if (p < 14) {
+            h.elevation = int16_t(h.elevation + 400 * (p - 9));
+        } else if (p < 16) {
+            h.sightCost = -15;
+        } else if (p < 18) {
+            h.coverHeight = 20;
+            h.sightCost = 32767;
+            h.smoke = 200;
+        }
+    }
+    // Some observers see beyond the visibility, some hold the flying targets with their radar.
+    for (int16_t u = 0; u < gUnitCount; u = int16_t(u + 5)) {
+        gUnit[u].vision = uint8_t(u % 2 ? 45 : 0);
+        if (u % 3 == 0) gUnit[u].fireControl = 120;
+    }
+}
+
+// Tracing many lines at once (where the processor allows) gives what the plain loop gives on any
+// terrain; and so does tracing them one at a time.
+TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopOnOutlandishTerrain) {
+    for (const bool lanes : {true, false}) {
+        gSightingLanes = lanes;
+        ExpectShortcutsMatchThePlainLoop({14, 400, 160, 200, 64, true}, true, kSightKeepRouted, 0,
+                                         OutlandishTerrain);
+        ExpectShortcutsMatchThePlainLoop({15, 200, 70, 90, 30, true}, false, kEitherFlag, 0,
+                                         OutlandishTerrain);
+    }
+    gSightingLanes = true;
 }
 
 TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopAtTheMapsEdges) {
