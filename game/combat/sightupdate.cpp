@@ -200,7 +200,7 @@ struct SightCell {
 // enter (doubled x up to 2 x 159 + 1 + an end offset of 1 is column 160 on an even row). A line
 // stops there, so what those cells hold is never read as a hex's.
 constexpr int kPlaneCells = kHexCount + kMapRows;
-// And one more column, which only a step past a line's end reads.
+// And one more column, which only the steps past a line's end read.
 SightCell gPlane[kPlaneCells + kMapRows];
 
 void BuildSightPlane() {
@@ -407,7 +407,7 @@ static_assert(sizeof(SightCell) == 8 && offsetof(SightCell, top) == 2 && offseto
               "the lanes read a cell as two 32-bit words");
 
 constexpr int kLanes = 16;
-constexpr int kRefillAt = 2;
+constexpr int kRefillAt = 4;
 
 // The walks of one round, a field per array; kLanes idle walks follow the last, and kLanes more
 // entries may be read past those.
@@ -440,6 +440,13 @@ WalkQueue gWalks;
 std::vector<int32_t> gHeld, gHeldOneWay;
 
 #define VASK_LANES_TARGET __attribute__((target("avx512f")))
+// The hex index of doubled coordinates.
+VASK_LANES_TARGET inline __m512i HexOfDoubled(__m512i x, __m512i y, __m512i one, __m512i rows) {
+    const __m512i hy = _mm512_srai_epi32(y, 1);
+    const __m512i hx = _mm512_srai_epi32(_mm512_sub_epi32(x, _mm512_and_si512(hy, one)), 1);
+    return _mm512_add_epi32(_mm512_mullo_epi32(hx, rows), hy);
+}
+
 VASK_LANES_TARGET inline __m512i Next(__m512i v, __mmask16 take, const int32_t* from) {
     return _mm512_mask_expand_epi32(v, take, _mm512_loadu_si512(from));
 }
@@ -454,6 +461,7 @@ VASK_LANES_TARGET int WalkInLanes(const WalkQueue& q) {
     const __m512i firstHalves = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
     const __m512i secondHalves = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
     const __mmask16 all = 0xFFFF;
+    const __m512i cellsEnd = _mm512_set1_epi32(kPlaneCells + kMapRows - 1);
     __m512i x = zero, y = zero, h = zero, eh = zero, dx = zero, dy = zero, dh = zero, hq = zero, sx = zero,
             sy = zero, sh = zero, steps = zero, last = zero, target = zero, budget = zero, shift = zero,
             id = zero;
@@ -485,8 +493,7 @@ VASK_LANES_TARGET int WalkInLanes(const WalkQueue& q) {
     };
     refill(all);
     // A lane whose walk ended takes its next walk one step late, after one more step of the old
-    // walk that nothing reads (a step past an end stays within the plane): the walks then step
-    // without waiting for the cells each step reads.
+    // walk that nothing reads: the walks then step without waiting for the cells each step reads.
     __mmask16 late = 0, frozen = 0;
     int ended = 0, held = 0;
     while (ended < n) {
@@ -503,13 +510,30 @@ VASK_LANES_TARGET int WalkInLanes(const WalkQueue& q) {
         const __mmask16 mh = _mm512_cmpgt_epi32_mask(eh, beforeSteps);
         h = _mm512_add_epi32(_mm512_mask_add_epi32(h, mh, h, sh), hq);
         eh = _mm512_mask_sub_epi32(eh, mh, eh, steps);
-        const __m512i hy = _mm512_srai_epi32(y, 1);
-        const __m512i hx = _mm512_srai_epi32(_mm512_sub_epi32(x, _mm512_and_si512(hy, one)), 1);
-        const __m512i hex = _mm512_add_epi32(_mm512_mullo_epi32(hx, rows), hy);
+        __m512i hex = HexOfDoubled(x, y, one, rows);
+        // A step that stays in its hex is followed at once by the next, which leaves it: the major
+        // axis moves every step and a hex is two steps across it.
+        const __mmask16 stays = _mm512_cmpeq_epi32_mask(hex, last);
+        ex = _mm512_mask_add_epi32(ex, stays, ex, dx);
+        const __mmask16 mx2 = stays & _mm512_cmpgt_epi32_mask(ex, beforeSteps);
+        x = _mm512_mask_add_epi32(x, mx2 & __mmask16(~frozen), x, sx);
+        ex = _mm512_mask_sub_epi32(ex, mx2, ex, steps);
+        ey = _mm512_mask_add_epi32(ey, stays, ey, dy);
+        const __mmask16 my2 = stays & _mm512_cmpgt_epi32_mask(ey, beforeSteps);
+        y = _mm512_mask_add_epi32(y, my2 & __mmask16(~frozen), y, sy);
+        ey = _mm512_mask_sub_epi32(ey, my2, ey, steps);
+        eh = _mm512_mask_add_epi32(eh, stays, eh, dh);
+        const __mmask16 mh2 = stays & _mm512_cmpgt_epi32_mask(eh, beforeSteps);
+        h = _mm512_mask_add_epi32(h, mh2, h, sh);
+        h = _mm512_mask_add_epi32(h, stays, h, hq);
+        eh = _mm512_mask_sub_epi32(eh, mh2, eh, steps);
+        hex = HexOfDoubled(x, y, one, rows);
         const __mmask16 enters = _mm512_cmpneq_epi32_mask(hex, last);
-        // Each cell read whole, then split: ground and top, and cost and the two smoke bytes.
-        const __m512i low = _mm512_i32gather_epi64(_mm512_castsi512_si256(hex), plane, 8);
-        const __m512i high = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(hex, 1), plane, 8);
+        // Each cell read whole, then split: ground and top, and cost and the two smoke bytes. The
+        // steps past an end may read a cell beside the plane's columns: the index is kept inside.
+        const __m512i at = _mm512_min_epi32(_mm512_max_epi32(hex, zero), cellsEnd);
+        const __m512i low = _mm512_i32gather_epi64(_mm512_castsi512_si256(at), plane, 8);
+        const __m512i high = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(at, 1), plane, 8);
         const __m512i a = _mm512_permutex2var_epi32(low, firstHalves, high);
         const __m512i b = _mm512_permutex2var_epi32(low, secondHalves, high);
         const __m512i ground = _mm512_srai_epi32(_mm512_slli_epi32(a, 16), 16),
