@@ -457,7 +457,6 @@ VASK_LANES_TARGET int WalkInLanes(const WalkQueue& q) {
     const __m512i one = _mm512_set1_epi32(1), zero = _mm512_setzero_si512(),
                   rows = _mm512_set1_epi32(kMapRows);
     const __m512i lastCell = _mm512_set1_epi32(kHexCount - 1), byte = _mm512_set1_epi32(0xFF);
-    const long long* plane = reinterpret_cast<const long long*>(gPlane);
     const __m512i firstHalves = _mm512_set_epi32(30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8, 6, 4, 2, 0);
     const __m512i secondHalves = _mm512_set_epi32(31, 29, 27, 25, 23, 21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1);
     const __mmask16 all = 0xFFFF;
@@ -529,11 +528,16 @@ VASK_LANES_TARGET int WalkInLanes(const WalkQueue& q) {
         eh = _mm512_mask_sub_epi32(eh, mh2, eh, steps);
         hex = HexOfDoubled(x, y, one, rows);
         const __mmask16 enters = _mm512_cmpneq_epi32_mask(hex, last);
-        // Each cell read whole, then split: ground and top, and cost and the two smoke bytes. The
-        // steps past an end may read a cell beside the plane's columns: the index is kept inside.
+        // Each cell read whole (one load a lane: the vector unit's gather is slower at cells spread
+        // over the plane), then split: ground and top, and cost and the two smoke bytes. The steps
+        // past an end may read a cell beside the plane's columns: the index is kept inside.
         const __m512i at = _mm512_min_epi32(_mm512_max_epi32(hex, zero), cellsEnd);
-        const __m512i low = _mm512_i32gather_epi64(_mm512_castsi512_si256(at), plane, 8);
-        const __m512i high = _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(at, 1), plane, 8);
+        alignas(64) int32_t index[16];
+        alignas(64) long long cells[16];
+        _mm512_store_si512(index, at);
+        for (int k = 0; k < 16; ++k)
+            std::memcpy(&cells[k], &gPlane[index[k]], sizeof cells[k]);
+        const __m512i low = _mm512_load_si512(cells), high = _mm512_load_si512(cells + 8);
         const __m512i a = _mm512_permutex2var_epi32(low, firstHalves, high);
         const __m512i b = _mm512_permutex2var_epi32(low, secondHalves, high);
         const __m512i ground = _mm512_srai_epi32(_mm512_slli_epi32(a, 16), 16),
