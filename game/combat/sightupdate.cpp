@@ -1,5 +1,6 @@
 #include "game/combat/sightupdate.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -426,14 +427,18 @@ struct WalkQueue {
 
     // Idle walks stay in their hex for ever: they never enter one, so they never end.
     void Close() {
-        for (int k = count; k < count + 2 * kLanes; ++k) {
-            x[k] = y[k] = 2;
-            h[k] = eh[k] = dx[k] = dy[k] = dh[k] = hq[k] = sx[k] = sy[k] = sh[k] = budget[k] = 0;
-            steps[k] = 1;
-            last[k] = HexIndex(0, 1);
-            target[k] = id[k] = -1;
-            shift[k] = 16;
-        }
+        auto fill = [this](std::vector<int32_t>& v, int32_t value) {
+            std::fill_n(v.begin() + count, 2 * kLanes, value);
+        };
+        for (std::vector<int32_t>* v : {&h, &eh, &dx, &dy, &dh, &hq, &sx, &sy, &sh, &budget})
+            fill(*v, 0);
+        fill(x, 2);
+        fill(y, 2);
+        fill(steps, 1);
+        fill(last, HexIndex(0, 1));
+        fill(target, -1);
+        fill(id, -1);
+        fill(shift, 16);
     }
 };
 WalkQueue gWalks;
