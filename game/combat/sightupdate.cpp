@@ -399,10 +399,10 @@ void TraceLinesOneByOne(const LinesToTrace& l, int n, uint8_t* holds) {
 // ends as StepOnPlane, with both axes and the height stepped by their accumulators (the major axis's
 // delta is the step count, so it moves every step; a steep height moves by the quotient and at most
 // once more by the remainder, as the division gives). The walks wait in a queue, set up beforehand;
-// each lane whose walk ended takes the next one at the same step, so that no lane waits for the
-// others and no step branches on which lanes ended. The lines that held one way are walked back in
-// a second round. A walk whose height accumulator could pass 16 bits, which the lanes keep in 32, is
-// walked on its own.
+// a lane whose walk ended takes the next one from it (a step late and a few lanes at a time), so that
+// no lane waits for the others to end and no step branches on which lanes ended. The lines that held one way
+// are walked back in a second round. A walk whose height accumulator could pass 16 bits, which the lanes keep
+// in 32, is walked on its own.
 static_assert(sizeof(SightCell) == 8 && offsetof(SightCell, top) == 2 && offsetof(SightCell, cost) == 4 &&
                   offsetof(SightCell, smoke) == 6,
               "the lanes read a cell as two 32-bit words");
