@@ -225,9 +225,7 @@ template <bool kXMajor, bool kShallow, int kSeeThrough>
 int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dMinor,
                     uint16_t dh, int steps, int last, int target, int16_t budget) {
     // The last step ends in the target's hex, so a line returns on entering a hex at the latest
-    // there and needs no count of its steps; one that starts in the target's hex (both ends in one
-    // hex) never leaves it and keeps its budget.
-    if (last == target) return budget;
+    // there and needs no count of its steps (the set-up answers a line with both ends in one hex).
     int eMinor = 0;
     uint16_t eh = uint16_t(steps / 2);
     for (;;) {
