@@ -1,0 +1,172 @@
+// The seeded battle table, run by hand on a release build: sixty battles on dry land (the soak
+// battles' choices from seeds 1 to 60 without water) and forty-eight across water (eight pairings of
+// the sample nations, each as a beach landing and as a river crossing on three map sizes), the
+// computer on both sides. Each battle prints a row; scripts/seededtable sums the rows by kind:
+// attacker wins, results, units that crossed the water, units lost before turn 1 and the longest
+// side-turn. With VASK_TABLE_UNITS set, each row is followed by what each attacking unit did: its
+// last hex, the turn and the unit that destroyed it, its shots. Run with
+//   --gtest_also_run_disabled_tests --gtest_filter='*SeededTable*'
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "game/setup/newbattle.h"
+#include "game/setup/waterbattle_fixture.h"
+
+namespace {
+
+using soaktest::BattleChoice;
+
+class SeededTable : public watertest::WaterBattle {
+  protected:
+    void SetUp() override {
+        WaterBattle::SetUp();
+        table_ = this;
+        // The unit list shown after each computer purchase: what the side bought.
+        gPrintUnitListCall = [](uint8_t, int16_t, uint8_t, uint8_t, int16_t) -> int16_t {
+            if (table_) table_->NoteBought();
+            return -1;
+        };
+    }
+    void TearDown() override {
+        table_ = nullptr;
+        WaterBattle::TearDown();
+    }
+
+    void NoteBought() {
+        for (int16_t u = 0; u < kUnitSlots; ++u)
+            if (Alive(gUnit[u])) bought_.emplace(u, gUnit[u].unitType);
+    }
+    void CheckedTurn(int16_t side) override {
+        if (side == 0 && gScenario.turn == 1 && !counted_) {
+            counted_ = true;
+            for (const auto& [u, type] : bought_) {
+                if (gUnit[u].inUse != 1 || gUnit[u].unitType != type)
+                    ++withdrawn_[gUnit[u].side & 1];
+                else if (!Alive(gUnit[u]))
+                    ++lostBefore_[gUnit[u].side & 1];
+            }
+        }
+        WaterBattle::CheckedTurn(side);
+        // Who destroyed whom, and when: the first turn a unit is seen destroyed.
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
+            const UnitRecord& r = gUnit[u];
+            if (r.inUse == 1 && r.side <= 1 && r.status >= kStatusAbandoned && !lostTurn_.count(u))
+                lostTurn_[u] = {gScenario.turn, side};
+        }
+    }
+
+    void PlayRow(const char* kind, BattleChoice c) {
+        bought_.clear();
+        lostTurn_.clear();
+        counted_ = false;
+        lostBefore_[0] = lostBefore_[1] = withdrawn_[0] = withdrawn_[1] = 0;
+        Play(c, 0);
+        const int a = Attacker();
+        int lost[2] = {0, 0}, shots[2] = {0, 0}, start[2] = {0, 0};
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
+            const UnitRecord& r = gUnit[u];
+            if (r.inUse != 1 || r.side > 1) continue;
+            const int role = r.side == a ? 0 : 1;
+            ++start[role];
+            lost[role] += r.status >= kStatusAbandoned;
+        }
+        for (const soaktest::SideTurnActivity::Turn& t : activity_.Turns())
+            shots[t.side == a ? 0 : 1] += t.shots;
+        int held[2] = {0, 0}, hexes = 0;
+        for (int k = 0; k < kVictoryHexes; ++k) {
+            if (gScenario.vhValue[k] == 0) continue;
+            ++hexes;
+            if (gScenario.vhOwner[k] <= 1) ++held[gScenario.vhOwner[k] == a ? 0 : 1];
+        }
+        static const char* kMission[] = {"Assault", "Advance", "Delay", "Defend"};
+        char row[400];
+        std::snprintf(row, sizeof row,
+                      "seeded table: %s | seed %u | %s/%s | nations %d/%d | %d/%d | %dx%d | water %s | "
+                      "turns %d | units %d/%d | lost %d/%d | shots %d/%d | hexes %d/%d of %d | crossed %zu | "
+                      "lost before turn 1 %d | withdrawn %d | result %d | longest ms %lld\n",
+                      kind, c.seed, kMission[gScenario.mission[a] & 3], kMission[gScenario.mission[1 - a] & 3],
+                      int(gScenario.nation[a]), int(gScenario.nation[1 - a]), int(c.month), 1900 + c.year,
+                      int(c.width), int(c.height),
+                      beach_   ? "beach"
+                      : river_ ? "river"
+                               : "none",
+                      int(gScenario.turn), start[0], start[1], lost[0], lost[1], shots[0], shots[1], held[0],
+                      held[1], hexes, crossed_.size(), lostBefore_[0] + lostBefore_[1],
+                      withdrawn_[0] + withdrawn_[1], int(gScenario.lastResult[a]),
+                      static_cast<long long>(longestMs_));
+        std::cout << row;
+        if (std::getenv("VASK_TABLE_UNITS")) PrintUnits(a);
+    }
+
+    // Each of the attacker's units: class, last hex, men, shots, and when it was lost.
+    void PrintUnits(int a) const {
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
+            const UnitRecord& r = gUnit[u];
+            if (r.inUse != 1 || r.side > 1) continue;
+            const auto it = lostTurn_.find(u);
+            std::printf("  unit %d side %d %s class %d type %.15s at %d,%d men %d status %d shots %d lost %s\n",
+                        int(u), int(r.side), r.side == a ? "att" : "def", int(r.unitClass), r.name,
+                        int(gLoc[u].x), int(gLoc[u].y), int(r.men), int(r.status),
+                        r.shots[0] + r.shots[1] + r.shots[2] + r.shots[3],
+                        it == lostTurn_.end() ? "-"
+                                              : ("turn " + std::to_string(it->second.first) + " in side " +
+                                                 std::to_string(it->second.second) + "'s turn")
+                                                    .c_str());
+        }
+    }
+
+    std::map<int16_t, uint16_t> bought_;
+    std::map<int16_t, std::pair<int, int>> lostTurn_;
+    bool counted_ = false;
+    int lostBefore_[2] = {0, 0}, withdrawn_[2] = {0, 0};
+    static inline SeededTable* table_ = nullptr;
+};
+
+class DryLand : public SeededTable, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(DryLand, DISABLED_SeededTable) {
+    BattleChoice c = soaktest::ChoiceFromSeed(GetParam(), 60, 60);
+    c.water = 0;
+    static const char* kKind[5] = {"assault", "advance", "meeting", "advance", "assault"};
+    PlayRow(kKind[c.missions], c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Battle, DryLand, ::testing::Range(1u, 61u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "Seed" + std::to_string(info.param);
+                         });
+
+// Battle n: pairing n % 8, kind n / 8 % 2 (beach, river), map size n / 16; the attacker plays side 1
+// in every other pairing.
+class AcrossWater : public SeededTable, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(AcrossWater, DISABLED_SeededTable) {
+    static const uint8_t kPairings[8][3] = {{12, 11, 85}, {7, 17, 85}, {11, 44, 80}, {44, 11, 75},
+                                            {4, 17, 73},  {17, 4, 80}, {30, 11, 80}, {7, 11, 70}};
+    static const int32_t kSizes[3][2] = {{40, 30}, {60, 40}, {80, 60}};
+    const uint32_t n = GetParam();
+    const uint8_t* p = kPairings[n % 8];
+    const bool beach = n / 8 % 2 == 0;
+    const bool sideOne = n % 2 == 1;
+    BattleChoice c = soaktest::ChoiceFromSeed(100 + n, 60, 60);
+    c.nation[sideOne ? 1 : 0] = p[0];
+    c.nation[sideOne ? 0 : 1] = p[1];
+    c.year = p[2];
+    c.missions = sideOne ? 0 : 4;
+    c.water = beach ? 2 : 1;
+    c.width = kSizes[n / 16][0];
+    c.height = kSizes[n / 16][1];
+    PlayRow(beach ? "beach" : "river", c);
+}
+
+INSTANTIATE_TEST_SUITE_P(Battle, AcrossWater, ::testing::Range(0u, 48u),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                             return "Battle" + std::to_string(info.param);
+                         });
+
+} // namespace
