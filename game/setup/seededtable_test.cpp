@@ -16,6 +16,7 @@
 
 #include "game/setup/newbattle.h"
 #include "game/setup/waterbattle_fixture.h"
+#include "game/shell/hexgeom.h"
 
 namespace {
 
@@ -103,15 +104,28 @@ class SeededTable : public watertest::WaterBattle {
         if (std::getenv("VASK_TABLE_UNITS")) PrintUnits(a);
     }
 
-    // Each of the attacker's units: class, last hex, men, shots, and when it was lost.
+    // Each unit: class, last hex and the distance from it to the nearest victory hex, men, shots, and
+    // when it was lost; first the attacker's map side and the victory hexes.
     void PrintUnits(int a) const {
+        std::printf("  attacker side %d from the %s edge; victory hexes", a, gScenario.mapSide[a] ? "east" : "west");
+        for (int k = 0; k < kVictoryHexes; ++k)
+            if (gScenario.vhValue[k] != 0) std::printf(" %d,%d", int(gScenario.vhX[k]), int(gScenario.vhY[k]));
+        std::printf("\n");
         for (int16_t u = 0; u < kUnitSlots; ++u) {
             const UnitRecord& r = gUnit[u];
             if (r.inUse != 1 || r.side > 1) continue;
             const auto it = lostTurn_.find(u);
-            std::printf("  unit %d side %d %s class %d type %.15s at %d,%d men %d status %d shots %d lost %s\n",
-                        int(u), int(r.side), r.side == a ? "att" : "def", int(r.unitClass), r.name,
-                        int(gLoc[u].x), int(gLoc[u].y), int(r.men), int(r.status),
+            int toHex = -1;
+            for (int k = 0; k < kVictoryHexes && gLoc[u].x >= 0; ++k)
+                if (gScenario.vhValue[k] != 0) {
+                    const int d = HexDistance(gLoc[u].x, gLoc[u].y, gScenario.vhX[k], gScenario.vhY[k]);
+                    if (toHex < 0 || d < toHex) toHex = d;
+                }
+            std::printf("  unit %d side %d %s class %d cat %d type %.15s at %d,%d to hex %d men %d status %d "
+                        "shots %d lost %s\n",
+                        int(u), int(r.side), r.side == a ? "att" : "def", int(r.unitClass),
+                        int(classCategory[r.unitClass] & 7), r.name, int(gLoc[u].x), int(gLoc[u].y), toHex,
+                        int(r.men), int(r.status),
                         r.shots[0] + r.shots[1] + r.shots[2] + r.shots[3],
                         it == lostTurn_.end() ? "-"
                                               : ("turn " + std::to_string(it->second.first) + " in side " +
