@@ -32,14 +32,16 @@ struct FormationDef {
 // The formations every nation offers, in entry order; a sub-formation comes before the formations
 // that hold it. A nation without a unit of some role simply lacks the formations that need it.
 const FormationDef kFormations[] = {
-    {"Rifle Platoon", 1, {"hq", "rifle", "rifle", "rifle", "mg", "at"}},
+    // A platoon is led by its first squad: a formation led by an HQ unit is a headquarters, which
+    // the automatic deployment stands at the rear edge and the computer keeps out of the fight.
+    {"Rifle Platoon", 1, {"rifle", "hq", "rifle", "rifle", "mg", "at"}},
     {"Tank Platoon", 1, {"tank", "tank", "tank", "tank"}},
     // The purchase screen lists a formation of the default buy page on the page of its first
     // member's class, here the observer's (INFANTRY): the batteries name the ARTILLERY page.
     {"Mortar Section", 0, {"fo", "mortar", "mortar"}, 0, 0, 2},
     {"Scout Section", 0, {"scout", "scout"}},
     {"MBT Platoon", 1, {"mbt", "mbt", "mbt", "mbt"}},
-    {"Mech Platoon", 1, {"hq", "apc", "mechrifle", "apc", "mechrifle", "apc", "mechrifle", "at"}},
+    {"Mech Platoon", 1, {"mechrifle", "apc", "hq", "apc", "mechrifle", "apc", "mechrifle", "at"}},
     {"Engineer Sect", 0, {"eng", "eng"}},
     {"Sniper Team", 0, {"sniper"}},
     {"Artillery Bty", 0, {"fo", "offarty", "offarty"}, 0, 0, 2},

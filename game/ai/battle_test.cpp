@@ -62,6 +62,7 @@ TEST(ComputerBattle, TwentySeedsRunToTheLastTurn) {
 struct ArmourWatch {
     int tanksMoved = 0, earlyMoves = 0, moversWithShotsLost = 0;
     int firedBefore[kUnitSlots];
+    uint16_t typeBefore[kUnitSlots]; // a slot whose unit changed was filled in the turn (a crew)
 };
 ArmourWatch gWatch;
 
@@ -73,8 +74,9 @@ int ShotsFired(int16_t u) {
 void WatchedOrders(int16_t side) {
     gCompSide = 3;
     if (side == 0)
-        for (int16_t u = 0; u < gUnitCount; ++u) {
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
             gWatch.firedBefore[u] = ShotsFired(u);
+            gWatch.typeBefore[u] = gUnit[u].inUse == 1 ? gUnit[u].unitType : 0xFFFF;
         }
     ComputerTurn(side);
     if (side != 0) return;
@@ -86,6 +88,7 @@ void WatchedOrders(int16_t side) {
             ++gWatch.tanksMoved;
             if (first < 4) ++gWatch.earlyMoves;
         }
+        if (r.unitType != gWatch.typeBefore[u]) continue;
         if (ShotsFired(u) == gWatch.firedBefore[u] && r.fireSignature != 0) ++gWatch.moversWithShotsLost;
     }
 }

@@ -185,7 +185,7 @@ class RebuildRunTest : public ::testing::Test {
         WaitForId(kRebuildContinue);
         Look([] {
             EXPECT_GT(CountUnits(0), 25);
-            EXPECT_EQ(std::string(MenuFindItem(&gScreenMenu, 1)->label).substr(0, 14), "A0 Platoon HQ ");
+            EXPECT_EQ(std::string(MenuFindItem(&gScreenMenu, 1)->label).substr(0, 14), "A0 Rifle Sect ");
             EXPECT_TRUE(Has(25));
             EXPECT_TRUE(Has(kRebuildNextUnits)) << "more than a page";
             EXPECT_TRUE(Has(kRebuildExpandCore));
