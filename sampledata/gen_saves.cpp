@@ -55,7 +55,7 @@ SampleBattle Hill214() {
             kSeasonSummer,
             3,
             14,
-            50,
+            32,
             40,
             127,
             false,
