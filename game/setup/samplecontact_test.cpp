@@ -2,8 +2,9 @@
 // the player's, side 1 the computer's, through the real battle loop from the scenario's save file.
 // The player moves as the briefing says by handing the force to the computer with way-points: the
 // British reconnaissance over the bridge at Elmsford into the village beyond it, the American
-// companies up Hill 214 to its crest; at Varn the player holds the town and gives no orders. The
-// player meets the enemy by the fourth turn: an enemy unit is in the player's sight.
+// companies up Hill 214 to its crest; at Varn, and at the bridge of the sample campaign's second
+// battle, the player holds and gives no orders. The player meets the enemy by the fourth turn: an
+// enemy unit is in the player's sight.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -19,16 +20,18 @@
 namespace {
 
 struct Stored {
-    int16_t slot;
+    int16_t kind; // a stored scenario, or a battle of the sample user campaign
+    int16_t slot, index;
     const char* name;
     bool advance; // the player heads for the objectives, the main one first; else holds
+    int byTurn;   // the enemy is seen by the end of this turn
 };
 
 class SampleContact : public soaktest::SoakBattle, public ::testing::WithParamInterface<Stored> {
   protected:
     void SetUp() override {
         SoakBattle::SetUp();
-        for (const char* step : {"names", "saves"})
+        for (const char* step : {"folders", "names", "saves", "campaign"})
             ASSERT_TRUE(sample::RunStep(folder.Path(), step));
         ForgetOobCache();
     }
@@ -54,7 +57,7 @@ class SampleContact : public soaktest::SoakBattle, public ::testing::WithParamIn
     void CheckedTurn(int16_t side) override {
         const int turn = gScenario.turn;
         SoakBattle::CheckedTurn(side);
-        if (turn > 4) return;
+        if (turn > GetParam().byTurn) return;
         // The enemy the player sees after each side's turn, and the shots of each side so far.
         int seen = 0;
         for (int16_t u = 0; u < kUnitSlots; ++u)
@@ -65,8 +68,7 @@ class SampleContact : public soaktest::SoakBattle, public ::testing::WithParamIn
         const int shots = activity_.Turns().empty() ? 0 : activity_.Turns().back().shots;
         log_ += "turn " + std::to_string(turn) + " side " + std::to_string(side) + ": enemy seen " +
                 std::to_string(seen) + ", shots " + std::to_string(shots) + "\n";
-        // Four turns are enough.
-        if (turn >= 4 && side == 1) gScenario.length = uint8_t(turn);
+        if (turn >= GetParam().byTurn && side == 1) gScenario.length = uint8_t(turn);
     }
 
     bool routed_ = false;
@@ -80,8 +82,8 @@ TEST_P(SampleContact, TheEnemyIsMetByTheFourthTurn) {
     Forget();
     invariants_.Start();
     activity_.Start();
-    gNoBattleReport = 1; // the battle is cut after four turns: no report
-    ASSERT_TRUE(ReadSaveFile(kSaveScenario, k.slot, 0, nullptr)) << k.name;
+    gNoBattleReport = 1; // the battle is cut short: no report
+    ASSERT_TRUE(ReadSaveFile(k.kind, k.slot, k.index, nullptr)) << k.name;
     // As the opening menu starts a stored scenario: player 1 human, player 2 the computer.
     gCompSide = 1;
     gComputerPlayer[0] = 0;
@@ -89,16 +91,19 @@ TEST_P(SampleContact, TheEnemyIsMetByTheFourthTurn) {
     gScenario.keepCore = 1;
     RebuildMapObjectsAfterLoad();
     WithdrawReinforcements();
-    SeedRandom(uint32_t(7 + k.slot));
+    SeedRandom(uint32_t(7 + k.slot + 3 * k.index));
     PlayNewBattle();
     EXPECT_GE(sideTurns_, 2);
-    EXPECT_GE(firstSeen_, 1) << k.name << ": the player never saw the enemy in four turns\n" << log_;
+    EXPECT_GE(firstSeen_, 1) << k.name << ": the player never saw the enemy in " << k.byTurn << " turns\n"
+                             << log_;
     std::cout << k.name << "\n" << log_;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, SampleContact,
-                         ::testing::Values(Stored{0, "Elmsford", true}, Stored{1, "Hill214", true},
-                                           Stored{2, "Varn", false}),
+                         ::testing::Values(Stored{kSaveScenario, 0, 0, "Elmsford", true, 4},
+                                           Stored{kSaveScenario, 1, 0, "Hill214", true, 4},
+                                           Stored{kSaveScenario, 2, 0, "Varn", false, 4},
+                                           Stored{kSaveCampaignBattle, 0, 1, "HoldTheVarnBridge", false, 4}),
                          [](const ::testing::TestParamInfo<Stored>& info) { return std::string(info.param.name); });
 
 } // namespace
