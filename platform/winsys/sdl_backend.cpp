@@ -223,8 +223,11 @@ class Sdl final : public BackendImpl {
             SDL_Delay(ms);
             return;
         }
-        // Looks without taking: PollInput takes the events in their order.
+        // Looks without taking: PollInput takes the events in their order. The wait ends its
+        // look with the mark of a poll's end, which would end the next poll before the events
+        // that woke it: it goes.
         SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(ms, 0x7FFFFFFF)));
+        SDL_FlushEvent(SDL_POLLSENTINEL);
     }
     void Wake() override {
         if (!started_ || wakeType_ == 0) return;
