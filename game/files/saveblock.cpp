@@ -5,6 +5,7 @@
 #include "game/files/saveblock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -487,6 +488,53 @@ bool BuildSaveFileName(char* buffer, size_t size, int16_t kind, int16_t slot, in
     return n > 0 && size_t(n) < size;
 }
 
+namespace {
+
+constexpr uint32_t kNoTriple = 0xFFFFFFFFu;
+
+// The first q in [from, end) where three equal bytes begin (end + 2 <= n), or kNoTriple. Eight
+// places are looked at in one go: a byte of (a ^ b) | (a ^ c) is zero where the byte at q equals the
+// two after it, and the lowest zero byte of a word is found exactly by the borrow test.
+uint32_t FirstTriple(const uint8_t* data, uint32_t from, uint32_t end, uint32_t n) {
+    uint32_t q = from;
+    if constexpr (std::endian::native == std::endian::little)
+        while (q < end && q + 10 <= n) {
+            uint64_t a, b, c;
+            std::memcpy(&a, data + q, 8);
+            std::memcpy(&b, data + q + 1, 8);
+            std::memcpy(&c, data + q + 2, 8);
+            const uint64_t x = (a ^ b) | (a ^ c);
+            const uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+            if (zero) {
+                const uint32_t at = q + uint32_t(std::countr_zero(zero) >> 3);
+                return at < end ? at : kNoTriple;
+            }
+            q += 8;
+        }
+    for (; q < end; ++q)
+        if (data[q] == data[q + 1] && data[q] == data[q + 2]) return q;
+    return kNoTriple;
+}
+
+// How many of the first window bytes (at least 1) equal the first, eight compared in one go.
+uint32_t RunLength(const uint8_t* data, uint32_t window) {
+    uint32_t same = 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t pattern = 0x0101010101010101ull * data[0];
+        while (same + 8 <= window) {
+            uint64_t w;
+            std::memcpy(&w, data + same, 8);
+            if (const uint64_t differ = w ^ pattern) return same + uint32_t(std::countr_zero(differ) >> 3);
+            same += 8;
+        }
+    }
+    while (same < window && data[same] == data[0])
+        ++same;
+    return same;
+}
+
+} // namespace
+
 const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
     packed = 0;
     const uint32_t n = length;
@@ -502,9 +550,7 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
     while (p < n) {
         const uint32_t window = std::min<uint32_t>(n - p, 127);
         const uint8_t first = data[p];
-        uint32_t same = 1;
-        while (same < window && data[p + same] == first)
-            ++same;
+        const uint32_t same = RunLength(data + p, window);
         if (same >= 3) {
             if (same + emitted + 1 >= kPackBufferSize) return data;
             out[emitted++] = uint8_t(128 + same);
@@ -514,12 +560,11 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
         }
         // A run found at q is seen once its third byte is taken in, while that is inside the window.
         uint32_t k = window, literal = window;
-        for (uint32_t q = p + 1; q - p <= 124 && q + 2 < n; ++q)
-            if (data[q] == data[q + 1] && data[q] == data[q + 2]) {
-                k = q + 3 - p;
-                literal = q - p;
-                break;
-            }
+        const uint32_t q = FirstTriple(data, p + 1, std::min<uint32_t>(p + 125, n < 2 ? 0 : n - 2), n);
+        if (q != kNoTriple) {
+            k = q + 3 - p;
+            literal = q - p;
+        }
         if (k + emitted + 1 >= kPackBufferSize) return data;
         out[emitted++] = uint8_t(literal);
         std::memcpy(out + emitted, data + p, literal);
