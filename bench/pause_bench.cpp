@@ -48,7 +48,8 @@ void BusyPause(uint32_t ms) {
 
 template <bool kGame> void Pause(benchmark::State& state) {
     if (!StartWindow(state)) return;
-    const uint32_t ms = uint32_t(state.range(0));
+    // The test run's smoke pass only checks that the pause runs.
+    const uint32_t ms = std::getenv("VASK_BENCH_SMOKE") ? 100u : uint32_t(state.range(0));
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         const double c0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), w0 = Seconds(CLOCK_MONOTONIC);
