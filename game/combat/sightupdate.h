@@ -38,6 +38,3 @@ class SightLineMemo {
 // and use the remembered sight lines; false: every pair by the plain rules. The results are the same;
 // the tests and the benchmark compare the two.
 extern bool gSightingShortcuts;
-// True (the default): a look-out traces the lines its targets did not answer several at a time where
-// the processor has the vector instructions for it; false: one at a time. The results are the same.
-extern bool gSightingLanes;

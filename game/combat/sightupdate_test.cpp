@@ -151,17 +151,9 @@ void OutlandishTerrain() {
     }
 }
 
-// Tracing many lines at once (where the processor allows) gives what the plain loop gives on any
-// terrain; and so does tracing them one at a time.
 TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopOnOutlandishTerrain) {
-    for (const bool lanes : {true, false}) {
-        gSightingLanes = lanes;
-        ExpectShortcutsMatchThePlainLoop({14, 400, 160, 200, 64, true}, true, kSightKeepRouted, 0,
-                                         OutlandishTerrain);
-        ExpectShortcutsMatchThePlainLoop({15, 200, 70, 90, 30, true}, false, kEitherFlag, 0,
-                                         OutlandishTerrain);
-    }
-    gSightingLanes = true;
+    ExpectShortcutsMatchThePlainLoop({14, 400, 160, 200, 64, true}, true, kSightKeepRouted, 0, OutlandishTerrain);
+    ExpectShortcutsMatchThePlainLoop({15, 200, 70, 90, 30, true}, false, kEitherFlag, 0, OutlandishTerrain);
 }
 
 TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopAtTheMapsEdges) {

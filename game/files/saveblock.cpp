@@ -5,10 +5,13 @@
 #include "game/files/saveblock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/common/battlestate.h"
@@ -166,17 +169,16 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     FILE* f = OpenDataFile("%s", path);
     if (!f) return false;
     bytes.clear();
-    uint8_t chunk[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (bytes.size() + n > kLargestSaveFile) {
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
+    // Sized once from the file's length and read in one call; a file that turns out longer than it
+    // said (or than any save) is refused.
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    bool ok = size >= 0 && uint64_t(size) <= kLargestSaveFile && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(size_t(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fgetc(f) == EOF &&
+             !std::ferror(f);
     }
-    if (std::ferror(f)) ok = false;
     std::fclose(f);
     return ok;
 }
@@ -197,10 +199,24 @@ bool IsHexRowOrNone(uint16_t y) {
     return y == 0xFFFF || y < kMapRows;
 }
 
-// A staged block: its bytes and whether the file held it.
+// Bytes that are written before they are read: sizing a vector of them writes nothing.
+template <typename T> struct Unfilled : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = Unfilled<U>;
+    };
+    Unfilled() = default;
+    template <typename U> Unfilled(const Unfilled<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
+// A staged block: its bytes and whether the file held it. Every block is unpacked whole into its
+// bytes (or the file is refused), so they need no clearing first.
 struct Staged {
     bool present = false;
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t, Unfilled<uint8_t>> bytes;
 };
 
 template <typename T> const T* As(const Staged& s) {
@@ -472,6 +488,53 @@ bool BuildSaveFileName(char* buffer, size_t size, int16_t kind, int16_t slot, in
     return n > 0 && size_t(n) < size;
 }
 
+namespace {
+
+constexpr uint32_t kNoTriple = 0xFFFFFFFFu;
+
+// The first q in [from, end) where three equal bytes begin (end + 2 <= n), or kNoTriple. Eight
+// places are looked at in one go: a byte of (a ^ b) | (a ^ c) is zero where the byte at q equals the
+// two after it, and the lowest zero byte of a word is found exactly by the borrow test.
+uint32_t FirstTriple(const uint8_t* data, uint32_t from, uint32_t end, uint32_t n) {
+    uint32_t q = from;
+    if constexpr (std::endian::native == std::endian::little)
+        while (q < end && q + 10 <= n) {
+            uint64_t a, b, c;
+            std::memcpy(&a, data + q, 8);
+            std::memcpy(&b, data + q + 1, 8);
+            std::memcpy(&c, data + q + 2, 8);
+            const uint64_t x = (a ^ b) | (a ^ c);
+            const uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+            if (zero) {
+                const uint32_t at = q + uint32_t(std::countr_zero(zero) >> 3);
+                return at < end ? at : kNoTriple;
+            }
+            q += 8;
+        }
+    for (; q < end; ++q)
+        if (data[q] == data[q + 1] && data[q] == data[q + 2]) return q;
+    return kNoTriple;
+}
+
+// How many of the first window bytes (at least 1) equal the first, eight compared in one go.
+uint32_t RunLength(const uint8_t* data, uint32_t window) {
+    uint32_t same = 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t pattern = 0x0101010101010101ull * data[0];
+        while (same + 8 <= window) {
+            uint64_t w;
+            std::memcpy(&w, data + same, 8);
+            if (const uint64_t differ = w ^ pattern) return same + uint32_t(std::countr_zero(differ) >> 3);
+            same += 8;
+        }
+    }
+    while (same < window && data[same] == data[0])
+        ++same;
+    return same;
+}
+
+} // namespace
+
 const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
     packed = 0;
     const uint32_t n = length;
@@ -480,42 +543,33 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
     if (!gPackBuffer) gPackBuffer = AllocBlock(kPackBufferSize);
     if (!gPackBuffer || !data) return data;
     auto* out = static_cast<uint8_t*>(gPackBuffer);
+    // Each record covers at most 127 bytes: a run of three or more equal bytes (at most 127 of
+    // them), or the literal bytes before the first such run that begins inside the window; k is
+    // the bytes the record's scan took in, by which the buffer's room is judged.
     uint32_t emitted = 0, p = 0;
     while (p < n) {
-        uint32_t k = 0, runLength = 0, runStart = p;
-        uint8_t runValue = 0;
-        for (uint32_t i = p; i < n; ++i) {
-            const uint8_t b = data[i];
-            if (k == 0 || (b != runValue && runLength < 3)) {
-                runValue = b;
-                runLength = 1;
-                runStart = i;
-            } else if (b == runValue) {
-                ++runLength;
-            } else {
-                break; // a run of three or more ends here
-            }
-            ++k;
-            if (runLength >= 3 && k > runLength) break; // a run begins after literal bytes
-            if (k >= 127) break;
+        const uint32_t window = std::min<uint32_t>(n - p, 127);
+        const uint8_t first = data[p];
+        const uint32_t same = RunLength(data + p, window);
+        if (same >= 3) {
+            if (same + emitted + 1 >= kPackBufferSize) return data;
+            out[emitted++] = uint8_t(128 + same);
+            out[emitted++] = first;
+            p += same;
+            continue;
+        }
+        // A run found at q is seen once its third byte is taken in, while that is inside the window.
+        uint32_t k = window, literal = window;
+        const uint32_t q = FirstTriple(data, p + 1, std::min<uint32_t>(p + 125, n < 2 ? 0 : n - 2), n);
+        if (q != kNoTriple) {
+            k = q + 3 - p;
+            literal = q - p;
         }
         if (k + emitted + 1 >= kPackBufferSize) return data;
-        if (runLength < 3) {
-            out[emitted++] = uint8_t(k);
-            std::memcpy(out + emitted, data + p, k);
-            emitted += k;
-            p += k;
-        } else if (runStart == p) {
-            out[emitted++] = uint8_t(128 + runLength);
-            out[emitted++] = runValue;
-            p += runLength;
-        } else {
-            const uint32_t literal = runStart - p;
-            out[emitted++] = uint8_t(literal);
-            std::memcpy(out + emitted, data + p, literal);
-            emitted += literal;
-            p = runStart;
-        }
+        out[emitted++] = uint8_t(literal);
+        std::memcpy(out + emitted, data + p, literal);
+        emitted += literal;
+        p += literal;
     }
     if (emitted < n) {
         packed = 1;
@@ -528,6 +582,21 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
 uint32_t UnpackRle(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t capacity) {
     if (!source || !destination) return 0;
     uint32_t i = 0, w = 0;
+    // While both buffers have a whole record's room left, each record is copied or filled 128 bytes
+    // at a time, a fixed size the compiler does in a few moves; the bytes past the record are
+    // written over by the records after it. The last records are done to their exact size.
+    constexpr uint32_t kRecord = 128;
+    while (sourceLength - i > kRecord && capacity - w > kRecord) {
+        const uint8_t c = source[i++];
+        if (c < 128) {
+            std::memcpy(destination + w, source + i, kRecord);
+            i += c;
+            w += c;
+        } else {
+            std::memset(destination + w, source[i++], kRecord);
+            w += c - 128u;
+        }
+    }
     while (i < sourceLength && w < capacity) {
         const uint8_t c = source[i++];
         if (c < 128) {
@@ -545,6 +614,25 @@ uint32_t UnpackRle(const uint8_t* source, uint32_t sourceLength, uint8_t* destin
             std::memset(destination + w, v, n);
             w += n;
         }
+    }
+    return w;
+}
+
+uint32_t UnpackedRleSize(const uint8_t* source, uint32_t sourceLength, uint32_t capacity) {
+    if (!source) return 0;
+    uint32_t i = 0, w = 0;
+    while (i < sourceLength && w < capacity) {
+        const uint8_t c = source[i++];
+        uint32_t n;
+        if (c < 128) {
+            n = std::min<uint32_t>(c, sourceLength - i);
+            i += n;
+        } else {
+            if (i >= sourceLength) break;
+            ++i;
+            n = c - 128u;
+        }
+        w += std::min(n, capacity - w);
     }
     return w;
 }
@@ -610,6 +698,13 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
 
     std::vector<uint8_t> image(kSaveTagLength, 0);
     std::memcpy(image.data(), kSaveTag, std::strlen(kSaveTag));
+    // Room for every block unpacked, so the image is never moved while it grows.
+    size_t most = image.size();
+    for (uint32_t id : ids) {
+        const int16_t row = FindSaveBlock(int32_t(id));
+        if (row >= 0) most += sizeof(SaveBlockHeader) + size_t(std::max(BlockByteCount(gSaveBlockTable[row]), 0));
+    }
+    image.reserve(most);
     for (uint32_t id : ids) {
         const int16_t row = FindSaveBlock(int32_t(id));
         if (row < 0) continue;
@@ -685,8 +780,11 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
         const SaveBlockEntry& e = gSaveBlockTable[row];
         if (recorderData) {
             if (h.packed) {
-                s.bytes.resize(kRecorderChannelSize);
-                s.bytes.resize(UnpackRle(data, length, s.bytes.data(), kRecorderChannelSize));
+                // Staged at the size it unpacks to, not the channel's: a recorded turn is a small
+                // part of its buffer.
+                const uint32_t size = UnpackedRleSize(data, length, kRecorderChannelSize);
+                s.bytes.resize(size);
+                UnpackRle(data, length, s.bytes.data(), size);
             } else {
                 if (length >= kRecorderChannelSize) return false;
                 s.bytes.assign(data, data + length);
@@ -763,7 +861,7 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
     for (int16_t c = 0; c < 2; ++c) {
         if (!newBuffers[c]) continue;
         CloseRecorderChannel(c);
-        const std::vector<uint8_t>& bytes = recorderData[c]->bytes;
+        const auto& bytes = recorderData[c]->bytes;
         // A record of no bytes gives an empty buffer (and no copy from its empty data).
         std::copy(bytes.begin(), bytes.end(), newBuffers[c]);
         std::memset(newBuffers[c] + bytes.size(), 0, kRecorderChannelSize - bytes.size());

@@ -80,8 +80,11 @@ bool BuildSaveFileName(char* buffer, size_t size, int16_t kind, int16_t slot, in
 // Run-length packing. PackRle returns the bytes to store: the packing buffer (packed 1, length =
 // packed length) when that is shorter, else the data itself (packed 0, length unchanged).
 const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data);
-// Unpacks into at most capacity bytes; returns the count written.
+// Unpacks into at most capacity bytes; returns the count written. Bytes of destination past that
+// count (inside capacity) may be written over.
 uint32_t UnpackRle(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t capacity);
+// What UnpackRle writes of the same source into capacity bytes, without writing it.
+uint32_t UnpackedRleSize(const uint8_t* source, uint32_t sourceLength, uint32_t capacity);
 
 int16_t FindSaveBlock(int32_t id);
 void BindRecorderBlocks();

@@ -59,7 +59,21 @@ TEST_F(PackingTest, PacksTheByteExactCases) {
     std::vector<uint8_t> same300(300, 0x55), alternating(200);
     for (size_t i = 0; i < alternating.size(); ++i)
         alternating[i] = i % 2 ? 'B' : 'A';
+    // A run is seen only when its third byte lies inside a record's 127 bytes.
+    std::vector<uint8_t> distinct124(124), distinct125(125);
+    for (size_t i = 0; i < distinct125.size(); ++i)
+        distinct125[i] = uint8_t(i < 124 ? (distinct124[i] = uint8_t(i)) : i);
+    auto join = [](std::vector<uint8_t> a, std::initializer_list<std::vector<uint8_t>> more) {
+        for (const auto& m : more)
+            a.insert(a.end(), m.begin(), m.end());
+        return a;
+    };
+    const std::vector<uint8_t> run10(10, 200), run4(4, 200);
     const Case cases[] = {
+        {"a run whose third byte ends the record", join(distinct124, {run4}), 1,
+         join(Bytes({124}), {distinct124, Bytes({0x84, 200})})},
+        {"a run whose third byte is past the record", join(distinct125, {run10}), 1,
+         join(Bytes({127}), {distinct125, Bytes({200, 200, 0x88, 200})})},
         {"literals then a run", Bytes({0x41, 0x42, 0x43, 0x43, 0x43, 0x43}), 1,
          Bytes({0x02, 0x41, 0x42, 0x84, 0x43})},
         {"a run then a literal", Bytes({0x41, 0x41, 0x41, 0x41, 0x42}), 1, Bytes({0x84, 0x41, 0x01, 0x42})},
@@ -105,6 +119,12 @@ TEST_F(PackingTest, UnpackRestoresAndStaysInsideBothBuffers) {
     EXPECT_EQ(UnpackRle(literal, 3, small, 4), 2u);
     const uint8_t lone[] = {0x01, 9, 0x85};
     EXPECT_EQ(UnpackRle(lone, 3, small, 4), 1u);
+    // The size alone, as the reader stages a block, is what the unpacking writes.
+    EXPECT_EQ(UnpackedRleSize(packed.data(), uint32_t(packed.size()), 6'000'000), data.size());
+    EXPECT_EQ(UnpackedRleSize(packed.data(), uint32_t(packed.size()), 777), 777u);
+    EXPECT_EQ(UnpackedRleSize(run, 2, 4), 4u);
+    EXPECT_EQ(UnpackedRleSize(literal, 3, 4), 2u);
+    EXPECT_EQ(UnpackedRleSize(lone, 3, 4), 1u);
 }
 
 TEST_F(PackingTest, DataLargerThanTheBufferThatDoesNotPackIsStoredRaw) {

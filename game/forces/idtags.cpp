@@ -8,6 +8,8 @@
 #include "game/forces/nationcodes.h"
 
 void PlaceUnitIdTags() {
+    // Each tag placed restacks its hex: from the hex table, not a look at every unit slot.
+    const UnitsByHexScope byHex;
     const int16_t count = int16_t(gUnitCount < kUnitSlots ? gUnitCount : kUnitSlots);
     for (int16_t u = 0; u < count; ++u) {
         const UnitRecord& r = gUnit[u];

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -29,10 +30,46 @@ bool ReadOobFile(const std::string& path, uint8_t* image) {
     return true;
 }
 
+namespace {
+
+// What an open OobReadScope has read: each nation's image, or none for a file that was refused.
+struct ReadNation {
+    int16_t nation;
+    std::unique_ptr<uint8_t[]> image;
+};
+int gReadScopes = 0;
+std::vector<ReadNation> gReadNations;
+
+} // namespace
+
+OobReadScope::OobReadScope() {
+    ++gReadScopes;
+}
+OobReadScope::~OobReadScope() {
+    if (--gReadScopes == 0) gReadNations.clear();
+}
+
 uint8_t* LoadOobFile(int16_t nation) {
     if (nation == gOobNation && nation >= 0) return gOobImage;
     if (nation < 0 || nation > 999) return nullptr;
-    if (!ReadOobFile(OobFilePath(nation), gOobImage)) return nullptr;
+    if (gReadScopes > 0)
+        for (const ReadNation& r : gReadNations)
+            if (r.nation == nation) {
+                if (!r.image) return nullptr;
+                std::memcpy(gOobImage, r.image.get(), kOobFileSize);
+                gOobNation = nation;
+                return gOobImage;
+            }
+    const bool read = ReadOobFile(OobFilePath(nation), gOobImage);
+    if (gReadScopes > 0) {
+        ReadNation r{nation, nullptr};
+        if (read) {
+            r.image = std::make_unique<uint8_t[]>(kOobFileSize);
+            std::memcpy(r.image.get(), gOobImage, kOobFileSize);
+        }
+        gReadNations.push_back(std::move(r));
+    }
+    if (!read) return nullptr;
     gOobNation = nation;
     return gOobImage;
 }

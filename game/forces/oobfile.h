@@ -27,6 +27,15 @@ bool IsOlderEraOobFile(const std::string& path);
 // the file is missing, shorter than kOobFileSize bytes or malformed (gOobImage and gOobNation are
 // then left as they were).
 uint8_t* LoadOobFile(int16_t nation);
+// While one is open, LoadOobFile reads each nation's file once and keeps what it found (also a
+// missing or refused file): a walk over units of several nations reads no file twice.
+class OobReadScope {
+  public:
+    OobReadScope();
+    ~OobReadScope();
+    OobReadScope(const OobReadScope&) = delete;
+    OobReadScope& operator=(const OobReadScope&) = delete;
+};
 // Reads any OOB file (a path of the game folder) into image, which must hold kOobFileSize bytes.
 // A longer file is read by its first kOobFileSize bytes. False, with image unchanged, for a missing,
 // short or malformed file.

@@ -2,8 +2,11 @@
 
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfixture.h"
+#include "platform/winsys/files.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +135,41 @@ TEST(OobFile, LoadReadsOnceAndKeepsTheLastNationOnFailure) {
         EXPECT_EQ(gOobImage[kOobComment], 7);
         EXPECT_STREQ(OobName(gOobImage, kOobUnitName, 1), "Rifle Squad");
     }
+}
+
+std::vector<std::string> gOpened;
+void NoteOpen(const std::string& resolved, const char*) {
+    gOpened.push_back(resolved);
+}
+
+// While a scope is open, nations taken in turn are each read from their file once, a missing one
+// too; after it, every change of nation reads the file again.
+TEST(OobFile, AReadScopeReadsEachNationsFileOnce) {
+    TempGameFolder folder;
+    WriteNationFile(12, NationImage(12));
+    WriteNationFile(7, NationImage(7));
+    ForgetOobCache();
+    gOpened.clear();
+    winsys::SetOpenTrace(NoteOpen);
+    {
+        const OobReadScope reads;
+        for (int16_t nation : {12, 7, 12, 44, 7, 44, 12}) {
+            const uint8_t* img = LoadOobFile(nation);
+            if (nation == 44) {
+                EXPECT_EQ(img, nullptr);
+                continue;
+            }
+            ASSERT_EQ(img, gOobImage);
+            EXPECT_EQ(gOobNation, nation);
+            EXPECT_EQ(gOobImage[kOobComment], nation);
+        }
+        EXPECT_EQ(gOpened.size(), 3u);
+    }
+    gOpened.clear();
+    for (int16_t nation : {7, 12, 7})
+        ASSERT_EQ(LoadOobFile(nation), gOobImage);
+    EXPECT_EQ(gOpened.size(), 3u);
+    winsys::SetOpenTrace(nullptr);
 }
 
 TEST(OobFile, ALongerFileIsReadByItsFirstBytes) {

@@ -198,6 +198,7 @@ int16_t RegisterUnitType(int16_t unit, int16_t nation, int16_t entry) {
 }
 
 void RebuildTypeTables(int16_t fullInit) {
+    const OobReadScope reads;
     CountUnits(-1);
     ClearTypeTables();
     for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {

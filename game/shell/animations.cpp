@@ -1,6 +1,7 @@
 // Effect animations: the start schedule, the draw order and the player.
 #include "game/shell/animations.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -235,6 +236,10 @@ void RunAnimations() {
             next += period;
             if (next < now) next = now + period;
         } else {
+            // Asleep until the whole milliseconds before the next frame are gone, then the step
+            // that passes it.
+            const int64_t ms = clock.frequency > 0 ? (next - now) * 1000 / clock.frequency : next - now;
+            if (ms > 1) winsys::WaitForMessagesFor(uint32_t(std::min<int64_t>(ms - 1, 1000)));
             winsys::Sleep(1);
         }
     }

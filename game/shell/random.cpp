@@ -70,13 +70,15 @@ int16_t RandomOneTo(int16_t n) {
 void Delay(uint32_t ms) {
     if (!gDisplayDelays) return;
     winsys::timing::Wait timed(ms);
-    // A busy wait: the multimedia clock is finer than Sleep, and the queue stays served.
+    // Timed on the multimedia clock with the queue served on every pass; between passes the wait
+    // sleeps until input comes or the pause is over, so a pause holds no core.
     uint32_t start = winsys::TimeGetTime();
     uint32_t elapsed;
     do {
         elapsed = winsys::TimeGetTime() - start;
         winsys::PumpMessages();
         MenuPoll(false);
+        if (elapsed < ms) winsys::WaitForMessagesUntil(start + ms);
     } while (elapsed < ms);
     if (gFrameHook) RecordWaitEvent(ms);
 }

@@ -28,6 +28,10 @@ class BackendImpl {
     virtual int64_t PerformanceCounter() = 0;
     virtual int64_t PerformanceFrequency() = 0;
     virtual void Sleep(uint32_t ms) = 0;
+    // Blocks until input is waiting or ms pass, taking nothing from the queue; Wake, from any
+    // thread, ends it early. A back end without a real clock returns at once.
+    virtual void WaitInput(uint32_t) {}
+    virtual void Wake() {}
 
     virtual int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) = 0;
     virtual int SystemMetric(int index) = 0;

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -152,6 +153,10 @@ class Sdl final : public BackendImpl {
             return false;
         }
         epoch_ = SDL_GetTicks();
+        if (wakeType_ == 0) {
+            const Uint32 type = SDL_RegisterEvents(1);
+            wakeType_ = type == Uint32(-1) ? 0 : type;
+        }
         started_ = true;
         return true;
     }
@@ -202,7 +207,8 @@ class Sdl final : public BackendImpl {
         SDL_StopTextInput();
         if (started_) SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_EVENTS);
         if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        started_ = video_ = false;
+        started_ = false;
+        video_ = false;
         // When the sound layer has let go of SDL as well, release the rest (its bus connections).
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
@@ -212,6 +218,23 @@ class Sdl final : public BackendImpl {
     int64_t PerformanceCounter() override { return int64_t(SDL_GetPerformanceCounter()); }
     int64_t PerformanceFrequency() override { return int64_t(SDL_GetPerformanceFrequency()); }
     void Sleep(uint32_t ms) override { SDL_Delay(ms); }
+    void WaitInput(uint32_t ms) override {
+        if (!started_) {
+            SDL_Delay(ms);
+            return;
+        }
+        // Looks without taking: PollInput takes the events in their order. The wait ends its
+        // look with the mark of a poll's end, which would end the next poll before the events
+        // that woke it: it goes.
+        SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(ms, 0x7FFFFFFF)));
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+    }
+    void Wake() override {
+        if (!started_ || wakeType_ == 0) return;
+        SDL_Event e{};
+        e.type = wakeType_;
+        SDL_PushEvent(&e);
+    }
 
     int MessageBox(const std::string& text, const std::string& caption, uint32_t flags) override {
         // The game's window, once shown, carries the box; before that a window of its own, and the
@@ -634,7 +657,9 @@ class Sdl final : public BackendImpl {
         return s;
     }
 
-    bool video_ = false, started_ = false, shown_ = false, madeFull_ = false;
+    bool video_ = false, shown_ = false, madeFull_ = false;
+    std::atomic<bool> started_{false}; // read by Wake on other threads
+    Uint32 wakeType_ = 0;               // the event that only wakes a wait
     uint32_t epoch_ = 0;
     std::string title_, iconPath_;
     std::vector<uint8_t> shownPixels_;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -61,6 +62,65 @@ TEST(SdlBackend, WindowOnTheDummyDriverPresentsAndPumps) {
     SetCursor(LoadSystemCursor(SystemCursor::Cross));
     ShutdownLayer();
     EXPECT_FALSE(LayerStarted());
+}
+
+// A wait sleeps to its deadline, and ends early for input, for a message posted from another thread
+// and for a due timer; what woke it is still there for the pump.
+TEST(SdlBackend, AWaitForMessagesEndsAtItsDeadlineOrWhenThereIsSomethingToServe) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    UseSdlBackend();
+    SelectBackend(Backend::Sdl);
+    ASSERT_TRUE(StartLayer("wait", [] {}));
+    WindowClass cls;
+    cls.className = "wait";
+    SetDisplayMode(320, 200, false);
+    Hwnd w = CreateMainWindow(cls);
+    ASSERT_NE(w, nullptr);
+    StartDisplay();
+    InstallWindowProc(Record);
+    PumpMessages();
+    gSeen.clear();
+
+    uint32_t t0 = TimeGetTime();
+    WaitForMessagesFor(60);
+    EXPECT_GE(TimeGetTime() - t0, 60u);
+    t0 = TimeGetTime();
+    WaitForMessagesUntil(t0 - 5); // a deadline gone by returns at once
+    EXPECT_LT(TimeGetTime() - t0, 30u);
+
+    // Each of these would leave a wait of 20 s asleep to its end.
+    t0 = TimeGetTime();
+    std::thread poster([w] {
+        SDL_Delay(40);
+        PostMessage(w, WM_USER + 7, 0, 0);
+    });
+    WaitForMessagesFor(20000);
+    poster.join();
+    EXPECT_LT(TimeGetTime() - t0, 5000u);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F3;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    t0 = TimeGetTime();
+    WaitForMessagesFor(20000);
+    EXPECT_LT(TimeGetTime() - t0, 5000u);
+    PumpMessages();
+    ASSERT_EQ(gSeen.size(), 2u);
+    EXPECT_EQ(gSeen[0], std::make_pair(WM_KEYDOWN, uintptr_t(0x72)));
+    EXPECT_EQ(gSeen[1].first, WM_USER + 7);
+
+    gSeen.clear();
+    SetTimer(w, 3, 50, nullptr);
+    t0 = TimeGetTime();
+    WaitForMessagesFor(20000);
+    EXPECT_LT(TimeGetTime() - t0, 5000u);
+    SDL_Delay(5);
+    PumpMessages();
+    KillTimer(w, 3);
+    ASSERT_EQ(gSeen.size(), 1u);
+    EXPECT_EQ(gSeen[0].first, WM_TIMER);
+    InstallWindowProc(nullptr);
+    ShutdownLayer();
 }
 
 TEST(SdlBackend, AWindowMadeFullScreenKeepsItsHandleAndAnUnchangedFrameIsNotDrawnAgain) {

@@ -4,6 +4,7 @@
 #include "platform/winsys/timing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,7 @@ Hwnd gMainWindow = nullptr;
 std::vector<Timer> gTimers;
 std::mutex gPostedLock;
 std::deque<Posted> gPosted;
+std::atomic<bool> gWaiting{false}; // a WaitForMessages is sleeping
 std::vector<std::unique_ptr<CursorEntry>> gCursors;
 Cursor gCurrentCursor = 0;
 KeyGate gKeyGate = nullptr;
@@ -293,6 +295,32 @@ void PumpMessages() {
     DeliverPosted();
 }
 
+void WaitForMessagesUntil(uint32_t deadline) {
+    if (!gStarted) return;
+    const uint32_t now = Impl().PeekClock();
+    if (int32_t(deadline - now) <= 0) return;
+    uint32_t ms = deadline - now;
+    for (const Timer& t : gTimers) {
+        const uint32_t since = now - t.lastFired;
+        if (since >= t.period) return;
+        ms = std::min(ms, t.period - since);
+    }
+    // Waiting is set before the posted queue is looked at, and a post looks at it after queuing,
+    // so a message posted from another thread either is seen here or wakes the wait.
+    gWaiting.store(true);
+    bool posted;
+    {
+        std::lock_guard<std::mutex> lock(gPostedLock);
+        posted = !gPosted.empty();
+    }
+    if (!posted) Impl().WaitInput(ms);
+    gWaiting.store(false);
+}
+
+void WaitForMessagesFor(uint32_t ms) {
+    if (gStarted && ms > 0) WaitForMessagesUntil(Impl().PeekClock() + ms);
+}
+
 void SetKeyGate(KeyGate gate) {
     gKeyGate = gate;
     if (!gate) DeliverKeys();
@@ -320,8 +348,11 @@ LResult SendMessage(Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lP
 }
 
 void PostMessage(Hwnd window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    std::lock_guard<std::mutex> lock(gPostedLock);
-    gPosted.push_back({window, message, wParam, lParam});
+    {
+        std::lock_guard<std::mutex> lock(gPostedLock);
+        gPosted.push_back({window, message, wParam, lParam});
+    }
+    if (gWaiting.load()) Impl().Wake();
 }
 
 LResult DefWindowProc(Hwnd, uint32_t message, uintptr_t, intptr_t) {

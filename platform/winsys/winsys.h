@@ -123,6 +123,14 @@ void StartDisplay();
 // delivers posted messages, each through the installed window procedure. Returns when all that was
 // waiting has been dispatched.
 void PumpMessages();
+// Sleeps until there is something for PumpMessages (input, a posted message, a due timer) or the
+// clock (TimeGetTime) reaches deadline, whichever comes first; serves nothing itself. A wait loop
+// calls it between its passes so that it keeps its length and its queue served without holding a
+// core. On the scripted back end it returns at once: its clock moves only on reads and sleeps, so
+// such a loop runs there as before.
+void WaitForMessagesUntil(uint32_t deadline);
+// The same for ms from now, by the clock as it stands (read without moving the scripted one).
+void WaitForMessagesFor(uint32_t ms);
 void ShutdownLayer();
 
 // The key messages that input gives (WM_KEYDOWN, WM_CHAR, WM_KEYUP) keep their place in the message
