@@ -393,6 +393,20 @@ TEST_F(SaveListsTest, LongAndDamagedCommentsStayInTheirColumn) {
     EXPECT_EQ(title.compare(0, Label(500).size(), Label(500)), 0) << "cut, not changed";
     EXPECT_EQ(Label(501), "Hill 214") << "the text ends at the damaged bytes";
     MenuClose(&gScreenMenu);
+    // A campaign whose name has lost its end shows the 32 bytes of its name field, never the
+    // fields that follow it.
+    std::string record(4096, '\0');
+    record[0] = 1;
+    record.replace(1, 32, "Ridge" + std::string(27, '.'));
+    record.replace(33, 40, std::string(40, 'L'));
+    ASSERT_TRUE(winsys::CreateDirectory(folder.Path() + "/campaigns"));
+    ASSERT_TRUE(folder.Write("campaigns/ucamp000.dat", record));
+    MenuOpen(&gScreenMenu, 0, 0, -1, "");
+    DrawLoadListPage(2, 0);
+    const std::string field = "Ridge" + std::string(27, '.');
+    EXPECT_EQ(field.compare(0, Label(500).size(), Label(500)), 0) << Label(500);
+    EXPECT_EQ(Label(500).find('L'), std::string::npos) << "nothing of the next field";
+    MenuClose(&gScreenMenu);
     // The save lists' rows end inside their panel.
     ASSERT_TRUE(folder.Write("saved games/KfSv000.cmt", title));
     Look("savelists_long_comment", [] {
