@@ -160,22 +160,34 @@ const std::pair<const char*, const char*> kOutcomes[] = {
                              "ahead lies open.*"},
 };
 
-// The closing quotes: a hundred short sayings of an old staff notebook, made of two halves.
-const char* const kQuoteStarts[10] = {
-    "A plan survives",  "The best ground",         "Ammunition", "A tired platoon", "Every river",
-    "The quiet sector", "Orders written at night", "A map",      "The reserve",     "Good scouts",
-};
-const char* const kQuoteEnds[10] = {
-    "until the first shot is fired.",
-    "is the ground the enemy has not yet thought of.",
-    "is always the thing you meant to bring more of.",
-    "will still fight, but it will not think.",
-    "is wider on the morning you must cross it.",
-    "is only quiet until someone looks at it.",
-    "should be read again in daylight.",
-    "is a promise the terrain has not signed.",
-    "is the last decision a commander keeps for himself.",
-    "are worth more than a second battery.",
+// The closing quotes: short sayings of an old staff notebook, each a whole sentence; the hundred
+// quote files take them in turn.
+const char* const kQuotes[] = {
+    "A plan survives until the first shot is fired.",
+    "The best ground is the ground the enemy has not yet thought of.",
+    "Ammunition is always the thing you meant to bring more of.",
+    "A tired platoon will still fight, but it will not think.",
+    "Every river is wider on the morning you must cross it.",
+    "The quiet sector is only quiet until someone looks at it.",
+    "Orders written at night should be read again in daylight.",
+    "A map is a promise the terrain has not signed.",
+    "The reserve is the last decision a commander keeps for himself.",
+    "Good scouts are worth more than a second battery.",
+    "A hill you do not hold is a window the enemy looks through.",
+    "Fuel runs out an hour before the objective, never after it.",
+    "The enemy also has a plan, and he believes in it.",
+    "A bridge left standing is an invitation to both sides.",
+    "Smoke hides you from the gunner, not from your own mistakes.",
+    "The shortest road is the one the enemy has mined.",
+    "Every tank is slow in a town.",
+    "A good position has a way out behind it.",
+    "Rain changes the map more than any engineer.",
+    "The radio is silent exactly when you need it most.",
+    "An open field is crossed quickly or not at all.",
+    "The second wave learns what the first wave paid for.",
+    "Dig in first; admire the view later.",
+    "A counter-attack is best made before the enemy has finished digging.",
+    "Victory is counted in ground held, not in shells fired.",
 };
 
 void WriteMenuData(const sample::Context& ctx) {
@@ -195,7 +207,7 @@ void WriteMenuData(const sample::Context& ctx) {
         ctx.WriteText(file, text);
     for (int q = 1; q <= 100; ++q) {
         std::snprintf(name, sizeof name, "game data/text/endquote%d.txt", q);
-        const std::string text = std::string(kQuoteStarts[(q - 1) / 10]) + " " + kQuoteEnds[(q - 1) % 10] +
+        const std::string text = std::string(kQuotes[size_t(q - 1) % std::size(kQuotes)]) +
                                  "**- from a staff officer's notebook*";
         ctx.WriteText(name, text);
     }

@@ -15,6 +15,8 @@
 #include "game/app/app.h"
 #include "game/app/gamefolder_fixture.h"
 #include "game/app/menuitems_fixture.h"
+#include "game/common/battlestate.h"
+#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/formations.h"
 #include "game/shell/text.h"
@@ -36,9 +38,11 @@ constexpr int kNationWithoutOob = 66;
 
 struct Road {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    int menuPolls = 0, setUps = 0, purchases = 0;
+    int menuPolls = 0, setUps = 0, purchases = 0, choiceClicks = 0;
     bool onSetUp = false, noticeSeen = false, exited = false, ordersSeen = false;
-    int sideOneUnitsAtNotice = -1, phaseAtSecondSetUp = -1;
+    int sideOneUnitsAtNotice = -1, phaseAtSecondSetUp = -1, spentAtNotice = -1;
+    // What the player chose on the first set-up and what the second one showed.
+    int chosen[4] = {-1, -1, -1, -1}, shown[4] = {-2, -2, -2, -2};
     std::string texts, notice; // the texts drawn lately; those drawn up to the notice's wait
 };
 Road gRoad;
@@ -65,21 +69,37 @@ void Poll() {
     if (!r.noticeSeen && r.texts.find("Press a key to go on.") != std::string::npos) {
         r.noticeSeen = true;
         r.sideOneUnitsAtNotice = CountUnits(1);
+        r.spentAtNotice = gSpent;
         r.notice = r.texts;
         EXPECT_FALSE(testkit::SaveLastFrame("emptyside_notice").empty());
         sc::Key(winsys::VK_RETURN);
         wait = 100;
     } else if (onSetUp) {
+        const auto choices = [](int (&into)[4]) {
+            into[0] = gScenario.year;
+            into[1] = gScenario.mission[1];
+            into[2] = gScenario.visibility;
+            into[3] = gCompDeploy[0];
+        };
         if (!r.onSetUp) {
             ++r.setUps;
             if (r.setUps == 2) {
                 r.phaseAtSecondSetUp = gScenario.phase;
+                choices(r.shown);
                 EXPECT_FALSE(testkit::SaveLastFrame("emptyside_setup_again").empty());
             }
         }
-        // CONTINUE the first time; the second time the player leaves.
-        Click(Labelled(r.setUps == 1 ? "CONTINUE" : "EXIT"));
-        wait = r.setUps == 1 ? 1500 : 100; // the battle's summary shows for three seconds
+        // The first time the player sets the date two years on, has player 1 advance, raises the
+        // visibility and lets the computer deploy player 1, then goes on; the second time he leaves.
+        static const int16_t kChoiceIds[5] = {240, 240, 173, 1900, 480};
+        if (r.setUps == 1 && r.choiceClicks < 5) {
+            Click(Item(kChoiceIds[r.choiceClicks++]));
+            wait = 100;
+        } else {
+            if (r.setUps == 1) choices(r.chosen);
+            Click(Labelled(r.setUps == 1 ? "CONTINUE" : "EXIT"));
+            wait = r.setUps == 1 ? 1500 : 100; // the battle's summary shows for three seconds
+        }
     } else if (Labelled("DONE") && Labelled("ARMOUR")) {
         ++r.purchases; // player 1 keeps the headquarters the screen bought
         Click(Labelled("DONE"));
@@ -135,7 +155,13 @@ TEST_F(EmptySide, ANationWithoutAnOrderOfBattleIsNamedAndTheSetUpScreenComesBack
     EXPECT_NE(r.notice.find("the game folder holds no order of battle for Sweden."), std::string::npos);
     EXPECT_NE(r.notice.find("Choose other nations or another date.  Press a key to go on."),
               std::string::npos);
+    EXPECT_EQ(r.spentAtNotice, 0) << "nothing bought for player 2";
     EXPECT_EQ(r.setUps, 2) << "the set-up screen came back after the notice";
+    EXPECT_EQ(r.chosen[0], 72) << "May 1972, two years on from the settings' May 1970";
+    EXPECT_EQ(r.chosen[1], 2) << "player 1 advances, player 2 delays";
+    EXPECT_EQ(r.chosen[3], 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(r.shown[i], r.chosen[i]) << "the set-up came back as the player left it: choice " << i;
     EXPECT_EQ(r.phaseAtSecondSetUp, 0) << "no battle under way";
     EXPECT_FALSE(r.ordersSeen) << "no battle against nobody";
     EXPECT_TRUE(r.exited);

@@ -44,6 +44,7 @@ class FailedWrites : public screenkit_test::ScreenFixture {
         ASSERT_TRUE(SetGameFolder(folder_.Path()));
         gEmail = {};
         gPrinted.clear();
+        ForgetToldAutoSaveFailure();
     }
     void TearDown() override {
         gTextDrawHook = nullptr;
@@ -135,8 +136,45 @@ TEST_F(FailedWrites, AnAutoSaveWhoseCommentCannotBeWrittenIsToldAndTheSlotKeepsI
     gTextDrawHook = nullptr;
     EXPECT_EQ(folder_.Read("saved games/KfSv000.cmt"), "an older comment");
     EXPECT_EQ(gPrinted, (std::vector<std::string>{"File save failed!.  Press any key to continue ...",
-                                                  "saved games/KfSv000.cmt", std::strerror(ENOSPC)}));
+                                                  "saved games/KfSv000.cmt", std::strerror(ENOSPC),
+                                                  "Later auto-saves of this battle that fail are told on the "
+                                                  "message bar."}));
     EXPECT_FALSE(sc::InputPending()) << "the box waited for the key";
+}
+
+} // namespace
+
+namespace {
+
+// In a folder where no auto-save can be written (two a turn) the box tells it once in a battle,
+// with what follows; the later failures of that battle come back as the message bar's line and
+// wait for no key. A later battle (its turn counter lower again) is told in the box once more.
+TEST_F(FailedWrites, AFailingAutoSaveIsToldInTheBoxOnceABattleThenOnTheBar) {
+    testkit::FailingWrites readOnly("", EACCES);
+    gTextDrawHook = RecordPrinted;
+    const std::string bar = std::string("Auto-save failed: ") + std::strerror(EACCES);
+    struct Step {
+        uint8_t turn;
+        bool box; // else the bar's line
+    } steps[] = {{1, true}, {1, false}, {2, false}, {2, false}, {9, false}, {1, true}, {1, false}};
+    for (const Step& st : steps) {
+        SCOPED_TRACE(int(st.turn));
+        gScenario.turn = st.turn;
+        gPrinted.clear();
+        if (st.box) sc::Key(winsys::VK_SPACE);
+        const std::string note = AutoSaveGame();
+        EXPECT_FALSE(sc::InputPending()) << "a box waited for its key, and only a box";
+        if (st.box) {
+            EXPECT_EQ(note, "");
+            ASSERT_FALSE(gPrinted.empty());
+            EXPECT_EQ(gPrinted.front(), "File save failed!.  Press any key to continue ...");
+            EXPECT_EQ(gPrinted.back(), "Later auto-saves of this battle that fail are told on the message bar.");
+        } else {
+            EXPECT_EQ(note, bar);
+            EXPECT_TRUE(gPrinted.empty()) << "no box";
+        }
+    }
+    gTextDrawHook = nullptr;
 }
 
 } // namespace

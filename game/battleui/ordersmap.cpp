@@ -1,5 +1,7 @@
 #include "game/battleui/ordersmap.h"
 
+#include <string>
+
 #include "game/battleui/bartext.h"
 #include "game/battleui/fireorders.h"
 #include "game/battleui/hqmenu.h"
@@ -66,6 +68,7 @@ struct OrdersState {
     bool redraw;
     bool firstDrawing;
     bool ended;
+    std::string barNote; // told on the message bar once the screen is drawn
 };
 OrdersState gOs;
 
@@ -235,7 +238,7 @@ void Enter(int16_t side) {
     MenuClearActive();
     gNoBattleReport = 0;
     StartChannelRecording(side);
-    if (!IsEmailGame()) AutoSaveGame();
+    if (!IsEmailGame()) gOs.barNote = AutoSaveGame();
     gFormationMode = 0;
     gCurrentPlayer = side;
     gViewSide = uint8_t(side);
@@ -275,7 +278,10 @@ void EndTurn() {
     ClearMessageBar();
     if (key != 'y') return;
     if (IsEmailGame()) gScenario.phase = gOs.side == 0 ? 4 : 3;
-    if (!IsEmailGame()) AutoSaveGame();
+    if (!IsEmailGame()) {
+        const std::string note = AutoSaveGame();
+        if (!note.empty()) BarNotice(16, 8, note.c_str());
+    }
     gTurnEnded = 1;
     gOs.ended = true;
 }
@@ -600,13 +606,19 @@ bool DebugCommandsAllowed() {
 void OrdersMapScreen(int16_t side) {
     const KeptTextSettings keptText;
     if (side < 0 || side > 1) return;
-    gOs = {side, true, true, false};
+    gOs = {side, true, true, false, {}};
     Enter(side);
     while (!gOs.ended) {
         ServeMessageQueue();
         if (gOs.redraw) {
             Draw();
             gOs.redraw = false;
+            if (!gOs.barNote.empty()) {
+                ClearMessageBar();
+                PrintAt(16, 8, "%s", gOs.barNote.c_str());
+                RefreshScreen();
+                gOs.barNote.clear();
+            }
         }
         const int id = MenuPoll(true);
         UpdateHelpLine(15, true);

@@ -141,12 +141,18 @@ void DrawDateBox(int16_t y, int16_t textY0, int16_t textY1, int16_t month, int16
     Arrow(b.prevYear, 429, int16_t(y + 12), false, "Previous Year");
 }
 
+// The grid's columns stand at x 50 + 45 k here, every cell on its column (the battle set-up's grid
+// has one flag a pixel off).
+int16_t ColumnX(int16_t x) {
+    return int16_t(50 + 45 * ((x - 50 + 22) / 45));
+}
+
 void AddFlagGrid(const CampaignDateRange& d) {
     for (const FlagCell& c : kFlagGrid) {
         const int16_t id = FlagButtonId(c.code);
         if (CampaignFlagShown(c.code, d.startMonth, d.startYear, d.endMonth, d.endYear))
-            MenuAddButton(&gScreenMenu, id, c.x, c.y, gScreenShapes, int16_t(NationFlagFrame(c.code, 1)),
-                          "%s", "");
+            MenuAddButton(&gScreenMenu, id, ColumnX(c.x), c.y, gScreenShapes,
+                          int16_t(NationFlagFrame(c.code, 1)), "%s", "");
     }
     // Every flag's help text, a hidden flag's too.
     for (const FlagCell& c : kFlagGrid)

@@ -81,6 +81,16 @@ TEST_F(CampaignSetup, TheFirstDrawingAndItsHiddenFlags) {
         }
         EXPECT_EQ(HelpOf(FlagButtonId(11)), "Soviet Union");
         EXPECT_EQ(HelpOf(FlagButtonId(23)), "North Vietnam    ");
+        // Every flag stands on its column, x 50 + 45 k: Uruguay's too, in the tenth.
+        for (const FlagCell& c : kFlagGrid) {
+            if (const MenuItem* f = MenuFindItem(&gScreenMenu, FlagButtonId(c.code))) {
+                EXPECT_EQ((f->x0 - 50) % 45, 0) << c.name << " at " << f->x0;
+            }
+        }
+        const MenuItem* uruguay = MenuFindItem(&gScreenMenu, FlagButtonId(91));
+        ASSERT_NE(uruguay, nullptr);
+        EXPECT_EQ(uruguay->x0, 50 + 45 * 9);
+        EXPECT_EQ(uruguay->y0, 240);
         EXPECT_EQ(+gScenario.month, 4) << "the flags of the start date";
         EXPECT_EQ(+gScenario.year, 76);
         EXPECT_FALSE(testkit::SaveLastFrame("campaign_setup_first").empty());

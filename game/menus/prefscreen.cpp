@@ -233,11 +233,10 @@ void DrawItem(int item, uint8_t mapSizeEditable) {
         AddStepButtons(item, x + 82, y + 1, y + 13, true);
         AddEntryButton(item, x + 65, y + 1);
         PrintValue(item, x + 30, y, x + 78, y + 24);
-        // The row's label runs between the two sides' controls, in the small font with narrow
-        // spaces so the longest label fits the gap; drawn last, it stays readable.
-        UseFontIfLoaded(gFont2);
+        // The row's label runs between the two sides' controls, in the screen's own small font,
+        // narrow enough that the longest label keeps clear of the arrows on either side; drawn last,
+        // it stays readable.
         PrintCentred(388, int16_t(y + 7), 548, int16_t(y + 17), "%s", it.label);
-        UseFontIfLoaded(gKfFont4);
         break;
     case kPrefPercent1:
     case kPrefQuality1:

@@ -425,6 +425,40 @@ bool SaveTournamentListScreen() {
     return RunSaveList(kListTournaments);
 }
 
+namespace {
+
+// The small framed failure box: one line for up to a second, or with a second line until a key.
+void FailureBox(const char* text, const char* keyLine) {
+    int32_t ox = 0, oy = 0;
+    GetCentringOffset(ox, oy);
+    const int h = keyLine ? 28 : 14;
+    const int pane = OpenTempPane(ox + 190, oy + 41, ox + 450, oy + 41 + h);
+    if (pane < 0) return;
+    gfx::Pane* p = gPanes[pane];
+    gfx::FillPane(p, 15);
+    // The pane is 260 wide; the frame runs along its outermost pixels.
+    gfx::DrawLine(p, 0, 0, 0, h - 1, 0, 14);
+    gfx::DrawLine(p, 0, 0, 259, 0, 0, 14);
+    gfx::DrawLine(p, 259, 0, 259, h - 1, 0, 14);
+    gfx::DrawLine(p, 0, h - 1, 259, h - 1, 0, 14);
+    const int16_t saved = gCurrentPane;
+    gCurrentPane = int16_t(pane);
+    PrintCentred(1, 1, 260, 13, "%s", text);
+    if (keyLine) PrintCentred(1, 14, 260, 26, "%s", keyLine);
+    gCurrentPane = saved;
+    RefreshScreen();
+    if (keyLine) {
+        PresentFrame();
+        WaitForKeyOrClick();
+        gKeyCode = 0;
+    } else {
+        DelayUntilInput(1000);
+    }
+    CloseTempPane(pane);
+}
+
+} // namespace
+
 // Why a map slot did not load: nothing is saved in it, or its file is damaged or cut short.
 static std::string MapLoadFailureText(int16_t slot) {
     char path[64] = "";
@@ -437,8 +471,9 @@ static std::string MapLoadFailureText(int16_t slot) {
     return text;
 }
 
-bool LoadMapListScreen() {
+bool LoadMapListScreen(bool* exited) {
     const KeptTextSettings keptText;
+    if (exited) *exited = false;
     CentreLayoutPanes(gOx, gOy);
     ReseedFromClock();
     int decoration = RandomBelow(kDecorationCount);
@@ -472,7 +507,10 @@ bool LoadMapListScreen() {
         }
         const int id = MenuPoll(true);
         UpdateHelpLine(0, false);
-        if (id == kEscapeId) break;
+        if (id == kEscapeId) {
+            if (exited) *exited = true;
+            break;
+        }
         if (id == kPrevious || id == kNext) {
             first = int16_t(id == kPrevious ? (first >= kRows ? first - kRows : 0)
                                             : (first < 975 ? first + kRows : 975));
@@ -481,9 +519,9 @@ bool LoadMapListScreen() {
         } else if (id >= kRowId && id < kRowId + kRows) {
             const int16_t slot = int16_t(first + id - kRowId);
             loaded = ReadSaveFile(kSaveMap, slot, 0, gMapBlockIds);
-            // The map in memory stays as it was; the player is told why, or he would take the
-            // unchanged map for the one he picked.
-            if (!loaded) ShowLoadFailureBox(MapLoadFailureText(slot).c_str());
+            // The map in memory stays as it was; the player is told why until he has read it, or
+            // he would take the unchanged map for the one he picked.
+            if (!loaded) FailureBox(MapLoadFailureText(slot).c_str(), "Press a key to go on.");
             break;
         } else if (id != -1) {
             redraw = true;
@@ -619,9 +657,11 @@ void DrawLoadListPage(int16_t list, int16_t first) {
                 (void)n;
                 std::fclose(f);
             }
-            // The title text starts at the record's second byte.
-            char title[kCommentSize] = {};
-            std::memcpy(title, gUserCampaignImage + 1, sizeof title - 1);
+            // The name is the record's 32-byte field at its second byte; a name without its end
+            // (a damaged file) stops at the field's end, never in the fields after it.
+            constexpr size_t kCampaignNameField = 32;
+            char title[kCampaignNameField + 1] = {};
+            std::memcpy(title, gUserCampaignImage + 1, kCampaignNameField);
             text = row(title, " ---- Empty campaign ----");
             break;
         }
@@ -659,24 +699,7 @@ void DrawLoadListPage(int16_t list, int16_t first) {
 // ---- loading ----
 
 void ShowLoadFailureBox(const char* text) {
-    int32_t ox = 0, oy = 0;
-    GetCentringOffset(ox, oy);
-    const int pane = OpenTempPane(ox + 190, oy + 41, ox + 450, oy + 55);
-    if (pane < 0) return;
-    gfx::Pane* p = gPanes[pane];
-    gfx::FillPane(p, 15);
-    // The pane is 260 by 14; the frame runs along its outermost pixels.
-    gfx::DrawLine(p, 0, 0, 0, 13, 0, 14);
-    gfx::DrawLine(p, 0, 0, 259, 0, 0, 14);
-    gfx::DrawLine(p, 259, 0, 259, 13, 0, 14);
-    gfx::DrawLine(p, 0, 13, 259, 13, 0, 14);
-    const int16_t saved = gCurrentPane;
-    gCurrentPane = int16_t(pane);
-    PrintCentred(1, 1, 260, 13, "%s", text);
-    gCurrentPane = saved;
-    RefreshScreen();
-    DelayUntilInput(1000);
-    CloseTempPane(pane);
+    FailureBox(text, nullptr);
 }
 
 // Reads a slot; a good file takes its side colours, a bad one shows the failure box.
@@ -744,16 +767,45 @@ int16_t PickNationMediaNumber(int16_t) {
 
 // ---- auto-save ----
 
-void AutoSaveGame() {
-    if (AnyPbemPassword()) return;
+namespace {
+// The turn of the last failed auto-save of a battle whose failure was told in the box (-1: none);
+// a lower turn is a later battle.
+int gAutoSaveFailureTurn = -1;
+} // namespace
+
+void ForgetToldAutoSaveFailure() {
+    gAutoSaveFailureTurn = -1;
+}
+
+std::string AutoSaveGame() {
+    if (AnyPbemPassword()) return {};
     char comment[kCommentSize] = {};
     std::snprintf(comment, kAutoSaveCommentSize, ">> Auto-Saved Game");
     BlockIdList ids;
     ListWith(ids, gDefaultBlockIds, {48, 49, 50});
-    // The comment goes beside the slot only once the game is in it, so a failed save never
-    // labels the slot with a game it does not hold.
-    if (!WriteSaveFile(kSaveGame, 0, 0, ids)) return;
-    const std::string path = CommentPath(SavePathFormat(false), 0);
-    if (!winsys::WriteFileAtomic(winsys::ResolvePath(path), comment, kAutoSaveCommentSize))
-        ReportWriteFailure(path, errno);
+    std::string failedPath;
+    int error = 0;
+    {
+        WriteFailureCatcher caught;
+        // The comment goes beside the slot only once the game is in it, so a failed save never
+        // labels the slot with a game it does not hold.
+        if (WriteSaveFile(kSaveGame, 0, 0, ids)) {
+            const std::string path = CommentPath(SavePathFormat(false), 0);
+            if (!winsys::WriteFileAtomic(winsys::ResolvePath(path), comment, kAutoSaveCommentSize))
+                ReportWriteFailure(path, errno);
+        }
+        if (!caught.failed) return {};
+        failedPath = caught.path;
+        error = caught.error;
+    }
+    // Twice a turn in a folder that cannot be written: the box once a battle, then the bar.
+    const int turn = gScenario.turn;
+    const bool toldThisBattle = gAutoSaveFailureTurn >= 0 && turn >= gAutoSaveFailureTurn;
+    gAutoSaveFailureTurn = turn;
+    if (toldThisBattle) {
+        LogWriteFailure(failedPath, error);
+        return std::string("Auto-save failed: ") + (error ? std::strerror(error) : "the file could not be written");
+    }
+    ReportWriteFailure(failedPath, error, "Later auto-saves of this battle that fail are told on the message bar.");
+    return {};
 }

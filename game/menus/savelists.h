@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "game/menus/comments.h"
 
@@ -21,8 +22,8 @@ bool SaveGameListScreen(bool pbem);
 bool SaveMapListScreen();
 bool SaveScenarioListScreen();
 bool SaveTournamentListScreen();
-// True when a map was loaded.
-bool LoadMapListScreen();
+// True when a map was loaded; exited (when given) tells whether the player left by Exit.
+bool LoadMapListScreen(bool* exited = nullptr);
 // True when a scenario was loaded; slot receives it (-1 when nothing was loaded).
 bool ScenarioListScreen(int16_t& slot);
 // One page of the opening menu's load list: 0 saved games, 1 scenarios, 2 user campaigns, 3 PBEM
@@ -43,6 +44,11 @@ bool ShowCampaignBattleText(int16_t campaign, int16_t battle, int16_t part, cons
                             bool allowExit);
 int16_t PickNationMediaNumber(int16_t kind);
 
-void AutoSaveGame();
+// Saves the game to slot 0. A failed save is told in a box the first time in a battle; after that
+// the result is the line to put on the message bar (empty when nothing is to be told there).
+std::string AutoSaveGame();
+// A battle begins or is loaded: its first failed auto-save is told in the box again. (A lower turn
+// counter than the last told failure's tells a later battle too.)
+void ForgetToldAutoSaveFailure();
 // "T<turn><suffix>, <nat> vs <nat>, <month>/<year>" and the generated mark.
 void DefaultSaveComment(char* buffer, size_t size, const char* suffix);

@@ -185,6 +185,7 @@ TEST_F(SaveListsTest, EachSaveListSavesItsKindBesideItsComment) {
     EXPECT_TRUE(LoadMapListScreen());
     EXPECT_EQ(gMaxX, 40);
     ClickAt(333, 70 + 14);
+    Press(winsys::VK_SPACE); // the failure box waits for it
     EXPECT_FALSE(LoadMapListScreen()) << "an empty slot";
 }
 
@@ -255,9 +256,10 @@ TEST_F(SaveListsTest, ACorruptSaveIsRefusedWithItsFailureBox) {
     EXPECT_FALSE(LoadScenarioSlot(8)) << "a missing file";
 }
 
-// A map that does not load leaves the map in memory as it was and says why in the failure box:
-// a cut file and one whose blocks are wrong are damaged, a slot without a file is empty.
-TEST_F(SaveListsTest, AMapThatDoesNotLoadIsToldInTheFailureBox) {
+// A map that does not load leaves the map in memory as it was and says why in the failure box,
+// which stays until a key: a cut file and one whose blocks are wrong are damaged, a slot without a
+// file is empty. Exit is told apart from a failed pick.
+TEST_F(SaveListsTest, AMapThatDoesNotLoadIsToldInTheFailureBoxUntilAKey) {
     gMaxX = 61;
     ASSERT_TRUE(WriteSaveFile(kSaveMap, 0, 0, gMapBlockIds));
     const std::string whole = folder.Read("maps/kfmap00.dat");
@@ -275,18 +277,31 @@ TEST_F(SaveListsTest, AMapThatDoesNotLoadIsToldInTheFailureBox) {
         {3, "Map slot 003 is empty: no map loaded"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
         gMaxX = 40;
         gTexts.clear();
         ClickAt(333, 70 + 14 * c.row);
-        EXPECT_FALSE(LoadMapListScreen()) << c.row;
+        // Long after the second the box used to last, it is still up.
+        sc::Wait(1500);
+        Look(c.row == 2 ? "savelists_map_load_failed" : "", [this, c] {
+            EXPECT_TRUE(DrawnWord(c.told)) << c.told;
+            EXPECT_TRUE(DrawnWord("Press a key to go on."));
+            const sc::Frame* f = sc::LastFrame();
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->pixels[size_t(oy + 41) * f->width + ox + 190], 14) << "the box's frame";
+            EXPECT_EQ(f->pixels[size_t(oy + 68) * f->width + ox + 449], 14);
+            EXPECT_EQ(f->pixels[size_t(oy + 60) * f->width + ox + 193], 15) << "the box's inside";
+        });
+        Press(winsys::VK_SPACE);
+        bool exited = true;
+        EXPECT_FALSE(LoadMapListScreen(&exited));
+        EXPECT_FALSE(exited);
         EXPECT_EQ(gMaxX, 40) << "the map in memory is kept";
-        EXPECT_TRUE(DrawnWord(c.told)) << c.told;
-        const sc::Frame* f = sc::LastFrame();
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->pixels[size_t(oy + 41) * f->width + ox + 190], 14) << "the box's frame";
-        EXPECT_EQ(f->pixels[size_t(oy + 54) * f->width + ox + 449], 14);
     }
-    EXPECT_FALSE(testkit::SaveLastFrame("savelists_map_load_failed").empty());
+    Press(winsys::VK_ESCAPE);
+    bool exited = false;
+    EXPECT_FALSE(LoadMapListScreen(&exited));
+    EXPECT_TRUE(exited);
 }
 
 TEST_F(SaveListsTest, TheScenarioListShowsTheBriefingAndLoadsTheChosenScenario) {
@@ -377,6 +392,20 @@ TEST_F(SaveListsTest, LongAndDamagedCommentsStayInTheirColumn) {
     EXPECT_GT(Label(500).size(), 10u);
     EXPECT_EQ(title.compare(0, Label(500).size(), Label(500)), 0) << "cut, not changed";
     EXPECT_EQ(Label(501), "Hill 214") << "the text ends at the damaged bytes";
+    MenuClose(&gScreenMenu);
+    // A campaign whose name has lost its end shows the 32 bytes of its name field, never the
+    // fields that follow it.
+    std::string record(4096, '\0');
+    record[0] = 1;
+    record.replace(1, 32, "Ridge" + std::string(27, '.'));
+    record.replace(33, 40, std::string(40, 'L'));
+    ASSERT_TRUE(winsys::CreateDirectory(folder.Path() + "/campaigns"));
+    ASSERT_TRUE(folder.Write("campaigns/ucamp000.dat", record));
+    MenuOpen(&gScreenMenu, 0, 0, -1, "");
+    DrawLoadListPage(2, 0);
+    const std::string field = "Ridge" + std::string(27, '.');
+    EXPECT_EQ(field.compare(0, Label(500).size(), Label(500)), 0) << Label(500);
+    EXPECT_EQ(Label(500).find('L'), std::string::npos) << "nothing of the next field";
     MenuClose(&gScreenMenu);
     // The save lists' rows end inside their panel.
     ASSERT_TRUE(folder.Write("saved games/KfSv000.cmt", title));

@@ -389,6 +389,29 @@ bool StayAfterFailedSave() {
     return gKeyCode == 'y' || gKeyCode == 'Y';
 }
 
+// A scenario with a side that holds nobody cannot be played: the player is told at Save and keeps
+// it only when he answers Y or y.
+bool SaveEvenWithoutUnits() {
+    const bool has0 = CountUnits(0) > 0, has1 = CountUnits(1) > 0;
+    if (has0 && has1) return true;
+    if (gPanes[4]) {
+        gfx::FillPane(gPanes[4], 12);
+        const int16_t saved = gCurrentPane;
+        gCurrentPane = 4;
+        SetTextInk(11);
+        const char* who = !has0 && !has1 ? "Neither player has units"
+                          : !has0        ? "Player 1 has no units"
+                                         : "Player 2 has no units";
+        PrintAt(8, 4, "%s: START cannot play this scenario. Save it anyway? Y/N", who);
+        gCurrentPane = saved;
+        RefreshScreen();
+    }
+    WaitForKeyOrClick();
+    const bool yes = gKeyCode == 'y' || gKeyCode == 'Y';
+    gKeyCode = 0;
+    return yes;
+}
+
 void Enter(EditorState& s) {
     CentreLayoutPanes(s.ox, s.oy);
     gMaxX = gPref.PREF_MAP_WIDTH;
@@ -546,6 +569,10 @@ void Act(EditorState& s, int id) {
         break;
     }
     case kSave:
+        if (!SaveEvenWithoutUnits()) {
+            DrawTiledBackground(0);
+            break;
+        }
         PrepareForSave();
         SaveScenarioListScreen();
         DrawTiledBackground(0);

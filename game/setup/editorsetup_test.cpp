@@ -166,6 +166,30 @@ TEST_F(EditorTest, DeployWithoutUnitsIsRefused) {
     EXPECT_EQ(gStandInCalls.find("ComputerDeploySide"), std::string::npos);
 }
 
+// Save of a scenario in which a side holds nobody, which START would refuse: the player is asked,
+// saves nothing on N and saves as always on Y.
+TEST_F(EditorTest, SavingAScenarioWithASideWithoutUnitsAsksFirst) {
+    BuyRifles(0);
+    ClickAt(132, 420); // Save
+    Look([] {
+        EXPECT_TRUE(Drawn("Player 2 has no units: START cannot play this scenario. Save it anyway? Y/N"));
+        EXPECT_FALSE(DrawnPart("Empty")) << "no save list yet";
+    });
+    sc::Key('N');
+    sc::Wait(30);
+    ClickAt(132, 420); // Save again, and this time yes
+    sc::Wait(30);
+    sc::Key('Y');
+    Look([] { EXPECT_TRUE(DrawnPart("Empty")) << "the save list"; });
+    ClickAt(333, 70 + 14 * 3);
+    Type("HALF");
+    sc::Key(winsys::VK_RETURN);
+    Exit();
+    ScenarioEditorSetupScreen();
+    EXPECT_FALSE(folder.Read("scenarios/kfscn003.dat").empty()) << "saved after the yes";
+    EXPECT_EQ(folder.Read("scenarios/kfscn002.dat"), "");
+}
+
 TEST_F(EditorTest, AScenarioBuiltByScriptIsSavedAndPlayed) {
     BuyRifles(0);
     BuyRifles(1);

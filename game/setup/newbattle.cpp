@@ -175,8 +175,9 @@ void SetSideOnePoints() {
 enum class Step { kGoOn, kReturn, kSetUpAgain };
 
 // kReturn when the flow returns (a hand-over save, a cancel or an exit); kSetUpAgain when side 0
-// could buy nothing, which the player has been told.
-Step NewBattle() {
+// could buy nothing, which the player has been told, or he left the map list without a map.
+// asLeft: the set-up screen comes back as the player left it.
+Step NewBattle(bool asLeft) {
     gSideBroken[0] = gSideBroken[1] = 0;
     gWideRiver = 0;
     gBeach = 0;
@@ -191,7 +192,9 @@ Step NewBattle() {
     gStopFlag = 0;
     ClearLossTotals();
 
+    gBattleSetupAsLeft = asLeft;
     gBattleSetupScreenCall();
+    gBattleSetupAsLeft = false;
     for (int s = 0; s < 2; ++s)
         gSideColour[s] = NationColour(gScenario.nation[s]);
     if (gSideColour[0] == gSideColour[1]) gSideColour[1] = 3;
@@ -217,7 +220,10 @@ Step NewBattle() {
         GenerateMapForRegion(false);
         ShowArrow();
     } else {
-        LoadMapListScreen();
+        // No battle is fought on no map: a pick that did not load brings the list back, and Exit
+        // the set-up screen, where the player may choose a random map.
+        for (bool exited = false; !LoadMapListScreen(&exited);)
+            if (exited) return Step::kSetUpAgain;
         gScenario.keepCore = 0;
         PlaceVictoryHexes();
     }
@@ -474,6 +480,7 @@ void PlayNewBattle() {
     gGameAbandoned = 0;
     gEditorMode = 0;
     gScenario.setupDone = 0;
+    ForgetToldAutoSaveFailure();
 
     ScenarioRecord& s = gScenario;
     if (s.phase == 8 || s.phase == 9) {
@@ -499,8 +506,8 @@ void PlayNewBattle() {
         }
         // A side that could buy nothing brings the set-up screen back, so that the player can choose
         // again; the notice has told why.
-        for (bool setUp = s.phase == 0; setUp;) {
-            const Step step = NewBattle();
+        for (bool setUp = s.phase == 0, asLeft = false; setUp; asLeft = true) {
+            const Step step = NewBattle(asLeft);
             if (step == Step::kReturn) return;
             if (step == Step::kSetUpAgain) continue;
             const Step second = SideOnePurchase(true);
@@ -636,6 +643,12 @@ void ShowNoForcesNotice(int16_t side, bool setUpAgain) {
 
 bool SideHasForces(int16_t side, bool setUpAgain) {
     if (CountUnits(side) > 0) return true;
+    // A side without a unit has bought nothing: no formation or cost of it stands, and no screen of
+    // a purchase stands behind the notice.
+    RemoveAllFormationsOfSide(side);
+    gSpent = 0;
+    gMineBuy2[side == 1 ? 1 : 0] = 0;
+    if (setUpAgain) DrawTiledBackground(0);
     ShowNoForcesNotice(side, setUpAgain);
     return false;
 }

@@ -407,7 +407,66 @@ bool Act(SetupState& st, int id, bool& redraw) {
     return true;
 }
 
+// What the player chose when he last left the screen, for a screen opened again as he left it.
+struct Choices {
+    SetupState st;
+    uint8_t nation[2] = {}, month = 1, year = 46, mission[2] = {}, visibility = 50;
+    uint8_t customMap = 0, waterChoice = 0;
+    uint16_t compSide = 3;
+    uint8_t computerPlayer[2] = {}, compBuy[2] = {}, compDeploy[2] = {};
+};
+Choices gLastChoices;
+bool gHaveLastChoices = false;
+
+void KeepChoices(const SetupState& st) {
+    const ScenarioRecord& s = gScenario;
+    Choices& c = gLastChoices;
+    c.st = st;
+    c.nation[0] = s.nation[0];
+    c.nation[1] = s.nation[1];
+    c.month = s.month;
+    c.year = s.year;
+    c.mission[0] = s.mission[0];
+    c.mission[1] = s.mission[1];
+    c.visibility = s.visibility;
+    c.customMap = gCustomMap;
+    c.waterChoice = gWaterChoice;
+    c.compSide = gCompSide;
+    for (int p = 0; p < 2; ++p) {
+        c.computerPlayer[p] = gComputerPlayer[p];
+        c.compBuy[p] = gCompBuy[p];
+        c.compDeploy[p] = gCompDeploy[p];
+    }
+    gHaveLastChoices = true;
+}
+
+void RestoreChoices(SetupState& st) {
+    ScenarioRecord& s = gScenario;
+    const Choices& c = gLastChoices;
+    const int32_t dx = st.dx, dy = st.dy;
+    st = c.st;
+    st.dx = dx;
+    st.dy = dy;
+    s.nation[0] = c.nation[0];
+    s.nation[1] = c.nation[1];
+    s.month = c.month;
+    s.year = c.year;
+    s.mission[0] = c.mission[0];
+    s.mission[1] = c.mission[1];
+    s.visibility = c.visibility;
+    gCustomMap = c.customMap;
+    gWaterChoice = c.waterChoice;
+    gCompSide = c.compSide;
+    for (int p = 0; p < 2; ++p) {
+        gComputerPlayer[p] = c.computerPlayer[p];
+        gCompBuy[p] = c.compBuy[p];
+        gCompDeploy[p] = c.compDeploy[p];
+    }
+}
+
 } // namespace
+
+bool gBattleSetupAsLeft = false;
 
 void MissionsOfChoice(int choice, uint8_t& player1, uint8_t& player2) {
     static const uint8_t kPairs[5][2] = {{kMissionDefend, kMissionAssault},
@@ -423,10 +482,12 @@ void MissionsOfChoice(int choice, uint8_t& player1, uint8_t& player2) {
 void BattleSetupScreen() {
     const KeptTextSettings keptText;
     ScenarioRecord& s = gScenario;
+    const bool asLeft = gBattleSetupAsLeft && gHaveLastChoices;
+    gBattleSetupAsLeft = false;
     gMaxX = gPref.PREF_MAP_WIDTH;
     gMaxY = gPref.PREF_MAP_HEIGHT;
     MenuClearActive();
-    s.visibility = uint8_t(RollVisibility());
+    if (!asLeft) s.visibility = uint8_t(RollVisibility());
     ReadGameSettings();
     s.mission[0] = s.mission[1] = kMissionAdvance;
     gFireRevealOff = 0;
@@ -446,10 +507,12 @@ void BattleSetupScreen() {
     gTownDensityRequest = -1;
     gTownDensity = 0;
     ClearMouseButtons();
-    FitBattleDateToNations(false);
-    DrawTiledBackground(0);
 
     SetupState st;
+    // Brought back after a battle that could not be built, the screen shows what the player chose.
+    if (asLeft) RestoreChoices(st);
+    FitBattleDateToNations(false);
+    DrawTiledBackground(0);
     CentreLayoutPanes(st.dx, st.dy);
     bool redraw = true;
     for (bool open = true; open;) {
@@ -470,6 +533,7 @@ void BattleSetupScreen() {
         st.water = 0;
         gWaterChoice = 0;
     }
+    KeepChoices(st);
     MenuClose(&gScreenMenu);
     ClearMouseButtons();
     MenuClearActive();

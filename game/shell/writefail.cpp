@@ -24,7 +24,16 @@ std::string Shown(std::string path) {
     return path;
 }
 
+WriteFailureCatcher* gCatcher = nullptr;
+
 } // namespace
+
+WriteFailureCatcher::WriteFailureCatcher() : outer_(gCatcher) {
+    gCatcher = this;
+}
+WriteFailureCatcher::~WriteFailureCatcher() {
+    gCatcher = outer_;
+}
 
 void LogWriteFailure(const std::string& file, int error) {
     const char* reason = error ? std::strerror(error) : "the file could not be written";
@@ -33,6 +42,14 @@ void LogWriteFailure(const std::string& file, int error) {
 
 void ReportWriteFailure(const std::string& file, int error, const char* consequence) {
     const char* reason = error ? std::strerror(error) : "the file could not be written";
+    if (gCatcher) {
+        if (!gCatcher->failed) {
+            gCatcher->failed = true;
+            gCatcher->path = file;
+            gCatcher->error = error;
+        }
+        return;
+    }
     LogWriteFailure(file, error);
     const std::string path = Shown(file);
     if (!gScreenBuffer) return; // no screen: standard error is all there is

@@ -10,3 +10,19 @@ void ReportWriteFailure(const std::string& path, int error, const char* conseque
 // The same line on standard error alone, for a write whose failure costs nothing but time (a file
 // kept only to save rebuilding it) once the first one was told.
 void LogWriteFailure(const std::string& path, int error);
+
+// While one is alive, a failed write is only kept here, neither logged nor shown: its owner tells the
+// player in its own way (a failure that recurs every turn is not a box every turn).
+class WriteFailureCatcher {
+  public:
+    WriteFailureCatcher();
+    ~WriteFailureCatcher();
+    WriteFailureCatcher(const WriteFailureCatcher&) = delete;
+    WriteFailureCatcher& operator=(const WriteFailureCatcher&) = delete;
+    bool failed = false;
+    std::string path; // the first failure's file and errno
+    int error = 0;
+
+  private:
+    WriteFailureCatcher* outer_;
+};

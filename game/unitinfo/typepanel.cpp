@@ -1,6 +1,7 @@
 // The unit type panel in its two layouts and the short aircraft panel.
 #include "game/unitinfo/typepanel.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "game/common/resources.h"
@@ -251,8 +252,20 @@ void DrawUnitTypePanel(int16_t entryArg, int16_t side, int16_t plainAmmoHeader) 
     Ink(14);
     PrintAt(wx, wy, "WEAPONS                   AMMO\n\n");
     Ink(encyclopaedia ? (plainAmmoHeader == 0 ? 13 : 10) : 241);
-    PrintAt(int16_t(x + (encyclopaedia ? 10 : 8)), int16_t(y + (encyclopaedia ? 35 : 50)),
-            "                    HE   AP  SABOT HEAT\n\n");
+    // Each word of the ammunition heading stands over its number column: the heading's own run of
+    // spaces would put them wherever this font's space width takes them. A font too wide for a
+    // column moves the next word on, never over the one before.
+    const int16_t hy = int16_t(y + (encyclopaedia ? 35 : 50));
+    static constexpr struct {
+        int16_t column;
+        const char* word;
+    } kAmmoHeadings[4] = {{105, " HE"}, {130, " AP"}, {162, " SABOT"}, {192, " HEAT"}};
+    int16_t wordEnd = 0;
+    for (const auto& h : kAmmoHeadings) {
+        PrintAt(std::max(int16_t(x + h.column), wordEnd), hy, "%s", h.word);
+        wordEnd = gTextCursorX;
+    }
+    PrintAt(int16_t(x + (encyclopaedia ? 10 : 8)), hy, "\n\n");
     Ink(10);
 
     WeaponLines(x, e, cls);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -118,11 +119,14 @@ TEST_F(TypePanel, HeaderAndWeaponLinesOfTheEncyclopaediaLayout) {
               (std::vector<std::string>{"WEAPONS\n\n", "WEAPONS                   AMMO\n\n"}));
     EXPECT_EQ(Find("WEAPONS\n")->ink, 10);
     EXPECT_EQ(Find("WEAPONS ")->ink, 14);
-    const Printed* ammo = At(kX + 10, kY + 35);
-    ASSERT_NE(ammo, nullptr);
-    EXPECT_EQ(ammo->text, "                    HE   AP  SABOT HEAT\n\n");
-    EXPECT_EQ(ammo->ink, 13);
-    EXPECT_EQ(ammo->font, gFont1);
+    // The ammunition heading's words stand over the number columns below them.
+    for (auto [column, word] : {std::pair{105, " HE"}, {130, " AP"}, {162, " SABOT"}, {192, " HEAT"}}) {
+        const Printed* ammo = At(kX + column, kY + 35);
+        ASSERT_NE(ammo, nullptr) << word;
+        EXPECT_EQ(ammo->text, word);
+        EXPECT_EQ(ammo->ink, 13);
+        EXPECT_EQ(ammo->font, gFont1);
+    }
 
     const int w1 = kY + 35 + 2 * H;
     EXPECT_EQ(TextAt(kX + 10, w1), "105mm Gun ");
@@ -138,7 +142,7 @@ TEST_F(TypePanel, HeaderAndWeaponLinesOfTheEncyclopaediaLayout) {
     EXPECT_EQ(RowOf("Speed"), w1 + 5 * H) << "a blank line after the four weapon lines";
 
     Draw(u, -1, 1);
-    EXPECT_EQ(At(kX + 10, kY + 35)->ink, 10) << "the plain ammunition header";
+    EXPECT_EQ(At(kX + 105, kY + 35)->ink, 10) << "the plain ammunition header";
 
     // The purchase layout's header stands lower and further left.
     Layout(false);
@@ -146,8 +150,9 @@ TEST_F(TypePanel, HeaderAndWeaponLinesOfTheEncyclopaediaLayout) {
     EXPECT_EQ(TextAt(235 + 2, 240 + 13), "A Name Longer T     \n");
     EXPECT_EQ(At(235 + 2, 240 + 25)->ink, 14);
     EXPECT_EQ(TextAt(235 + 2, 240 + 40), "WEAPONS\n\n");
-    EXPECT_EQ(TextAt(235 + 8, 240 + 50), "                    HE   AP  SABOT HEAT\n\n");
-    EXPECT_EQ(At(235 + 8, 240 + 50)->ink, 241);
+    EXPECT_EQ(TextAt(235 + 105, 240 + 50), " HE");
+    EXPECT_EQ(TextAt(235 + 192, 240 + 50), " HEAT");
+    EXPECT_EQ(At(235 + 105, 240 + 50)->ink, 241);
     EXPECT_EQ(TextAt(235 + 10, 240 + 50 + 2 * H), "105mm Gun ");
 }
 
