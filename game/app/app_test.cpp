@@ -221,11 +221,14 @@ TEST_F(GameRunTest, AGameFolderTooLongToKeepIsRefusedWithAMessageAndNothingIsWri
     // The text names the length and the limit.
     const std::string text = GameFolderRefusal(std::string(5000, 'p'));
     EXPECT_NE(text.find("5000 characters long"), std::string::npos) << text;
-    EXPECT_NE(text.find("at most 4095"), std::string::npos) << text;
-    EXPECT_FALSE(SetGameFolder(std::string(4096, 'p')));
-    EXPECT_EQ(gGameFolder[0], 0);
-    EXPECT_TRUE(SetGameFolder(std::string(4095, 'p')));
-    EXPECT_EQ(std::string(gGameFolder).size(), 4095u);
+    EXPECT_NE(text.find("at most 4020"), std::string::npos) << text;
+    // A folder in which a file's temporary name passes the system's limit is refused too.
+    for (size_t refused : {4021u, 4055u, 4095u, 4096u}) {
+        EXPECT_FALSE(SetGameFolder(std::string(refused, 'p'))) << refused;
+        EXPECT_EQ(gGameFolder[0], 0);
+    }
+    EXPECT_TRUE(SetGameFolder(std::string(4020, 'p')));
+    EXPECT_EQ(std::string(gGameFolder).size(), 4020u);
 }
 
 // A 2 by 2 cursor file of 32-bit pixels.

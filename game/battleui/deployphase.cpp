@@ -100,8 +100,11 @@ void Leave() {
 
 } // namespace
 
+uint8_t gDeployRefused = 0;
+
 void DeployPhaseMenu(int16_t side) {
     const KeptTextSettings keptText;
+    gDeployRefused = 0;
     if (side < 0 || side > 1) return;
     DrawTiledBackground(0);
     MenuClearActive();
@@ -115,9 +118,10 @@ void DeployPhaseMenu(int16_t side) {
         for (int i = 0; i < 3 && !ok; ++i)
             ok = AskPlayerPassword(side);
         if (!ok) {
-            // As QUIT DEPLOY: nothing of the side is deployed by hand, and the driver goes on. The
-            // prompt gives no more tries in this visit; a file reloaded gives three again, as every
-            // prompt of the game does.
+            // Nothing of the side is deployed, and the caller is told: a PBEM game goes back to the
+            // opening menu with its file as it was. A file reloaded gives three tries again, as
+            // every prompt of the game does.
+            gDeployRefused = 1;
             ClearMouseButtons();
             MenuClearActive();
             Leave();

@@ -5,3 +5,6 @@
 #include <cstdint>
 
 void DeployPhaseMenu(int16_t side);
+// 1 when the last deploy phase menu ended at the side's password prompt (three wrong answers):
+// nothing was deployed, and a PBEM caller leaves its game file as it was. Cleared at every entry.
+extern uint8_t gDeployRefused;

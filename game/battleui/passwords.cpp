@@ -14,6 +14,7 @@
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
+#include "game/shell/inputline.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"

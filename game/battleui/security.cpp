@@ -7,6 +7,7 @@
 #include "game/battleui/passwords.h"
 #include "game/battleui/phasemenu.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/nations.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -17,6 +18,7 @@
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"
 #include "game/shell/input.h"
+#include "game/shell/inputline.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/shell/palcycle.h"
@@ -27,7 +29,7 @@
 namespace {
 
 bool InPbemCampaign() {
-    return gCampNum == 5;
+    return gCampNum == kModePbemCampaign;
 }
 
 void DrawSecurityMenu(int16_t side, size_t typedLength) {

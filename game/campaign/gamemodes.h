@@ -5,14 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// Game modes (gCampNum).
-enum : uint8_t {
-    kModeSingleBattle = 0,
-    kModeGeneratedCampaign = 1,
-    kModeUserCampaign = 3,
-    kModeLongCampaign = 4,
-    kModePbemCampaign = 5,
-};
+#include "game/common/gamemodes.h"
+
 // Purchase stages (gCamp).
 enum : int16_t {
     kStageNone = 0,

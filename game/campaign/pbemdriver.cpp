@@ -162,10 +162,11 @@ void OpeningPurchase() {
     SavedTellOpponent();
 }
 
-// Player 1 sets up the next battle; false when the run ends here.
-bool SetUpBattle() {
+// Player 1 sets up the next battle (his password asked unless this run asked it already); false
+// when the run ends here.
+bool SetUpBattle(bool handedOver) {
     ScenarioRecord& s = gScenario;
-    if (!HandOver(0)) return false;
+    if (!handedOver && !HandOver(0)) return false;
     RestoreCrewsAfterBattle();
     ResetCoreForce();
     const int16_t a = RandomBelow(7);
@@ -198,8 +199,10 @@ void Deploy(int16_t side) {
     gScenario.turn = 0;
     SetPointer(0, kPointerArrow);
     gPbemCalls.placeSide(side);
+    gDeployRefused = 0;
     gPbemCalls.deployMenu(side);
-    if (gScenario.turn > 98) return;
+    // Three wrong passwords at the prompt leave the file and the side as they were.
+    if (gScenario.turn > 98 || gDeployRefused) return;
     gScenario.phase = side == 0 ? kPbemPlayer2Buys : kPbemSide0Moves;
     Save(side);
     SavedTellOpponent();
@@ -392,7 +395,11 @@ void RunPbemCampaign() {
         gPbemCalls.summary(true);
         return;
     }
+    // Player 1's password comes before his report and core update: wrong answers change nothing.
+    bool handedOver = false;
     if (s.phase == kPbemReportDue) {
+        if (!HandOver(0)) return;
+        handedOver = true;
         gPbemCalls.battleReport();
         gPbemCalls.summary(false);
         UpdatePbemSideAfterBattle(0);
@@ -408,7 +415,7 @@ void RunPbemCampaign() {
     gPref.PREF_POINT1 = 0;
     gSpecialBattle = 0;
 
-    if (s.phase == kPbemSetUpBattle && !SetUpBattle()) return;
+    if (s.phase == kPbemSetUpBattle && !SetUpBattle(handedOver)) return;
     switch (s.phase) {
     case kPbemOpeningPurchase:
         OpeningPurchase();

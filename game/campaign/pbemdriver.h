@@ -7,19 +7,8 @@
 #include <string>
 
 #include "game/battleui/security.h"
+#include "game/common/gamemodes.h"
 
-// PBEM campaign phases (the scenario's phase byte).
-enum : uint8_t {
-    kPbemSetUpBattle = 0,    // player 1 sets up the next battle (a new campaign while not in one)
-    kPbemPlayer1Deploys = 1, // player 1 deploys
-    kPbemPlayer2Buys = 2,    // player 2 buys and deploys
-    kPbemSide0Moves = 3,
-    kPbemSide1Moves = 4,
-    kPbemCampaignOver = 8,
-    kPbemOpeningPurchase = 11, // player 2's opening purchase
-    kPbemReportDue = 12,       // player 1's report and core update
-    kPbemBattleOver = 13,      // the battle is over and not yet scored
-};
 
 void RunPbemCampaign();
 

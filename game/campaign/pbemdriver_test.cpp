@@ -207,7 +207,7 @@ TEST_F(PbemDriver, ACampaignFromItsSetUpThroughTwoBattlesToItsEnd) {
     EXPECT_EQ(int(s.dateStepCarry), 50);
 
     // Player 1's report and core update, then the next battle with its missions and rebuild.
-    EXPECT_EQ(Run(), "BattleReport Summary(0) Save(1) HandOver(0) ChooseMissions SetUpLocation Rebuild(0) "
+    EXPECT_EQ(Run(), "HandOver(0) BattleReport Summary(0) Save(1) ChooseMissions SetUpLocation Rebuild(0) "
                      "GenerateMap BattlePurchase(0) Save(0) PlaceSide(0) Deploy(0) Save(0) Message(1) ");
     EXPECT_EQ(s.phase, kPbemPlayer2Buys);
 

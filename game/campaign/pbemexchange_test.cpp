@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "game/campaign/campaignforce_fixture.h"
+#include "game/battleui/deployphase.h"
 #include "game/campaign/campaignscreen_fixture.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/pbemdriver.h"
 #include "game/campaign/pbemscreens.h"
 #include "game/common/battlestate.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
+#include "game/files/turnfile_fixture.h"
 #include "game/files/saveblock.h"
+#include "game/menus/openingmenu.h"
 #include "game/menus/savelists.h"
 #include "game/setup/purchase.h"
 #include "game/setup/rebuild.h"
@@ -36,6 +40,8 @@ struct Players {
     std::vector<std::string> messages;
     int refusals = 0;
     uint16_t player2Points = 0;
+    int deployMenus = 0; // deployment menus seen past their password, each left by QUIT DEPLOY
+    int reports = 0;
 };
 Players gPlayers;
 int gRobotSession = 0;
@@ -58,6 +64,10 @@ void Robot(int session) {
             if (t.find("SLOT") != std::string::npos) gPlayers.messages.push_back(t);
         gTexts.clear();
         ClickButton(1);
+    } else if (Shown("QUIT DEPLOY") && gScreenMenu.slot >= 0 && MenuFindItem(&gScreenMenu, 6)) {
+        ++gPlayers.deployMenus;
+        gTexts.clear();
+        ClickButton(6);
     } else if (Shown("PBEM campaign file refused")) {
         ++gPlayers.refusals;
         gTexts.clear();
@@ -96,7 +106,11 @@ class PbemExchange : public CampaignScreen {
             s.battlesPlanned = 2;
             return true;
         };
-        gPbemCalls.securityMenu = [](int16_t side) { SetPbemPassword(side, kPasswords[side]); };
+        // The security menu: the password set at this machine is its own.
+        gPbemCalls.securityMenu = [](int16_t side) {
+            SetPbemPassword(side, kPasswords[side]);
+            NoteOwnPbemPassword(side);
+        };
         // The save list: the player picks the slot and the game is written there.
         gPbemCalls.saveList = [](bool) {
             gPbemSlot = kSlot;
@@ -172,10 +186,19 @@ class PbemExchange : public CampaignScreen {
         std::filesystem::current_path(At(player).Path());
         ResetCampaignForce();
         ClearScenario();
+        // A program started at that machine: no password set there in this run.
         gEmail = {};
+        NoteOwnPbemPassword(0);
+        NoteOwnPbemPassword(1);
         gCampNum = 0;
         ASSERT_TRUE(LoadSavedGameSlot(kSlot, true));
         gPbemSlot = kSlot;
+        // The machine's memory of the slot, as the opening menu asks it first: a refusal starts
+        // nothing.
+        if (CheckPbemSlotMemory(kSlot) != kSecurityOk) {
+            ++gPlayers.refusals;
+            return;
+        }
         ASSERT_EQ(CampaignStateProblem(), "");
         gCompSide = 1;
         RebuildMapObjectsAfterLoad();
@@ -285,6 +308,7 @@ TEST_F(PbemExchange, TamperedFilesAreRefusedAndWrongPasswordsSaveNothing) {
 
     // Side 1's phase at turn 99: the battle was left, and player 2's run gives it up for player 1
     // to set up the next one.
+    const std::string memory2 = player2.Read(kPbemSlotsFile);
     std::filesystem::current_path(player1.Path());
     ClearScenario();
     ASSERT_TRUE(LoadSavedGameSlot(kSlot, true));
@@ -295,6 +319,8 @@ TEST_F(PbemExchange, TamperedFilesAreRefusedAndWrongPasswordsSaveNothing) {
     EXPECT_EQ(gPlayers.refusals, 0);
     EXPECT_EQ(PhaseOnFile(2), kPbemSetUpBattle);
     ASSERT_TRUE(player1.Write(FileName(), good));
+    // Player 2's machine as it was before it gave the battle up: it takes turn 1 again.
+    ASSERT_TRUE(player2.Write(kPbemSlotsFile, memory2));
 
     // A forced result written into the file decides nothing: the turn is played and the file goes
     // back without it.
@@ -323,6 +349,151 @@ TEST_F(PbemExchange, TamperedFilesAreRefusedAndWrongPasswordsSaveNothing) {
     EXPECT_EQ(gPlayers.handOvers, 3);
     EXPECT_EQ(player1.Read(FileName()), before) << "nothing saved";
     EXPECT_EQ(PhaseOnFile(1), kPbemSide0Moves);
+}
+
+// Player 1's deployment behind the real deployment menu: three wrong answers at its password leave
+// the file at player 1's deployment and the side undeployed; the right one opens the menu, and
+// QUIT DEPLOY hands the file on.
+TEST_F(PbemExchange, WrongPasswordsAtTheDeploymentMenuChangeNothing) {
+    gPbemCalls.deployMenu = DeployPhaseMenu;
+    std::filesystem::current_path(player1.Path());
+    gCampNum = kModePbemCampaign;
+    Run(RunPbemCampaign);
+    Receive(2);
+    // Player 1 leaves his set-up at the deployment with the file saved at its phase.
+    gPbemCalls.deployMenu = [](int16_t) { gScenario.turn = 99; };
+    Receive(1);
+    ASSERT_EQ(PhaseOnFile(1), kPbemPlayer1Deploys);
+    gPbemCalls.deployMenu = DeployPhaseMenu;
+    const std::string before = player1.Read(FileName());
+
+    auto runHere = [this] {
+        std::filesystem::current_path(player1.Path());
+        ResetCampaignForce();
+        ClearScenario();
+        gEmail = {};
+        ASSERT_TRUE(LoadSavedGameSlot(kSlot, true));
+        gPbemSlot = kSlot;
+        ASSERT_EQ(CheckPbemSlotMemory(kSlot), kSecurityOk) << "the file this machine wrote";
+        gCompSide = 1;
+        RebuildMapObjectsAfterLoad();
+        gPlayers.handOverSide = 0;
+        Run(DispatchCampaignMode);
+    };
+    gPlayers.wrongTries = 3;
+    gPlayers.handOvers = 0;
+    runHere();
+    EXPECT_EQ(gPlayers.handOvers, 3);
+    EXPECT_EQ(gPlayers.deployMenus, 0);
+    EXPECT_EQ(player1.Read(FileName()), before) << "nothing saved";
+    EXPECT_EQ(PhaseOnFile(1), kPbemPlayer1Deploys);
+
+    gPlayers.wrongTries = 2;
+    gPlayers.handOvers = 0;
+    runHere();
+    EXPECT_EQ(gPlayers.handOvers, 3);
+    EXPECT_EQ(gPlayers.deployMenus, 1);
+    EXPECT_EQ(PhaseOnFile(1), kPbemPlayer2Buys);
+}
+
+// A file at player 1's report asks his password before anything of it runs: wrong answers leave the
+// file as it came.
+TEST_F(PbemExchange, PlayerOnesReportWaitsForHisPassword) {
+    std::filesystem::current_path(player1.Path());
+    gCampNum = kModePbemCampaign;
+    Run(RunPbemCampaign);
+    Receive(2);
+    Receive(1);
+    Receive(2);
+    int runs = 0;
+    for (int player = 1; PhaseOnFile(3 - player) != kPbemReportDue && runs < 80; player = 3 - player, ++runs)
+        Receive(player);
+    const std::string report = player2.Read(FileName());
+    gPbemCalls.battleReport = [] { ++gPlayers.reports; };
+    gPlayers.wrongTries = 3;
+    gPlayers.handOvers = 0;
+    Receive(1);
+    EXPECT_EQ(gPlayers.handOvers, 3);
+    EXPECT_EQ(gPlayers.reports, 0) << "no report before the password";
+    EXPECT_EQ(player1.Read(FileName()), report) << "nothing saved";
+    gPlayers.handOvers = 0;
+    Receive(1);
+    EXPECT_EQ(gPlayers.handOvers, 1) << "one password for the report and the set-up";
+    EXPECT_EQ(gPlayers.reports, 1);
+    EXPECT_EQ(PhaseOnFile(1), kPbemPlayer2Buys);
+}
+
+// The holder of the turn file against player 1's folder: each way round the memory of what player
+// 1's machine sent is refused there, with the message he sees; the honest file still passes.
+TEST_F(PbemExchange, TheHoldersAttacksAreRefusedAtTheVictimsFolder) {
+    std::filesystem::current_path(player1.Path());
+    gCampNum = kModePbemCampaign;
+    Run(RunPbemCampaign);
+    Receive(2);
+    Receive(1);
+    Receive(2);
+    Receive(1); // player 1 sent side 1's turn 1
+    Receive(2); // player 2 played it: side 0 to move at turn 2
+    const std::string honest = player2.Read(FileName());
+    using Edit = std::function<std::string(const std::string&)>;
+    auto scenario = [](std::function<void(ScenarioRecord&)> edit) -> Edit {
+        return [edit](const std::string& f) {
+            return turnfile::Edited(kSlot, f, 37, [&edit](uint8_t* b) { edit(*reinterpret_cast<ScenarioRecord*>(b)); });
+        };
+    };
+    struct Attack {
+        const char* what;
+        Edit edit;
+        int16_t slot;
+        int16_t code;
+    };
+    const Attack attacks[] = {
+        {"swap, play, restore: player 1's turn 2 played at the holder's machine",
+         scenario([](ScenarioRecord& s) { s.turn = 3; }), kSlot, kSecurityTurnSkipped},
+        {"player 1's turn played and sent for player 2's",
+         scenario([](ScenarioRecord& s) { s.phase = kPbemSide1Moves; }), kSlot, kSecurityTurnSkipped},
+        {"the opening purchase's phase in a game under way",
+         scenario([](ScenarioRecord& s) { s.phase = kPbemOpeningPurchase; }), kSlot, kSecuritySlotInPlay},
+        {"the opening purchase's phase in Basic",
+         [&](const std::string& f) {
+             return turnfile::Edited(kSlot, scenario([](ScenarioRecord& s) { s.phase = kPbemOpeningPurchase; })(f),
+                                     58, [](uint8_t* b) { std::memset(b, 0, 4); });
+         },
+         kSlot, kSecuritySlotInPlay},
+        {"player 2's verifier over player 1's",
+         [](const std::string& f) {
+             return turnfile::Edited(kSlot, f, 33, [](uint8_t* b) {
+                 auto* e = reinterpret_cast<EmailRecord*>(b);
+                 std::memcpy(e->password[0], e->password[1], kPasswordLength);
+             });
+         },
+         kSlot, kSecurityPassword1Changed},
+        {"an old turn sent again", scenario([](ScenarioRecord& s) { s.turn = 1; }), kSlot, kSecurityTurnNotNewer},
+        {"the same game renamed into slot 8", [](const std::string& f) { return turnfile::Plain(8, turnfile::Plain(kSlot, f)); },
+         8, kSecurityGameOfOtherSlot},
+    };
+    std::vector<std::string> seen;
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.what);
+        char name[64];
+        ASSERT_TRUE(BuildSaveFileName(name, sizeof name, kSavePbemGame, a.slot, 0));
+        ASSERT_TRUE(player1.Write(name, a.edit(honest)));
+        std::filesystem::current_path(player1.Path());
+        ClearScenario();
+        gEmail = {};
+        ASSERT_TRUE(LoadSavedGameSlot(a.slot, true));
+        const int16_t code = CheckPbemSlotMemory(a.slot);
+        EXPECT_EQ(code, a.code);
+        const char* message = PbemSecurityMessage(code, false);
+        seen.push_back(std::string(a.what) + ": " + (message ? message : "(none)\n"));
+    }
+    for (const std::string& line : seen)
+        std::printf("%s", line.c_str());
+    // The honest file still plays, and the exchange goes on to ten turns.
+    Receive(1);
+    for (int player = 2, runs = 0; gScenario.turn < 10 && runs < 30; player = 3 - player, ++runs)
+        Receive(player);
+    EXPECT_GE(int(gScenario.turn), 10);
 }
 
 } // namespace

@@ -158,6 +158,7 @@ std::string CampaignDescriptionPath(int slot) {
 UserCampaignRead ReadUserCampaignFile(int slot) {
     UserCampaignRead r;
     r.path = UserCampaignPath(slot);
+    r.slot = LimitSlot(slot);
     std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
     FILE* f = winsys::OpenFile(r.path, "rb");
     if (!f) return r;
@@ -182,6 +183,16 @@ std::string UserCampaignSizeNote(const UserCampaignRead& read) {
                       read.path.c_str(), int(read.fileSize));
     return text;
 }
+
+namespace {
+bool HasBytes(const std::string& path) {
+    FILE* f = winsys::OpenFile(path, "rb");
+    if (!f) return false;
+    const bool some = std::fgetc(f) != EOF;
+    std::fclose(f);
+    return some;
+}
+} // namespace
 
 bool PrepareUserCampaignForPlay(const UserCampaignRead& read, std::string& problem) {
     problem.clear();
@@ -225,6 +236,13 @@ bool PrepareUserCampaignForPlay(const UserCampaignRead& read, std::string& probl
             if (month < 1 || month > 12) return refuse("month", n, month);
             const int year = UcGet(kUcYear, n) & 0xFF;
             if (year < 46 || year > 120) return refuse("year", n, year);
+        }
+        // Checked here, so that the campaign never stops after the battle before it.
+        const std::string battle = CampaignBattlePath(read.slot, n);
+        if (!HasBytes(battle)) {
+            std::snprintf(text, sizeof text, "%s: node %d has no battle %s", read.path.c_str(), n, battle.c_str());
+            problem = text;
+            return false;
         }
         for (int k = 0; k < kCampaignResults; ++k) {
             const int next = UcGet(kUcNext, n, k);

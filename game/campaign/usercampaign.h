@@ -93,6 +93,7 @@ struct UserCampaignRead {
     int32_t fileSize = 0; // 0 when missing or empty
     bool oddSize = false; // neither of the two known sizes: what fitted was read
     bool present = false; // the record names a campaign
+    int slot = 0;         // the slot read, limited
 };
 // Clears the record and reads the slot's file into it: at most 140,905 bytes, a shorter file
 // fills the front. The slot is limited to 0..1000.
@@ -103,7 +104,8 @@ std::string UserCampaignSizeNote(const UserCampaignRead& read);
 
 // The pass that makes the record in memory fit for play, right after it was read: the player's
 // nation and every battle that play can reach from node 0 must have nations 1..99, missions
-// 0..3, a month 1..12 and a year 46..120, else the campaign is refused and why is written into
+// 0..3, a month 1..12, a year 46..120 and a battle file that is not empty, else the campaign is
+// refused and why is written into
 // problem (naming the file). Deployment lines are clamped to the largest map, flights to -1..50,
 // points to +-65000, and the names get their terminators.
 bool PrepareUserCampaignForPlay(const UserCampaignRead& read, std::string& problem);

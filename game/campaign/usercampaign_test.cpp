@@ -176,7 +176,13 @@ TEST_F(UserCampaignFile, ImpossibleBattlesOnThePlayersRoadRefuseTheCampaignNamin
              UcSet(kUcMonth, 40, 0, 77);
          },
          ""},
-        {"an empty node on the road", [] { UcSet(kUcNext, 0, 0, 40); }, ""},
+        // Every node on the road needs its battle, checked before the first is fought.
+        {"an empty node on the road", [] { UcSet(kUcNext, 0, 0, 40); },
+         "campaigns/ucamp002.dat: node 40 has no battle campaigns/C002s040.dat"},
+        {"a node's battle file missing", [] { winsys::RemoveFile(winsys::ResolvePath("campaigns/C002s002.dat")); },
+         "campaigns/ucamp002.dat: node 2 has no battle campaigns/C002s002.dat"},
+        {"a node's battle file empty", [] { winsys::WriteFileAtomic(winsys::ResolvePath("campaigns/C002s001.dat"), "", 0); },
+         "campaigns/ucamp002.dat: node 1 has no battle campaigns/C002s001.dat"},
         // Links that run in a circle are followed once.
         {"a loop",
          [] {
@@ -189,6 +195,8 @@ TEST_F(UserCampaignFile, ImpossibleBattlesOnThePlayersRoadRefuseTheCampaignNamin
     };
     for (const Case& c : cases) {
         GenerateCampaign();
+        for (int n = 0; n < 3; ++n)
+            ASSERT_TRUE(folder.Write("campaigns/C002s00" + std::to_string(n) + ".dat", "a battle"));
         c.spoil();
         ASSERT_TRUE(WriteUserCampaignFile(2));
         const UserCampaignRead read = ReadUserCampaignFile(2);
@@ -210,6 +218,8 @@ TEST_F(UserCampaignFile, HostileValuesAreClampedAndNamesEndInsideTheirFields) {
     std::memset(gUserCampaignImage + 1, 'N', 32);                    // the name fills its field
     std::memset(gUserCampaignImage + kUcScenarioName + 32, 'S', 32); // so does node 1's
     ASSERT_TRUE(WriteUserCampaignFile(3));
+    for (int n = 0; n < 3; ++n)
+        ASSERT_TRUE(folder.Write("campaigns/C003s00" + std::to_string(n) + ".dat", "a battle"));
     const UserCampaignRead read = ReadUserCampaignFile(3);
     EXPECT_EQ(UcName(), std::string(31, 'N')) << "a bounded copy even before the pass";
     std::string problem;

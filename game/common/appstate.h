@@ -12,8 +12,13 @@
 // for the longest path the system opens, with its terminating zero.
 inline constexpr size_t kGameFolderSize = 4096;
 extern char gGameFolder[kGameFolderSize];
+// The longest folder the game's own files can be written in: every file it writes has a name of at
+// most 64 characters below the folder, and is written under a temporary name 10 characters longer,
+// all within the system's limit of 4095 characters for a path.
+inline constexpr size_t kOwnFileNameRoom = 1 + 64 + 10;
+inline constexpr size_t kLongestGameFolder = kGameFolderSize - 1 - kOwnFileNameRoom; // 4020
 // Takes the folder whole as gGameFolder. False, with gGameFolder left empty, when the folder is
-// unknown (empty) or too long to keep: nothing is ever built on a cut path.
+// unknown (empty) or too long for the game's files: nothing is ever built on a cut path.
 bool SetGameFolder(const std::string& folder);
 // What a program tells when SetGameFolder refused its folder.
 std::string GameFolderRefusal(const std::string& folder);

@@ -54,6 +54,15 @@ inline constexpr int kObjIdTagFirst = 4221;       // ID tag of unit n, kept on t
 inline constexpr int kObjMinefieldFirst = 5221;   // found minefields
 inline constexpr int kObjMinefieldCount = 1000;
 inline constexpr int kObjFreeFirst = 6221; // assigned to no kind
+// An objective flag whose victory hex is unused stands at the unused entry's mark 222, beyond every
+// map: the flags are placed at their victory hexes as the scenario holds them, so a saved battle
+// keeps that mark.
+inline constexpr int16_t kUnusedFlagMark = 222;
+inline bool IsUnusedFlagPlace(int32_t object, int32_t x, int32_t y) {
+    const bool flag = object >= kObjFlagFirst && object < kObjFlagFirst + kObjFlagCount;
+    const bool inByte = x >= -1 && x <= 255 && y >= -1 && y <= 255;
+    return flag && inByte && (x == kUnusedFlagMark || y == kUnusedFlagMark);
+}
 // The two markers of the map sub-screens, one at a time each, at the top of the table so that they
 // never share a number with a unit's planned-fire marker.
 inline constexpr int kObjRallyMarker = 31998;

@@ -53,7 +53,7 @@ bool IsSoundLoadedBattle(const LoadedBattle& b) {
     if (b.objectsFromFile)
         for (int o = 0; o < kMapObjectCount; ++o) {
             const MapObjectRecord& m = b.objects[o];
-            const bool offMap = m.x == -1 || m.y == -1;
+            const bool offMap = m.x == -1 || m.y == -1 || IsUnusedFlagPlace(o, m.x, m.y);
             if (!offMap && (m.x < 0 || m.y < 0 || m.x >= b.maxX || m.y >= b.maxY)) return false;
         }
     if (b.unitsFromFile)

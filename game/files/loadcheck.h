@@ -19,7 +19,8 @@ struct LoadedBattle {
 };
 
 // False when the file's formation or leader records are in use with a byte other than 0 or 1, when
-// one of its map objects stands beyond its own map size, or when a unit of its table in use names
+// one of its map objects stands beyond its own map size (an unused victory hex's flag at its mark
+// excepted), or when a unit of its table in use names
 // as carrier, passenger, crew, formation or leader a slot that is free, of the other side, or (as
 // the head of a carried chain) a unit that cannot carry.
 bool IsSoundLoadedBattle(const LoadedBattle& battle);

@@ -14,6 +14,7 @@
 
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/nations.h"
 #include "game/common/scenario.h"
@@ -46,7 +47,6 @@ uint8_t gScrambleKey[16];
 bool gScrambleKeyLoaded = false;
 
 constexpr int32_t kFillerRange = 60000;
-constexpr size_t kMaxPasswordShown = 119;
 
 bool SlotInRange(int32_t slot) {
     return slot >= 0 && slot < kSecurityStoreRecords;
@@ -359,7 +359,7 @@ void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t 
     PbemSecurityState& s = gPbemSecurityState;
     s.loads[side] += loads;
     s.quits[side] += quits;
-    if (gScenario.phase == 6 || gScenario.phase == 11) {
+    if (gScenario.phase == kPhaseSide1Purchase || gScenario.phase == kPbemOpeningPurchase) {
         gPbemBlock.slot = slot;
         for (int p = 0; p < 2; ++p) {
             const int32_t v = OobCheckValue(gScenario.nation[p]);
@@ -367,7 +367,7 @@ void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t 
         }
         SetFolder(s.folder[0]);
         s.folder[1][0] = 0;
-    } else if (gScenario.phase == 1) {
+    } else if (gScenario.phase == kPhaseSide1Deploys) {
         SetFolder(s.folder[1]);
     }
     BlockFromState();
@@ -562,39 +562,4 @@ bool PbemPasswordMatches(int16_t side, const char* typed) {
     std::memcpy(made + 1, field + 1, kSaltChars);
     if (!HashInto(made, typed)) return false;
     return sodium_memcmp(made, field, sizeof made) == 0;
-}
-
-bool InputMaskedLine(int pane, char* buffer, int16_t maxLen, int16_t x, int16_t y, bool startEmpty) {
-    if (!buffer || maxLen < 1) return false;
-    if (startEmpty) buffer[0] = 0;
-    buffer[maxLen - 1] = 0;
-    size_t count = std::strlen(buffer);
-    char shown[kMaxPasswordShown + 1];
-    int code = 0;
-    do {
-        std::memset(shown, 0, sizeof shown);
-        std::memset(shown, '*', count < kMaxPasswordShown ? count : kMaxPasswordShown);
-        if (gfx::Pane* p = PaneByNumber(pane)) gfx::FillPane(p, 12);
-        const int16_t saved = gCurrentPane;
-        gCurrentPane = int16_t(pane);
-        DrawText(x, y, gTextColourMaps[0], shown);
-        gCurrentPane = saved;
-        RefreshScreen();
-        winsys::PumpMessages();
-        winsys::Sleep(5);
-        code = gKeyCode;
-        gKeyCode = 0;
-        if (code >= 32 && code <= 122) {
-            if (count + 1 < size_t(maxLen)) {
-                buffer[count++] = char(code);
-                buffer[count] = 0;
-            }
-        } else if (code == 8) {
-            if (count > 0) buffer[--count] = 0;
-        } else if (code == 27) {
-            buffer[0] = 0;
-            count = 0;
-        }
-    } while (code != 13 && code != 27);
-    return code != 27;
 }

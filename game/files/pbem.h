@@ -34,6 +34,10 @@ enum : int16_t {
     kSecurityPassword1Changed = 11,
     kSecurityPassword2Changed = 12,
     kSecurityModeLowered = 13,
+    kSecurityTurnNotNewer = 14,    // not past the file this machine sent
+    kSecurityTurnSkipped = 15,     // past the opponent's next step
+    kSecuritySlotInPlay = 16,      // a new game in a slot whose game is still played here
+    kSecurityGameOfOtherSlot = 17, // the game this machine plays in another slot
     kSecurityCampaignOk = 998,
     kSecurityUnknown = 999,
 };
@@ -115,5 +119,3 @@ using PbemPasswordHash = int (*)(unsigned char* out, size_t outLength, const cha
 extern PbemPasswordHash gPbemPasswordHash;
 // True when typed is the side's password (letter case ignored); compares hashes in constant time.
 bool PbemPasswordMatches(int16_t side, const char* typed);
-// A line editor that shows one asterisk per character; Escape empties the buffer and gives false.
-bool InputMaskedLine(int pane, char* buffer, int16_t maxLen, int16_t x, int16_t y, bool startEmpty);

@@ -17,6 +17,7 @@
 #include "game/common/scenario.h"
 #include "game/files/saveblock.h"
 #include "game/shell/heap.h"
+#include "game/shell/inputline.h"
 #include "game/shell/random.h"
 #include "game/shell/screenkit_fixture.h"
 #include "platform/winsys/files.h"

@@ -179,7 +179,7 @@ bool ReplayMapObject(int16_t c) {
     if (!TakeValue(c, index)) return false;
     if (index >= kMapObjectCount) return true;
     MapObjectRecord o;
-    if (!TakeValue(c, o) || !IsSoundMapObject(o)) return false;
+    if (!TakeValue(c, o) || !IsSoundMapObject(index, o)) return false;
     gLoc[index] = o;
     return true;
 }

@@ -236,7 +236,7 @@ bool CheckBlock(uint32_t id, Staged& s) {
         return true;
     case 17:
         for (int i = 0; i < kMapObjectCount; ++i)
-            if (!IsSoundMapObject(As<MapObjectRecord>(s)[i])) return false;
+            if (!IsSoundMapObject(i, As<MapObjectRecord>(s)[i])) return false;
         return true;
     case 18:
         for (int i = 0; i < kFormationSlots * kWayPointsPerFormation; ++i) {
@@ -419,7 +419,8 @@ bool IsSoundUnitRecord(const UnitRecord& u) {
     return true;
 }
 
-bool IsSoundMapObject(const MapObjectRecord& o) {
+bool IsSoundMapObject(int32_t object, const MapObjectRecord& o) {
+    if (IsUnusedFlagPlace(object, o.x, o.y)) return true;
     return o.x >= -1 && o.x < kMapColumns && o.y >= -1 && o.y < kMapRows;
 }
 
@@ -751,7 +752,8 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
     BlockIdList ids;
     std::memcpy(ids, list ? list : gDefaultBlockIds, sizeof ids);
     // PBEM and tournament files are unscrambled here, never on disk.
-    if (IsScrambledKind(kind) && HeaderLengthOf(file.data(), file.size()) != kSaveTagLength)
+    const bool plain = HeaderLengthOf(file.data(), file.size()) == kSaveTagLength;
+    if (IsScrambledKind(kind) && !plain)
         for (size_t p = 0; p < file.size(); ++p)
             file[p] = ScrambleByte(file[p], uint32_t(p), slot);
     const int32_t header = HeaderLengthOf(file.data(), file.size());
@@ -825,6 +827,15 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
     if (staged[row33].present) std::memcpy(&email, staged[row33].bytes.data(), sizeof email);
     if ((kind == kSaveScenario || kind == kSaveGame) &&
         (email.password[0][0] != 0 || email.password[1][0] != 0))
+        return false;
+    // The writer scrambles every PBEM file of a game between two humans with player 1's password:
+    // such a file found plain was rewritten by hand since.
+    if (kind == kSavePbemGame && plain && email.password[0][0] != 0 && email.computerPlayer[0] == 0 &&
+        email.computerPlayer[1] == 0)
+        return false;
+    // A saved game is a battle: without its scenario (a file cut to its tag, say) it would open
+    // whatever battle was in memory before.
+    if ((kind == kSaveGame || kind == kSavePbemGame) && HasBlockId(37, ids) && !staged[FindSaveBlock(37)].present)
         return false;
 
     // Buffers for the recorded turns come first: a refusal of the own heap still changes nothing.

@@ -99,6 +99,7 @@ bool IsSaveFileScrambled(const char* path);
 
 // The checks a record from outside must pass before later code may use its links as indexes.
 bool IsSoundUnitRecord(const UnitRecord& u);
-bool IsSoundMapObject(const MapObjectRecord& o);
+// A map object within the largest map, off it (-1), or an objective flag at the unused mark.
+bool IsSoundMapObject(int32_t object, const MapObjectRecord& o);
 bool IsSoundLeaderRecord(const LeaderRecord& l);
 bool IsSoundFormationRecord(const FormationRecord& f);

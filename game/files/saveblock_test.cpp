@@ -23,6 +23,7 @@
 #include "game/files/opfire.h"
 #include "game/files/prefs.h"
 #include "game/files/recorder.h"
+#include "game/files/turnfile_fixture.h"
 #include "game/map/zoomterrain.h"
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/shapecache.h"
@@ -593,7 +594,8 @@ TEST_F(SaveFileTest, ARecorderRecordOfNoBytesGivesAnEmptyChannel) {
                            "\0\0\0\0"
                            "\0",
                            29);
-    ASSERT_TRUE(ReadSaveBytes(kSaveGame, 3, reinterpret_cast<const uint8_t*>(file.data()), file.size(),
+    // (Read as a campaign battle's map: a saved game without its scenario is refused.)
+    ASSERT_TRUE(ReadSaveBytes(kSaveCampaignMap, 3, reinterpret_cast<const uint8_t*>(file.data()), file.size(),
                               ListOf(kSaveGame)));
     ASSERT_NE(gRecBuffer[1], nullptr);
     EXPECT_EQ(int(gRecChannel[1].allocated), 1);
@@ -605,11 +607,50 @@ TEST_F(SaveFileTest, ARecorderRecordOfNoBytesGivesAnEmptyChannel) {
 TEST_F(SaveFileTest, TagOnlyFileLoadsAndClearsOnlyTheFilters) {
     FillGame(8);
     const auto before = Snapshot();
-    Put(kSaveGame, 3, std::string(kSaveTag) + std::string(5, '\0'));
-    ASSERT_TRUE(ReadSaveFile(kSaveGame, 3, 0, nullptr));
+    Put(kSaveCampaignMap, 3, std::string(kSaveTag) + std::string(5, '\0'));
+    ASSERT_TRUE(ReadSaveFile(kSaveCampaignMap, 3, 0, nullptr));
     EXPECT_EQ(int(OpFireFilterOf(0)->overwatchX), kNoOverwatch);
     EXPECT_EQ(Image(1), before[FindSaveBlock(1)]);
     EXPECT_EQ(Image(8), before[FindSaveBlock(8)]);
+}
+
+// A saved game or PBEM game is a battle: one cut to its tag, or without its scenario, would open
+// the battle in memory as if it were the file's. A PBEM file of two humans with player 1's
+// password is always scrambled: one found plain was written by hand.
+TEST_F(SaveFileTest, ASavedGameWithoutItsScenarioOrAPlainPbemFileIsRefused) {
+    FillGame(31);
+    BlockIdList noScenario;
+    std::memcpy(noScenario, ListOf(kSaveGame), sizeof noScenario);
+    for (uint32_t& id : noScenario)
+        if (id == 37) id = 0;
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, noScenario));
+    const std::string withoutScenario = File(kSaveGame, 9);
+    std::snprintf(gEmail.password[0], kPasswordLength, "secret");
+    ASSERT_TRUE(WriteSaveFile(kSavePbemGame, 4, 0, ListOf(kSavePbemGame)));
+    const std::string plainPbem = turnfile::Plain(4, File(kSavePbemGame, 4));
+    gEmail = {};
+    ASSERT_TRUE(WriteSaveFile(kSavePbemGame, 5, 0, ListOf(kSavePbemGame)));
+    const std::string openPbem = File(kSavePbemGame, 5);
+    ASSERT_EQ(openPbem.substr(0, 15), kSaveTag) << "no password: written plain";
+    struct Case {
+        const char* what;
+        int16_t kind, slot;
+        std::string file;
+    } cases[] = {
+        {"a saved game cut to its tag", kSaveGame, 9, std::string(kSaveTag) + std::string(5, '\0')},
+        {"a PBEM game cut to its tag", kSavePbemGame, 4, std::string(kSaveTag) + std::string(5, '\0')},
+        {"a saved game without its scenario", kSaveGame, 9, withoutScenario},
+        {"a PBEM game with player 1's password, unscrambled", kSavePbemGame, 4, plainPbem},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.kind, c.slot, c.file);
+        FillGame(77);
+        const auto before = Snapshot();
+        EXPECT_FALSE(ReadSaveFile(c.kind, c.slot, 0, ListOf(c.kind)));
+        EXPECT_EQ(Snapshot(), before);
+    }
+    EXPECT_TRUE(ReadSaveFile(kSavePbemGame, 5, 0, ListOf(kSavePbemGame))) << "plain as it was written";
 }
 
 // A good saved game, damaged one way per case, must be refused with every table as it was.
@@ -698,6 +739,8 @@ TEST_F(SaveFileTest, BrokenLinksAndPlacesAreRefusedAndTheGameStaysAsItWas) {
         {"a leader in use as 254", [] { gLeader[7].inUse = 254; }},
         {"a map object beyond the map's width", [] { gLoc[2500].x = int16_t(gMaxX), gLoc[2500].y = 1; }},
         {"a map object beyond the map's height", [] { gLoc[2501].x = 1, gLoc[2501].y = int16_t(gMaxY); }},
+        {"a unit at the unused victory hex's mark", [] { gLoc[5].x = gLoc[5].y = kUnusedFlagMark; }},
+        {"an objective flag past the map but not at the mark", [] { gLoc[kObjFlagFirst + 3].x = int16_t(gMaxX); }},
         {"a unit carried by a free slot", [] { gUnit[9].carriedBy = 1; }},
         {"a passenger whose carrier does not carry it", [] { gUnit[9].carriedBy = 3; }},
         {"a carrier of the other side",
@@ -732,9 +775,13 @@ TEST_F(SaveFileTest, BrokenLinksAndPlacesAreRefusedAndTheGameStaysAsItWas) {
     }
     FillGame(31);
     AddLinks();
+    // The flags of unused victory hexes stand at the unused mark, as the game places them.
+    for (int k = 0; k < kObjFlagCount; ++k)
+        gLoc[kObjFlagFirst + k].x = gLoc[kObjFlagFirst + k].y = kUnusedFlagMark;
     ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
     FillGame(77);
     ASSERT_TRUE(ReadSaveFile(kSaveGame, 9, 0, nullptr));
+    EXPECT_EQ(gLoc[kObjFlagFirst + 20].x, kUnusedFlagMark);
     EXPECT_EQ(int(gUnit[6].carriedBy), 0);
     // No order of battle here holds the squad's type: it takes its class's move class, on foot.
     EXPECT_EQ(int(gUnit[60].unitType), kNoUnit);

@@ -517,6 +517,14 @@ const char* PbemSecurityMessage(int16_t code, bool pbemCampaign) {
         return "Security - Player 2 password has been changed!\n";
     case 13:
         return "Security - Security mode lowered to Basic!\n";
+    case 14:
+        return "Security - Turn file older than the one sent!\n";
+    case 15:
+        return "Security - Turn file goes past the next turn!\n";
+    case 16:
+        return "Security - Slot holds a game still in play!\n";
+    case 17:
+        return "Security - Game belongs to another slot!\n";
     default:
         return "Security - Cause unknown\n";
     }

@@ -5,6 +5,7 @@
 
 #include "game/ai/landingcraft.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/nations.h"
@@ -87,7 +88,7 @@ void SetUpBattleLocation() {
     int best = std::max(DefaultLocationRow(a), DefaultLocationRow(b));
     gAltBuildings = 0;
 
-    if (InCampaign() && (gCampNum == 1 || gCampNum == 5)) {
+    if (InCampaign() && (gCampNum == kModeGeneratedCampaign || gCampNum == kModePbemCampaign)) {
         int k = 0;
         if (RandomBelow(100) >= 60) {
             if (RandomBelow(100) < 60)

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -55,7 +56,7 @@ void RollsOfThePair(int r) {
     if (r >= 86) {
         if (!SpecialBattleRoll(30, 2)) {
             const int roll = RandomOneTo(100);
-            if (roll <= 9 && (gCampNum == 1 || gCampNum == 4)) {
+            if (roll <= 9 && (gCampNum == kModeGeneratedCampaign || gCampNum == kModeLongCampaign)) {
                 gWideRiver = 1;
                 gRiverRandom = 0;
             }
@@ -110,7 +111,7 @@ void ChooseGeneratedMissions() {
         gWideRiver = 0;
     }
 
-    const bool generatedKind = gCampNum != 0 && gCampNum != 3;
+    const bool generatedKind = gCampNum != kModeSingleBattle && gCampNum != kModeUserCampaign;
     if (generatedKind) {
         value = ForceValueOfSide(0);
         if (s.mission[0] == kMissionDefend && value >= 26000) {
@@ -124,7 +125,7 @@ void ChooseGeneratedMissions() {
     }
 
     if (gLandingRequested == 0 && generatedKind) {
-        const uint16_t fewest = gCampNum == 5 ? 3 : 1;
+        const uint16_t fewest = gCampNum == kModePbemCampaign ? 3 : 1;
         if (s.battlesFought < fewest) {
             s.mission[0] = s.mission[1] = kMissionAdvance;
             gSpecialBattle = 0;

@@ -17,6 +17,7 @@
 #include "game/battleui/security.h"
 #include "game/battleui/startedges.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/nations.h"
@@ -249,7 +250,7 @@ Step NewBattle(bool asLeft) {
     if (!Ended() && !SideHasForces(0, true)) return Step::kSetUpAgain;
 
     if (!IsTournamentGame()) {
-        gScenario.phase = 6;
+        gScenario.phase = kPhaseSide1Purchase;
         gSecurityMenuCall(0);
         if (PlayerHasPassword(0)) {
             SaveGameListScreen(true);
@@ -260,7 +261,7 @@ Step NewBattle(bool asLeft) {
             return Step::kReturn;
         }
     }
-    gScenario.phase = 6;
+    gScenario.phase = kPhaseSide1Purchase;
     return Step::kGoOn;
 }
 
@@ -275,11 +276,11 @@ Step SideOnePurchase(bool setUpHere) {
                 gScenario.turn = 100;
                 return Step::kReturn;
             }
-            gScenario.phase = 10;
+            gScenario.phase = kPhaseHotSeatSide1Deploys;
             LineUpAtStartEdges();
             gDeployPhaseMenuCall(1);
             if (Ended()) return Step::kReturn;
-            gScenario.phase = 7;
+            gScenario.phase = kPhaseForcesBought;
             SaveGameListScreen(false);
             return Step::kReturn;
         }
@@ -294,7 +295,7 @@ Step SideOnePurchase(bool setUpHere) {
             return Step::kReturn;
         }
     }
-    gScenario.phase = 7;
+    gScenario.phase = kPhaseForcesBought;
     gSecurityMenuCall(1);
     return Ended() ? Step::kReturn : Step::kGoOn;
 }
@@ -346,7 +347,7 @@ void TimedEndSideTurn(int16_t side) {
 }
 
 void FinalScore() {
-    gScenario.phase = 5;
+    gScenario.phase = kPhaseBattleScored;
     ScoreBattle();
 }
 
@@ -372,7 +373,7 @@ bool BothSidesHaveForces() {
 void TurnLoop() {
     ScenarioRecord& s = gScenario;
     for (;;) {
-        if (s.phase == 3) {
+        if (s.phase == kPhaseSide0Moves) {
             if (s.turn == 0) {
                 // A battle against nobody (a scenario or file with an empty side) is not fought
                 // and not scored.
@@ -393,33 +394,33 @@ void TurnLoop() {
                 if (c) {
                     if (gTurnEnded == 1) {
                         TimedEndSideTurn(0);
-                        s.phase = 4;
+                        s.phase = kPhaseSide1Moves;
                     }
                     WritePbemTurnFile(0, 1);
                     return;
                 }
                 TimedEndSideTurn(0);
                 if (s.turn < 99) {
-                    s.phase = 4;
+                    s.phase = kPhaseSide1Moves;
                     WritePbemTurnFile(0, 1);
                 } else {
                     // Scored here, once: the file carries the result to the other player.
-                    s.phase = 8;
+                    s.phase = kPhasePbemEndedBySide1;
                     ScoreBattle();
-                    s.phase = 9;
+                    s.phase = kPhasePbemEndedBySide0;
                     WritePbemTurnFile(0, 1);
                     return;
                 }
             } else if (c) {
                 TimedEndSideTurn(0);
-                s.phase = 4;
+                s.phase = kPhaseSide1Moves;
             }
             if (PlayerHasPassword(0)) return;
         }
 
         bool sideOneStep = false;
         if (s.turn < 99) {
-            if (s.phase == 4) {
+            if (s.phase == kPhaseSide1Moves) {
                 if (GiveOrders(1, false) == Orders::kLeave) return;
                 sideOneStep = true;
             }
@@ -436,13 +437,13 @@ void TurnLoop() {
                 if (c) {
                     if (gTurnEnded == 1) {
                         TimedEndSideTurn(1);
-                        s.phase = 3;
+                        s.phase = kPhaseSide0Moves;
                         s.turn = uint8_t(s.turn + 1);
                     }
                 } else {
-                    s.phase = 9;
+                    s.phase = kPhasePbemEndedBySide0;
                     ScoreBattle();
-                    s.phase = 8;
+                    s.phase = kPhasePbemEndedBySide1;
                     s.turn = 99;
                 }
                 WritePbemTurnFile(1, 1);
@@ -450,7 +451,7 @@ void TurnLoop() {
             }
             if (c) {
                 TimedEndSideTurn(1);
-                s.phase = 3;
+                s.phase = kPhaseSide0Moves;
             }
         }
 
@@ -483,81 +484,83 @@ void PlayNewBattle() {
     ForgetToldAutoSaveFailure();
 
     ScenarioRecord& s = gScenario;
-    if (s.phase == 8 || s.phase == 9) {
+    if (s.phase == kPhasePbemEndedBySide1 || s.phase == kPhasePbemEndedBySide0) {
         BattleReportScreen();
         return;
     }
     // The computer's take-over request survives only a call that resumes side 0's turn and the
     // hot-seat path from its deployment.
-    bool keepTakeOver = s.phase == 3;
-    const bool setupPhase = s.phase == 10 || s.phase == 0 || s.phase == 222 || s.phase == 6 || s.phase == 7 ||
-                            s.phase == 1 || s.phase == 2;
+    bool keepTakeOver = s.phase == kPhaseSide0Moves;
+    const bool setupPhase = s.phase == kPhaseHotSeatSide1Deploys || s.phase == kPhaseNewBattle || s.phase == kPhaseTournamentStart || s.phase == kPhaseSide1Purchase || s.phase == kPhaseForcesBought ||
+                            s.phase == kPhaseSide1Deploys || s.phase == kPhaseSide0Deploys;
     if (setupPhase) {
         // Two players at one machine dig in only in a game resumed during side 1's deployment, and
         // there once side 0 has deployed too: digging in before would leave its trenches behind
         // the units it then moves.
         bool resumedHotSeat = false;
-        if (s.phase == 10) {
+        if (s.phase == kPhaseHotSeatSide1Deploys) {
             s.turn = 0;
             if (!IsTournamentGame()) DeploySide(1);
             if (Ended()) return;
-            s.phase = 1;
+            s.phase = kPhaseSide1Deploys;
             resumedHotSeat = true;
         }
         // A side that could buy nothing brings the set-up screen back, so that the player can choose
         // again; the notice has told why.
-        for (bool setUp = s.phase == 0, asLeft = false; setUp; asLeft = true) {
+        for (bool setUp = s.phase == kPhaseNewBattle, asLeft = false; setUp; asLeft = true) {
             const Step step = NewBattle(asLeft);
             if (step == Step::kReturn) return;
             if (step == Step::kSetUpAgain) continue;
             const Step second = SideOnePurchase(true);
             if (second == Step::kReturn) return;
             if (second == Step::kSetUpAgain) {
-                s.phase = 0;
+                s.phase = kPhaseNewBattle;
                 continue;
             }
             setUp = false;
         }
-        if (s.phase == 222) {
-            s.phase = 6;
+        if (s.phase == kPhaseTournamentStart) {
+            s.phase = kPhaseSide1Purchase;
             gSavePbemTurnCall(0, 1);
             return;
         }
-        if (s.phase == 6 && SideOnePurchase(false) != Step::kGoOn) return;
+        if (s.phase == kPhaseSide1Purchase && SideOnePurchase(false) != Step::kGoOn) return;
         // A loaded battle whose side holds nobody is refused before anyone deploys.
-        if ((s.phase == 7 || s.phase == 1 || s.phase == 2) && s.turn == 0 && !BothSidesHaveForces()) {
+        if ((s.phase == kPhaseForcesBought || s.phase == kPhaseSide1Deploys || s.phase == kPhaseSide0Deploys) && s.turn == 0 && !BothSidesHaveForces()) {
             s.turn = 100;
             return;
         }
-        if (s.phase == 7) {
+        if (s.phase == kPhaseForcesBought) {
             LineUpAtStartEdges();
-            s.phase = 1;
+            s.phase = kPhaseSide1Deploys;
             if (PlayerHasPassword(1)) gSavePbemTurnCall(1, 0);
         }
-        if (s.phase == 1) {
+        if (s.phase == kPhaseSide1Deploys) {
             s.turn = 0;
             if (IsHotSeat()) {
                 LineUpAtStartEdges();
                 gDeployPhaseMenuCall(0);
                 if (Ended()) return;
-                s.phase = 3;
+                s.phase = kPhaseSide0Moves;
                 if (resumedHotSeat) EntrenchBothSides();
                 keepTakeOver = true;
             } else {
+                gDeployRefused = 0;
                 if (!IsTournamentGame()) DeploySide(1);
-                if (Ended()) return;
-                s.phase = 2;
+                if (Ended() || gDeployRefused) return; // three wrong passwords change nothing
+                s.phase = kPhaseSide0Deploys;
                 if (PlayerHasPassword(0)) {
                     gSavePbemTurnCall(0, 0);
                     return;
                 }
             }
         }
-        if (s.phase == 2) {
+        if (s.phase == kPhaseSide0Deploys) {
             s.turn = 0;
+            gDeployRefused = 0;
             if (!IsTournamentGame()) DeploySide(0);
-            if (Ended()) return;
-            s.phase = 3;
+            if (Ended() || gDeployRefused) return;
+            s.phase = kPhaseSide0Moves;
             EntrenchBothSides();
             if (PlayerHasPassword(1)) gSavePbemTurnCall(1, 0);
         }

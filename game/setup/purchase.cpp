@@ -7,6 +7,7 @@
 
 #include "game/battleui/deploymap.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/nations.h"
 #include "game/common/records.h"
@@ -391,7 +392,7 @@ bool PurchaseScreen(int16_t side) {
     if (gExpandCore) gAirControl[side] = 99;
     s.entryRemaining = Remaining();
     gCurrentPlayer = side;
-    if (gCampNum == 5) gMoney = gMoney2[side];
+    if (gCampNum == kModePbemCampaign) gMoney = gMoney2[side];
     LoadOobFile(SideNation(side));
     gFacts.Compute();
     SetPointer(0, 0);
@@ -447,7 +448,7 @@ bool PurchaseScreen(int16_t side) {
             if (s.repairOffered && gMoney >= 1000) {
                 gMoney -= 1000;
                 gAllowed = uint16_t(std::min<int32_t>(65535, int32_t(gAllowed) + 750));
-                if (gCampNum == 5) gMoney2[side] = gMoney;
+                if (gCampNum == kModePbemCampaign) gMoney2[side] = gMoney;
             }
         } else if (id == kMission) {
             ShowBattleSummary(side);
@@ -457,7 +458,7 @@ bool PurchaseScreen(int16_t side) {
             gHoverPictureMode = 1;
         } else if (id == kViewMap) {
             gHoverPictureMode = 0;
-            gMapChangeAllowed = side == 0 && gScenario.turn == 0 && gCampNum != 3 && gEditorMode == 0 ? 1 : 0;
+            gMapChangeAllowed = side == 0 && gScenario.turn == 0 && gCampNum != kModeUserCampaign && gEditorMode == 0 ? 1 : 0;
             DeploymentMapScreen(2);
             gCurrentPlayer = side;
         } else if (id == kAllies) {

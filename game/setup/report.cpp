@@ -1,5 +1,6 @@
 // The BATTLE REPORT screen and the outcome text that follows it.
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/nations.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
@@ -42,7 +43,7 @@ constexpr int16_t kReportButtonFrame = 8;
 enum : int16_t { kReportPlayer1 = 1, kReportPlayer2 = 2, kReportViewMap = 3, kReportContinue = 9999 };
 
 bool IsPbemCampaign() {
-    return gCampNum == 5;
+    return gCampNum == kModePbemCampaign;
 }
 
 void LossRow(int16_t y, uint8_t ink, const char* label, uint32_t b0, uint32_t t0, uint32_t b1, uint32_t t1) {
@@ -115,7 +116,7 @@ void DrawReport() {
 
 void ShowOutcomeText() {
     const ScenarioRecord& s = gScenario;
-    if (gCampNum == 0 || gCampNum == 1) {
+    if (gCampNum == kModeSingleBattle || gCampNum == kModeGeneratedCampaign) {
         int16_t level;
         if ((gCompSide == 2 || gCompSide == 3) && gCamp == 0)
             level = s.phase == 9 ? s.lastResult[1] : s.lastResult[0];

@@ -126,3 +126,38 @@ int32_t ParseInt(const char* text) {
     if (n < -0x80000000LL) n = -0x80000000LL;
     return int32_t(n);
 }
+
+bool InputMaskedLine(int pane, char* buffer, int16_t maxLen, int16_t x, int16_t y, bool startEmpty) {
+    if (!buffer || maxLen < 1) return false;
+    if (startEmpty) buffer[0] = 0;
+    buffer[maxLen - 1] = 0;
+    size_t count = std::strlen(buffer);
+    char shown[size_t(kMaxInputLength) + 1];
+    int code = 0;
+    do {
+        std::memset(shown, 0, sizeof shown);
+        std::memset(shown, '*', count < size_t(kMaxInputLength) ? count : size_t(kMaxInputLength));
+        if (gfx::Pane* p = PaneByNumber(pane)) gfx::FillPane(p, 12);
+        const int16_t saved = gCurrentPane;
+        gCurrentPane = int16_t(pane);
+        DrawText(x, y, gTextColourMaps[0], shown);
+        gCurrentPane = saved;
+        RefreshScreen();
+        winsys::PumpMessages();
+        winsys::Sleep(5);
+        code = gKeyCode;
+        gKeyCode = 0;
+        if (code >= 32 && code <= 122) {
+            if (count + 1 < size_t(maxLen)) {
+                buffer[count++] = char(code);
+                buffer[count] = 0;
+            }
+        } else if (code == 8) {
+            if (count > 0) buffer[--count] = 0;
+        } else if (code == 27) {
+            buffer[0] = 0;
+            count = 0;
+        }
+    } while (code != 13 && code != 27);
+    return code != 27;
+}

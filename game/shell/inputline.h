@@ -22,5 +22,8 @@ uint16_t InputUnsignedNumber(int pane, const char* prompt);
 int32_t EditNumber(int pane, const char* prompt, int16_t value);
 // As EditNumber, clamped to 0..255.
 uint8_t EditByteNumber(int pane, const char* prompt, uint8_t value);
+// A line editor that shows one asterisk per character (passwords); Escape empties the buffer and
+// gives false.
+bool InputMaskedLine(int pane, char* buffer, int16_t maxLen, int16_t x, int16_t y, bool startEmpty);
 // Leading blanks, optional sign, digits; 0 for an empty or non-numeric text.
 int32_t ParseInt(const char* text);
