@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "game/forces/mapobjects.h"
 #include "game/forces/oobfile.h"
 #include "game/forces/transport.h"
 #include "game/forces/unitsfixture.h"
@@ -89,6 +90,8 @@ TEST_F(LandingCraft, ChoosesCraftByClassCapacityDateAndRadio) {
         {"out of its months", {{5, kHeavyAmphib, 30, 5, 0, 80, 90, 7, 12}, {6, kBarge, 250, 2, 0, 70, 80, 1, 6}}, 6, 6},
         {"the last matching entry wins", {{5, kHeavyAmphib, 30, 5, 0}, {8, kHeavyAmphib, 20, 5, 0}}, 8, -1},
         {"nothing at all", {}, -1, -1},
+        {"a barge of lift 247 carries no vehicles", {{6, kBarge, 247, 2, 0}}, 6, -1},
+        {"a barge of lift 248 does", {{6, kBarge, 248, 2, 0}}, 6, 6},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> image(kOobFileSize, 0);
@@ -123,6 +126,27 @@ TEST_F(LandingCraft, ChoosesCraftByClassCapacityDateAndRadio) {
         seen.insert(ChooseLandingCraftKinds(image.data(), 6, 80).foot);
     }
     EXPECT_EQ(seen, (std::set<int>{5, 7}));
+}
+
+// The set-up's test of a nation's landing craft names the same vehicle craft as the purchase: a
+// barge or a hovercraft above lift 247, at the date.
+TEST_F(LandingCraft, ANationHasLandingCraftWithABargeOrHovercraftForVehicles) {
+    struct Case {
+        const char* what;
+        std::vector<CraftEntry> entries;
+        bool craft;
+    } cases[] = {
+        {"barge of lift 247", {{6, kBarge, 247, 2, 0}}, false},
+        {"barge of lift 248", {{6, kBarge, 248, 2, 0}}, true},
+        {"hovercraft of lift 248", {{6, kHovercraft, 248, 6, 0}}, true},
+        {"hovercraft for men only", {{6, kHovercraft, 40, 6, 0}}, false},
+        {"barge out of date", {{6, kBarge, 250, 2, 0, 40, 79}}, false},
+        {"heavy amphib only", {{5, kHeavyAmphib, 40, 5, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        WriteOob(c.entries);
+        EXPECT_EQ(NationHasLandingCraft(kNation, 6, 80), c.craft) << c.what;
+    }
 }
 
 TEST_F(LandingCraft, NothingChangesUnlessTheSideAssaultsABeach) {
@@ -167,13 +191,61 @@ TEST_F(LandingCraft, TheTwentyFirstFootUnitGetsAVehicleCraft) {
     EXPECT_EQ(CarrierClass(21), kBarge);
 }
 
-TEST_F(LandingCraft, NoCraftOfAKindLeavesTheUnitsAshore) {
+// A unit that no craft can carry is not put to sea: it is held off the map, alive, and no empty
+// craft is bought for it.
+TEST_F(LandingCraft, NoCraftOfAKindKeepsTheUnitsBehind) {
     WriteOob({{5, kHeavyAmphib, 40, 5, 0}});
-    Put(0, kTank, 0, 4);
+    gCompSide = 3;
+    Put(0, kTank, 0, 4).loadWeight = 30;
+    PlaceObject(0, -1, -1); // not yet on the map: the start edge is the sea
     Put(1, kRifle, 1);
     BuyLandingCraft(0);
     EXPECT_EQ(int(gUnit[0].carriedBy), -1) << "no vehicle craft in the file";
+    EXPECT_TRUE(IsLeftAshore(0));
+    EXPECT_EQ(int(gLoc[0].x), -1);
+    EXPECT_EQ(int(gUnit[0].offMap), 1);
+    EXPECT_EQ(int(gUnit[0].status), kStatusReady);
     EXPECT_EQ(CarrierClass(1), kHeavyAmphib);
+    EXPECT_FALSE(IsLeftAshore(1));
+    EXPECT_EQ(gUnitCount, 3) << "one craft bought";
+}
+
+// The chosen vehicle craft (the last barge in the file) carries weight 50. A tank of 55 goes in the
+// bigger barge of the date instead; a tank of 60, which no craft carries, stays behind; a tank of 50
+// rides the chosen barge.
+TEST_F(LandingCraft, APassengerHeavierThanTheCraftGetsOneThatCarriesItOrStaysBehind) {
+    WriteOob({{6, kBarge, 255, 2, 0}, {7, kBarge, 250, 2, 0}, {8, kBarge, 255, 2, 0, 40, 70}});
+    gCompSide = 3;
+    Put(0, kTank, 0, 4).loadWeight = 55;
+    Put(1, kTank, 1, 4).loadWeight = 60;
+    Put(2, kTank, 2, 4).loadWeight = 50;
+    Put(3, kRifle, 3);
+    for (int16_t u = 0; u < 4; ++u)
+        PlaceObject(u, -1, -1);
+    BuyLandingCraft(0);
+    ASSERT_GE(int(gUnit[0].carriedBy), 0);
+    EXPECT_EQ(int(gUnit[gUnit[0].carriedBy].capacity), 255) << "the bigger barge of the date";
+    EXPECT_EQ(int(gUnit[1].carriedBy), -1);
+    EXPECT_TRUE(IsLeftAshore(1));
+    EXPECT_EQ(int(gLoc[1].x), -1);
+    EXPECT_EQ(int(gUnit[1].status), kStatusReady) << "kept, not lost";
+    ASSERT_GE(int(gUnit[2].carriedBy), 0);
+    EXPECT_EQ(int(gUnit[gUnit[2].carriedBy].capacity), 250);
+    EXPECT_EQ(CarrierClass(3), kBarge);
+    EXPECT_EQ(gUnitCount, 7) << "three craft bought, none for the tank that stays";
+    for (int16_t u = 4; u < gUnitCount; ++u)
+        EXPECT_NE(int(gUnit[u].firstPassenger), -1) << "no craft puts to sea empty: " << u;
+}
+
+// A unit already standing on dry land is not at sea: it stays where it is.
+TEST_F(LandingCraft, AUnitOnDryLandThatNoCraftCarriesStaysWhereItIs) {
+    WriteOob({{7, kBarge, 250, 2, 0}});
+    gCompSide = 3;
+    Put(0, kTank, 0, 4).loadWeight = 60;
+    BuyLandingCraft(0);
+    EXPECT_FALSE(IsLeftAshore(0));
+    EXPECT_EQ(int(gLoc[0].x), 1);
+    EXPECT_EQ(int(gUnit[0].offMap), 0);
 }
 
 } // namespace
