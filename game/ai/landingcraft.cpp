@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,16 +119,49 @@ void ShowLeftAshore(int16_t side, bool anyCraft) {
             ++it->count;
     }
     if (lines.empty()) return;
+    // The notice's lines: a head, a line per kind of unit (the first twelve), the reason, the key.
     constexpr size_t kShown = 12;
-    const int rows = int(std::min(lines.size(), kShown)) + (lines.size() > kShown ? 1 : 0);
+    std::vector<std::string> text{"These units stay behind:"};
+    char line[96];
+    int more = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i >= kShown) {
+            more += lines[i].count;
+            continue;
+        }
+        std::snprintf(line, sizeof line, "  %d x %s", lines[i].count, lines[i].name.c_str());
+        text.push_back(line);
+    }
+    if (more > 0) {
+        std::snprintf(line, sizeof line, "  and %d more", more);
+        text.push_back(line);
+    }
+    const char* nation = NationName(gScenario.nation[side]);
+    if (anyCraft)
+        std::snprintf(line, sizeof line, "No landing craft of %s can carry them.", nation);
+    else
+        std::snprintf(line, sizeof line, "%s has no landing craft at this date.", nation);
+    text.push_back(line);
+    text.push_back("Press any key to continue");
+
     const KeptTextSettings keptText;
     MenuClose(&gScreenMenu);
     ClearMouseButtons();
+    const uint8_t* savedFont = gCurrentFont;
+    UseFontIfLoaded(gKfFont4);
+    const int step = std::max<int>(10, FontLineHeight(gCurrentFont) + 2);
+    int widest = 0;
+    for (const std::string& t : text)
+        widest = std::max<int>(widest, TextWidth(t.c_str()));
     int32_t ox = 0, oy = 0;
     GetCentringOffset(ox, oy);
-    const int w = 301, h = 76 + 10 * rows, x0 = int(ox) + 170, y0 = int(oy) + 240 - h / 2;
+    const int w = std::clamp(widest + 32, 261, 620), h = 24 + step * (int(text.size()) + 2);
+    const int x0 = int(ox) + 320 - w / 2, y0 = int(oy) + 240 - h / 2;
     const int pane = OpenTempPane(x0, y0, x0 + w, y0 + h);
-    if (pane < 0) return;
+    if (pane < 0) {
+        SetFont(savedFont);
+        return;
+    }
     gfx::Pane* p = gPanes[pane];
     gfx::FillPane(p, 1);
     gfx::DrawLine(p, 0, 0, w - 1, 0, 0, 8);
@@ -135,27 +169,17 @@ void ShowLeftAshore(int16_t side, bool anyCraft) {
     gfx::DrawLine(p, 0, 0, 0, h - 1, 0, 8);
     gfx::DrawLine(p, w - 1, 0, w - 1, h - 1, 0, 8);
     const int16_t savedPane = gCurrentPane, savedBackground = gTextBackground;
-    const uint8_t* savedFont = gCurrentFont;
     gCurrentPane = int16_t(pane);
     gTextBackground = -1;
-    UseFontIfLoaded(gKfFont4);
     SetTextInk(13);
-    PrintAt(16, 12, "These units stay behind:");
-    int y = 28;
-    for (size_t i = 0; i < lines.size() && i < kShown; ++i, y += 10)
-        PrintAt(24, int16_t(y), "%d x %s", lines[i].count, lines[i].name.c_str());
-    if (lines.size() > kShown) {
-        int more = 0;
-        for (size_t i = kShown; i < lines.size(); ++i)
-            more += lines[i].count;
-        PrintAt(24, int16_t(y), "and %d more", more);
-        y += 10;
+    int y = 12;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // A blank line sets the reason and the key apart from the list.
+        if (i + 2 == text.size()) y += step / 2;
+        if (i + 1 == text.size()) y += step;
+        PrintAt(16, int16_t(y), "%s", text[i].c_str());
+        y += step;
     }
-    if (anyCraft)
-        PrintAt(16, int16_t(y + 6), "No landing craft of %s can carry them.", NationName(gScenario.nation[side]));
-    else
-        PrintAt(16, int16_t(y + 6), "%s has no landing craft at this date.", NationName(gScenario.nation[side]));
-    PrintAt(16, int16_t(y + 24), "Press any key to continue");
     SetFont(savedFont);
     gCurrentPane = savedPane;
     gTextBackground = savedBackground;

@@ -9,7 +9,11 @@
 #include "game/forces/oobfile.h"
 #include "game/forces/transport.h"
 #include "game/forces/unitsfixture.h"
+#include "game/common/resources.h"
+#include "game/forces/unitcreate.h"
 #include "game/shell/heap.h"
+#include "game/shell/screenkit_fixture.h"
+#include "platform/winsys/scripted.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -246,6 +250,88 @@ TEST_F(LandingCraft, AUnitOnDryLandThatNoCraftCarriesStaysWhereItIs) {
     EXPECT_FALSE(IsLeftAshore(0));
     EXPECT_EQ(int(gLoc[0].x), 1);
     EXPECT_EQ(int(gUnit[0].offMap), 0);
+}
+
+// A human player is told, on a framed notice that waits for a key, which units stay behind and why;
+// the computer's side is not.
+class LandingCraftNotice : public screenkit_test::ScreenFixture {
+  protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        ForgetOobCache();
+        ResetBattle();
+        gKfFont4 = font_;
+        gMaxX = gMaxY = 60;
+        gBeach = 1;
+        gScenario.mission[0] = kMissionAssault;
+        gScenario.mission[1] = kMissionDefend;
+        gScenario.nation[0] = kNation;
+        gScenario.year = 80;
+        gScenario.month = 6;
+        gEditorMode = 0;
+        std::vector<uint8_t> image(kOobFileSize, 0);
+        SetOobName(image.data(), kOobUnitName, 7, "Barge");
+        SetOobByte(image.data(), kOobUnitClass, 7, kBarge);
+        SetOobByte(image.data(), kOobLiftCapacity, 7, 250);
+        SetOobByte(image.data(), kOobLastYear, 7, 99);
+        SetOobByte(image.data(), kOobLastMonth, 7, 12);
+        ASSERT_TRUE(folder_.Write(OobFilePath(kNation), image));
+        for (int16_t u = 0; u < 3; ++u) {
+            UnitRecord& r = PutUnit(u, 0, kTank, -1, -1);
+            r.formation = uint16_t(u);
+            r.men = 4;
+            r.swimSpeed = 0;
+            r.capacity = 0;
+            r.loadWeight = u < 2 ? 60 : 40;
+            std::snprintf(r.name, sizeof r.name, "%s", u < 2 ? "Heavy Tank" : "Light Tank");
+            PlaceObject(u, -1, -1);
+        }
+        screenkit_test::gDrawnTexts.clear();
+        gTextDrawHook = screenkit_test::RecordDrawnText;
+    }
+    void TearDown() override {
+        gKfFont4 = nullptr;
+        ForgetOobCache();
+        ScreenFixture::TearDown();
+    }
+    bool Shown(const std::string& text) const {
+        for (const auto& t : screenkit_test::gDrawnTexts)
+            if (t.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    testkit::TempGameFolder folder_;
+};
+
+TEST_F(LandingCraftNotice, TellsAHumanPlayerWhichUnitsStayBehindAndWhy) {
+    gCompSide = 1;
+    winsys::scripted::Key(' ');
+    BuyLandingCraft(0);
+    testkit::SaveLastFrame("landingcraft_left_behind");
+    EXPECT_TRUE(Shown("These units stay behind:"));
+    EXPECT_TRUE(Shown("2 x Heavy Tank"));
+    EXPECT_FALSE(Shown("Light Tank")) << "the light tank has its craft";
+    EXPECT_TRUE(Shown("can carry them."));
+    EXPECT_TRUE(Shown("Press any key to continue"));
+    EXPECT_TRUE(IsLeftAshore(0));
+    EXPECT_TRUE(IsLeftAshore(1));
+    EXPECT_GE(int(gUnit[2].carriedBy), 0);
+}
+
+TEST_F(LandingCraftNotice, SaysSoWhenTheNationHasNoCraftAndTellsTheComputerNothing) {
+    ASSERT_TRUE(folder_.Write(OobFilePath(kNation), std::vector<uint8_t>(kOobFileSize, 0)));
+    ForgetOobCache();
+    gCompSide = 1;
+    winsys::scripted::Key(' ');
+    BuyLandingCraft(0);
+    EXPECT_TRUE(Shown("has no landing craft at this date."));
+    EXPECT_TRUE(Shown("1 x Light Tank"));
+    screenkit_test::gDrawnTexts.clear();
+    gCompSide = 0; // the computer plays the assaulting side
+    for (int16_t u = 0; u < 3; ++u)
+        gUnit[u].offMap = 0;
+    BuyLandingCraft(0);
+    EXPECT_FALSE(Shown("These units stay behind:"));
+    EXPECT_TRUE(IsLeftAshore(2));
 }
 
 } // namespace
