@@ -212,7 +212,7 @@ void KeepBehind(int16_t side, const uint8_t* need, bool anyCraft) {
         gLoc[u].owner = uint16_t(side);
         gLeftAshore[side].set(size_t(u));
     }
-    if (gLeftAshore[side].any() && (gEditorMode == 1 || !(gCompSide == uint16_t(side) || gCompSide == 3)))
+    if (gLeftAshore[side].any() && gCompSide != uint16_t(side) && gCompSide != 3)
         ShowLeftAshore(side, anyCraft);
 }
 
@@ -352,5 +352,6 @@ void BuyLandingCraft(int16_t side) {
             }
         }
     }
-    KeepBehind(side, need, kinds.vehicle >= 0 || kinds.foot >= 0);
+    // The designer places by hand what no craft carries.
+    if (gEditorMode != 1) KeepBehind(side, need, kinds.vehicle >= 0 || kinds.foot >= 0);
 }

@@ -334,4 +334,19 @@ TEST_F(LandingCraftNotice, SaysSoWhenTheNationHasNoCraftAndTellsTheComputerNothi
     EXPECT_TRUE(IsLeftAshore(2));
 }
 
+// In the scenario editor the designer, who said yes to the craft, places by hand what none carries.
+TEST_F(LandingCraftNotice, TheScenarioEditorKeepsNoUnitBehind) {
+    gEditorMode = 1;
+    gCompSide = 1;
+    winsys::scripted::Wait(100); // the answer once the question waits for it
+    winsys::scripted::Key('Y');
+    BuyLandingCraft(0);
+    gEditorMode = 0;
+    EXPECT_TRUE(Shown("Buy Landing Craft for"));
+    EXPECT_FALSE(Shown("These units stay behind:"));
+    EXPECT_FALSE(IsLeftAshore(0));
+    EXPECT_EQ(int(gUnit[0].offMap), 0);
+    EXPECT_GE(int(gUnit[2].carriedBy), 0);
+}
+
 } // namespace
