@@ -561,12 +561,12 @@ NationDef UsArmy() {
          {{"M2 .50 HMG", 20, 0}},
          {1, 1, 1, 0, 0, 0, 0},
          100,
-         250,
+         255,
          0},
         At(Foot("", "Crew", 54, 46, 120, 5, 3, {{"M4 Carbine", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 46, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
         // The landing craft before the LCM-8, so that a landing of the 1950s has its boats.
-        {"", "LCM-6 Landing", 41, 46, 58, 40, 6, 4, 8, {}, {1, 1, 1, 0, 0, 0, 0}, 100, 250, 0},
+        {"", "LCM-6 Landing", 41, 46, 58, 40, 6, 4, 8, {}, {1, 1, 1, 0, 0, 0, 0}, 100, 255, 0},
     };
     n.formationNames = {{"Tank Platoon", "Medium Tank Plt"}, {"MBT Platoon", "Tank Platoon"}};
     n.swimmers = {{"M113 APC", 4}, {"M2 Bradley", 3}, {"M706 Commando", 4}};
@@ -671,7 +671,7 @@ NationDef BritishArmy() {
          {35, 10, 6, 40, 12, 8, 4},
          110,
          0,
-         60,
+         55,
          40,
          30,
          50,
@@ -691,7 +691,7 @@ NationDef BritishArmy() {
          {85, 18, 8, 85, 20, 8, 5},
          190,
          0,
-         60,
+         55,
          90,
          90,
          90,
@@ -788,7 +788,7 @@ NationDef BritishArmy() {
          {{"40mm Bofors", 20, 0}},
          {1, 1, 1, 0, 0, 0, 0},
          100,
-         250,
+         255,
          0},
         At(Foot("", "Crew", 54, 46, 120, 5, 3, {{"L1A1 SLR", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 46, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
@@ -1098,7 +1098,7 @@ NationDef SovietArmy() {
          {{"DShK HMG", 20, 0}},
          {1, 1, 1, 0, 0, 0, 0},
          100,
-         250,
+         255,
          0},
         // Towed anti-tank guns, after the rest so that every older entry keeps its number.
         Team("atgun", "57mm ZiS-2 Gun", 6, 46, 64, 40, 5, {{"57mm ZiS-2", 20, 25}}),
@@ -1278,7 +1278,7 @@ NationDef Bundeswehr() {
         At(Foot("", "Crew", 54, 56, 120, 5, 3, {{"G3 Rifle", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 56, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
         // Landing craft of the navy, which carry the army across the sea.
-        {"", "Landungsboot", 41, 56, 120, 40, 6, 4, 8, {}, {1, 1, 1, 0, 0, 0, 0}, 100, 250, 0},
+        {"", "Landungsboot", 41, 56, 120, 40, 6, 4, 8, {}, {1, 1, 1, 0, 0, 0, 0}, 100, 255, 0},
     };
     n.formationNames = {{"Rifle Platoon", "Jaeger Zug"},
                         {"Mech Platoon", "PzGren Zug"},
@@ -1407,7 +1407,7 @@ NationDef Israel() {
         At(Foot("", "Crew", 54, 48, 120, 5, 3, {{"FN FAL", 6, 0}}), kOobCrewEntry),
         At({"", "Assault Boat", 42, 48, 120, 10, 2, 2, 6, {}, {}, 100, 12, 0}, 246),
         // Landing craft of the navy, which carry the army across the sea.
-        {"", "LCT Landing", 41, 48, 120, 40, 6, 4, 8, {}, {1, 1, 1, 0, 0, 0, 0}, 100, 250, 0},
+        {"", "LCT Landing", 41, 48, 120, 40, 6, 4, 8, {}, {1, 1, 1, 0, 0, 0, 0}, 100, 255, 0},
     };
     return n;
 }

@@ -38,6 +38,9 @@ struct UnitDef {
     std::vector<Slot> slots;
     uint8_t armour[7];   // hull front, side, rear, turret front, side, rear, top
     uint8_t heatPercent; // HEAT armour as a percentage of the steel armour
+    // lift: the kind carried in the hundreds (2 vehicles) and the weight below; load: the weight
+    // carried. A landing craft of lift 255 takes a vehicle of up to 55, the most any craft can: no
+    // sample vehicle weighs more.
     uint8_t lift = 0, load = 0;
     uint8_t fireControl = 0, stabiliser = 0, rangeFinder = 0, smoke = 0;
     uint8_t sabot = 0, heat = 0;

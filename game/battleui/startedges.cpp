@@ -180,6 +180,7 @@ void DeployFormationAtCursor(int16_t formation) {
 }
 
 void PlaceAllUnitsAtStartEdges(int16_t side) {
+    ForgetLeftAshore();
     for (int s : {1, 0})
         if (gScenario.mission[s] == kMissionAssault && gBeach == 1 && (!gEditorMode || s == side))
             BuyLandingCraft(int16_t(s));
@@ -237,6 +238,7 @@ void PlaceSideUnitsAtStartEdge(int16_t side) {
         UnitRecord& u = gUnit[n];
         if (u.side == side && u.inUse == 1 && u.offMap == 0 && u.reinforceTurn == 0) u.finished = 0;
     }
+    ForgetLeftAshore();
     if (gCampNum != 3)
         for (int s : {1, 0})
             if (Attacks(s) && gBeach == 1) BuyLandingCraft(int16_t(s));
@@ -248,7 +250,7 @@ void PlaceSideUnitsAtStartEdge(int16_t side) {
     int16_t row[2] = {1, 1};
     for (int16_t n = 0; n < UnitTableEnd(); ++n) {
         UnitRecord& u = gUnit[n];
-        if (u.inUse != 1) continue;
+        if (u.inUse != 1 || IsLeftAshore(n)) continue;
         const bool own = u.side == side;
         const bool core = own && u.campaignCore == 1;
         if (core && u.damage == 0) u.heldOffMap = 0;

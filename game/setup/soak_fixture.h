@@ -403,14 +403,16 @@ class SoakBattle : public setuptest::BattleFlow {
         BattleFlow::TearDown();
     }
 
-    // The questions asked by a key: the width of a wide river on a map of 50 columns or more, and
-    // whether the computer buys landing craft.
+    // The questions asked by a key: the width of a wide river on a map of 50 columns or more,
+    // whether the computer buys landing craft, and the notice of units no landing craft carries.
     static void AnswerQuestions(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
         if (!self_ || !text) return;
         if (std::strstr(text, "How wide should the river be?"))
             sc::Key(self_->choice_.riverWidth);
         else if (std::strstr(text, "Buy Landing Craft"))
             sc::Key('Y');
+        else if (std::strstr(text, "These units stay behind"))
+            sc::Key(' ');
     }
 
     // What the setup screen leaves for the flow after CONTINUE, then the screen's last reseed from

@@ -3,13 +3,19 @@
 // (game/setup/soak_fixture.h). Every side's turn the fixture keeps what the water tests and the
 // seeded water report ask: the units each side has alive and on the map at its first turns, whether
 // a loaded boat moved on water, which of the attacker's units stood on land beyond the water, and
-// the longest side's turn.
+// the longest side's turn. Besides, it notes each side's units alive once the purchase is over (but
+// its air strikes and off-map guns, whose missions may cost them before the first turn) and
+// counts those of them that are no longer alive at the side's first turn: the units lost before the
+// battle began.
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
@@ -25,6 +31,20 @@ using soaktest::BattleChoice;
 
 class WaterBattle : public soaktest::SoakBattle {
   protected:
+    void SetUp() override {
+        SoakBattle::SetUp();
+        water_ = this;
+        // The start-edge line-up follows the purchases and buys the landing craft.
+        gPlaceAllUnitsAtStartEdgesCall = [](int16_t side) {
+            water_->NoteBought();
+            PlaceAllUnitsAtStartEdges(side);
+        };
+    }
+    void TearDown() override {
+        water_ = nullptr;
+        SoakBattle::TearDown();
+    }
+
     // What one side had at the start of one of its turns.
     struct Count {
         int alive = 0, onMap = 0;
@@ -38,6 +58,12 @@ class WaterBattle : public soaktest::SoakBattle {
         boatMoves_ = 0;
         crossed_.clear();
         longestMs_ = 0;
+        for (int side = 0; side < 2; ++side) {
+            bought_[side].clear();
+            lostBeforeFirstTurn_[side] = 0;
+            lostEarly_[side].clear();
+            firstTurnSeen_[side] = false;
+        }
         for (auto& side : counts_)
             for (Count& k : side)
                 k = {};
@@ -62,9 +88,37 @@ class WaterBattle : public soaktest::SoakBattle {
     }
     int Attacker() const { return gScenario.mission[0] <= kMissionAdvance ? 0 : 1; }
 
+    void NoteBought() {
+        for (int side = 0; side < 2; ++side)
+            bought_[side].clear();
+        // Air strikes and off-map guns fight before the first turn by the rules; the rest must not.
+        for (int16_t u = 0; u < kUnitSlots; ++u) {
+            const UnitRecord& r = gUnit[u];
+            if (Alive(r) && r.offMap == 0 && r.flying == 0 && classMoveClass[r.unitClass] != kMoveAir)
+                bought_[r.side].push_back(u);
+        }
+    }
+
+    // The units of the side lost before its first turn, for a failure's message.
+    std::string LostEarlyText(int side) const {
+        std::string text;
+        for (const Lost& l : lostEarly_[side])
+            text += std::string(gUnit[l.unit].name, strnlen(gUnit[l.unit].name, 15)) + " at " +
+                    std::to_string(l.x) + "," + std::to_string(l.y) + (IsWater(l.x, l.y) ? " on water; " : "; ");
+        return text;
+    }
+
     void CheckedTurn(int16_t side) override {
         if (!started_) Start();
         const int turn = gScenario.turn;
+        if (!firstTurnSeen_[side]) {
+            firstTurnSeen_[side] = true;
+            for (int16_t u : bought_[side])
+                if (!Alive(gUnit[u])) {
+                    ++lostBeforeFirstTurn_[side];
+                    lostEarly_[side].push_back({u, gLoc[u].x, gLoc[u].y});
+                }
+        }
         if (turn >= 1 && turn <= 3) counts_[side][turn - 1] = CountSide(side);
         // The loaded boats on water before the turn, to see which of them moved in it.
         std::vector<std::pair<int16_t, int32_t>> boats;
@@ -132,6 +186,14 @@ class WaterBattle : public soaktest::SoakBattle {
     int boatMoves_ = 0;  // loaded boats that left their water hex in a side's turn
     std::set<int16_t> crossed_;
     int64_t longestMs_ = 0;
+    std::vector<int16_t> bought_[2];  // on-map units alive once the purchases were over
+    int lostBeforeFirstTurn_[2] = {}; // of those, not alive at the side's first turn
+    bool firstTurnSeen_[2] = {};
+    struct Lost {
+        int16_t unit, x, y; // where it was at the side's first turn
+    };
+    std::vector<Lost> lostEarly_[2];
+    static inline WaterBattle* water_ = nullptr;
 };
 
 } // namespace watertest

@@ -5,6 +5,7 @@
 // at the end is run by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -64,8 +65,38 @@ TEST_F(WaterBattle, EverySampleNationThatWouldHaveThemHasLandingCraftAtItsDates)
     }
 }
 
-// Before the boats swam, the whole seaborne force drowned at the end of its first turn. One battle
-// for each pairing (attacker, defender, year).
+// Every land vehicle a sample nation fields at a date when it has landing craft fits, on its own,
+// into the biggest of its vehicle craft of that date: none is left behind by a beach landing.
+TEST_F(WaterBattle, EverySampleVehicleFitsItsNationsLandingCraft) {
+    for (int16_t nation : {12, 7, 11, 44, 4, 17, 30, 29}) {
+        const uint8_t* oob = LoadOobFile(nation);
+        ASSERT_NE(oob, nullptr) << nation;
+        for (int year = 46; year <= 120; ++year) {
+            int lift = -1;
+            for (int e = 1; e < kOobUnitEntries; ++e) {
+                const OobUnitEntry u = GetOobUnit(oob, e);
+                const bool craft = (u.unitClass == 41 || u.unitClass == 239) && u.liftCapacity > 247;
+                if (u.name[0] != 0 && craft && u.firstYear <= year && year <= u.lastYear &&
+                    u.radioChance % 10 != 3)
+                    lift = std::max(lift, u.liftCapacity % 100);
+            }
+            if (lift < 0) continue;
+            for (int e = 1; e < kOobUnitEntries; ++e) {
+                const OobUnitEntry u = GetOobUnit(oob, e);
+                const uint8_t m = classMoveClass[u.unitClass];
+                if (u.name[0] == 0 || year < u.firstYear || year > u.lastYear || u.swimSpeed > 3 ||
+                    (m != kMoveWheeled && m != kMoveWheeledArmoured && m != kMoveTracked))
+                    continue;
+                EXPECT_LE(u.loadCost, lift) << "nation " << nation << " in " << 1900 + year << ": "
+                                            << std::string(u.name, strnlen(u.name, 15));
+            }
+        }
+    }
+}
+
+// Before the boats swam, the whole seaborne force drowned at the end of its first turn; before every
+// tank had a craft that carries it, the heaviest drowned on the sea edge before the first turn. One
+// battle for each pairing (attacker, defender, year), counted from the end of the purchases.
 struct Pairing {
     uint8_t attacker, defender, year;
 };
@@ -87,11 +118,16 @@ TEST_P(SeaborneSide, LivesThroughItsFirstTurnsOfABeachLanding) {
         EXPECT_GE(2 * later.alive, first.alive) << "the seaborne force lived through its turn " << turn;
         EXPECT_GE(2 * later.onMap, first.onMap) << turn;
     }
+    EXPECT_GT(bought_[0].size(), 10u);
+    // The defender may lose units to the attacker's fire before the first turn; the seaborne side
+    // meets no enemy before it.
+    EXPECT_EQ(lostBeforeFirstTurn_[0], 0) << "every unit bought is alive at the first turn: " << LostEarlyText(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, SeaborneSide,
                          ::testing::Values(Pairing{12, 11, 55}, Pairing{7, 17, 85}, Pairing{11, 44, 80},
-                                           Pairing{44, 11, 75}, Pairing{4, 17, 73}),
+                                           Pairing{44, 11, 75}, Pairing{4, 17, 73}, Pairing{7, 11, 105},
+                                           Pairing{4, 17, 110}, Pairing{29, 11, 105}),
                          [](const ::testing::TestParamInfo<Pairing>& info) {
                              return "Nation" + std::to_string(info.param.attacker) + "In" +
                                     std::to_string(1900 + info.param.year);
@@ -192,15 +228,15 @@ TEST_P(WaterReport, DISABLED_BattleAcrossWater) {
     char row[300];
     std::snprintf(row, sizeof row,
                   "water table: seed | kind | attacker/defender | year | map | turns | attacker alive t1 | "
-                  "crossed | still aboard | result | longest side-turn ms\n"
-                  "water table: %u | %s | %d/%d | %d | %dx%d | %d | %d | %zu | %d | %d | %lld\n",
+                  "crossed | still aboard | lost before t1 | result | longest side-turn ms\n"
+                  "water table: %u | %s | %d/%d | %d | %dx%d | %d | %d | %zu | %d | %d | %d | %lld\n",
                   seed,
                   beach_   ? "beach"
                   : river_ ? "river"
                            : "land",
                   int(gScenario.nation[attacker]), int(gScenario.nation[1 - attacker]), 1900 + c.year,
                   int(c.width), int(c.height), int(gScenario.turn), counts_[attacker][0].alive,
-                  crossed_.size(), aboard, int(gScenario.lastResult[attacker]),
+                  crossed_.size(), aboard, lostBeforeFirstTurn_[attacker], int(gScenario.lastResult[attacker]),
                   static_cast<long long>(longestMs_));
     std::cout << row;
 }
@@ -208,6 +244,52 @@ TEST_P(WaterReport, DISABLED_BattleAcrossWater) {
 INSTANTIATE_TEST_SUITE_P(Battle, WaterReport, ::testing::Range(1u, 141u),
                          [](const ::testing::TestParamInfo<uint32_t>& info) {
                              return "Seed" + std::to_string(info.param);
+                         });
+
+// Seeded beach landings of the sample nations at the dates they field their heaviest tanks, the
+// computer on both sides and the battle cut after turn 1: each prints the attacker's units bought,
+// those lost before turn 1 and those that stayed behind. Run by hand, with
+// --gtest_also_run_disabled_tests --gtest_filter='*LandingReport*'.
+struct Landing {
+    uint32_t seed;
+    uint8_t attacker, defender, year;
+};
+class LandingReport : public WaterBattle, public ::testing::WithParamInterface<Landing> {};
+
+TEST_P(LandingReport, DISABLED_UnitsLostBeforeTheFirstTurn) {
+    const Landing& k = GetParam();
+    BattleChoice c = soaktest::ChoiceFromSeed(k.seed, 60, 60);
+    c.nation[0] = k.attacker;
+    c.nation[1] = k.defender;
+    c.year = k.year;
+    c.missions = 4;
+    c.water = kBeach;
+    c.width = std::max(c.width, 40);
+    c.height = std::max(c.height, 30);
+    Play(c, 1);
+    int behind = 0, heavy = 0;
+    for (int16_t u : bought_[0]) {
+        behind += gUnit[u].heldOffMap == 1 && gLoc[u].x < 0 && gUnit[u].offMap == 1;
+        heavy += gUnit[u].vehicle != 0 && gUnit[u].loadWeight > 50;
+    }
+    std::printf("landing table: seed | attacker/defender | year | beach | bought | heavier than 50 | "
+                "lost before t1 | kept behind\n"
+                "landing table: %u | %d/%d | %d | %d | %zu | %d | %d | %d\n",
+                k.seed, int(k.attacker), int(k.defender), 1900 + k.year, int(beach_), bought_[0].size(), heavy,
+                lostBeforeFirstTurn_[0], behind);
+    for (const Lost& l : lostEarly_[0])
+        std::printf("landing table: lost before t1: %.15s (class %d, weight %d) at %d,%d%s\n",
+                    gUnit[l.unit].name, int(gUnit[l.unit].unitClass), int(gUnit[l.unit].loadWeight), int(l.x),
+                    int(l.y), IsWater(l.x, l.y) ? " on water" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Battle, LandingReport,
+                         ::testing::Values(Landing{1, 7, 11, 80}, Landing{2, 7, 17, 90}, Landing{3, 7, 11, 105},
+                                           Landing{4, 7, 17, 115}, Landing{5, 4, 17, 110}, Landing{6, 4, 11, 115},
+                                           Landing{7, 29, 11, 105}, Landing{8, 29, 11, 115}, Landing{9, 12, 11, 100},
+                                           Landing{10, 11, 44, 110}, Landing{11, 44, 11, 100}),
+                         [](const ::testing::TestParamInfo<Landing>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
                          });
 
 } // namespace
