@@ -19,6 +19,7 @@
 #include "game/common/scenario.h"
 #include "game/common/special.h"
 #include "game/common/upcalls.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
@@ -38,24 +39,14 @@ namespace {
 
 constexpr uint8_t kNobody = 2;
 
-void ClearBattleTables() {
+// The battle's tables empty, the map view reset and no battle mode of the game on.
+void ForgetBattle() {
     for (int16_t side : {0, 1}) {
         RemoveAllFormationsOfSide(side);
         RemoveAllUnitsOfSide(side);
     }
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLeader, 0, sizeof gLeader);
-    std::memset(gFormCon, 0, sizeof gFormCon);
-    std::memset(gLosList, 0, sizeof gLosList);
-    gUnitCount = 0;
-    ClearTypeTables();
-    ClearLeaderNamesUsed();
-    ClearScenario();
+    ClearBattleTables();
     ResetMapViewState();
-    gMineBuy = 0;
-    gMineBuy2[0] = gMineBuy2[1] = 0;
-    gAirControl[0] = gAirControl[1] = 0;
     gWideRiver = gBeach = 0;
     gSpent = gAllowed = 0;
     gCamp = 0;
@@ -283,7 +274,12 @@ SampleBattleScope::SampleBattleScope() : random_(RandomState()) {
 }
 
 SampleBattleScope::~SampleBattleScope() {
-    ClearBattleTables();
+    // The last battle's way points stay: the sample tournament scenario, written after the scope,
+    // holds them in its file.
+    std::vector<uint8_t> wayPoints(sizeof gWay);
+    std::memcpy(wayPoints.data(), gWay, sizeof gWay);
+    ForgetBattle();
+    std::memcpy(gWay, wayPoints.data(), sizeof gWay);
     ClearMap();
     ForgetOobCache();
     std::memcpy(&gPref, prefs_.data(), sizeof gPref);
@@ -291,7 +287,7 @@ SampleBattleScope::~SampleBattleScope() {
 }
 
 void BuildSampleBattle(const SampleBattle& b) {
-    ClearBattleTables();
+    ForgetBattle();
     SeedRandom(b.seed);
     ScenarioRecord& s = gScenario;
     s.month = b.month;
