@@ -28,6 +28,7 @@
 #include "game/map/edittools.h"
 #include "game/map/mapgen.h"
 #include "game/map/viewstate.h"
+#include "game/setup/editorsetup.h"
 #include "game/setup/locationtable.h"
 #include "game/setup/setupstate.h"
 #include "game/shell/hexgeom.h"
@@ -255,13 +256,6 @@ void PlaceObjectives(const std::vector<Objective>& objectives) {
 
 // The units and their entrenchments hidden, as the editor saves a scenario: the battle shows each
 // side what it sees.
-void HideUnitObjects() {
-    for (int i = 0; i < kObjUnitCount; ++i) {
-        gLoc[kObjUnitFirst + i].hidden = 1;
-        gLoc[kObjEntrenchFirst + i].hidden = 1;
-    }
-}
-
 } // namespace
 
 SampleBattleScope::SampleBattleScope() : random_(RandomState()) {
@@ -343,13 +337,7 @@ void BuildSampleBattle(const SampleBattle& b) {
     ComputerDeploySide(0);
     EntrenchSide(0);
     EntrenchSide(1);
-    HideUnitObjects();
-
-    // What the editor's Save sets: a prepared battle at its first turn.
-    s.turn = 0;
-    s.setupDone = 0;
-    s.phase = 3;
-    s.keepCore = 1;
+    PrepareForSave();
     gEmail = {};
     CountUnits(-1);
 }
