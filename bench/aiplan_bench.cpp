@@ -15,24 +15,22 @@
 #include "game/ai/smoke.h"
 #include "game/ai/spotters.h"
 #include "game/ai/targetchoice.h"
+#include "game/forces/emptybattle.h"
 #include "game/turn/battle_fixture.h"
 #include "game/turn/offmap.h"
 
 namespace {
 
+// A June 1985 battle of nation 12 assaulting nation 11, with its tables empty.
 void ResetForPurchase() {
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLeader, 0, sizeof gLeader);
-    gUnitCount = 0;
-    ClearLeaderNamesUsed();
-    for (MapObjectRecord& o : gLoc) {
-        std::memset(&o, 0, sizeof o);
-        o.x = o.y = -1;
-        o.shape0 = o.shape1 = kNoShape;
-    }
+    ClearBattleTables();
+    gScenario.month = 6;
+    gScenario.year = 85;
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 11;
+    gScenario.mission[0] = kMissionAssault;
+    gScenario.mission[1] = kMissionDefend;
     gPickMark = 0;
-    gMineBuy = 0;
 }
 
 void BM_PurchaseFromPickLists(benchmark::State& state) {
@@ -41,13 +39,6 @@ void BM_PurchaseFromPickLists(benchmark::State& state) {
     sample::RunStep(folder.Path(), "picklists");
     ForgetOobCache();
     CreateBlockHeap(8'000'000);
-    ClearScenario();
-    gScenario.month = 6;
-    gScenario.year = 85;
-    gScenario.nation[0] = 12;
-    gScenario.nation[1] = 11;
-    gScenario.mission[0] = kMissionAssault;
-    gScenario.mission[1] = kMissionDefend;
     gCompSide = 3;
     gMaxX = 160;
     gMaxY = 200;

@@ -18,6 +18,7 @@
 #include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/unitclass.h"
 #include "game/map/mapgen.h"
@@ -28,16 +29,10 @@
 
 namespace benchkit {
 
-// No units, every map object off the map, a June 1980 summer battle in region 2, no computer side,
+// The battle's tables empty, a June 1980 summer battle in region 2, no computer side,
 // the preferences as they start.
 inline void ClearUnits() {
-    std::memset(gUnit, 0, sizeof gUnit);
-    for (MapObjectRecord& o : gLoc) {
-        o.x = -1;
-        o.y = -1;
-    }
-    gUnitCount = 0;
-    std::memset(&gScenario, 0, sizeof gScenario);
+    ClearBattleTables();
     gScenario.season = kSeasonSummer;
     gScenario.region = 2;
     gScenario.month = 6;

@@ -19,6 +19,7 @@
 #include "game/common/scenario.h"
 #include "game/common/special.h"
 #include "game/common/upcalls.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
@@ -27,6 +28,7 @@
 #include "game/map/edittools.h"
 #include "game/map/mapgen.h"
 #include "game/map/viewstate.h"
+#include "game/setup/editorsetup.h"
 #include "game/setup/locationtable.h"
 #include "game/setup/setupstate.h"
 #include "game/shell/hexgeom.h"
@@ -38,24 +40,14 @@ namespace {
 
 constexpr uint8_t kNobody = 2;
 
-void ClearBattleTables() {
+// The battle's tables empty, the map view reset and no battle mode of the game on.
+void ForgetBattle() {
     for (int16_t side : {0, 1}) {
         RemoveAllFormationsOfSide(side);
         RemoveAllUnitsOfSide(side);
     }
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLeader, 0, sizeof gLeader);
-    std::memset(gFormCon, 0, sizeof gFormCon);
-    std::memset(gLosList, 0, sizeof gLosList);
-    gUnitCount = 0;
-    ClearTypeTables();
-    ClearLeaderNamesUsed();
-    ClearScenario();
+    ClearBattleTables();
     ResetMapViewState();
-    gMineBuy = 0;
-    gMineBuy2[0] = gMineBuy2[1] = 0;
-    gAirControl[0] = gAirControl[1] = 0;
     gWideRiver = gBeach = 0;
     gSpent = gAllowed = 0;
     gCamp = 0;
@@ -264,13 +256,6 @@ void PlaceObjectives(const std::vector<Objective>& objectives) {
 
 // The units and their entrenchments hidden, as the editor saves a scenario: the battle shows each
 // side what it sees.
-void HideUnitObjects() {
-    for (int i = 0; i < kObjUnitCount; ++i) {
-        gLoc[kObjUnitFirst + i].hidden = 1;
-        gLoc[kObjEntrenchFirst + i].hidden = 1;
-    }
-}
-
 } // namespace
 
 SampleBattleScope::SampleBattleScope() : random_(RandomState()) {
@@ -283,7 +268,12 @@ SampleBattleScope::SampleBattleScope() : random_(RandomState()) {
 }
 
 SampleBattleScope::~SampleBattleScope() {
-    ClearBattleTables();
+    // The last battle's way points stay: the sample tournament scenario, written after the scope,
+    // holds them in its file.
+    std::vector<uint8_t> wayPoints(sizeof gWay);
+    std::memcpy(wayPoints.data(), gWay, sizeof gWay);
+    ForgetBattle();
+    std::memcpy(gWay, wayPoints.data(), sizeof gWay);
     ClearMap();
     ForgetOobCache();
     std::memcpy(&gPref, prefs_.data(), sizeof gPref);
@@ -291,7 +281,7 @@ SampleBattleScope::~SampleBattleScope() {
 }
 
 void BuildSampleBattle(const SampleBattle& b) {
-    ClearBattleTables();
+    ForgetBattle();
     SeedRandom(b.seed);
     ScenarioRecord& s = gScenario;
     s.month = b.month;
@@ -347,13 +337,7 @@ void BuildSampleBattle(const SampleBattle& b) {
     ComputerDeploySide(0);
     EntrenchSide(0);
     EntrenchSide(1);
-    HideUnitObjects();
-
-    // What the editor's Save sets: a prepared battle at its first turn.
-    s.turn = 0;
-    s.setupDone = 0;
-    s.phase = 3;
-    s.keepCore = 1;
+    PrepareForSave();
     gEmail = {};
     CountUnits(-1);
 }

@@ -9,6 +9,7 @@
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/upcalls.h"
+#include "game/forces/classset.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/oobfile.h"
 #include "game/shell/hexgeom.h"
@@ -18,6 +19,38 @@
 using namespace deployrules;
 
 namespace {
+
+// ---- class groups of the deployment ----
+// Guns and launchers that support a flank box from behind it.
+constexpr ClassSet kFlankBoxSupport{9, 16, 21, 30, 38, 130, 133, 137, 151, 184, 196, 236, 245};
+constexpr ClassSet kMachineGunClasses{0, 4, 38, 144, 149, 176, 177, 193, 194, 254};
+// An attacker's classes that start with the infantry, and those that start behind the carriers.
+constexpr ClassSet kAttackerFrontClasses{5, 11, 32, 38, 108, 152, 153, 200, 201, 202, 255};
+constexpr ClassSet kAttackerRearClasses{19, 22, 30, 57, 63, 128, 129, 204, 229, 243};
+// A defender's forward group: light weapons and snipers, and the dug-in and watching classes.
+constexpr ClassSet kForwardLightWeapons{2, 4, 45, 143, 144, 147, 157, 176, 177, 235, 242, 249};
+constexpr ClassSet kForwardPosts{0, 11, 58, 63, 149, 193, 194, 206, 207, 208, 209, 212, 213, 229, 243, 254};
+// Of the forward group, the classes that hold the water line.
+constexpr ClassSet kWaterLineAntiTank{2, 6, 157, 206, 207, 208, 212, 213};
+constexpr ClassSet kWaterLineSnipers{45, 143, 144, 147, 164, 235, 242, 249};
+constexpr ClassSet kWaterLinePosts{0, 4, 11, 58, 63, 149, 176, 177, 193, 194, 229, 243, 254};
+// Mortars that stay back with the main body, and those that cross a river with the infantry.
+constexpr ClassSet kRearMortars{5, 152, 200, 201, 202, 255};
+constexpr ClassSet kRiverMortars{5, 153, 200, 201, 202};
+// Anti-tank guns kept to the middle half of the map.
+constexpr ClassSet kCentreAntiTank{2, 6, 142, 146, 157, 158, 165, 244};
+// Classes whose row drifts from the last one placed.
+constexpr ClassSet kDriftingClasses{8, 9, 11, 16, 21, 32, 48, 108, 137, 151, 152, 184, 236, 245};
+// Formations led by these classes deploy in the rear band.
+constexpr ClassSet kRearBandLeaders{5,   9,   16,  21,  30,  31,  38,  130, 133, 137, 151, 152,
+                                    154, 181, 184, 196, 200, 201, 202, 236, 245, 252, 255};
+// Guns that take the best firing hex of their box.
+constexpr ClassSet kBoxGunClasses{5,   9,   16,  21,  30,  31,  38,  39,  130, 133,
+                                  137, 151, 152, 184, 200, 201, 202, 236, 245, 255};
+// An attacker's formations led by these classes react at once.
+constexpr ClassSet kQuickAttackers{2,   11,  12,  29,  32,  45,  58,  63,  82,  88,  94,  101, 108,
+                                   131, 132, 143, 147, 150, 164, 165, 168, 203, 204, 206, 207, 212,
+                                   213, 221, 222, 228, 229, 234, 235, 241, 242, 243, 248, 249};
 
 int16_t r(int n) {
     return RandomBelow(int16_t(n));
@@ -81,21 +114,20 @@ void ChooseRowBand(int16_t side, int16_t& top, int16_t& bottom) {
 }
 
 bool IsFlankBoxSupportClass(int c) {
-    return ClassIn(c, {21, 16, 9, 30, 38, 184, 137, 245, 151, 236, 133, 130, 196});
+    return kFlankBoxSupport.Has(c);
 }
 
 bool IsMgClass(int c) {
-    return ClassIn(c, {38, 0, 4, 193, 194, 254, 149, 176, 177, 144});
+    return kMachineGunClasses.Has(c);
 }
 
 int16_t AttackerDepth(int16_t baseX, int16_t dir, int c, int k) {
-    if (k == kCategoryInfantry || k == kCategoryTeam ||
-        ClassIn(c, {5, 153, 38, 200, 201, 202, 255, 152, 11, 32, 108})) {
+    if (k == kCategoryInfantry || k == kCategoryTeam || kAttackerFrontClasses.Has(c)) {
         const int a = r(4);
         const int b = r(4);
         return int16_t(baseX + (a + b) * dir);
     }
-    if (k == kCategoryCarrier || ClassIn(c, {19, 22, 30, 63, 229, 243, 57, 204, 128, 129})) {
+    if (k == kCategoryCarrier || kAttackerRearClasses.Has(c)) {
         const int a = d(8);
         const int b = r(8);
         return int16_t(baseX + (a + b + 12) * dir);
@@ -113,21 +145,21 @@ int16_t AttackerDepth(int16_t baseX, int16_t dir, int c, int k) {
 bool InForwardGroup(int c, int k) {
     if (k == kCategoryInfantry) return true;
     if (c == 6 && d(5) > 1) return true;
-    if (ClassIn(c, {157, 2, 45, 235, 242, 249, 143, 147, 4, 176, 177, 144})) return true;
+    if (kForwardLightWeapons.Has(c)) return true;
     if (k == kCategoryAfv && d(2) == 1) return true;
-    return ClassIn(c, {206, 207, 208, 209, 194, 254, 149, 63, 229, 243, 58, 11, 213, 193, 0, 212});
+    return kForwardPosts.Has(c);
 }
 
 bool InWaterLineGroup(int c, int k) {
-    if (ClassIn(c, {6, 157, 2, 206, 212, 213, 207, 208})) return true;
+    if (kWaterLineAntiTank.Has(c)) return true;
     if (c == 209 && d(3) > 1) return true;
-    if (ClassIn(c, {45, 235, 242, 249, 143, 147, 164, 144})) return true;
+    if (kWaterLineSnipers.Has(c)) return true;
     if (k == kCategoryAfv && d(2) == 1) return true;
-    return ClassIn(c, {0, 193, 4, 194, 254, 149, 176, 177, 63, 229, 243, 58, 11});
+    return kWaterLinePosts.Has(c);
 }
 
 int16_t DefenderDepth(int16_t baseX, int16_t dir, int c, int k, int n) {
-    if (InForwardGroup(c, k) && n < 80 && !ClassIn(c, {5, 200, 201, 202, 255, 152})) {
+    if (InForwardGroup(c, k) && n < 80 && !kRearMortars.Has(c)) {
         if (NorthSouthRiver() || gBeach == 1) {
             if (InWaterLineGroup(c, k)) {
                 const int a = r(5);
@@ -163,7 +195,7 @@ void PlaceByCursor(PassState& s, int16_t formation, int16_t hq, int p, int n, ui
         const int b = r(6);
         x = s.baseX + (a + b) * s.dir;
     }
-    if (ClassIn(c, {6, 157, 158, 2, 244, 142, 146, 165}))
+    if (kCentreAntiTank.Has(c))
         x = Clamp(x, Frac(0.25, W), Frac(0.75, W));
     else if (c == 8)
         x = Clamp(x, Frac(0.15, W), Frac(0.85, W));
@@ -184,8 +216,7 @@ void PlaceByCursor(PassState& s, int16_t formation, int16_t hq, int p, int n, ui
         }
     }
     if (gWideRiver != 0 && attacker && p > 0 && t != 1) {
-        const bool far =
-            c == kClassBargeCarrier || k == kCategoryInfantry || ClassIn(c, {5, 200, 201, 202, 153});
+        const bool far = c == kClassBargeCarrier || k == kCategoryInfantry || kRiverMortars.Has(c);
         x += (far ? 10 : 3) * s.dir;
     }
     bool anywhere = false;
@@ -199,8 +230,7 @@ void PlaceByCursor(PassState& s, int16_t formation, int16_t hq, int p, int n, ui
             anywhere = true;
         }
     } else {
-        const bool drifts = ClassIn(c, {152, 11, 32, 108, 48, 21, 16, 9, 8, 137, 245, 151, 236, 184}) ||
-                            (c == 6 && !attacker && d(3) > 1);
+        const bool drifts = kDriftingClasses.Has(c) || (c == 6 && !attacker && d(3) > 1);
         if (drifts) {
             const int a = r(8);
             const int b = r(8);
@@ -389,9 +419,7 @@ void PlaceFormationInFlankBox(int16_t formation, uint8_t flankOnly) {
     if (!attacker) fr.reactionTurn = uint8_t(Clamp(Frac(0.5, gScenario.length) + 1 + r(6), 0, 255));
     const int c = gUnit[hq].unitClass;
     int b;
-    if (ClassIn(c, {16,  30,  151, 236, 137, 245, 21,  9,   31,  130, 5,  38,
-                    133, 196, 200, 201, 202, 255, 152, 154, 252, 181, 184}) ||
-        (c == 22 && attacker))
+    if (kRearBandLeaders.Has(c) || (c == 22 && attacker))
         b = 1;
     else
         b = r(3);
@@ -416,8 +444,7 @@ void PlaceFormationInFlankBox(int16_t formation, uint8_t flankOnly) {
     }
     x0 = Clamp(x0, 1, W - 2);
     x1 = Clamp(x1, 2, W - 3);
-    const bool gunClass = ClassIn(
-        c, {21, 16, 30, 152, 9, 151, 236, 137, 245, 184, 38, 39, 133, 200, 201, 202, 255, 5, 31, 130});
+    const bool gunClass = kBoxGunClasses.Has(c);
     for (int16_t u = 0; u < UnitTableEnd(); ++u) {
         UnitRecord& unit = gUnit[u];
         if (!IsPlaceable(unit, formation) || unit.men == 0 || unit.offMap != 0) continue;
@@ -458,11 +485,7 @@ void PlaceFormationInFlankBox(int16_t formation, uint8_t flankOnly) {
             }
         }
     }
-    if (attacker && fr.reactionTurn != 98 &&
-        ClassIn(c, {11,  12,  29,  32,  45,  235, 242, 249, 58,  2,   63,  229, 243,
-                    82,  88,  94,  228, 234, 241, 248, 101, 108, 131, 132, 143, 147,
-                    150, 164, 165, 168, 204, 221, 222, 203, 206, 207, 212, 213}))
-        fr.reactionTurn = 0;
+    if (attacker && fr.reactionTurn != 98 && kQuickAttackers.Has(c)) fr.reactionTurn = 0;
 }
 
 void ComputerDeploySide(int16_t side) {

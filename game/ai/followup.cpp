@@ -7,6 +7,7 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
 #include "game/common/upcalls.h"
+#include "game/forces/classset.h"
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/transport.h"
@@ -19,6 +20,17 @@
 using namespace deployrules;
 
 namespace {
+
+// Carriers that take the follow-up infantry.
+constexpr ClassSet kFollowUpCarriers{{23, 28}, 32,         33,  34,  41,  42,  47,  53,  60,
+                                     61,       {120, 127}, 136, 138, 167, 183, 204, 205, 217,
+                                     219,      220,        237, 238, 239, 245, 251};
+constexpr ClassSet kTransportHelicopters{53, 204, 205};
+constexpr ClassSet kAttackHelicopters{203, 221, 222};
+// Foot units the carriers leave behind.
+constexpr ClassSet kLeftOnFootClasses{45, 55, 63, 147, 164, 229, 235, 242, 243, 249};
+// Vehicles with the armour of a tank, besides the carriers.
+constexpr ClassSet kTankLikeClasses{13, 14, 59, 102, 103, 105, 107, 131, 175};
 
 int16_t r(int n) {
     return RandomBelow(int16_t(n));
@@ -43,11 +55,9 @@ void PlaceUnitAt(int16_t u, int x, int y) {
 bool CarrierQualifies(int16_t carrier) {
     const UnitRecord& u = gUnit[carrier];
     const int c = u.unitClass;
-    if (gBeach == 1 && !(u.swimSpeed > 0 || ClassIn(c, {60, 47, 53, 61, 204, 205}))) return false;
-    if (!ClassIn(c, {23,  24,  25,  26,  27,  28,  217, 237, 238, 239, 32,  33,  34,  41,  42,  53,  60,  61,
-                     47,  204, 205, 120, 121, 122, 123, 124, 125, 126, 127, 136, 138, 167, 183, 219, 220, 245, 251}))
-        return false;
-    if (gWideRiver != 0 && !(u.swimSpeed > 0 || ClassIn(c, {60, 47, 53, 42, 41, 61, 34, 33, 204, 205}))) return false;
+    if (gBeach == 1 && !(u.swimSpeed > 0 || kAirTransportClasses.Has(c))) return false;
+    if (!kFollowUpCarriers.Has(c)) return false;
+    if (gWideRiver != 0 && !CrossesWater(u)) return false;
     return true;
 }
 
@@ -73,13 +83,13 @@ void HelicopterPass(int16_t side) {
         const int f = r(12);
         const int y = Clamp(yc + e - f, 1, H - 2);
         const int c = unit.unitClass;
-        if (ClassIn(c, {53, 204, 205})) {
+        if (kTransportHelicopters.Has(c)) {
             PlaceUnitAt(u, x, y);
             if (unit.firstPassenger >= 0 && unit.firstPassenger < kUnitSlots)
                 SetReinforcementArrival(u, int16_t(x), int16_t(y), int16_t(T));
             else
                 SetReinforcementArrival(u, int16_t(x), int16_t(y), int16_t(T + 6 + r(9)));
-        } else if (ClassIn(c, {203, 221, 222})) {
+        } else if (kAttackHelicopters.Has(c)) {
             if (!(r(99) > 66 || !Attacks(side))) continue;
             PlaceUnitAt(u, x, y);
             if (gWideRiver == 1 || r(99) > 75) {
@@ -172,9 +182,7 @@ void AssignTransportPassengers(int16_t carrier, int16_t side) {
             const int k = classCategory[u.unitClass];
             if (k != kCategoryInfantry && k != kCategoryTeam) continue;
             int score = turn0 ? 1 : UnitDistance(carrier, v);
-            if (ClassIn(u.unitClass, {55, 63, 229, 243, 45, 235, 242, 249, 164, 147}) ||
-                (u.unitClass == 143 && u.pickMark != 1))
-                score = 9999;
+            if (kLeftOnFootClasses.Has(u.unitClass) || (u.unitClass == 143 && u.pickMark != 1)) score = 9999;
             if (round < 2 && u.formation != gUnit[carrier].formation) score = 9999;
             if (score < best) {
                 best = score;
@@ -280,8 +288,7 @@ void PlaceForwardOutpost() {
 
 bool IsArmouredVehicleClass(int16_t unitClass) {
     if (unitClass < 0 || unitClass >= kUnitClasses) return false;
-    return classCategory[unitClass] == kCategoryCarrier ||
-           ClassIn(unitClass, {13, 14, 59, 102, 103, 105, 107, 131, 175});
+    return classCategory[unitClass] == kCategoryCarrier || kTankLikeClasses.Has(unitClass);
 }
 
 bool IsArmouredPlatoon(int16_t formation, int16_t side) {

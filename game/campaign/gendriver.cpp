@@ -21,6 +21,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/transport.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/mapgen.h"
@@ -118,7 +119,7 @@ bool StartGeneratedCampaign() {
     gNoBattleReport = 0;
     // No air strikes are bought with the core force.
     const uint8_t air0 = gAirControl[0], air1 = gAirControl[1];
-    gAirControl[0] = gAirControl[1] = 0;
+    ClearAirSorties();
     gCamp = kStageCore;
     gSpent = 0;
     gMineBuy = 0;

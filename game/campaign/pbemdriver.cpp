@@ -26,6 +26,7 @@
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"
 #include "game/files/prefs.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/transport.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/mapgen.h"
@@ -95,7 +96,7 @@ void NewCampaign() {
     gCampNum = kModePbemCampaign;
     gGameAbandoned = 0;
     const uint8_t sorties[2] = {gAirControl[0], gAirControl[1]};
-    gAirControl[0] = gAirControl[1] = 0;
+    ClearAirSorties();
     gCamp = kStageCore;
     gSpent = 0;
     gMineBuy = 0;

@@ -47,7 +47,8 @@ TEST_F(RebuildRules, TheIncomeOfABattleByResultSpecialBattleAndUserCampaignNode)
         int32_t income, after;
     };
     const Case cases[] = {
-        // The worked example: 20100 x 0.2 = 4020; x 1.2 = 4824; at least 150, plus 150.
+        // A force of 20000 counts 100 more: 20100 x 0.2 = 4020; a marginal victory x 1.2 = 4824; at
+        // least 150, plus 150.
         {"a marginal victory", kModeGeneratedCampaign, 0, 0, 20000, 1, 0, 4974, 4974},
         {"a force of value 0", kModeGeneratedCampaign, 0, 0, 0, 0, 0, 250, 250},
         {"a decisive defeat", kModeGeneratedCampaign, 0, 0, 20000, -2, 0, 2653 + 66, 2719},

@@ -253,8 +253,19 @@ TEST_F(RefitTest, SupportPointsFromTheForceValueMissionsAndDifficulty) {
     };
     constexpr uint8_t A = kMissionAssault, V = kMissionAdvance, L = kMissionDelay, D = kMissionDefend;
     const Case cases[] = {
-        {"the worked example, lowest", 20000, A, D, 0, 1, 0, 0, 0, 0, {Below(1000, 0), Below(150, 0)}, 8005},
-        {"the worked example, highest",
+        {"an assault on a defence after a decisive victory, lowest draws",
+         20000,
+         A,
+         D,
+         0,
+         1,
+         0,
+         0,
+         0,
+         0,
+         {Below(1000, 0), Below(150, 0)},
+         8005},
+        {"an assault on a defence after a decisive victory, highest draws",
          20000,
          A,
          D,

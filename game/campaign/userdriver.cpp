@@ -29,6 +29,7 @@
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/files/saveblock.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"
 #include "game/forces/transport.h"
 #include "game/forces/unitcreate.h"
@@ -98,8 +99,7 @@ bool BuildBattle(int16_t slot, int16_t n, bool& fixedCoreStart) {
     s.userCampaign = uint16_t(slot);
     s.turn = 0;
     SetPointer(0, kPointerHourglass);
-    gMineBuy = 0;
-    gMineBuy2[0] = gMineBuy2[1] = 0;
+    ClearMinesBought();
     const std::string battleFile = CampaignBattlePath(slot, n);
     if (!ReadSaveFile(kSaveCampaignMap, slot, n, gCampaignMapBlockIds)) {
         SetPointer(0, kPointerArrow);
@@ -313,8 +313,7 @@ void RunUserCampaign(int16_t slot) {
         gCompSide = 1;
         gCamp = kStageCore;
         gSpent = 0;
-        gMineBuy = 0;
-        gMineBuy2[0] = gMineBuy2[1] = 0;
+        ClearMinesBought();
         gUsrCampNum = slot;
         s.userCampaign = uint16_t(slot);
         gMoney = 0;
@@ -342,7 +341,7 @@ void RunUserCampaign(int16_t slot) {
         if (UcGet(kUcCoreType) != 1) {
             BuyForceHeadquarters(0);
             const uint8_t air[2] = {gAirControl[0], gAirControl[1]};
-            gAirControl[0] = gAirControl[1] = 0;
+            ClearAirSorties();
             const bool bought = gPurchaseScreenCall(0);
             gAirControl[0] = air[0];
             gAirControl[1] = air[1];

@@ -12,24 +12,17 @@
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
 #include "game/shell/random.h"
 
 inline void ResetCombat() {
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLeader, 0, sizeof gLeader);
-    std::memset(gUnitExp, 0, sizeof gUnitExp);
-    std::memset(gLeadExp, 0, sizeof gLeadExp);
-    gUnitCount = 0;
-    ClearTypeTables();
-    ClearMapObjectPositions();
+    ClearBattleTables();
     ClearMapData();
     gMaxX = 40;
     gMaxY = 40;
-    ClearScenario();
     gScenario.year = 80;
     gScenario.month = 6;
     gScenario.turn = 1;

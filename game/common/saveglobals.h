@@ -1,5 +1,6 @@
-// Global tables that travel in save files but belong to parts of the game not built yet; each moves
-// to its owner when that lands. Their sizes are the sizes of the save-block directory.
+// Global tables that travel in save files, kept in the lowest layer so that every folder that reads
+// or writes them (purchase, sighting, the campaigns, PBEM play, the save blocks) reaches them. Their
+// sizes are the sizes of the save-block directory.
 #pragma once
 
 #include <bit>

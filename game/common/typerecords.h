@@ -11,37 +11,42 @@ static_assert(std::endian::native == std::endian::little, "stored records are li
 inline constexpr int kUnitTypeSlots = 300;
 inline constexpr int kWeaponSlots = 500;
 
+// The columns that a unit entry of an OOB file and a unit type of the battle share, in the order
+// both records keep them (OobUnitEntry in game/forces/oobentries.h).
+#define VASK_OOB_UNIT_COLUMNS                                                                                \
+    uint8_t size;                                                                                            \
+    uint8_t crew;                                                                                            \
+    uint8_t weapons[4];   /* weapon entries in the same file, 0 = empty */                                   \
+    uint8_t rounds[4][2]; /* HE, AP per slot */                                                              \
+    uint8_t speed;                                                                                           \
+    uint8_t armour[14]; /* seven steel facings, then seven HEAT facings */                                   \
+    uint8_t era[7];                                                                                          \
+    int8_t slope[6];                                                                                         \
+    uint8_t radioChance;                                                                                     \
+    uint8_t firstYear;                                                                                       \
+    uint8_t lastYear;                                                                                        \
+    uint16_t cost;                                                                                           \
+    uint8_t unitNation;                                                                                      \
+    uint16_t pictureId;                                                                                      \
+    uint8_t vision;                                                                                          \
+    uint8_t fireControl;                                                                                     \
+    uint8_t sabotRounds;                                                                                     \
+    uint8_t heatRounds;                                                                                      \
+    uint8_t rateOfFire;                                                                                      \
+    uint8_t stabiliser;                                                                                      \
+    uint8_t rangeFinder;                                                                                     \
+    uint8_t ewValue;                                                                                         \
+    uint8_t liftCapacity;                                                                                    \
+    uint8_t survivability;                                                                                   \
+    uint8_t loadCost;
+
 #pragma pack(push, 1)
 struct UnitTypeRecord {
     int32_t key; // nation x 1000 + entry
     char name[16];
     uint8_t unitClass;
     uint16_t icon;
-    uint8_t size;
-    uint8_t crew;
-    uint8_t weapons[4];   // weapon entries in the same file, 0 = empty
-    uint8_t rounds[4][2]; // HE, AP per slot
-    uint8_t speed;
-    uint8_t armour[14]; // seven steel facings, then seven HEAT facings
-    uint8_t era[7];
-    int8_t slope[6];
-    uint8_t radioChance;
-    uint8_t firstYear;
-    uint8_t lastYear;
-    uint16_t cost;
-    uint8_t unitNation;
-    uint16_t pictureId;
-    uint8_t vision;
-    uint8_t fireControl;
-    uint8_t sabotRounds;
-    uint8_t heatRounds;
-    uint8_t rateOfFire;
-    uint8_t stabiliser;
-    uint8_t rangeFinder;
-    uint8_t ewValue;
-    uint8_t liftCapacity;
-    uint8_t survivability;
-    uint8_t loadCost;
+    VASK_OOB_UNIT_COLUMNS
     uint8_t swimSpeed;
     uint8_t moveClassCode; // 0 = the class's movement class, else movement class + 1
     uint8_t smokeDischargers;

@@ -1,6 +1,6 @@
 // The calls that code of an earlier layer makes into a later one. Each is defined by its owner (the
-// folder named in its section), or by that owner's stand-in in game/standins until the owner lands;
-// the owner's own header includes this one, so both keep one declaration.
+// folder named in its section); the owner's own header includes this one, so both keep one
+// declaration.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,8 @@ bool PixelToHex(int16_t pane, int32_t px, int32_t py, int16_t& x, int16_t& y, in
 void DestroyUnit(int16_t unit, int16_t withPassengers, int16_t killer);
 void UpdateUnitIcon(int16_t unit);
 void SpreadLossShock(int16_t unit);
-void ResolveSoftTargetHit(int16_t target, int16_t heKill, int16_t warheadSize, int16_t hitsTimes100, int16_t firer);
+void ResolveSoftTargetHit(int16_t target, int16_t heKill, int16_t warheadSize, int16_t hitsTimes100,
+                          int16_t firer);
 // Who sees whom around the unit after a move step (mode 1), a shot (2) or at a look-out (3).
 void UpdateUnitSighting(int16_t unit, int16_t mode, int16_t flag);
 void RecordShotsFired(int16_t unit, int16_t slot, int16_t shots, int16_t reveal);

@@ -34,3 +34,10 @@ class ClassSet {
 // among them.
 inline constexpr ClassSet kGuidedWeapons{12, 13, 16, 17, 20, 21};
 inline constexpr ClassSet kAntiTankGuided{13, 20, 21};
+
+// Unit classes of the aircraft that are no helicopter.
+inline constexpr ClassSet kFixedWingClasses{44, 47, 50, 60, 61, 62, 214, 215, 223, 253};
+// Unit classes of the aircraft and helicopters that carry troops.
+inline constexpr ClassSet kAirTransportClasses{47, 53, 60, 61, 204, 205};
+// Unit classes that cross water whatever their swimming speed: the boats and the air transports.
+inline constexpr ClassSet kWaterCrossingClasses{33, 34, 41, 42, 47, 53, 60, 61, 204, 205};

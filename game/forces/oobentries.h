@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/common/typerecords.h"
+
 // Packed so that two entries compare equal byte for byte.
 #pragma pack(push, 1)
 
@@ -27,31 +29,7 @@ struct OobUnitEntry {
     char name[16]; // 15 characters used
     uint8_t unitClass;
     uint8_t spareA;
-    uint8_t size;
-    uint8_t crew;
-    uint8_t weapons[4];
-    uint8_t rounds[4][2]; // HE, AP per slot
-    uint8_t speed;
-    uint8_t armour[14]; // seven steel facings, then seven HEAT facings
-    uint8_t era[7];
-    int8_t slope[6];
-    uint8_t radioChance;
-    uint8_t firstYear;
-    uint8_t lastYear;
-    uint16_t cost;
-    uint8_t unitNation;
-    uint16_t pictureId;
-    uint8_t vision;
-    uint8_t fireControl;
-    uint8_t sabotRounds;
-    uint8_t heatRounds;
-    uint8_t rateOfFire;
-    uint8_t stabiliser;
-    uint8_t rangeFinder;
-    uint8_t ewValue;
-    uint8_t liftCapacity;
-    uint8_t survivability;
-    uint8_t loadCost;
+    VASK_OOB_UNIT_COLUMNS
     uint16_t iconId;
     uint8_t swimSpeed;
     uint8_t moveClassCode;

@@ -2,7 +2,6 @@
 #include "game/forces/transport.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
@@ -10,6 +9,7 @@
 #include "game/common/records.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
+#include "game/forces/classset.h"
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/morale.h"
@@ -43,11 +43,10 @@ bool IsLightAmmoCarrier(const UnitRecord& u) {
     return u.unitClass == 56 && u.loadWeight == 0 && u.speed == 0 && u.men == 1;
 }
 
-bool IsOneOf(int c, std::initializer_list<int> codes) {
-    for (int k : codes)
-        if (k == c) return true;
-    return false;
-}
+// Foot units of these classes wait for an order before they board.
+constexpr ClassSet kStayOnFootClasses{45, 55, 63, 143, 147, 164, 229, 235, 242, 243, 249};
+// Aircraft of the air strikes, which carry no one.
+constexpr ClassSet kStrikeAircraftClasses{44, 50, 62, 214, 215, 223, 253};
 
 bool HasMovesLeft(const UnitRecord& u) {
     return u.movesUsed < u.speed;
@@ -91,9 +90,7 @@ void LoadIntoNearestTransports(int16_t side, int16_t formation, int16_t mode, bo
         if (formation >= 0 && foot.formation != uint16_t(formation)) continue;
         int c = foot.unitClass;
         int cat = classCategory[c];
-        if (mode == 1 && (IsOneOf(c, {45, 55, 63, 143, 147, 164, 229, 235, 242, 243, 249}) ||
-                          cat == kCategoryGun || cat == kCategoryTeam))
-            continue;
+        if (mode == 1 && (kStayOnFootClasses.Has(c) || cat == kCategoryGun || cat == kCategoryTeam)) continue;
         if (gBeach) {
             if (c == kClassHq || cat == kCategoryGun || (sideWide && cat == kCategoryTeam)) continue;
         } else if (foot.pickMark == 1) {
@@ -107,10 +104,9 @@ void LoadIntoNearestTransports(int16_t side, int16_t formation, int16_t mode, bo
                 continue;
             if (formation >= 0 && car.formation != uint16_t(formation)) continue;
             int vc = car.unitClass;
-            if (IsOneOf(vc, {44, 50, 62, 214, 215, 223, 253}) || !IsAutoLoadCarrierClass(vc)) continue;
-            if (airOnly && !IsOneOf(vc, {47, 53, 60, 61, 204, 205})) continue;
-            if (waterBattle && !IsOneOf(vc, {33, 34, 41, 42, 47, 53, 60, 61, 204, 205}) && car.swimSpeed == 0)
-                continue;
+            if (kStrikeAircraftClasses.Has(vc) || !IsAutoLoadCarrierClass(vc)) continue;
+            if (airOnly && !kAirTransportClasses.Has(vc)) continue;
+            if (waterBattle && !CrossesWater(car)) continue;
             // Same-distance carriers: the one found later goes first.
             count = InsertOpenNode(0, 0, v, count, UnitDistance(f, v), nodes);
         }
@@ -120,6 +116,10 @@ void LoadIntoNearestTransports(int16_t side, int16_t formation, int16_t mode, bo
 }
 
 } // namespace
+
+bool CrossesWater(const UnitRecord& u) {
+    return u.swimSpeed > 0 || kWaterCrossingClasses.Has(u.unitClass);
+}
 
 int16_t OutermostCarrier(int16_t unit) {
     if (unit < 0 || unit >= kUnitSlots) return -1;
@@ -335,7 +335,7 @@ int16_t LoadFormationOnHex(int16_t side, int16_t formation, int16_t x, int16_t y
                 car.carriedBy != -1 || car.status >= kStatusRetreating || car.finished)
                 continue;
             int vc = car.unitClass;
-            if (IsOneOf(vc, {44, 47, 50, 60, 61, 62, 214, 215, 223, 253})) continue;
+            if (kFixedWingClasses.Has(vc)) continue;
             if (gLoc[v].x != fx || gLoc[v].y != fy) continue;
             if (vc == 53 || vc == 204 || vc == 205) {
                 // A helicopter takes troops only on the ground; it is not reported as the carrier.

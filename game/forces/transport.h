@@ -23,6 +23,10 @@ enum : int16_t {
 inline constexpr uint16_t kCrewEntry = 249;        // OOB entry of a bailed-out crew
 inline constexpr uint16_t kBoatCarrierEntry = 246; // OOB entry that leaves its boat to its passenger
 
+// Whether the unit may cross water in a battle of a wide river or a beach: it swims, or it is a boat
+// or an air transport.
+bool CrossesWater(const UnitRecord& u);
+
 int16_t OutermostCarrier(int16_t unit); // -1 when the chain reaches 15 links
 int16_t CarrierChainTop(int16_t unit);
 int16_t CarriedWeight(int16_t carrier); // 9999 for a chain of 20 units or more

@@ -1,8 +1,7 @@
 #include "game/forces/unitclass.h"
 
+#include "game/forces/classset.h"
 #include "game/forces/oobfile.h"
-
-#include <initializer_list>
 
 // clang-format off
 const uint8_t classCategory[kUnitClasses] = {
@@ -297,11 +296,11 @@ const char* const kUnitClassNames[kUnitClasses] = {
 
 namespace {
 
-bool InSet(uint16_t unitClass, std::initializer_list<uint16_t> set) {
-    for (uint16_t c : set)
-        if (c == unitClass) return true;
-    return false;
-}
+constexpr ClassSet kHelicopterClasses{53, 203, 204, 205, 221, 222};
+constexpr ClassSet kAirStrikeClasses{44, 50, 62, 203, 214, 215, 221, 222, 223, 253};
+constexpr ClassSet kOffMapArtilleryClasses{10, 31, 155, 156, 210, 211};
+constexpr ClassSet kObserverClasses{57, 63, 229, 243};
+constexpr ClassSet kSniperClasses{45, 143, 147, 164, 235, 242, 249};
 
 // Class of OOB unit entry e of the loaded image; 216 (no unit) for an entry outside the table, so a
 // stray member matches no set.
@@ -341,27 +340,27 @@ bool AnyMemberClass(int16_t formation, bool (*test)(uint16_t)) {
 } // namespace
 
 bool IsHelicopterClass(uint16_t c) {
-    return InSet(c, {53, 203, 204, 205, 221, 222});
+    return kHelicopterClasses.Has(c);
 }
 
 bool IsAircraftClass(uint16_t c) {
-    return IsHelicopterClass(c) || InSet(c, {44, 47, 50, 60, 61, 62, 214, 215, 223, 253});
+    return IsHelicopterClass(c) || kFixedWingClasses.Has(c);
 }
 
 bool IsAirStrikeClass(uint16_t c) {
-    return InSet(c, {44, 50, 62, 203, 214, 215, 221, 222, 223, 253});
+    return kAirStrikeClasses.Has(c);
 }
 
 bool IsOffMapArtilleryClass(uint16_t c) {
-    return InSet(c, {10, 31, 155, 156, 210, 211});
+    return kOffMapArtilleryClasses.Has(c);
 }
 
 bool IsObserverClass(uint16_t c) {
-    return InSet(c, {57, 63, 229, 243});
+    return kObserverClasses.Has(c);
 }
 
 bool IsSniperClass(uint16_t c) {
-    return InSet(c, {45, 143, 147, 164, 235, 242, 249});
+    return kSniperClasses.Has(c);
 }
 
 bool FormationHasHelicopter(int16_t formation) {

@@ -4,6 +4,7 @@
 #include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/forces/classset.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
@@ -24,9 +25,14 @@ bool IsUnitIndex(int16_t unit) {
     return unit >= 0 && unit < kUnitSlots;
 }
 
-bool InSet(int c, std::initializer_list<int> set) {
-    return std::find(set.begin(), set.end(), c) != set.end();
-}
+// Unit classes that fire guns, mortars, rockets or off-map missions, and crews, besides the
+// ranges 151..156 and 200..202.
+constexpr ClassSet kSupportFireOrCrewClasses{5,   7,   9,   10,  21,  31,  38,  43,  54, 130,
+                                             133, 137, 184, 196, 210, 236, 245, 252, 255};
+// Weapon classes that a helicopter in range always takes on an aircraft, and those that never fire
+// at one otherwise.
+constexpr ClassSet kHelicopterDuelWeapons{1, 2, 3, 11, 19};
+constexpr ClassSet kNoAntiAircraftWeapons{8, 9, 16, 17, 18};
 
 // The unit's hex record, or null when its map object is off the map.
 const HexRecord* UnitHex(int16_t unit) {
@@ -39,7 +45,7 @@ const HexRecord* UnitHex(int16_t unit) {
 // artillery call.
 bool IsSupportFireOrCrewClass(int c) {
     if ((c >= 151 && c <= 156) || (c >= 200 && c <= 202)) return true;
-    return InSet(c, {5, 7, 9, 10, 21, 31, 38, 43, 54, 130, 133, 137, 184, 196, 210, 236, 245, 252, 255});
+    return kSupportFireOrCrewClasses.Has(c);
 }
 
 } // namespace
@@ -146,8 +152,8 @@ bool CanFireAt(int16_t shooter, int16_t target, int16_t slot) {
     if (!IsHelicopterClass(t.unitClass)) return false;
     if (t.altitude == 0) return true;
     if (c == 1 && d < 3 && h < 2 && r > 3) return true;
-    if (IsHelicopterClass(s.unitClass) && d < 11 && InSet(c, {1, 2, 3, 11, 19})) return true;
-    if (InSet(c, {8, 9, 16, 17, 18})) return false;
+    if (IsHelicopterClass(s.unitClass) && d < 11 && kHelicopterDuelWeapons.Has(c)) return true;
+    if (kNoAntiAircraftWeapons.Has(c)) return false;
     if (t.hexesMoved == 0 && t.altitude > 0) return true;
     if (t.hexesMoved < s.stabiliser / 2 && s.hexesMoved == 0 && r > 10 && t.altitude < 2) return true;
     if (c == 19) return true;

@@ -9,6 +9,7 @@
 #include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
@@ -21,14 +22,7 @@
 
 // A 1980 battle (band 11) in June between nations 10 and 11, both attacking, on a 40 x 40 map.
 inline void ResetBattle() {
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLeader, 0, sizeof gLeader);
-    std::memset(gWay, 0, sizeof gWay);
-    std::memset(gFormCon, 0, sizeof gFormCon);
-    ClearLeaderNamesUsed();
-    gUnitCount = 0;
-    ClearScenario();
+    ClearBattleTables();
     gScenario.year = 80;
     gScenario.month = 6;
     gSettingsYear = 80; // the date the shell's date test reads until it reads the scenario record
@@ -37,8 +31,6 @@ inline void ResetBattle() {
     gScenario.nation[1] = 11;
     gScenario.turn = 1;
     gPref = PreferencesRecord{};
-    ClearTypeTables();
-    ClearMapObjectPositions();
     ClearMapData();
     gMaxX = 40;
     gMaxY = 40;
@@ -48,7 +40,6 @@ inline void ResetBattle() {
     gSpecialBattle = 0;
     gAllowed = 0;
     gSpent = 0;
-    gAirControl[0] = gAirControl[1] = 0;
     gAllyBuy = 0;
     gAllyNation[0] = gAllyNation[1] = 0;
     gBuyExperienceMod = gBuyMoraleMod = 0;

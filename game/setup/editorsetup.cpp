@@ -104,6 +104,8 @@ void SetObjectsHidden(uint8_t hidden) {
         gLoc[kObjEntrenchFirst + i].hidden = hidden;
 }
 
+} // namespace
+
 void PrepareForSave() {
     SetObjectsHidden(1);
     gScenario.turn = 0;
@@ -111,6 +113,8 @@ void PrepareForSave() {
     gScenario.phase = 3;
     gScenario.keepCore = 1;
 }
+
+namespace {
 
 void Button(int16_t id, int16_t x, int16_t y, const char* label, const char* help) {
     MenuAddButton(&gScreenMenu, id, x, y, gScreenShapes, kButtonFrame, "%s", label);

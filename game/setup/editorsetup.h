@@ -7,6 +7,10 @@
 
 void ScenarioEditorSetupScreen();
 
+// What the editor's Save sets before it writes: a prepared battle at its first turn, every unit and
+// entrenchment marker hidden. The sample battles are saved through it too.
+void PrepareForSave();
+
 // The deployment map the editor opens; its tests put a double here.
 extern void (*gEditorDeployCall)(int16_t side);
 

@@ -29,6 +29,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/recorder.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/oobfile.h"
@@ -568,17 +569,13 @@ class SoakBattle : public setuptest::BattleFlow {
     // What a new start of the program leaves before the opening menu loads a slot: no battle.
     void Forget() {
         ForgetTheGame();
-        std::memset(gForm, 0, sizeof gForm);
-        std::memset(gLeader, 0, sizeof gLeader);
-        std::memset(gUnitExp, 0, sizeof gUnitExp);
-        std::memset(gLeadExp, 0, sizeof gLeadExp);
+        // A program that starts holds no unit types: the slots a battle's types take (and the freed
+        // units' records keep) are those of its own battle, not of the one played before it.
+        ClearBattleTables();
+        // Its map objects are as the program's zeroed memory holds them, off the map by x alone.
         std::memset(gLoc, 0, sizeof gLoc);
         ClearMapObjectPositions();
         ClearMapData();
-        // A program that starts holds no unit types: the slots a battle's types take (and the freed
-        // units' records keep) are those of its own battle, not of the one played before it.
-        ClearTypeTables();
-        ClearLeaderNamesUsed();
         gTakeOverRequested = 0;
         gCompSide = 3;
     }

@@ -15,6 +15,7 @@
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
@@ -42,24 +43,11 @@ inline void OpenGround() {
 // A summer day of 1980 between nations 10 and 11 on a width x height map of open ground, both
 // sides played by people, no display waits.
 inline void ResetTurnBattle(int width = 40, int height = 40) {
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLeader, 0, sizeof gLeader);
-    std::memset(gLosList, 0, sizeof gLosList);
-    std::memset(gHexOccupancy, 0, sizeof gHexOccupancy);
-    gUnitCount = 0;
-    ClearTypeTables();
-    ClearMapObjectPositions();
-    for (MapObjectRecord& o : gLoc) {
-        o.y = -1;
-        o.direction1 = 0;
-        o.hidden = 0;
-    }
+    ClearBattleTables();
     ClearMapData();
     OpenGround();
     gMaxX = width;
     gMaxY = height;
-    ClearScenario();
     gScenario.year = 80;
     gScenario.month = 6;
     gScenario.turn = 1;

@@ -38,6 +38,7 @@ void DestroyWindow(Window* window) {
     delete window;
 }
 
+// A window's pixels are allocated whole when it is created, so there is nothing left to prepare.
 void PrepareWindow(Window*, int, int) {}
 
 int WindowWidth(const Window* window) {
@@ -155,6 +156,8 @@ void CopyPane(const Pane* source, int sx, int sy, Pane* dest, int dx, int dy, in
 
 // ---- drawing sessions and display ----
 
+// Drawing goes straight into the window's own pixels, which need no lock: a session only ends, when
+// EndDraw hands the pixels to the display.
 void BeginDraw(Window*, int) {}
 
 void EndDraw(Window* window, int show) {
@@ -242,7 +245,8 @@ void DrawEllipse(Pane* pane, int cx, int cy, int rx, int ry, int colour) {
     const long long ox = (long long)pane->ox + cx, oy = (long long)pane->oy + cy;
     auto plot = [&](long long x, long long y) {
         const long long wx = ox + x, wy = oy + y;
-        if (wx >= pane->cx0 && wx < pane->cx1 && wy >= pane->cy0 && wy < pane->cy1) pane->Row(int(wy))[wx] = c;
+        if (wx >= pane->cx0 && wx < pane->cx1 && wy >= pane->cy0 && wy < pane->cy1)
+            pane->Row(int(wy))[wx] = c;
     };
     // The four mirror images of one outline point, each drawn once where axes coincide.
     auto plot4 = [&](long long x, long long y) {

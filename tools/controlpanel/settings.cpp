@@ -94,6 +94,7 @@ void LoadNationNames(NationList& list, const std::string& oobEditorIni) {
 
 // --- The system ---------------------------------------------------------------------------------
 
+// This system has no Program Files folder rules and both drawing back ends run: the first generation.
 int GetWindowsGeneration() {
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/saveblock.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
@@ -164,12 +165,7 @@ inline int16_t AddUnit(int16_t side, int16_t formation, int place, int entry) {
 // A scenario of July 1976 between the two fixture nations: side 0 a tank HQ, a carrier and a rifle
 // squad in one formation, side 1 a tank and a rifle squad; written into the slot with its comment.
 inline void WriteFixtureScenario(int slot, const char* comment) {
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLeader, 0, sizeof gLeader);
-    gUnitCount = 0;
-    ClearTypeTables();
-    ClearScenario();
+    ClearBattleTables();
     gScenario.month = 7;
     gScenario.year = 76;
     gScenario.season = kSeasonSummer;
