@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 
 // Every settings, sound and preferences path is built on the game folder, so it is kept whole: room
 // for the longest path the system opens, with its terminating zero.
-inline constexpr size_t kGameFolderSize = 4096;
+inline constexpr size_t kGameFolderSize = winsys::kLongestFolderPath + 1;
 extern char gGameFolder[kGameFolderSize];
 // Takes the folder whole as gGameFolder. False, with gGameFolder left empty, when the folder is
 // unknown (empty) or too long to keep: nothing is ever built on a cut path.

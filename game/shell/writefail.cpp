@@ -26,6 +26,8 @@ std::string Shown(std::string path) {
 
 } // namespace
 
+WriteFailureTeller gWriteFailureTeller = nullptr;
+
 void LogWriteFailure(const std::string& file, int error) {
     const char* reason = error ? std::strerror(error) : "the file could not be written";
     std::fprintf(stderr, "%s: cannot write \"%s\": %s\n", gProgramName, Shown(file).c_str(), reason);
@@ -34,6 +36,10 @@ void LogWriteFailure(const std::string& file, int error) {
 void ReportWriteFailure(const std::string& file, int error, const char* consequence) {
     const char* reason = error ? std::strerror(error) : "the file could not be written";
     LogWriteFailure(file, error);
+    if (gWriteFailureTeller) {
+        gWriteFailureTeller(file, error, consequence);
+        return;
+    }
     const std::string path = Shown(file);
     if (!gScreenBuffer) return; // no screen: standard error is all there is
     int32_t ox = 0, oy = 0;

@@ -13,6 +13,14 @@ namespace winsys {
 // The current directory with no trailing separator (at most 259 characters are kept by callers).
 std::string GetCurrentDirectory();
 
+// The longest path a game folder may have: every file the programs open is a path below it, and
+// the system opens no path longer than 4095 characters.
+inline constexpr size_t kLongestFolderPath = 4095;
+// Whether a folder path is known (not empty) and no longer than kLongestFolderPath.
+bool IsUsableFolderPath(const std::string& folder);
+// What every program tells when its game folder's path is not usable.
+std::string FolderPathRefusal(const std::string& folder);
+
 // Turns a path as the data writes it ("\game data\VASKGAME.INI", "Game Data/Graphics/x.shp") into
 // the path on disk: backslashes become slashes, a leading separator means the current directory
 // unless the path already lies under it or is an absolute path that exists, and each component is
