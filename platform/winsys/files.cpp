@@ -109,8 +109,8 @@ std::string FolderPathRefusal(const std::string& folder) {
     if (folder.empty()) return "The current folder cannot be read, so it cannot be the game folder.";
     return "The game folder's path is " + std::to_string(folder.size()) +
            " characters long; a game folder's path may have at most " + std::to_string(kLongestFolderPath) +
-           ". Move the game folder higher up and start again from inside it:\n" + folder.substr(0, 200) +
-           "...";
+           ". Move the game folder higher up and start again from inside it:\n" + folder.substr(0, 100) +
+           "..."; // a box shows so much of an unbroken path on one line
 }
 
 std::string ResolvePath(const std::string& path) {

@@ -75,11 +75,9 @@ void StartGameData() {
     const std::string cwd = winsys::GetCurrentDirectory();
     // The game's start-up and write failures name the program the user started.
     gProgramName = "MarchwrightTRV";
-    if (!SetGameFolder(cwd)) {
-        // The game's start-up writes the preferences under this folder: never under a cut one.
-        forms::ErrorBox(GameFolderRefusal(cwd), "Fatal Error");
+    // The game's start-up writes the preferences under this folder: never under a cut one.
+    if (forms::RefuseUnusableFolder(cwd, gProgramName, "Fatal Error") || !SetGameFolder(cwd))
         std::exit(kExitGameFolderPath);
-    }
     winsys::SelectBackend(winsys::Backend::Scripted);
     winsys::scripted::Reset();
     winsys::scripted::SetWatchdog(std::numeric_limits<uint32_t>::max());

@@ -89,11 +89,9 @@ void StartGameData() {
     if (started) return;
     started = true;
     gameFolder = winsys::GetCurrentDirectory();
-    if (!SetGameFolder(gameFolder)) {
-        // The game's start-up writes the preferences under this folder: never under a cut one.
-        forms::ErrorBox(GameFolderRefusal(gameFolder), kAppTitle);
+    // The game's start-up writes the preferences under this folder: never under a cut one.
+    if (forms::RefuseUnusableFolder(gameFolder, "MissionwrightTRV", kAppTitle) || !SetGameFolder(gameFolder))
         std::exit(kExitGameFolderPath);
-    }
     // No window of the game's own: its layer runs headless, and its clock never waits for input.
     winsys::SelectBackend(winsys::Backend::Scripted);
     winsys::scripted::Reset();
