@@ -139,14 +139,8 @@ inline void PaintFlag(Canvas& c, int x0, int y0, int w, int h, int nation, int v
     case 30: // Canada: red, white and red with the maple leaf; before 1965 the Red Ensign
         if (variant == 1) {
             c.Rect(x0, y0, x0 + w, y0 + h, kFlagRed);
-            // The canton: the Union Jack's white and red crosses on navy.
-            const int cw = w / 2, ch = h / 2;
-            c.Rect(x0, y0, x0 + cw, y0 + ch, kFlagNavy);
-            const int t = std::max(1, ch / 4);
-            c.Rect(x0 + cw / 2 - t / 2 - 1, y0, x0 + cw / 2 + t / 2 + 1, y0 + ch, kFlagWhite);
-            c.Rect(x0, y0 + ch / 2 - t / 2 - 1, x0 + cw, y0 + ch / 2 + t / 2 + 1, kFlagWhite);
-            c.Rect(x0 + cw / 2 - t / 2, y0, x0 + cw / 2 + t / 2 + (t % 2), y0 + ch, kFlagRed);
-            c.Rect(x0, y0 + ch / 2 - t / 2, x0 + cw, y0 + ch / 2 + t / 2 + (t % 2), kFlagRed);
+            // The canton: the Union Jack.
+            PaintFlag(c, x0, y0, w / 2, h / 2, 7);
             // The shield on the fly.
             const int sx = x0 + w * 3 / 4, sy = y0 + h * 5 / 8;
             const int sr = std::max(1, h / 6);

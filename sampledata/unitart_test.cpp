@@ -149,13 +149,23 @@ TEST(SampleUnitPictures, EveryUnitShowsAPictureOfItsOwnKind) {
         }
 }
 
-// The flag a nation's button shows at the date, decoded from the setup screens' shape set.
-std::vector<uint8_t> ShapeFlag(const char* file, int frame) {
+// A frame of a shape set, decoded, and written as a PNG to look at.
+std::vector<uint8_t> ShapeFlag(const char* file, int frame, const std::string& png) {
     const std::vector<uint8_t> shapes = ReadAll(kGameData / "graphics" / file);
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
     if (shapes.empty() || !gfx::DecodeShapeFrame(shapes.data(), shapes.size(), frame, pixels, w, h))
         return {};
+    const std::vector<uint8_t> lbm = ReadAll(kGameData / "pictures/interface/palette.lbm");
+    winsys::scripted::Frame f;
+    f.width = w;
+    f.height = h;
+    f.pixels = pixels;
+    f.palette.resize(768);
+    if (!lbm.empty() && gfx::IlbmPalette(lbm.data(), lbm.size(), f.palette.data())) {
+        fs::create_directories(testkit::FramesDir());
+        testkit::WritePng(f, testkit::FramesDir() + "/" + png + ".png");
+    }
     return pixels;
 }
 
@@ -183,10 +193,12 @@ TEST(SampleFlags, EveryNationWithAnOrderOfBattleFliesAFlagOfItsOwn) {
         gScenario.month = 6;
         for (int nation : oob) {
             SCOPED_TRACE("nation " + std::to_string(nation) + " in " + std::to_string(1900 + year));
-            const std::vector<uint8_t> list = ShapeFlag("battle.shp", NationFlagFrame(uint16_t(nation), 1));
+            const std::string at = std::to_string(nation) + "_" + std::to_string(1900 + year);
+            const std::vector<uint8_t> list =
+                ShapeFlag("battle.shp", NationFlagFrame(uint16_t(nation), 1), "flagbutton_" + at);
             const int small = NationFlagFrame(uint16_t(nation), 3);
             const std::vector<uint8_t> flag =
-                ShapeFlag(small < 100 ? "icon0095.shp" : "icon0096.shp", small % 100);
+                ShapeFlag(small < 100 ? "icon0095.shp" : "icon0096.shp", small % 100, "smallflag_" + at);
             ASSERT_FALSE(list.empty());
             ASSERT_FALSE(flag.empty());
             auto l = listFlags.emplace(list, nation);
