@@ -1,6 +1,7 @@
 // The flags of the sample nations, painted at any size into an indexed canvas: the flag buttons of
-// the setup screens and the small flags of the victory hexes and ID tags share them. Every other
-// nation gets a plain three-band flag of its own colours.
+// the setup screens and the small flags of the victory hexes and ID tags share them. Every nation
+// with a sample order of battle flies its own flag; every other nation gets a plain three-band
+// flag of its own colours.
 // Header-only, like canvas.h.
 #pragma once
 
@@ -25,7 +26,37 @@ inline void FlagStar(Canvas& c, double cx, double cy, double r, uint8_t ink) {
     }
 }
 
-// Paints the flag of the nation into the box; variant 1 is the post-1991 flag of Russia.
+// The plain flag of a nation without one of its own: three bands of inks chosen by the code.
+inline void PaintPlainFlag(Canvas& c, int x0, int y0, int w, int h, int nation) {
+    static const uint8_t kInks[] = {kFlagRed, 10, 22, 13, 21, 0, 107, 50, 80, 36};
+    for (int s = 0; s < 3; ++s) {
+        const uint8_t ink = kInks[(nation * (s + 3) + s) % 10];
+        if (nation % 2 == 1)
+            c.Rect(x0 + w * s / 3, y0, x0 + w * (s + 1) / 3, y0 + h, ink);
+        else
+            c.Rect(x0, y0 + h * s / 3, x0 + w, y0 + h * (s + 1) / 3, ink);
+    }
+}
+
+// A maple leaf centred at (cx, cy), about r across each way: three lobes and a stem.
+inline void FlagMapleLeaf(Canvas& c, double cx, double cy, double r, uint8_t ink) {
+    c.Disc(cx, cy - r * 0.35, r * 0.42, ink);
+    c.Disc(cx - r * 0.5, cy - r * 0.05, r * 0.32, ink);
+    c.Disc(cx + r * 0.5, cy - r * 0.05, r * 0.32, ink);
+    c.Rect(int(cx - r * 0.5), int(cy - r * 0.2), int(cx + r * 0.5) + 1, int(cy + r * 0.25) + 1, ink);
+    c.Line(cx, cy, cx, cy + r * 0.75, std::max(1.0, r * 0.15), ink);
+}
+
+// Which of a nation's flags flies in a month (years after 1900): variant 1 is Russia's from
+// August 1991 and Canada's Red Ensign before February 1965.
+inline int FlagVariant(int nation, int month, int year) {
+    if (nation == 11) return year > 91 || (year == 91 && month >= 8) ? 1 : 0;
+    if (nation == 30) return year < 65 || (year == 65 && month < 2) ? 1 : 0;
+    return 0;
+}
+
+// Paints the flag of the nation into the box; variant 1 is the post-1991 flag of Russia and
+// Canada's Red Ensign.
 inline void PaintFlag(Canvas& c, int x0, int y0, int w, int h, int nation, int variant = 0) {
     auto band = [&](int i, int n, uint8_t ink, bool vertical = false) {
         if (vertical)
@@ -105,6 +136,24 @@ inline void PaintFlag(Canvas& c, int x0, int y0, int w, int h, int nation, int v
         c.Rect(x0, uy, x0 + w, uy + navy, kFlagNavy);
         break;
     }
+    case 30: // Canada: red, white and red with the maple leaf; before 1965 the Red Ensign
+        if (variant == 1) {
+            c.Rect(x0, y0, x0 + w, y0 + h, kFlagRed);
+            // The canton: the Union Jack.
+            PaintFlag(c, x0, y0, w / 2, h / 2, 7);
+            // The shield on the fly.
+            const int sx = x0 + w * 3 / 4, sy = y0 + h * 5 / 8;
+            const int sr = std::max(1, h / 6);
+            c.Rect(sx - sr, sy - sr, sx + sr + 1, sy + sr, kFlagWhite);
+            c.Disc(sx, sy + sr * 0.5, sr, kFlagWhite);
+            c.Rect(sx - sr / 2, sy - sr / 2, sx + sr / 2 + 1, sy + sr / 2 + 1, kFlagGold);
+        } else {
+            c.Rect(x0, y0, x0 + w, y0 + h, kFlagWhite);
+            c.Rect(x0, y0, x0 + w / 4, y0 + h, kFlagRed);
+            c.Rect(x0 + w - w / 4, y0, x0 + w, y0 + h, kFlagRed);
+            FlagMapleLeaf(c, x0 + w / 2.0, y0 + h / 2.0 - h * 0.05, std::max(2.0, h * 0.32), kFlagRed);
+        }
+        break;
     case 17: // Iraq
         band(0, 3, kFlagRed);
         band(1, 3, kFlagWhite);
@@ -112,12 +161,9 @@ inline void PaintFlag(Canvas& c, int x0, int y0, int w, int h, int nation, int v
         for (int k = 0; k < 3; ++k)
             FlagStar(c, x0 + w * (0.3 + 0.2 * k), y0 + h / 2.0, std::max(1.0, h * 0.09), kFlagGreen);
         break;
-    default: {
-        static const uint8_t kInks[] = {kFlagRed, 10, 22, 13, 21, 0, 107, 50, 80, 36};
-        for (int s = 0; s < 3; ++s)
-            band(s, 3, kInks[(nation * (s + 3) + s) % 10], nation % 2 == 1);
+    default:
+        PaintPlainFlag(c, x0, y0, w, h, nation);
         break;
-    }
     }
 }
 

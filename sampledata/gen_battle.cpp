@@ -194,7 +194,7 @@ std::map<int, std::pair<int, int>> ListFlagFrames() {
             gScenario.month = uint8_t(month);
             for (int n = 0; n <= 100; ++n) {
                 const int frame = NationFlagFrame(uint16_t(n), 1);
-                const int variant = n == 11 && (year > 91 || (year == 91 && month >= 8)) ? 1 : 0;
+                const int variant = sample::FlagVariant(n, month, year);
                 if (frame + 4 < kBattleFrames && !frames.count(frame)) frames[frame] = {n, variant};
             }
         }

@@ -518,9 +518,9 @@ void WriteFireMarkers(const sample::Context& ctx) {
 // Small flags: three stripes from a few palette colours chosen by the flag number.
 // The small flag of flag number n; the sample nations fly their own flags.
 Canvas Flag(int n, bool tag) {
-    static const std::pair<int, std::pair<int, int>> kOwners[] = {{0, {44, 0}},  {4, {4, 0}},   {7, {7, 0}},
-                                                                  {11, {11, 0}}, {49, {11, 1}}, {12, {12, 0}},
-                                                                  {17, {17, 0}}, {29, {29, 0}}};
+    static const std::pair<int, std::pair<int, int>> kOwners[] = {
+        {0, {44, 0}},  {4, {4, 0}},   {7, {7, 0}},   {11, {11, 0}}, {49, {11, 1}},
+        {12, {12, 0}}, {17, {17, 0}}, {29, {29, 0}}, {30, {30, 0}}, {104, {30, 1}}};
     Canvas c(tag ? 16 : 24, tag ? 12 : 30);
     const int fw = tag ? 13 : 18, fh = tag ? 9 : 12;
     if (!tag) c.Line(2, 2, 2, 28, 1.5, kBlack);

@@ -5,6 +5,7 @@
 #include "sampledata/generator.h"
 #include "sampledata/icons.h"
 #include "sampledata/oobdefs.h"
+#include "sampledata/unitpics.h"
 
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
@@ -147,7 +148,7 @@ void Build(const sample::Context& ctx, const NationDef& n) {
         u.lastMonth = 12;
         u.cost = d.cost;
         u.unitNation = uint8_t(n.nation);
-        u.pictureId = uint16_t(e);
+        u.pictureId = sample::UnitPictureOfClass(d.cls);
         u.iconId = sample::IconOfClass(d.cls);
         u.winterIconId = uint16_t(u.iconId + sample::kWinterIconOffset);
         u.desertIconId = uint16_t(u.iconId + sample::kDesertIconOffset);

@@ -6,17 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 
 // Every settings, sound and preferences path is built on the game folder, so it is kept whole: room
 // for the longest path the system opens, with its terminating zero.
-inline constexpr size_t kGameFolderSize = 4096;
+inline constexpr size_t kGameFolderSize = winsys::kLongestFolderPath + 1;
 extern char gGameFolder[kGameFolderSize];
-// The longest folder the game's own files can be written in: every file it writes has a name of at
-// most 64 characters below the folder, and is written under a temporary name 10 characters longer,
-// all within the system's limit of 4095 characters for a path.
-inline constexpr size_t kOwnFileNameRoom = 1 + 64 + 10;
-inline constexpr size_t kLongestGameFolder = kGameFolderSize - 1 - kOwnFileNameRoom; // 4020
 // Takes the folder whole as gGameFolder. False, with gGameFolder left empty, when the folder is
 // unknown (empty) or too long for the game's files: nothing is ever built on a cut path.
 bool SetGameFolder(const std::string& folder);

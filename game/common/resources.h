@@ -21,7 +21,8 @@ inline constexpr int kExitNoScreenCopy = 2;
 inline constexpr int kExitNoFont = 3;
 inline constexpr int kExitNoInterfaceShape = 4;
 inline constexpr int kExitNoPalette = 5;
-inline constexpr int kExitGameFolderPath = 6; // the current folder's path cannot be kept whole
+inline constexpr int kExitGameFolderPath = 6; // the current folder's path cannot be kept whole (as
+                                              // forms::kExitFolderPathRefused)
 inline constexpr int kExitNoScalingBuffer = 77;
 
 extern uint8_t gRecorderEnabled; // 0 when the arena is too small for the battle event recorder

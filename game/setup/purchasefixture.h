@@ -26,6 +26,7 @@
 #include "game/shell/text.h"
 #include "platform/gfx/ilbm.h"
 #include "sampledata/generator.h"
+#include "sampledata/unitpics.h"
 
 namespace setuptest {
 
@@ -49,21 +50,21 @@ enum : int16_t {
 
 // Formation entries.
 enum : int16_t {
-    kHqForm = 1,      // Bn HQ, never listed
-    kTankPlt = 2,     // ARMOUR, class 17
-    kCarPlt = 3,      // ARMOUR, class 11: listed before class 17
-    kRiflePlt = 4,    // INFANTRY
-    kGunBty = 5,      // ARTILLERY
-    kApcPlt = 6,      // INFANTRY (category 2)
-    kTruckCol = 7,    // MISC
-    kBunkers = 8,     // MISC, only for Defend
-    kJets = 9,        // ARMOUR by buy page 1, an air formation
-    kPage7 = 10,      // buy page 7: on no page
-    kOldTanks = 11,   // not available at the date
-    kNoEnd = 12,      // last year 0
-    kForeign = 13,    // another nation's
-    kRifleCoy = 14,   // company: HQ rifles and two rifle platoons
-    kTankPlt2 = 15,   // ARMOUR, class 17, after kTankPlt
+    kHqForm = 1,    // Bn HQ, never listed
+    kTankPlt = 2,   // ARMOUR, class 17
+    kCarPlt = 3,    // ARMOUR, class 11: listed before class 17
+    kRiflePlt = 4,  // INFANTRY
+    kGunBty = 5,    // ARTILLERY
+    kApcPlt = 6,    // INFANTRY (category 2)
+    kTruckCol = 7,  // MISC
+    kBunkers = 8,   // MISC, only for Defend
+    kJets = 9,      // ARMOUR by buy page 1, an air formation
+    kPage7 = 10,    // buy page 7: on no page
+    kOldTanks = 11, // not available at the date
+    kNoEnd = 12,    // last year 0
+    kForeign = 13,  // another nation's
+    kRifleCoy = 14, // company: HQ rifles and two rifle platoons
+    kTankPlt2 = 15, // ARMOUR, class 17, after kTankPlt
 };
 
 class PurchaseFlow : public BattleFlow {
@@ -103,7 +104,8 @@ class PurchaseFlow : public BattleFlow {
         BattleFlow::TearDown();
     }
 
-    static OobUnitEntry Unit(const char* name, uint8_t cls, uint16_t cost, uint8_t from = 46, uint8_t to = 120) {
+    static OobUnitEntry Unit(const char* name, uint8_t cls, uint16_t cost, uint8_t from = 46,
+                             uint8_t to = 120) {
         OobUnitEntry u{};
         std::strncpy(u.name, name, 15);
         u.unitClass = cls;
@@ -116,11 +118,11 @@ class PurchaseFlow : public BattleFlow {
         u.lastMonth = 12;
         u.cost = cost;
         u.unitNation = uint8_t(kNation);
-        u.pictureId = 1;
+        u.pictureId = sample::UnitPictureOfClass(cls); // the picture the sample step draws for the class
         return u;
     }
-    static OobFormationEntry Form(const char* name, uint8_t type, std::vector<uint16_t> members, uint8_t page = 0,
-                                  uint8_t to = 120, uint8_t country = kNation) {
+    static OobFormationEntry Form(const char* name, uint8_t type, std::vector<uint16_t> members,
+                                  uint8_t page = 0, uint8_t to = 120, uint8_t country = kNation) {
         OobFormationEntry f{};
         std::strncpy(f.name, name, 15);
         f.country = country;
@@ -170,7 +172,8 @@ class PurchaseFlow : public BattleFlow {
         PutOobFormation(img, kOldTanks, Form("Old Tanks", 1, {kOldTank}, 0, 60));
         PutOobFormation(img, kNoEnd, Form("No End", 1, {kTank}, 0, 0));
         PutOobFormation(img, kForeign, Form("Foreign Tanks", 1, {kTank}, 0, 120, 7));
-        PutOobFormation(img, kRifleCoy, Form("Rifle Company", 2, {kRifles, 1000 + kRiflePlt, 1000 + kRiflePlt}));
+        PutOobFormation(img, kRifleCoy,
+                        Form("Rifle Company", 2, {kRifles, 1000 + kRiflePlt, 1000 + kRiflePlt}));
         PutOobFormation(img, kTankPlt2, Form("Tank Troop", 1, {kTank2, kTank2}));
         for (const auto& [entry, f] : extra)
             PutOobFormation(img, entry, f);

@@ -35,6 +35,8 @@ WriteFailureCatcher::~WriteFailureCatcher() {
     gCatcher = outer_;
 }
 
+WriteFailureTeller gWriteFailureTeller = nullptr;
+
 void LogWriteFailure(const std::string& file, int error) {
     const char* reason = error ? std::strerror(error) : "the file could not be written";
     std::fprintf(stderr, "%s: cannot write \"%s\": %s\n", gProgramName, Shown(file).c_str(), reason);
@@ -51,6 +53,10 @@ void ReportWriteFailure(const std::string& file, int error, const char* conseque
         return;
     }
     LogWriteFailure(file, error);
+    if (gWriteFailureTeller) {
+        gWriteFailureTeller(file, error, consequence);
+        return;
+    }
     const std::string path = Shown(file);
     if (!gScreenBuffer) return; // no screen: standard error is all there is
     int32_t ox = 0, oy = 0;

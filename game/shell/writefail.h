@@ -7,6 +7,11 @@
 // error: the errno of the failed write; consequence, when given, tells the player under the reason
 // what the failure means for the game.
 void ReportWriteFailure(const std::string& path, int error, const char* consequence = nullptr);
+// A program without a screen of the game's own (the Qt utilities that run the game's start-up)
+// tells write failures its own way: while set, ReportWriteFailure passes each one here after the
+// line on standard error and draws nothing.
+using WriteFailureTeller = void (*)(const std::string& path, int error, const char* consequence);
+extern WriteFailureTeller gWriteFailureTeller;
 // The same line on standard error alone, for a write whose failure costs nothing but time (a file
 // kept only to save rebuilding it) once the first one was told.
 void LogWriteFailure(const std::string& path, int error);

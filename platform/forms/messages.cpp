@@ -1,7 +1,10 @@
 #include "platform/forms/messages.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
+
+#include "platform/winsys/files.h"
 
 namespace forms {
 
@@ -29,6 +32,19 @@ BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, Bo
 
 void ErrorBox(const std::string& text, const std::string& caption) {
     ShowMessageBox(text, caption, BoxIcon::Error, BoxButtons::Ok);
+}
+
+std::string WithReason(const std::string& text, int error) {
+    if (error == 0) return text;
+    return text + "\n" + std::strerror(error);
+}
+
+bool RefuseUnusableFolder(const std::string& folder, const char* program, const std::string& caption) {
+    if (winsys::IsUsableFolderPath(folder)) return false;
+    const std::string text = winsys::FolderPathRefusal(folder);
+    std::fprintf(stderr, "%s: %s\n", program, text.c_str());
+    ErrorBox(text, caption);
+    return true;
 }
 
 void WarningBox(const std::string& text, const std::string& caption) {

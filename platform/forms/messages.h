@@ -31,6 +31,16 @@ void WarningBox(const std::string& text, const std::string& caption);
 bool ConfirmYesNo(const std::string& text, const std::string& caption);
 bool ConfirmOkCancel(const std::string& text, const std::string& caption);
 
+// A failed write told in a box: the text, then on a line of its own the system's reason for the
+// error (errno as the failing call left it); the text alone when the error is 0.
+std::string WithReason(const std::string& text, int error);
+
+// Whether a program started in the folder must stop because its path is unknown or longer than any
+// path the system opens: if so the reason goes to standard error (after the program name) and into an
+// error box with the caption, and the program ends with kExitFolderPathRefused.
+bool RefuseUnusableFolder(const std::string& folder, const char* program, const std::string& caption);
+inline constexpr int kExitFolderPathRefused = 6;
+
 // Installs a handler and returns the one it replaces (an empty handler restores the default).
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 

@@ -101,6 +101,18 @@ std::string GetCurrentDirectory() {
     return cwd;
 }
 
+bool IsUsableFolderPath(const std::string& folder) {
+    return !folder.empty() && folder.size() <= kLongestUsableFolder && folder.find('\0') == std::string::npos;
+}
+
+std::string FolderPathRefusal(const std::string& folder) {
+    if (folder.empty()) return "The current folder cannot be read, so it cannot be the game folder.";
+    return "The game folder's path is " + std::to_string(folder.size()) +
+           " characters long; a game folder's path may have at most " + std::to_string(kLongestUsableFolder) +
+           ". Move the game folder higher up and start again from inside it:\n" + folder.substr(0, 100) +
+           "..."; // a box shows so much of an unbroken path on one line
+}
+
 std::string ResolvePath(const std::string& path) {
     std::string p = path;
     for (char& c : p)

@@ -13,6 +13,18 @@ namespace winsys {
 // The current directory with no trailing separator (at most 259 characters are kept by callers).
 std::string GetCurrentDirectory();
 
+// The longest path the system opens.
+inline constexpr size_t kLongestFolderPath = 4095;
+// The longest game folder the programs' own files can be written in: every file they write has a
+// name of at most 64 characters below the folder, and is written under a temporary name 10
+// characters longer, all within kLongestFolderPath.
+inline constexpr size_t kOwnFileNameRoom = 1 + 64 + 10;
+inline constexpr size_t kLongestUsableFolder = kLongestFolderPath - kOwnFileNameRoom; // 4020
+// Whether a folder path is known (not empty) and no longer than kLongestUsableFolder.
+bool IsUsableFolderPath(const std::string& folder);
+// What every program tells when its game folder's path is not usable.
+std::string FolderPathRefusal(const std::string& folder);
+
 // Turns a path as the data writes it ("\game data\VASKGAME.INI", "Game Data/Graphics/x.shp") into
 // the path on disk: backslashes become slashes, a leading separator means the current directory
 // unless the path already lies under it or is an absolute path that exists, and each component is

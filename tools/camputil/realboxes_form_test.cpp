@@ -102,7 +102,8 @@ TEST_F(RealBoxes, ARenumberOntoAFullDiskIsToldAndTheCampaignStaysWhereItWas) {
     EXPECT_TRUE(folder.Read("campaigns/ucamp000.dat") == header);
     EXPECT_FALSE(Header(12));
     ASSERT_EQ(clicker.Boxes().size(), 2u);
-    EXPECT_EQ(clicker.Log()[1], "Marchwright - WinKFTRV: File header Write Error!");
+    EXPECT_EQ(clicker.Log()[1],
+              std::string("Marchwright - WinKFTRV: File header Write Error!\n") + std::strerror(ENOSPC));
     EXPECT_EQ(clicker.Boxes()[1].clicked, QMessageBox::Ok);
 }
 

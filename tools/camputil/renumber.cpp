@@ -1,6 +1,7 @@
 #include "tools/camputil/renumber.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -71,7 +72,10 @@ void MoveText(const std::string& folder, FolderNames& names, const std::string& 
 
 // Deletes a file, but never one outside the game's campaigns folder.
 bool RemoveCampaignFile(const std::string& path) {
-    if (!winsys::PathIsInside(path, GameCampaignsFolder())) return false;
+    if (!winsys::PathIsInside(path, GameCampaignsFolder())) {
+        errno = EPERM; // the utility removes nothing outside the campaigns folder
+        return false;
+    }
     return winsys::RemoveFile(path);
 }
 
@@ -149,12 +153,12 @@ bool RenumberCampaign(const std::string& folder, const SlotChoice& source, const
 
     log("Saving new file header to slot " + std::to_string(t));
     if (!WriteUserCampaignFile(int16_t(t))) {
-        forms::ShowMessageBox("File header Write Error!", kAppTitle);
+        forms::ShowMessageBox(forms::WithReason("File header Write Error!", errno), kAppTitle);
         return false;
     }
     log("Deleting OLD file header " + header);
     if (!RemoveCampaignFile(winsys::PathIn(folder, CampaignFileName(s)))) {
-        forms::ShowMessageBox("Unable to delete old file header!", kAppTitle);
+        forms::ShowMessageBox(forms::WithReason("Unable to delete old file header!", errno), kAppTitle);
         return false;
     }
 

@@ -5,16 +5,19 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "game/app/resources.h"
 #include "game/common/appstate.h"
 #include "game/common/resources.h"
 #include "game/shell/process.h"
 #include "game/shell/shapecache.h"
+#include "game/shell/writefail.h"
 #include "platform/forms/messages.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "tools/camputil/slots.h"
 
 namespace camputil {
 
@@ -38,6 +41,31 @@ void ShowStartUpFailure() {
     winsys::ShutdownLayer();
 }
 
+// The game's start-up writes its preferences and security store; in a read-only or full game
+// folder those writes fail, and each is told in one box once the start-up is done.
+std::vector<std::string> gStartUpWriteFailures;
+
+void NoteStartUpWriteFailure(const std::string& path, int error, const char* consequence) {
+    std::string shown = path;
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    if (shown.empty() || shown[0] != '/') shown = std::string(gGameFolder) + "/" + shown;
+    std::string text = forms::WithReason("Unable to write the file " + shown, error);
+    if (consequence && consequence[0]) text += std::string("\n") + consequence;
+    gStartUpWriteFailures.push_back(text);
+}
+
+void TellStartUpWriteFailures(const std::string& caption) {
+    gWriteFailureTeller = nullptr;
+    if (gStartUpWriteFailures.empty()) return;
+    std::string text;
+    for (const std::string& failure : gStartUpWriteFailures)
+        text += failure + "\n\n";
+    text += "The program works on; the files keep what they had.";
+    gStartUpWriteFailures.clear();
+    forms::ErrorBox(text, caption);
+}
+
 } // namespace
 
 void StartGameData() {
@@ -47,18 +75,18 @@ void StartGameData() {
     const std::string cwd = winsys::GetCurrentDirectory();
     // The game's start-up and write failures name the program the user started.
     gProgramName = "MarchwrightTRV";
-    if (!SetGameFolder(cwd)) {
-        // The game's start-up writes the preferences under this folder: never under a cut one.
-        forms::ErrorBox(GameFolderRefusal(cwd), "Fatal Error");
+    // The game's start-up writes the preferences under this folder: never under a cut one.
+    if (forms::RefuseUnusableFolder(cwd, gProgramName, "Fatal Error") || !SetGameFolder(cwd))
         std::exit(kExitGameFolderPath);
-    }
     winsys::SelectBackend(winsys::Backend::Scripted);
     winsys::scripted::Reset();
     winsys::scripted::SetWatchdog(std::numeric_limits<uint32_t>::max());
     gShutdownHook = ShowStartUpFailure;
     // Nothing is created outside a game folder.
     CheckGameFolder();
+    gWriteFailureTeller = NoteStartUpWriteFailure;
     LoadGameResources();
+    TellStartUpWriteFailures(kAppTitle);
     gStarted = true;
 }
 

@@ -13,6 +13,9 @@
 int main(int argc, char** argv) {
     auto app = forms::StartFormsApplication(argc, argv, "gamepanel");
     const std::string gameFolder = winsys::GetCurrentDirectory();
+    // Every settings path is built on the folder: a path the system cannot open is told as such.
+    if (forms::RefuseUnusableFolder(gameFolder, "gamepanel", controlpanel::kPanelTitle))
+        return forms::kExitFolderPathRefused;
     std::error_code ec;
     if (!std::filesystem::is_directory(winsys::PathIn(gameFolder, "game data"), ec)) {
         const std::string text = gameFolder +

@@ -1,6 +1,7 @@
 #include "tools/controlpanel/oobsets.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <strings.h>
@@ -89,8 +90,13 @@ SetCopyResult CopyOobSet(const std::string& source, const std::vector<std::strin
     for (const std::string& name : names) {
         if (progress) progress(name);
         const std::string from = winsys::PathIn(source, name);
+        // The failure box gives the system's reason: errno as the failing call left it, 0 for a
+        // file refused for its size.
+        errno = 0;
         auto fail = [&] {
+            const int error = errno;
             r.failed.push_back(from);
+            errno = error;
             if (failure) failure(from);
         };
         // One byte more than an OOB file tells a longer file from a whole one.
@@ -109,6 +115,7 @@ SetCopyResult CopyOobSet(const std::string& source, const std::vector<std::strin
         const std::string to = winsys::PathIn(destination, name);
         const fs::file_status there = fs::status(to, ec);
         if (fs::exists(there) && !fs::is_regular_file(there)) {
+            errno = fs::is_directory(there) ? EISDIR : EEXIST; // what a write over it would meet
             fail();
             continue;
         }
@@ -199,8 +206,8 @@ void OobSetManager::ActionCopyFiles() {
             if (onProgress) onProgress(sourceText);
         },
         [](const std::string& from) {
-            forms::ShowMessageBox("Error copying " + from, "ERROR!", forms::BoxIcon::Error,
-                                  forms::BoxButtons::Ok);
+            forms::ShowMessageBox(forms::WithReason("Error copying " + from, errno), "ERROR!",
+                                  forms::BoxIcon::Error, forms::BoxButtons::Ok);
         });
     if (!lastCopy.skipped.empty()) {
         std::string text = "These files are no OOB files of this game and were not copied:";

@@ -32,7 +32,7 @@ struct SetCopyResult {
 // Copies each named file of the source folder into the destination in order, replacing a file of
 // that name after keeping it in a new backup set under backupRoot (only when its bytes differ).
 // progress is called with each name before its copy, failure with the source path of each copy
-// that fails (the copying goes on with the next file).
+// that fails, errno holding the failing call's error or 0 (the copying goes on with the next file).
 SetCopyResult CopyOobSet(const std::string& source, const std::vector<std::string>& names,
                          const std::string& destination, const std::string& backupRoot,
                          const std::function<void(const std::string&)>& progress,

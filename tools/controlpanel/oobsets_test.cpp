@@ -1,5 +1,7 @@
 #include "tools/controlpanel/oobsets.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -110,7 +112,10 @@ TEST_F(OobSets, AFailedCopyIsReportedAndTheRestGoOn) {
     boxes.Answer(forms::BoxAnswer::Yes);
     ASSERT_TRUE(m.ActionRestoreDefaultOOBS());
     ASSERT_EQ(boxes.Shown().size(), 3u);
-    EXPECT_EQ(boxes.Log()[1], "ERROR!: Error copying " + Path("game data/oobs/default oobs/obat003.obf"));
+    // The box names the file, then the system's reason.
+    const std::string told =
+        "ERROR!: Error copying " + Path("game data/oobs/default oobs/obat003.obf") + "\n";
+    EXPECT_EQ(boxes.Log()[1], told + std::strerror(EISDIR));
     EXPECT_EQ(boxes.Log()[2], "Files Copied: 4 Files copied to " + Oobs());
     for (int n : {1, 2, 4, 5})
         EXPECT_EQ(folder.Read("game data/oobs/" + ObatName(n)), OobBytes('d', n)) << n;

@@ -136,9 +136,14 @@ TEST_F(RealBoxes, WritesOntoAFullDiskAreToldAndTheFilesKeepWhatTheyHad) {
         clicker.Click(Button::Ok);   // the failure
         forms::ClickWidget(w.ButtonSetDefaults1);
         EXPECT_EQ(folder.Read("game/game data/Vaskgame.ini"), settings) << "no default half written";
-        forms::ClickWidget(w.SpeedButtonVideoOnOff); // the same failure, told once while it lasts
+        // Each later change that is not stored is told: its button shows what the file lacks.
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(w.SpeedButtonVideoOnOff);
+        clicker.Click(Button::Ok);
+        forms::ClickWidget(w.SpeedButtonVideoOnOff);
         EXPECT_EQ(folder.Read("game/game data/Vaskgame.ini"), settings);
-        EXPECT_EQ(clicker.Boxes().size(), 2u);
+        ASSERT_EQ(clicker.Boxes().size(), 4u);
+        EXPECT_EQ(clicker.Boxes()[3].clicked, QMessageBox::Ok);
 
         TFormOOBManager* m = w.FormOOBManager;
         QTimer::singleShot(0, m, [&] {
@@ -152,13 +157,16 @@ TEST_F(RealBoxes, WritesOntoAFullDiskAreToldAndTheFilesKeepWhatTheyHad) {
     EXPECT_TRUE(folder.Read("game/game data/oobs/obat004.obf") == oob);
     const std::string ini = winsys::PathIn(game, kSettingsFile), full = std::strerror(ENOSPC);
     const std::vector<std::string> log = clicker.Log();
-    ASSERT_GE(log.size(), 5u);
-    EXPECT_EQ(log[1], std::string(kPanelTitle) + ": Unable to write the settings file " + ini + ": " + full +
+    ASSERT_GE(log.size(), 7u);
+    EXPECT_EQ(log[1], std::string(kPanelTitle) + ": Unable to write the settings file " + ini + "\n" + full +
                           "\nThe factory defaults are not applied.");
-    EXPECT_EQ(log[2], "Restore: Restore the default OOB set?");
-    EXPECT_EQ(log[3].rfind("ERROR!: Error copying ", 0), 0u) << log[3];
+    EXPECT_EQ(log[2], std::string(kPanelTitle) + ": Unable to write the settings file " + ini + "\n" + full +
+                          "\nThe file keeps the settings it had.");
+    EXPECT_EQ(log[3], log[2]);
+    EXPECT_EQ(log[4], "Restore: Restore the default OOB set?");
+    EXPECT_EQ(log[5].rfind("ERROR!: Error copying ", 0), 0u) << log[5];
     EXPECT_EQ(log.back().rfind("Files Copied: 0 Files copied to ", 0), 0u) << log.back();
-    EXPECT_EQ(log.size(), 3 + defaults + 1) << "one failure box for each file of the set";
+    EXPECT_EQ(log.size(), 5 + defaults + 1) << "one failure box for each file of the set";
 }
 
 } // namespace

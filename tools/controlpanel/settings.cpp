@@ -177,24 +177,39 @@ void GameOptions::Write(std::initializer_list<Setting> settings) {
         entries.push_back({k.section, k.key, std::to_string(value_[size_t(s)])});
     }
     if (winsys::WritePrivateProfileEntries(entries, iniPath_)) {
-        reportedWriteFailure_ = false;
+        typingFailed_ = -1;
         return;
     }
-    // Once while it lasts: every change after it would fail the same way.
-    if (reportedWriteFailure_) return;
-    reportedWriteFailure_ = true;
-    const int error = errno;
-    forms::ErrorBox("Unable to write the settings file " + iniPath_ + ": " + std::strerror(error) +
-                        "\nThe file keeps the settings it had.",
+    TellWriteFailure(errno, "The file keeps the settings it had.");
+}
+
+void GameOptions::TellWriteFailure(int error, const char* consequence) {
+    // Every failed change is told, so that no button shows a setting the file does not hold; but
+    // the writes of one action (the start, the reset's reading back) tell their first failure
+    // alone, and so do the keys typed into one box one after another.
+    if (batch_) {
+        if (toldInBatch_) return;
+        toldInBatch_ = true;
+    } else if (editing_ >= 0) {
+        if (typingFailed_ == editing_) return;
+        typingFailed_ = editing_;
+    } else {
+        typingFailed_ = -1;
+    }
+    forms::ErrorBox(forms::WithReason("Unable to write the settings file " + iniPath_, error) + "\n" +
+                        consequence,
                     kPanelTitle);
 }
 
 void GameOptions::Start() {
     nations_.Clear();
     LoadNationNames(nations_, winsys::PathIn(gameFolder_, kOobEditorSettingsFile));
+    batch_ = true;
+    toldInBatch_ = false;
     value_[kWindowsVistaOrHigher] = windowsVista_ ? 1 : 0;
     Write(kWindowsVistaOrHigher);
     ReadAllSettings();
+    batch_ = false;
 }
 
 void GameOptions::ReadAllSettings() {
@@ -285,7 +300,9 @@ void GameOptions::EditChanged(EditBox box, const std::string& text) {
     if (ParseInteger(text, typed)) value = typed;
     value = std::clamp(value, r.min, r.max);
     editText_[size_t(box)] = std::to_string(value);
+    editing_ = int(box);
     Write(r.setting);
+    editing_ = -1;
 }
 
 void GameOptions::Toggle(Setting s) {
@@ -358,16 +375,13 @@ bool GameOptions::ActionSetDefaultsExecute() {
         const SettingKey& k = kSettingKeys[size_t(s)];
         entries.push_back({k.section, k.key, std::to_string(value_[size_t(s)])});
     }
-    if (winsys::WritePrivateProfileEntries(entries, iniPath_)) {
-        reportedWriteFailure_ = false;
-    } else {
-        const int error = errno;
-        forms::ErrorBox("Unable to write the settings file " + iniPath_ + ": " + std::strerror(error) +
-                            "\nThe factory defaults are not applied.",
-                        kPanelTitle);
-        reportedWriteFailure_ = true; // the settings read back below would fail the same way
-    }
+    // The reset and the reading back are one action: a failure is told once.
+    batch_ = true;
+    toldInBatch_ = false;
+    if (!winsys::WritePrivateProfileEntries(entries, iniPath_))
+        TellWriteFailure(errno, "The factory defaults are not applied.");
     ReadAllSettings();
+    batch_ = false;
     return true;
 }
 

@@ -186,7 +186,11 @@ class GameOptions {
     SystemFacts facts_;
     bool windowsVista_ = false;
     bool useGdiEnabled_ = true;
-    bool reportedWriteFailure_ = false; // told once until a write succeeds again
+    // A failed write in a box with the system's reason and what it means (Write).
+    void TellWriteFailure(int error, const char* consequence);
+    bool batch_ = false, toldInBatch_ = false; // the writes of one action, and whether one failed
+    int editing_ = -1;                         // the edit box whose text is being written
+    int typingFailed_ = -1;                    // the edit box whose last write failed and was told
     std::array<int32_t, kSettingCount> value_{};
     std::array<std::string, kEditCount> editText_;
     int monthIndex_ = -1, yearIndex_ = -1;

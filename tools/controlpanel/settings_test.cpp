@@ -1,6 +1,9 @@
 #include "tools/controlpanel/settings.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -282,16 +285,29 @@ TEST_F(PanelSettings, OnOtherScreensAnyWidthAndModeStand) {
     EXPECT_EQ(Key("Screen", "LaunchInFullScreen"), "0");
 }
 
-TEST_F(PanelSettings, ASettingsFileThatCannotBeWrittenIsReportedOnce) {
+TEST_F(PanelSettings, ASettingsFileThatCannotBeWrittenIsToldOnceAtTheStartAndAtEveryChange) {
     // A folder where the file should be: no write can succeed.
     ASSERT_TRUE(folder.Write("game data/Vaskgame.ini/.keep", ""));
     GameOptions o = Started();
-    o.SpeedButtonVideoOnOffClick();
-    ASSERT_EQ(boxes.Shown().size(), 1u);
+    ASSERT_EQ(boxes.Shown().size(), 1u) << "the start's writes tell their failure once";
     EXPECT_EQ(boxes.Shown()[0].icon, forms::BoxIcon::Error);
-    EXPECT_NE(boxes.Shown()[0].text.find("Vaskgame.ini"), std::string::npos);
+    EXPECT_EQ(boxes.Shown()[0].text, "Unable to write the settings file " + folder.Path() +
+                                         "/game data/Vaskgame.ini\n" + std::strerror(EISDIR) +
+                                         "\nThe file keeps the settings it had.");
+    o.SpeedButtonVideoOnOffClick();
+    o.SpeedButtonVideoOnOffClick();
+    EXPECT_EQ(boxes.Shown().size(), 3u) << "each change that is not stored is told";
     // The window goes on showing what was chosen.
-    EXPECT_EQ(o.Caption(kShowIntro), "No");
+    EXPECT_EQ(o.Caption(kShowIntro), "Yes");
+    // Keys typed into one box tell once; the next box, or the same after another change, again.
+    o.EditChanged(kEditScrollSpeed, "3");
+    o.EditChanged(kEditScrollSpeed, "30");
+    EXPECT_EQ(boxes.Shown().size(), 4u);
+    o.EditChanged(kEditScrollSensitivity, "5");
+    EXPECT_EQ(boxes.Shown().size(), 5u);
+    o.SpeedButtonVideoOnOffClick();
+    o.EditChanged(kEditScrollSensitivity, "50");
+    EXPECT_EQ(boxes.Shown().size(), 7u);
 }
 
 TEST_F(PanelSettings, TheFolderWarningOnlyOnTheNewerGenerationUnderTheProgramFolder) {

@@ -187,7 +187,7 @@ TEST(EditorGameFolder, AFolderTooLongToKeepIsRefusedWithAMessageAndNothingIsWrit
     for (int i = 0; i < levels; ++i)
         if (::chdir("..") != 0 || ::rmdir(name.c_str()) != 0) break;
     EXPECT_EQ(code, kExitGameFolderPath);
-    EXPECT_NE(err.find("characters long; a game folder's path may have at most 4095"), std::string::npos)
+    EXPECT_NE(err.find("characters long; a game folder's path may have at most 4020"), std::string::npos)
         << err;
     ASSERT_EQ(winsys::scripted::MessageBoxLog().size(), 1u);
     EXPECT_EQ(winsys::scripted::MessageBoxLog()[0].rfind("Fatal Error: ", 0), 0u);

@@ -1,5 +1,6 @@
 #include "tools/oobeditor/csvdump.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/forms/messages.h"
@@ -52,7 +53,7 @@ std::string MemberDescription(int m) {
 
 void WriteDump(const std::string& path, const std::string& text) {
     if (!winsys::WriteFileAtomic(path, text.data(), text.size()))
-        forms::WarningBox("Unable to open csv output file " + path, "Warning");
+        forms::WarningBox(forms::WithReason("Unable to open csv output file " + path, errno), "Warning");
 }
 
 const char* const kFacings[7] = {"HF", "HS", "HR", "TF", "TS", "TR", "Top"};

@@ -1,7 +1,9 @@
 #include "tools/oobeditor/csvdump.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "tools/oobeditor/names.h"
@@ -131,8 +133,8 @@ TEST_F(CsvDump, AFileThatCannotBeWrittenIsReportedAndTheOthersAreStillWritten) {
     DumpNationCsv(7, folder.Path() + "/dumps");
     ASSERT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(boxes.Shown()[0].icon, forms::BoxIcon::Warning);
-    EXPECT_EQ(boxes.Shown()[0].text,
-              "Unable to open csv output file " + folder.Path() + "/dumps/obatDUMP07wpns.csv");
+    EXPECT_EQ(boxes.Shown()[0].text, "Unable to open csv output file " + folder.Path() +
+                                         "/dumps/obatDUMP07wpns.csv\n" + std::strerror(EISDIR));
     EXPECT_FALSE(folder.Read("dumps/obatDUMP07unit.csv").empty());
     EXPECT_FALSE(folder.Read("dumps/obatDUMP07fmns.csv").empty());
 }

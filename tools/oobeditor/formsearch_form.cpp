@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "platform/forms/dialogs_form.h"
@@ -517,7 +518,7 @@ void TFormFormSearch::SpeedButtonSaveClick() {
     for (QTextBlock b = MemoScratch->document()->begin(); b.isValid(); b = b.next())
         text += forms::FromQt(b.text()) + "\r\n";
     if (!winsys::WriteFileAtomic(path, text.data(), text.size())) {
-        forms::ErrorBox("Cannot create file \"" + path + "\".", kApplicationTitle);
+        forms::ErrorBox(forms::WithReason("Cannot create file \"" + path + "\".", errno), kApplicationTitle);
         return;
     }
     Status("Text file saved");

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "platform/forms/dialogs_form.h"
@@ -153,7 +155,8 @@ TEST_F(CheckingWindow, TheScratchpadLoadsSavesAndPrints) {
     }
     EXPECT_EQ(folder.Read("saved.txt"), "Check the Leopards\r\nFix formation 12\r\n\r\nDone\r\n")
         << "the old file";
-    EXPECT_EQ(boxes.Shown().back().text, "Cannot create file \"" + folder.Path() + "/saved.txt\".");
+    EXPECT_EQ(boxes.Shown().back().text,
+              "Cannot create file \"" + folder.Path() + "/saved.txt\".\n" + std::strerror(ENOSPC));
     EXPECT_EQ(window->StatusBar1->currentMessage(), "");
     // A file that cannot be read leaves the box empty.
     files.Answer(folder.Path() + "/missing.txt");

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 
 #include "platform/forms/application_form.h"
+#include "platform/forms/messages.h"
 #include "platform/forms/userfolders.h"
 #include "platform/winsys/files.h"
 #include "tools/oobeditor/editor.h"
@@ -12,6 +13,12 @@
 
 int main(int argc, char** argv) {
     auto app = forms::StartFormsApplication(argc, argv, oobeditor::kApplicationTitle);
+    // Every file the editor opens lies below the game folder: a path the system cannot open is
+    // told as such, before any window.
+    const std::string currentFolder = winsys::GetCurrentDirectory();
+    if (forms::RefuseUnusableFolder(oobeditor::GameFolderOf(currentFolder), "OobsmithTRV",
+                                    oobeditor::kApplicationTitle))
+        return forms::kExitFolderPathRefused;
     auto* splash = new oobeditor::TSplash;
     splash->show();
     splash->repaint();
@@ -23,7 +30,7 @@ int main(int argc, char** argv) {
     // The scratchpad's notes are the user's: the program's folder may not be written.
     oobeditor::userFolder = forms::UserDataFolder("oobsmith");
     forms::MakeFolders(oobeditor::userFolder);
-    oobeditor::TSDIAppForm window(winsys::ProgramFolder(), winsys::GetCurrentDirectory());
+    oobeditor::TSDIAppForm window(winsys::ProgramFolder(), currentFolder);
     splash->hide();
     delete splash;
     window.CreateDialogs();

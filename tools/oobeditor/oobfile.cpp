@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/forms/messages.h"
@@ -159,7 +160,7 @@ int WriteImage(const std::string& folder, const std::string& fileName) {
     PackUnits();
     PackFormations();
     if (!winsys::WriteFileAtomic(path, gImage.bytes.data(), gImage.bytes.size())) {
-        forms::ErrorBox("Unable to save " + path, "File Save Error");
+        forms::ErrorBox(forms::WithReason("Unable to save " + path, errno), "File Save Error");
         return 1;
     }
     return 0;

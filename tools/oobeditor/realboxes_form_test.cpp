@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -121,8 +123,9 @@ TEST(RealBoxes, WritesOntoAFullDiskAreToldInTheirBoxesAndLeaveTheOldFiles) {
     EXPECT_EQ(read(dump), "an older dump");
     const std::vector<std::string> log = clicker.Log();
     ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0], "File Save Error: Unable to save " + file);
-    EXPECT_EQ(log[2], "Warning: Unable to open csv output file " + dump);
+    const std::string full = std::strerror(ENOSPC);
+    EXPECT_EQ(log[0], "File Save Error: Unable to save " + file + "\n" + full);
+    EXPECT_EQ(log[2], "Warning: Unable to open csv output file " + dump + "\n" + full);
     EXPECT_EQ(clicker.Boxes()[0].clicked, QMessageBox::Ok);
     EXPECT_EQ(clicker.Boxes()[2].clicked, QMessageBox::Ok);
     clicker.Click(Button::Yes);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <cerrno>
 
 #include "platform/forms/dialogs_form.h"
 #include "platform/forms/messages.h"
@@ -56,7 +57,8 @@ void TFormListProblemUnits::BitBtn2Click() {
     std::vector<std::string> lines;
     for (const QString& l : MemoListProblem->toPlainText().split(QLatin1Char('\n')))
         lines.push_back(forms::FromQt(l));
-    if (!WriteTextLines(path, lines)) forms::ErrorBox("Cannot create file \"" + path + "\".", kAppTitle);
+    if (!WriteTextLines(path, lines))
+        forms::ErrorBox(forms::WithReason("Cannot create file \"" + path + "\".", errno), kAppTitle);
 }
 
 void TFormListProblemUnits::BitBtn1Click() {

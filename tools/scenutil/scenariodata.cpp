@@ -2,6 +2,7 @@
 #include "tools/scenutil/scenariodata.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -75,8 +76,9 @@ bool SaveBriefing(int slot, const std::string& text) {
         if (text.back() == '\n') out += "\r\n";
     }
     const std::string path = BriefingFile(slot);
+    errno = 0;
     if (slot >= 0 && winsys::WriteFileAtomic(path, out.data(), out.size())) return true;
-    forms::ErrorBox("Cannot create file \"" + path + "\".", kAppTitle);
+    forms::ErrorBox(forms::WithReason("Cannot create file \"" + path + "\".", errno), kAppTitle);
     return false;
 }
 

@@ -1,6 +1,8 @@
 // Scenario data and briefing text of a loaded scenario.
 #include "tools/scenutil/scenariodata.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -118,7 +120,8 @@ TEST_F(ScenarioDataTest, ABriefingThatCannotBeWrittenSaysSo) {
     }
     EXPECT_EQ(Briefing(), old);
     ASSERT_EQ(boxes.Shown().size(), 2u);
-    EXPECT_EQ(boxes.Shown()[1].text, "Cannot create file \"" + BriefingFile(10) + "\".");
+    EXPECT_EQ(boxes.Shown()[1].text,
+              "Cannot create file \"" + BriefingFile(10) + "\".\n" + std::strerror(ENOSPC));
 }
 
 } // namespace

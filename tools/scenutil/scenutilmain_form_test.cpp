@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -216,8 +218,8 @@ TEST_F(MainWindow, ProblemListIsShownAndSaved) {
         list.BitBtn2->click();
     }
     EXPECT_EQ(out.Read("problems.txt"), "an older list");
-    EXPECT_EQ(boxes.Log().back(),
-              "WinKFTRV Missionwright: Cannot create file \"" + out.Path() + "/problems.txt\".");
+    EXPECT_EQ(boxes.Log().back(), "WinKFTRV Missionwright: Cannot create file \"" + out.Path() +
+                                      "/problems.txt\".\n" + std::strerror(ENOSPC));
     list.BitBtn1->click();
     EXPECT_FALSE(list.isVisible());
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "game/app/gamedata.h"
 #include "game/common/appstate.h"
@@ -13,6 +15,7 @@
 #include "game/map/fixup.h"
 #include "game/shell/process.h"
 #include "game/shell/settings.h"
+#include "game/shell/writefail.h"
 #include "platform/forms/messages.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
@@ -40,6 +43,31 @@ void ShowStartUpFailure() {
     winsys::ShutdownLayer();
 }
 
+// The game's start-up writes its preferences and security store; in a read-only or full game
+// folder those writes fail, and each is told in one box once the start-up is done.
+std::vector<std::string> gStartUpWriteFailures;
+
+void NoteStartUpWriteFailure(const std::string& path, int error, const char* consequence) {
+    std::string shown = path;
+    for (char& c : shown)
+        if (c == '\\') c = '/';
+    if (shown.empty() || shown[0] != '/') shown = std::string(gGameFolder) + "/" + shown;
+    std::string text = forms::WithReason("Unable to write the file " + shown, error);
+    if (consequence && consequence[0]) text += std::string("\n") + consequence;
+    gStartUpWriteFailures.push_back(text);
+}
+
+void TellStartUpWriteFailures(const std::string& caption) {
+    gWriteFailureTeller = nullptr;
+    if (gStartUpWriteFailures.empty()) return;
+    std::string text;
+    for (const std::string& failure : gStartUpWriteFailures)
+        text += failure + "\n\n";
+    text += "The program works on; the files keep what they had.";
+    gStartUpWriteFailures.clear();
+    forms::ErrorBox(text, caption);
+}
+
 } // namespace
 
 void Tell(const std::string& text) {
@@ -61,11 +89,9 @@ void StartGameData() {
     if (started) return;
     started = true;
     gameFolder = winsys::GetCurrentDirectory();
-    if (!SetGameFolder(gameFolder)) {
-        // The game's start-up writes the preferences under this folder: never under a cut one.
-        forms::ErrorBox(GameFolderRefusal(gameFolder), kAppTitle);
+    // The game's start-up writes the preferences under this folder: never under a cut one.
+    if (forms::RefuseUnusableFolder(gameFolder, "MissionwrightTRV", kAppTitle) || !SetGameFolder(gameFolder))
         std::exit(kExitGameFolderPath);
-    }
     // No window of the game's own: its layer runs headless, and its clock never waits for input.
     winsys::SelectBackend(winsys::Backend::Scripted);
     winsys::scripted::Reset();
@@ -76,7 +102,9 @@ void StartGameData() {
     gUnitTypeRules = UnitTypeRules::Older;
     gBuildingRules = BuildingRules::Older;
     ReadDisplaySettings();
+    gWriteFailureTeller = NoteStartUpWriteFailure;
     InitGameData();
+    TellStartUpWriteFailures(kAppTitle);
 }
 
 } // namespace scenutil

@@ -1,6 +1,7 @@
 #include "tools/shapeeditor/headfix.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 
@@ -122,11 +123,11 @@ bool WriteImageHead(const std::string& path, int number, const HeadValues& v) {
             p[8 + 4 * i + b] = uint8_t(uint32_t(v[size_t(4 + i)]) >> (8 * b));
     const std::string backup = BackupPath(path);
     if (!winsys::WriteFileAtomic(backup, before.data(), before.size())) {
-        forms::ErrorBox("Could not open file " + backup, kErrorCaption);
+        forms::ErrorBox(forms::WithReason("Could not open file " + backup, errno), kErrorCaption);
         return false;
     }
     if (!winsys::WriteFileAtomic(path, file.data(), file.size())) {
-        forms::ErrorBox("Could not open file " + path, kErrorCaption);
+        forms::ErrorBox(forms::WithReason("Could not open file " + path, errno), kErrorCaption);
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "tools/shapeeditor/headfix.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "sampledata/generator.h"
@@ -191,8 +193,9 @@ TEST_F(HeaderFixer, AHeadThatCannotBeWrittenIsToldAndTheFileKeepsItsOldHead) {
             testkit::FailingWrites full(name);
             EXPECT_FALSE(WriteImageHead(path, 2, v));
         }
-        EXPECT_EQ(seen.Log(), std::vector<std::string>{"Sorry, an error!: Could not open file " +
-                                                       folder.Path() + "/" + name});
+        EXPECT_EQ(seen.Log(),
+                  std::vector<std::string>{"Sorry, an error!: Could not open file " + folder.Path() + "/" +
+                                           name + "\n" + std::strerror(ENOSPC)});
         EXPECT_EQ(Get("copy.shp"), before);
     }
 }

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -464,7 +465,9 @@ void TMainForm::FormClose() {
     for (size_t i = 0; i < 5; ++i)
         settings.places[i] = {windows[i]->x(), windows[i]->y()};
     if (!WriteEditorSettings(folders.settings, settings))
-        forms::ErrorBox("Could not write the settings file " + folders.settings + ".", kErrorCaption);
+        forms::ErrorBox(
+            forms::WithReason("Could not write the settings file " + folders.settings + ".", errno),
+            kErrorCaption);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

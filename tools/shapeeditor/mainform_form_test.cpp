@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/forms/boxes_form.h"
@@ -287,12 +289,13 @@ TEST_F(EditorWindow, WritesOntoAFullDiskAreToldInTheirBoxesAndLeaveTheOldFiles) 
     EXPECT_EQ(folder.Read("Bignew.shp"), "an older shape file");
     EXPECT_EQ(folder.Read("script.csv"), "an older script");
     EXPECT_EQ(folder.Read("Spritewright.cfg"), settings);
+    const std::string full = std::strerror(ENOSPC);
     EXPECT_EQ(clicker.Log(),
               (std::vector<std::string>{
                   "Sorry, an error!: Could not open bmp file " + folder.Path() + "/pic.BMP",
-                  "Sorry, an error!: Could not open file " + folder.Path() + "/Bignew.shp.",
-                  "File Error: Could not open " + folder.Path() + "/script.csv. Aborting.",
-                  "Sorry, an error!: Could not write the settings file " + w.folders.settings + ".",
+                  "Sorry, an error!: Could not open file " + folder.Path() + "/Bignew.shp.\n" + full,
+                  "File Error: Could not open " + folder.Path() + "/script.csv. Aborting.\n" + full,
+                  "Sorry, an error!: Could not write the settings file " + w.folders.settings + ".\n" + full,
               }));
     for (const auto& b : clicker.Boxes())
         EXPECT_EQ(b.clicked, QMessageBox::Ok);

@@ -1,6 +1,7 @@
 #include "tools/shapeeditor/shpfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,9 +50,10 @@ void CannotOpen(const std::string& path) {
 
 bool WriteWorkFile(const std::string& path, const Bytes& bytes, const char* format) {
     if (winsys::WriteFileAtomic(path, bytes.data(), bytes.size())) return true;
+    const int error = errno;
     char text[1200];
     std::snprintf(text, sizeof text, format, path.c_str());
-    forms::ErrorBox(text, kErrorCaption);
+    forms::ErrorBox(forms::WithReason(text, error), kErrorCaption);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/forms/dialogs_form.h"
@@ -129,7 +130,8 @@ void TTransForm::SaveScriptBtnClick() {
         forms::ChooseSaveFile(this, "Save Script", folder_, "Standard (*.csv *.CSV);;All files (*)");
     if (path.empty()) return;
     if (std::filesystem::path(path).extension().empty()) path += ".csv";
-    if (!SaveScript(path, Script())) forms::ErrorBox("Could not open " + path + ". Aborting.", kFileError);
+    if (!SaveScript(path, Script()))
+        forms::ErrorBox(forms::WithReason("Could not open " + path + ". Aborting.", errno), kFileError);
 }
 
 void TTransForm::TransGridKeyDown(QKeyEvent* key, bool& handled) {
