@@ -364,11 +364,14 @@ TEST_F(SightUpdateTest, ALossInTheLookingUnitsHexChangesItsLooksAsThePlainLoopSe
         ResetCombat();
         std::memset(gLosList, 2, sizeof gLosList);
         gScenario.visibility = 40;
-        PutUnit(0, 0, 13, 10, 10);
+        PutUnit(0, 0, 1, 10, 10).vision = 30;
         PutUnit(1, 0, 56, 10, 10).men = 0; // an ammunition carrier, in the looking unit's hex
-        for (int16_t u = 2; u < 8; ++u)
-            PutUnit(u, 1, 13, int16_t(10 + u), int16_t(8 + u % 4));
-        gUnitCount = 8;
+        // Hidden enemies 1 to 24 hexes off: whether each is spotted hangs on the smoke round the looker.
+        for (int16_t u = 2; u < 26; ++u) {
+            PutUnit(u, 1, u % 2 ? 1 : 13, int16_t(9 + u), 10);
+            gLoc[u].hidden = gLoc[kObjIdTagFirst + u].hidden = 1;
+        }
+        gUnitCount = 26;
         SeedRandom(3);
     };
     uint8_t smokeBefore = 0;
@@ -382,6 +385,10 @@ TEST_F(SightUpdateTest, ALossInTheLookingUnitsHexChangesItsLooksAsThePlainLoopSe
             UpdateUnitSighting(0, kSightLookOut, kSightKeepRouted);
         }
         runs[shortcuts] = BattleState::Take();
+        int seen = 0;
+        for (int16_t u = 2; u < 26; ++u)
+            seen += gLosList[0][u] == 1;
+        EXPECT_GT(seen, 0) << "somebody is spotted through the smoke";
         EXPECT_GE(gUnit[1].status, kStatusDestroyed);
         EXPECT_GT(SmokeAroundUnit(0), smokeBefore) << "the loss filled the looking unit's hex with smoke";
     }
