@@ -281,7 +281,16 @@ TEST_F(SampleScenarioFiles, KeepTheirObjectivesOffTheEdgeTheirDefencesDugAndThei
         for (int16_t side = 0; side < 2; ++side) {
             const uint8_t mission = gScenario.mission[side];
             if (mission != kMissionAssault && mission != kMissionDefend) continue;
-            EXPECT_GT(ForceOnMap(side).dugIn, 0) << "side " << side << " is dug in";
+            // Dug in as the editor digs a side: the unit's entrenchment in its hex, the hex marked.
+            int entrenched = 0;
+            for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
+                const MapObjectRecord& e = gLoc[kObjEntrenchFirst + u];
+                if (gUnit[u].inUse != 1 || gUnit[u].side != side || gUnit[u].dugIn != 1 || !OnMap(u)) continue;
+                const HexRecord* h = HexAt(gLoc[u].x, gLoc[u].y);
+                entrenched += e.x == gLoc[u].x && e.y == gLoc[u].y && h &&
+                              (h->flags & (kHexDugIn | kHexDugInTrench)) != 0;
+            }
+            EXPECT_GT(entrenched, 0) << "side " << side << " is dug in";
         }
         int units = 0;
         for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
