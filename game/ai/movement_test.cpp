@@ -283,6 +283,22 @@ TEST_F(MovementTest, ASupportOrderNeverMoves) {
     EXPECT_EQ(none.Errors(), "");
 }
 
+// The advance hex holds before its limit turn and is gone on it, whatever the move does after.
+TEST_F(MovementTest, TheAdvanceHexExpiresOnItsLimitTurn) {
+    gScenario.turn = 7;
+    const struct { uint8_t limit; bool kept; } cases[] = {{8, true}, {7, false}, {6, false}};
+    for (const auto& c : cases) {
+        UnitRecord& r = PutUnit(0, 0, 1, 10, 10);
+        r.fireOrder = 1001; // a support order: the move ends right after the expiry
+        r.aiGoalX = 30;
+        r.aiGoalY = 12;
+        r.aiGoalTurn = c.limit;
+        ComputerMoveUnit(0);
+        EXPECT_EQ(int(r.aiGoalX), c.kept ? 30 : 0) << int(c.limit);
+        EXPECT_EQ(int(r.aiGoalTurn), c.kept ? 8 : 0) << int(c.limit);
+    }
+}
+
 TEST_F(MovementTest, ObjectivesAreTheNearestUnheldHexOfValue20WithTheLowerIndexOnATie) {
     for (int k = 0; k < kVictoryHexes; ++k)
         gScenario.vhOwner[k] = 0;

@@ -278,6 +278,29 @@ TEST_F(PurchaseTest, ANationWithoutFilesRunsOnTheDefaultsAndEndsByItsPasses) {
     EXPECT_EQ(Buy(0, 2000, 1).spent, 600);
 }
 
+// The list a side buys from is the one its nation keeps against the enemy's nation: nation 3 holds a
+// different list against each of nations 2, 3 and 4.
+TEST_F(PurchaseTest, TheListIsTheOneKeptAgainstTheEnemysNation) {
+    gScenario.month = 6;
+    gScenario.year = 85;
+    ASSERT_TRUE(sample_.Folder().Write("game data/picklists/PK200300.dat", "11\n12\n13\n14\n"));
+    for (int set = 12; set <= 14; ++set) {
+        const std::string id = std::to_string(set - 7); // sets 12, 13, 14 name lists 5, 6, 7
+        ASSERT_TRUE(sample_.Folder().Write("game data/picklists/PK0030" + std::to_string(set) + ".dat",
+                                           "1 46 12 120 " + id + "\n"));
+        ASSERT_TRUE(sample_.Folder().Write("game data/picklists/P003000" + id + ".dat",
+                                           std::to_string(set * 10) + "\n"));
+    }
+    const struct { int16_t side, other; int32_t first; } cases[] = {{0, 2, 120}, {1, 4, 140}};
+    for (const auto& c : cases) {
+        gScenario.nation[c.side] = 3;
+        gScenario.nation[1 - c.side] = c.other;
+        bool builtIn = true;
+        EXPECT_EQ(EffectivePickList(c.side, 3, builtIn)[1], c.first) << "side " << c.side;
+        EXPECT_FALSE(builtIn);
+    }
+}
+
 TEST_F(PurchaseTest, NationFortyUsesTheBuiltInListOnlyForItsSideOneInTwentyEleven) {
     gScenario.nation[0] = gScenario.nation[1] = 40;
     ASSERT_TRUE(sample_.Folder().Write("game data/picklists/P0400001.dat",

@@ -4,6 +4,7 @@
 #include "game/ai/aifixture.h"
 #include "game/ai/aiqueries.h"
 #include "game/forces/mapobjects.h"
+#include "game/shell/hexgeom.h"
 
 #include <functional>
 
@@ -35,6 +36,17 @@ TEST_F(QueriesTest, SeenEnemiesCountRoutedOnesWhileTheNearestEnemyIgnoresThem) {
     gUnit[3].status = kStatusRetreating;
     gUnit[2].status = kStatusRetreating;
     EXPECT_EQ(NearestEnemyDistance(0), 999);
+}
+
+// A row of sightings clear for whole runs of eight: the entry right after a run still counts.
+TEST_F(QueriesTest, SeenEnemiesRightAfterAClearRunOfEightCount) {
+    PutUnit(0, 0, 13, 10, 10);
+    for (int16_t e : {8, 16, 31})
+        PutUnit(e, 1, 13, int16_t(12 + e / 4), 10);
+    for (int16_t e : {8, 16, 31})
+        Sees(0, e);
+    EXPECT_EQ(CountSeenEnemies(0), 3);
+    EXPECT_EQ(gNearestSeenEnemy, 8);
 }
 
 TEST_F(QueriesTest, NearestSpottedEnemySkipsHiddenOnesAndGivesTheLowestIndexOnATie) {
@@ -164,6 +176,24 @@ TEST_F(QueriesTest, LookAroundHappensWithChanceOfTheSuppressionOver105) {
         EXPECT_EQ(draws.Errors(), "");
     }
     EXPECT_EQ(gLoc[0].direction0, 2) << "the unit faces as before once it has looked round";
+}
+
+// The blocks are searched by rings of the larger of their column and row offsets: an enemy two blocks
+// off on both is found before one three blocks along the row, though a sum of the offsets would put
+// it behind and end the search first.
+TEST_F(QueriesTest, ADiagonalBlockIsSearchedInTheRingOfItsLargerOffset) {
+    ResetAiBattle(160, 200);
+    PutUnit(0, 0, 13, 15, 15);  // block 1, 1
+    PutUnit(1, 1, 13, 32, 15);  // block 4, 1: 17 hexes
+    PutUnit(2, 1, 13, 24, 24);  // block 3, 3: 13 hexes
+    gLoc[1].hidden = gLoc[2].hidden = 0;
+    ASSERT_EQ(HexDistance(15, 15, 24, 24), 13);
+    ASSERT_EQ(HexDistance(15, 15, 32, 15), 17);
+    UnitsByHexScope byHex;
+    EXPECT_EQ(NearestEnemyDistance(0), 13);
+    int16_t enemy = -1;
+    EXPECT_EQ(NearestSpottedEnemy(0, enemy), 13);
+    EXPECT_EQ(enemy, 2);
 }
 
 } // namespace

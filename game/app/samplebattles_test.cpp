@@ -23,7 +23,9 @@
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/files/saveblock.h"
 #include "game/forces/unitclass.h"
+#include "game/shell/heap.h"
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
@@ -252,6 +254,54 @@ TEST_F(SampleBattles, EveryStoredScenarioPlaysItsFirstTurnWithTheForcesItsBriefi
     EXPECT_GE(Count(v.force[0], {59}), 8) << "two platoons of tanks";
     EXPECT_GE(Count(v.force[0], {20}), 4) << "two engineer sections";
     EXPECT_GE(Count(v.force[1], {13, 59}), 8) << "a tank company";
+}
+
+// The stored scenarios as their files hold them, before any screen touches them: every objective
+// lies off the two rings next to the map's edge, every side that attacks or defends from prepared
+// positions (Assault, Defend) is dug in, and no unit or entrenchment is shown to the enemy.
+class SampleScenarioFiles : public testkit::SampleFolderRun {
+  protected:
+    SampleScenarioFiles() : SampleFolderRun("samplescenariofiles_test", 60000) {}
+};
+
+TEST_F(SampleScenarioFiles, KeepTheirObjectivesOffTheEdgeTheirDefencesDugAndTheirUnitsHidden) {
+    const bool ownHeap = CreateBlockHeap(16'000'000);
+    for (int16_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(kScenarios[k]);
+        ASSERT_TRUE(ReadSaveFile(kSaveScenario, k, 0, nullptr));
+        int objectives = 0;
+        for (int v = 0; v < kVictoryHexes; ++v) {
+            if (gScenario.vhValue[v] == 0) continue;
+            ++objectives;
+            const int x = gScenario.vhX[v], y = gScenario.vhY[v];
+            EXPECT_TRUE(x >= 2 && y >= 2 && x <= gMaxX - 3 && y <= gMaxY - 3) << "objective " << v << " at " << x
+                                                                                << "," << y;
+        }
+        EXPECT_GE(objectives, 5);
+        for (int16_t side = 0; side < 2; ++side) {
+            const uint8_t mission = gScenario.mission[side];
+            if (mission != kMissionAssault && mission != kMissionDefend) continue;
+            // Dug in as the editor digs a side: the unit's entrenchment in its hex, the hex marked.
+            int entrenched = 0;
+            for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
+                const MapObjectRecord& e = gLoc[kObjEntrenchFirst + u];
+                if (gUnit[u].inUse != 1 || gUnit[u].side != side || gUnit[u].dugIn != 1 || !OnMap(u)) continue;
+                const HexRecord* h = HexAt(gLoc[u].x, gLoc[u].y);
+                entrenched += e.x == gLoc[u].x && e.y == gLoc[u].y && h &&
+                              (h->flags & (kHexDugIn | kHexDugInTrench)) != 0;
+            }
+            EXPECT_GT(entrenched, 0) << "side " << side << " is dug in";
+        }
+        int units = 0;
+        for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
+            if (gUnit[u].inUse != 1 || !OnMap(u)) continue;
+            ++units;
+            EXPECT_EQ(gLoc[kObjUnitFirst + u].hidden, 1) << "unit " << u;
+            EXPECT_EQ(gLoc[kObjEntrenchFirst + u].hidden, 1) << "the entrenchment of unit " << u;
+        }
+        EXPECT_GT(units, 10);
+    }
+    if (ownHeap) DestroyBlockHeap();
 }
 
 } // namespace

@@ -16,13 +16,15 @@
 
 namespace battleui_test {
 
-inline void ExpectGoldenPixels(const std::string& name, const std::vector<uint8_t>& pixels) {
+// folder: where the hashes are kept, from the source root.
+inline void ExpectGoldenPixelsIn(const std::string& folder, const std::string& name,
+                                 const std::vector<uint8_t>& pixels) {
     uint64_t h = 1469598103934665603ull;
     for (uint8_t b : pixels)
         h = (h ^ b) * 1099511628211ull;
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
-    const std::filesystem::path file = testkit::SourcePath("game/battleui/testdata/" + name + ".hash");
+    const std::filesystem::path file = testkit::SourcePath(folder + "/" + name + ".hash");
     const char* update = std::getenv("VASK_UPDATE_EXPECTED");
     if (update && std::string(update) == "1") {
         std::filesystem::create_directories(file.parent_path());
@@ -34,6 +36,10 @@ inline void ExpectGoldenPixels(const std::string& name, const std::vector<uint8_
     in >> stored;
     EXPECT_EQ(stored, hash) << name << ": the frame changed; look at it and rerun with VASK_UPDATE_EXPECTED=1 "
                             << "if the change is meant";
+}
+
+inline void ExpectGoldenPixels(const std::string& name, const std::vector<uint8_t>& pixels) {
+    ExpectGoldenPixelsIn("game/battleui/testdata", name, pixels);
 }
 
 // The last presented frame.

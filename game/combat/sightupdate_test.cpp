@@ -8,6 +8,7 @@
 
 #include "game/combat/combatfixture.h"
 #include "game/combat/sightfixture.h"
+#include "game/combat/sighting.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/saveglobals.h"
 #include "testkit/scripted_random.h"
@@ -322,6 +323,72 @@ TEST_F(SightUpdateTest, RoutedObserversByFlag) {
     UpdateUnitSighting(0, kSightAfterMove, kSightKeepRouted);
     EXPECT_EQ(gLosList[1][0], 0) << "abandoned observers never look";
     EXPECT_EQ(gLoc[0].hidden, 1);
+}
+
+// Who looks back at a moving unit, by status and update flag: flag 0 leaves out the routed, never the
+// retreating; nobody abandoned looks.
+TEST_F(SightUpdateTest, ObserversTakingPartByStatusAndFlag) {
+    const struct {
+        uint8_t status;
+        int16_t flag;
+        uint8_t looks;
+    } cases[] = {
+        {kStatusReady, kSightSkipRouted, 1},      {kStatusRetreating, kSightSkipRouted, 1},
+        {kStatusRouted, kSightSkipRouted, 0},     {kStatusAbandoned, kSightSkipRouted, 0},
+        {kStatusRetreating, kSightKeepRouted, 1}, {kStatusRouted, kSightKeepRouted, 1},
+        {kStatusAbandoned, kSightKeepRouted, 0},
+    };
+    for (const auto& c : cases) {
+        PutUnit(0, 0, 1, 10, 10);
+        PutUnit(1, 1, 1, 13, 10).status = c.status;
+        gLosList[1][0] = 2;
+        UpdateUnitSighting(0, kSightAfterMove, c.flag);
+        EXPECT_EQ(gLosList[1][0], c.looks) << "status " << int(c.status) << " flag " << c.flag;
+        EXPECT_EQ(gLoc[0].hidden, c.looks ? 0 : 1) << "status " << int(c.status) << " flag " << c.flag;
+    }
+}
+
+// A loss in the looking unit's own hex changes what the unit itself brings to its looks: an
+// ammunition carrier without men blows up beside it and fills the hex with smoke. The refresh's
+// shortcuts see what the plain loop sees after it.
+TEST_F(SightUpdateTest, ALossInTheLookingUnitsHexChangesItsLooksAsThePlainLoopSees) {
+    auto build = [] {
+        ResetCombat();
+        std::memset(gLosList, 2, sizeof gLosList);
+        gScenario.visibility = 40;
+        PutUnit(0, 0, 1, 10, 10).vision = 30;
+        PutUnit(1, 0, 56, 10, 10).men = 0; // an ammunition carrier, in the looking unit's hex
+        // Hidden enemies 1 to 24 hexes off: whether each is spotted hangs on the smoke round the looker.
+        for (int16_t u = 2; u < 26; ++u) {
+            PutUnit(u, 1, u % 2 ? 1 : 13, int16_t(9 + u), 10);
+            gLoc[u].hidden = gLoc[kObjIdTagFirst + u].hidden = 1;
+        }
+        gUnitCount = 26;
+        SeedRandom(3);
+    };
+    uint8_t smokeBefore = 0;
+    BattleState runs[2];
+    for (const bool shortcuts : {false, true}) {
+        build();
+        smokeBefore = SmokeAroundUnit(0);
+        gSightingShortcuts = shortcuts;
+        {
+            SightLineMemo memo;
+            UpdateUnitSighting(0, kSightLookOut, kSightKeepRouted);
+        }
+        runs[shortcuts] = BattleState::Take();
+        int seen = 0;
+        for (int16_t u = 2; u < 26; ++u)
+            seen += gLosList[0][u] == 1;
+        EXPECT_GT(seen, 0) << "somebody is spotted through the smoke";
+        EXPECT_GE(gUnit[1].status, kStatusDestroyed);
+        EXPECT_GT(SmokeAroundUnit(0), smokeBefore) << "the loss filled the looking unit's hex with smoke";
+    }
+    gSightingShortcuts = true;
+    EXPECT_TRUE(runs[0].units == runs[1].units);
+    EXPECT_TRUE(runs[0].objects == runs[1].objects);
+    EXPECT_TRUE(runs[0].sightings == runs[1].sightings);
+    EXPECT_EQ(runs[0].random, runs[1].random);
 }
 
 TEST_F(SightUpdateTest, FriendsNeverChangeEachOthersHiddenFlags) {

@@ -60,6 +60,23 @@ TEST_F(MapObjects, UnitsStackInUnitOrderWhateverTheirArrival) {
     ExpectStack(2, 0, 1);
 }
 
+// The same stack places while the units are kept by hex (the computer's turn), which restacks a hex
+// from its chain: the first unit of the hex is place 0.
+TEST_F(MapObjects, UnitsKeptByHexStackFromPlaceZero) {
+    UnitsByHexScope scope;
+    for (int16_t u : {7, 2, 5})
+        PlaceObject(u, 10, 10);
+    ExpectStack(2, 0, 3);
+    ExpectStack(5, 1, 3);
+    ExpectStack(7, 2, 3);
+    PlaceObject(2, 11, 10);
+    ExpectStack(5, 0, 2);
+    ExpectStack(7, 1, 2);
+    ExpectStack(2, 0, 1);
+    EXPECT_EQ(RestackHex(10, 10), 2);
+    ExpectStack(5, 0, 2);
+}
+
 TEST_F(MapObjects, OnlyLiveUnitSlotsTakeStackPlaces) {
     gUnit[3].inUse = 0;
     gLoc[3].x = 10; // a free slot left standing in the hex

@@ -118,7 +118,9 @@ TEST_F(SortSelection, TheTwoPictureColumnsNeverShowOneRow) {
     };
     gPictures.clear();
     winsys::SetOpenTrace(TracePictures);
-    Run({SaveFrame("encyclopaedia_sort_pictures_640"), Click(9999)});
+    // Saved to look at only: the pictures here come from the scripted draws above, which this test
+    // checks itself; the frame is not held to a hash.
+    Run({[] { EXPECT_FALSE(testkit::SaveLastFrame("encyclopaedia_sort_pictures_640").empty()); }, Click(9999)});
     winsys::SetOpenTrace(nullptr);
     gRandomHook = nullptr;
     std::vector<std::string> expected;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/app/app.h"
+#include "game/battleui/goldenframe_fixture.h"
 #include "game/common/appstate.h"
 #include "game/common/resources.h"
 #include "game/common/scenario.h"
@@ -121,8 +122,14 @@ inline std::function<void()> Hover(int16_t id) {
         sc::MouseMove(r[0] + (item->x0 + item->x1) / 2, r[1] + (item->y0 + item->y1) / 2);
     };
 }
+// Saves the frame to look at, and holds it to its golden hash (game/unitinfo/testdata).
 inline std::function<void()> SaveFrame(const std::string& name) {
-    return [name] { EXPECT_FALSE(testkit::SaveLastFrame(name).empty()) << name; };
+    return [name] {
+        EXPECT_FALSE(testkit::SaveLastFrame(name).empty()) << name;
+        const sc::Frame* f = sc::LastFrame();
+        ASSERT_NE(f, nullptr) << name;
+        battleui_test::ExpectGoldenPixelsIn("game/unitinfo/testdata", name, f->pixels);
+    };
 }
 
 class UnitScreens : public ::testing::Test {

@@ -2,9 +2,41 @@
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
+#include <climits>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
+
+// The test program's own fsync and rename, which note what they were given (the file an fsync'd
+// descriptor names) and pass the call on: the atomic write's order of calls is seen as it happens.
+namespace {
+std::vector<std::string> gCalls;
+bool gNoting = false;
+std::string FdPath(int fd) {
+    char link[PATH_MAX] = {};
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link - 1);
+    return n > 0 ? std::string(link, size_t(n)) : std::string();
+}
+} // namespace
+
+extern "C" int fsync(int fd) {
+    using Real = int (*)(int);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fsync"));
+    if (gNoting) gCalls.push_back("fsync " + FdPath(fd));
+    return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    using Real = int (*)(const char*, const char*);
+    static const Real real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "rename"));
+    if (gNoting) gCalls.push_back(std::string("rename ") + from + " " + to);
+    return real(from, to);
+}
 
 namespace {
 
@@ -80,6 +112,47 @@ TEST(Files, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(folder.Read("a.bin"), "second");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     EXPECT_FALSE(WriteFileAtomic("no such folder/a.bin", "x", 1));
+}
+
+// The new bytes reach the disk before the new name does, and the folder's entry after that: the file
+// is flushed, renamed over the target, then the folder is flushed.
+TEST(Files, AtomicWriteFlushesTheFileBeforeTheRenameAndTheFolderAfter) {
+    testkit::TempGameFolder folder;
+    ASSERT_TRUE(folder.Write("a.bin", "old"));
+    const std::string dir = std::filesystem::canonical(folder.Path()).string();
+    gCalls.clear();
+    gNoting = true;
+    const bool written = WriteFileAtomic("a.bin", "new", 3);
+    gNoting = false;
+    ASSERT_TRUE(written);
+    ASSERT_EQ(gCalls.size(), 3u) << ::testing::PrintToString(gCalls);
+    // The rename names the files as the write resolved them, here in the current folder.
+    const std::string renamed = "rename ";
+    const std::string temporary =
+        gCalls[1].substr(renamed.size(), gCalls[1].find(' ', renamed.size()) - renamed.size());
+    EXPECT_EQ(temporary.rfind("a.bin.tmp", 0), 0u) << temporary;
+    EXPECT_EQ(gCalls[0], "fsync " + dir + "/" + temporary) << "the temporary file, before its rename";
+    EXPECT_EQ(gCalls[1], renamed + temporary + " a.bin");
+    EXPECT_EQ(gCalls[2], "fsync " + dir);
+    EXPECT_EQ(folder.Read("a.bin"), "new");
+}
+
+// A rewrite keeps the file's permission bits, whatever they were; a new file gets 0644.
+TEST(Files, AtomicWriteKeepsThePermissionBitsOfTheFileItReplaces) {
+    testkit::TempGameFolder folder;
+    const auto bits = [&](const char* name) {
+        struct stat st {};
+        return ::stat((folder.Path() + "/" + name).c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    ASSERT_TRUE(WriteFileAtomic("new.bin", "1", 1));
+    EXPECT_EQ(bits("new.bin"), 0644);
+    for (const int mode : {0600, 0640, 0755}) {
+        ASSERT_TRUE(folder.Write("a.bin", "old"));
+        ASSERT_EQ(::chmod((folder.Path() + "/a.bin").c_str(), mode_t(mode)), 0);
+        ASSERT_TRUE(WriteFileAtomic("a.bin", "new", 3));
+        EXPECT_EQ(bits("a.bin"), mode) << std::oct << mode;
+        EXPECT_EQ(folder.Read("a.bin"), "new");
+    }
 }
 
 TEST(Files, CopyKeepsTimeAndHonoursFailIfExists) {

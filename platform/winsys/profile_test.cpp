@@ -2,6 +2,11 @@
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -81,6 +86,30 @@ TEST(Profile, WritesCreateAndChangeOneLineKeepingTheRest) {
     ASSERT_TRUE(folder.Write("lf.ini", "\xEF\xBB\xBF[A]\nk=1\n"));
     ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", "lf.ini"));
     EXPECT_EQ(folder.Read("lf.ini"), "\xEF\xBB\xBF[A]\nk=2\n");
+}
+
+// A settings file that is there but cannot be read (the process's own memory reads as an I/O error
+// at its start, even for root) is left as it is: a write fails rather than put a file of the new keys
+// alone in its place.
+TEST(Profile, AFileThatCannotBeReadIsNeverReplacedByTheNewKeysAlone) {
+    testkit::TempGameFolder folder;
+    const std::string link = folder.Path() + "/s.ini";
+    ASSERT_EQ(::symlink("/proc/self/mem", link.c_str()), 0);
+    const struct {
+        const char* what;
+        bool (*write)();
+    } writes[] = {
+        {"one key", [] { return WritePrivateProfileString("Game", "Speed", "3", "s.ini"); }},
+        {"keys of a section", [] { return WritePrivateProfileStrings("Game", {{"Speed", "3"}}, "s.ini"); }},
+        {"keys of sections", [] { return WritePrivateProfileEntries({{"Game", "Speed", "3"}}, "s.ini"); }},
+    };
+    for (const auto& w : writes) {
+        errno = 0;
+        EXPECT_FALSE(w.write()) << w.what;
+        EXPECT_EQ(errno, EIO) << w.what;
+        std::error_code ec;
+        EXPECT_TRUE(std::filesystem::is_symlink(link, ec)) << w.what << ": the file was replaced";
+    }
 }
 
 TEST(Profile, BatchWriteGivesTheFileOfOneWritePerKey) {

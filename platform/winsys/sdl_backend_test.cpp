@@ -336,4 +336,46 @@ TEST(SdlBackend, KeysTypedFasterThanTheLoopReachAOneKeyProcedureEveryOneInOrder)
     ShutdownLayer();
 }
 
+// A held arrow key that the reader keeps up with scrolls on: each repeat that finds nothing waiting
+// is a key of its own. And keys held back by the gate reach the procedure the moment the gate goes.
+TEST(SdlBackend, AHeldKeyRepeatsWhileNothingWaitsAndTheGateLetsWaitingKeysGo) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    UseSdlBackend();
+    SelectBackend(Backend::Sdl);
+    ASSERT_TRUE(StartLayer("keys", [] {}));
+    WindowClass cls;
+    cls.className = "keys";
+    ASSERT_NE(CreateMainWindow(cls), nullptr);
+    StartDisplay();
+    InstallWindowProc(StoreOneKey);
+    SetKeyGate([] { return gStoredKey == 0 || gKeySeen; });
+    PumpMessages();
+    gStoredKey = 0;
+
+    int arrows = 0;
+    PushKey(SDLK_RIGHT, nullptr, false, false);
+    for (int pass = 0; pass < 12; ++pass) {
+        PumpMessages();
+        if (gStoredKey == VK_RIGHT) ++arrows;
+        gStoredKey = 0;
+        PushKey(SDLK_RIGHT, nullptr, true, pass == 11);
+    }
+    PumpMessages();
+    if (gStoredKey == VK_RIGHT) ++arrows;
+    EXPECT_EQ(arrows, 13) << "the press and each of its twelve repeats";
+
+    gStoredKey = 'x';
+    gKeySeen = false;
+    PushKey(SDLK_a, "a");
+    PushKey(SDLK_b, "b");
+    PumpMessages();
+    EXPECT_EQ(gStoredKey, 'x');
+    EXPECT_GT(KeyMessagesWaiting(), 0u);
+    gStoredKey = 0;
+    SetKeyGate(nullptr);
+    EXPECT_EQ(gStoredKey, 'b') << "both keys went at once, the last one stays";
+    EXPECT_EQ(KeyMessagesWaiting(), 0u);
+    ShutdownLayer();
+}
+
 } // namespace

@@ -246,6 +246,7 @@ TEST_F(PanelSettings, OnTheNewerSystemGenerationDirectXInWindowsStaysOff) {
     EXPECT_EQ(Key("Screen", "UseDXInWindows"), "0");
     EXPECT_FALSE(o.UseGdiEnabled());
     EXPECT_TRUE(o.ActionSetDefaultsExecute());
+    EXPECT_EQ(Key("Screen", "WindowsVistaOrHigher"), "1") << "the reset keeps what the system is";
     EXPECT_EQ(Key("Screen", "UseDXInWindows"), "0");
     EXPECT_EQ(o.Caption(kUseDXInWindows), "GDI");
     EXPECT_FALSE(o.UseGdiEnabled());
