@@ -132,7 +132,12 @@ TEST_F(ComputerTurnDisplay, KeysChangeTheSettingsAndAnyOtherKeyAsksForTheTurnMen
     EXPECT_EQ(gPref.PREF_FAST_ART, 1);
 
     gTakeOverRequested = 0;
-    Press('p'); // no preferences screen installed: nothing happens
+    // Without a preferences screen installed, nothing happens (a program that links the battle
+    // set-up installs one).
+    const auto preferences = gComputerTurnPreferencesScreen;
+    gComputerTurnPreferencesScreen = nullptr;
+    Press('p');
+    gComputerTurnPreferencesScreen = preferences;
     EXPECT_EQ(gTakeOverRequested, 0);
     Press('Z');
     EXPECT_EQ(gTakeOverRequested, 1) << "only the lower-case letter is the zoom key";

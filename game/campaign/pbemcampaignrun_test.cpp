@@ -406,11 +406,13 @@ TEST_F(PbemCampaignRun, FirstBattleBetweenTwoFolders) {
     EXPECT_EQ(runs[8].battlesFought, 0) << "not scored before its last turn";
     EXPECT_EQ(runs[9].battlesFought, 1) << "scored after side 1's last turn";
     // Player 2 saw the battle report and the running summary after his last turn, then rebuilt;
-    // player 1 sees the report when the file comes back.
+    // player 1 gives his password when the file comes back, and only then sees the report.
     for (const char* screen : {"Continue", "CONTINUE", "rebuild"})
         EXPECT_NE(std::find(runs[9].screens.begin(), runs[9].screens.end(), screen), runs[9].screens.end())
             << screen;
-    EXPECT_EQ(runs[10].screens[1], "Continue") << "the report first";
+    ASSERT_GE(runs[10].screens.size(), 3u);
+    EXPECT_EQ(runs[10].screens[1], "handover") << "the password first";
+    EXPECT_EQ(runs[10].screens[2], "Continue") << "then the report";
     std::printf("%.1f s\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 

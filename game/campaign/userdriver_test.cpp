@@ -2,6 +2,7 @@
 // node whose battle file is missing each name the file and wait for a key.
 #include "game/campaign/userdriver.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -46,6 +47,11 @@ class UserDriverTest : public CampaignScreen {
         UcSet(kUcMonth, 0, 0, 10);
         UcSet(kUcEnemyNation, 0, 0, 11);
         UcSet(kUcLength, 0, 0, 12);
+        // The start check needs the node's battle file; these tests resume within its battle.
+        std::FILE* battle = std::fopen(CampaignBattlePath(9, 0).c_str(), "wb");
+        ASSERT_NE(battle, nullptr);
+        std::fputs("battle", battle);
+        std::fclose(battle);
     }
     // A game of that campaign saved in the phase and turn of the node's battle (1000: after the
     // last node), on a 40 by 40 map.
@@ -83,8 +89,10 @@ TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesB
     RunUntilBox("Error loading campaigns/ucamp009.dat [enter]!");
     EXPECT_NE(int(gCampNum), kModeUserCampaign);
 
-    // A fixed-core campaign whose node 0 has no battle file: no briefing, no purchase, the message.
+    // A fixed-core campaign whose node 0 has no battle file is refused before it begins, with the
+    // node named: no briefing, no purchase.
     BeginNodeCampaign("No battles");
+    std::filesystem::remove(CampaignBattlePath(9, 0));
     UcSet(kUcCoreType, 1);
     UcSet(kUcDeployLine, 0, 0, 14);
     UcSet(kUcDeployLine, 0, 1, 25);
@@ -93,13 +101,9 @@ TEST_F(UserDriverTest, ASlotWithoutACampaignOrABattleFileIsNamedAndTheMenuComesB
     ASSERT_TRUE(WriteUserCampaignFile(9));
     gTexts.clear();
     Then([] { sc::Key(winsys::VK_SPACE); });
-    RunUntilBox("Error loading campaigns/C009s000.dat [enter]!");
-    EXPECT_EQ(int(gCampNum), kModeUserCampaign);
-    EXPECT_EQ(int(gScenario.setupDone), 1) << "the campaign had begun";
-    EXPECT_EQ(int(gScenario.phase), 0) << "and waits at its first battle";
-    EXPECT_EQ(int(gScenario.nation[1]), 11);
-    EXPECT_EQ(DeploymentLimitColumn(0), 14) << "the node's deployment lines are in play";
-    EXPECT_EQ(DeploymentLimitColumn(1), 25);
+    RunUntilBox("campaigns/ucamp009.dat: node 0 has no battle campaigns/C009s000.dat");
+    EXPECT_NE(int(gCampNum), kModeUserCampaign);
+    EXPECT_EQ(int(gScenario.setupDone), 0) << "the campaign never began";
 }
 
 TEST_F(UserDriverTest, AGameSavedAfterItsBattleResumesWithoutScoringAndEndsAtTheNextNode) {

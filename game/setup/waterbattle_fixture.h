@@ -73,9 +73,10 @@ class WaterBattle : public soaktest::SoakBattle {
     static bool Alive(const UnitRecord& u) {
         return u.inUse == 1 && u.side <= 1 && u.status < kStatusAbandoned && u.men > 0;
     }
-    // On the map itself or aboard a unit that is.
+    // On the map itself or aboard a unit that is. A craft's passengers ride in a chain, one aboard
+    // the next, so a full craft's last passenger is many steps from the craft.
     static bool OnMap(int16_t u) {
-        for (int hops = 0; hops < 4 && gUnit[u].carriedBy >= 0 && gUnit[u].carriedBy < kUnitSlots; ++hops)
+        for (int hops = 0; hops < kUnitSlots && gUnit[u].carriedBy >= 0 && gUnit[u].carriedBy < kUnitSlots; ++hops)
             u = gUnit[u].carriedBy;
         return gUnit[u].carriedBy < 0 && gLoc[u].x >= 0 && gLoc[u].y >= 0;
     }
