@@ -60,9 +60,9 @@ struct Road {
     std::string verdict;
     int finalScore = -1;
     std::set<std::string> framesSaved;
-    // The save-and-resume run: the first run stops at the first orders turn, noting the turn and
+    // The save-and-resume run: the first run stops at the second orders turn, noting the turn and
     // the units each side has on the map; the second resumes the save from SAVED GAMES.
-    bool stopAtFirstOrders = false;
+    bool stopAtSecondOrders = false;
     const char* noteFile = "";
 };
 Road gRoad;
@@ -161,7 +161,9 @@ void Poll() {
     } else if (Labelled("START TURN")) {
         Click(Labelled("START TURN"));
     } else if (Item(219) && Item(26) && Item(786)) {
-        if (r.stopAtFirstOrders) {
+        // The save made on entering the first turn's orders holds the flags before they are placed;
+        // the one of the second turn holds them where the first turn left them.
+        if (r.stopAtSecondOrders && gScenario.turn >= 2) {
             int units[2];
             OnMapUnits(units);
             Note(r.noteFile, gScenario.turn, fs::exists("saved games/KfSv000.dat") ? 1 : 0, units[0],
@@ -366,16 +368,16 @@ std::vector<int> Noted(const char* file) {
 }
 
 // A user campaign node's battle, whose unused victory hexes hold their flags at the off-map mark,
-// is saved by the orders map at its first turn; the close button ends the program there; started
+// is saved by the orders map at its second turn; the close button ends the program there; started
 // again in the same folder, the save resumes from SAVED GAMES at the same turn with the same forces.
 // Each run is a child process, since the close button ends the process at once.
-TEST_F(UserCampaignRun, TheFirstNodesAutomaticSaveResumesFromSavedGames) {
+TEST_F(UserCampaignRun, TheFirstNodesAutomaticSaveOfItsSecondTurnResumesFromSavedGames) {
     GTEST_FLAG_SET(death_test_style, "fast");
     fs::remove("saved games/KfSv000.dat");
     EXPECT_EXIT(
         {
             gRoad = Road{};
-            gRoad.stopAtFirstOrders = true;
+            gRoad.stopAtSecondOrders = true;
             gRoad.noteFile = "first_run.txt";
             gTexts.clear();
             Next(100);
@@ -384,7 +386,7 @@ TEST_F(UserCampaignRun, TheFirstNodesAutomaticSaveResumesFromSavedGames) {
         },
         ::testing::ExitedWithCode(0), "");
     const std::vector<int> saved = Noted("first_run.txt");
-    ASSERT_GE(saved[0], 0) << "the first orders turn was reached";
+    ASSERT_EQ(saved[0], 2) << "the second orders turn was reached";
     EXPECT_EQ(saved[1], 1) << "the orders map saved slot 0";
     EXPECT_GT(saved[3], 0) << "the enemy on the map";
     EXPECT_GT(saved[6], 0) << "flags of unused victory hexes at their mark in the saved battle";
