@@ -29,6 +29,7 @@ struct SampleNode {
     uint8_t month, year; // year after 1900
     uint8_t mission0, mission1;
     uint8_t length, visibility;
+    int32_t width;    // hexes between the start edges: near enough for the sides to meet in the first turns
     uint16_t next[5]; // after a decisive loss .. a decisive victory
     int32_t build, support;
     int16_t flights;
@@ -50,6 +51,7 @@ const SampleNode kNodes[3] = {
      kMissionDelay,
      18,
      30,
+     26,
      {1, 1, 1, 2, 2},
      1000,
      100,
@@ -72,6 +74,7 @@ const SampleNode kNodes[3] = {
      kMissionAssault,
      20,
      24,
+     60,
      {1000, 1000, 2, 2, 2},
      600,
      150,
@@ -93,6 +96,7 @@ const SampleNode kNodes[3] = {
      kMissionDefend,
      22,
      20,
+     24,
      {1000, 1000, 1000, 1000, 1000},
      -800,
      -200,
@@ -183,7 +187,7 @@ void WriteSampleCampaign(const sample::Context& ctx) {
                  d.month == 1 ? kSeasonWinter : kSeasonSummer,
                  d.visibility,
                  d.length,
-                 60,
+                 d.width,
                  40,
                  d.location,
                  d.wideRiver,

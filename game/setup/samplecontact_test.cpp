@@ -2,9 +2,10 @@
 // the player's, side 1 the computer's, through the real battle loop from the scenario's save file.
 // The player moves as the briefing says by handing the force to the computer with way-points: the
 // British reconnaissance over the bridge at Elmsford into the village beyond it, the American
-// companies up Hill 214 to its crest; at Varn, and at the bridge of the sample campaign's second
-// battle, the player holds and gives no orders. The player meets the enemy by the fourth turn: an
-// enemy unit is in the player's sight.
+// companies up Hill 214 to its crest, and in the sample campaign the battle group through the farms to
+// the villages on the Varn's near bank and the assault up Kessel Ridge; at Varn, and at the bridge of
+// the campaign's second battle, the player holds and gives no orders. The player meets the enemy by
+// the fourth turn: an enemy unit is in the player's sight.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -103,7 +104,11 @@ INSTANTIATE_TEST_SUITE_P(Sample, SampleContact,
                          ::testing::Values(Stored{kSaveScenario, 0, 0, "Elmsford", true, 4},
                                            Stored{kSaveScenario, 1, 0, "Hill214", true, 4},
                                            Stored{kSaveScenario, 2, 0, "Varn", false, 4},
-                                           Stored{kSaveCampaignBattle, 0, 1, "HoldTheVarnBridge", false, 4}),
-                         [](const ::testing::TestParamInfo<Stored>& info) { return std::string(info.param.name); });
+                                           Stored{kSaveCampaignBattle, 0, 0, "AdvanceToTheVarn", true, 4},
+                                           Stored{kSaveCampaignBattle, 0, 1, "HoldTheVarnBridge", false, 4},
+                                           Stored{kSaveCampaignBattle, 0, 2, "KesselRidge", true, 4}),
+                         [](const ::testing::TestParamInfo<Stored>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
