@@ -24,6 +24,7 @@
 #include "game/shell/shapecache.h"
 #include "game/shell/sound.h"
 #include "game/shell/splash.h"
+#include "game/shell/startup.h"
 #include "platform/gfx/gfx.h"
 #include "platform/media/media.h"
 #include "platform/winsys/files.h"
@@ -44,19 +45,6 @@ int gGameExitCode = 0;
 
 void HeartbeatTimerProc(winsys::Hwnd, uint32_t, uintptr_t, uint32_t) {}
 
-// The graphics library hands finished frames and mode changes to the window layer.
-void ConnectDisplay() {
-    static bool connected = false;
-    if (connected) return;
-    connected = true;
-    gfx::SetDisplaySink(
-        [](const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) {
-            winsys::Present(pixels, width, height, pitch, palette);
-        });
-    gfx::SetDisplayModeSink(
-        [](int width, int height, bool fullScreen) { winsys::SetDisplayMode(width, height, fullScreen); });
-}
-
 // There is no COM here; the flag says whether sound, music and the splash may play.
 bool MediaAvailable() {
     return true;
@@ -70,10 +58,7 @@ void LoadPointers() {
         gPointers[1] = winsys::LoadSystemCursor(winsys::SystemCursor::Cross);
         return;
     }
-    std::string folder = std::string(gGameFolder) + "\\game data\\pictures\\interface\\";
-    gPointers[1] = winsys::LoadCursorFromFile(winsys::ResolvePath(folder + "Gunsight.cur"));
-    gPointers[0] = winsys::LoadCursorFromFile(winsys::ResolvePath(folder + "arrow.cur"));
-    gPointers[2] = winsys::LoadCursorFromFile(winsys::ResolvePath(folder + "hourglass.cur"));
+    LoadPointerFiles();
 }
 
 } // namespace
@@ -89,7 +74,10 @@ int WinMain() {
     gMainWindow = nullptr;
     gGameWindowProc = MainWindowProc;
     gShutdownHook = ShutdownSystemLayer;
-    ConnectDisplay();
+    // Connected on the first start only: a sink installed after it (a test's) stays.
+    static bool displayConnected = false;
+    if (!displayConnected) ConnectDisplay();
+    displayConnected = true;
 
     gComInitialised = MediaAvailable();
     const std::string cwd = winsys::GetCurrentDirectory();
@@ -106,21 +94,10 @@ int WinMain() {
     ReadScreenMetrics();
     LoadPointers();
 
-    gBaseWidth = gScreenWidthSetting;
-    gBaseHeight = 0;
-    setScreenSizes(gBaseWidth, gBaseHeight, gScreenExtraX, gScreenExtraY);
-    ApplyScreenSize();
-    CreateGraphicsBuffers();
+    SizeScreen(ApplyScreenSize);
 
     if (!winsys::StartLayer(kWindowTitle, ExitFromSystemLayer)) return 0;
-    winsys::WindowClass cls;
-    cls.size = 48;
-    cls.style = 0x203;
-    cls.windowProc = MainWindowProc;
-    cls.iconPath =
-        winsys::ResolvePath(std::string(gGameFolder) + "\\game data\\pictures\\interface\\small.ico");
-    cls.className = kWindowTitle;
-    gMainWindow = winsys::CreateMainWindow(cls);
+    gMainWindow = CreateProgramWindow(kWindowTitle, MainWindowProc);
     if (!gMainWindow) {
         ShutdownSystemLayer();
         return 0;

@@ -1,7 +1,6 @@
 #include "platform/forms/desktop.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -15,9 +14,6 @@ extern char** environ;
 namespace forms {
 
 namespace {
-
-// How long the opener's verdict is waited for before it counts as busy with the viewer.
-constexpr auto kVerdictWait = std::chrono::milliseconds(2500);
 
 bool IsExecutable(const std::string& path) {
     struct stat st;
@@ -49,22 +45,14 @@ OpenResult OpenWithDesktop(const std::string& target) {
     if (opener.empty()) return OpenResult::NoOpener;
     std::vector<std::string> owned = {opener, target};
     std::vector<char*> argv = {owned[0].data(), owned[1].data(), nullptr};
+    // posix_spawn reports an opener that cannot be started at once; what the opener does then is
+    // its own business and is never waited for here, so the caller's window keeps repainting.
     pid_t pid;
     if (::posix_spawn(&pid, opener.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return OpenResult::Failed;
-    const auto until = std::chrono::steady_clock::now() + kVerdictWait;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? OpenResult::Opened : OpenResult::Failed;
-        if (done < 0 && errno != EINTR) return OpenResult::Opened;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    // Still busy with the viewer: reaped when it ends, without waiting here.
     std::thread([pid] {
-        int s;
-        while (::waitpid(pid, &s, 0) < 0 && errno == EINTR) {
+        int status;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
     return OpenResult::Opened;

@@ -7,17 +7,17 @@
 namespace forms {
 
 enum class OpenResult {
-    Opened,   // the opener took it (it ended well, or is still busy starting the viewer)
+    Opened,   // the opener was started with it
     NoOpener, // no xdg-open on the program search path
-    Failed,   // the opener could not be started or ended with a failure
+    Failed,   // the opener could not be started
 };
 
 inline constexpr const char* kDesktopOpener = "xdg-open";
 
 // The opener's file on the search path ($PATH), empty when there is none.
 std::string FindDesktopOpener();
-// Hands the target to the opener and waits a moment for its verdict: an opener that fails ends
-// at once, one that has found a viewer returns or stays busy with it.
+// Starts the opener with the target and returns at once: it runs on by itself (and is reaped when
+// it ends), so a window that opens a document is never held while a viewer is found.
 OpenResult OpenWithDesktop(const std::string& target);
 // What a box says when the result is not Opened.
 std::string DesktopOpenError(OpenResult result, const std::string& target);

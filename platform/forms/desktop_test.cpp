@@ -52,7 +52,9 @@ TEST_F(Opener, AMissingOrFailingOpenerIsSaidPlainly) {
     // One that is not executable is none either; one that ends with a failure failed.
     ASSERT_TRUE(folder.Write("bin/xdg-open", "#!/bin/sh\nexit 0\n"));
     EXPECT_EQ(OpenWithDesktop("/tmp/guide.htm"), OpenResult::NoOpener);
-    Script("exit 3");
+    // One that cannot be started (its interpreter is missing) failed, and says so at once.
+    ASSERT_TRUE(folder.Write("bin/xdg-open", "#!/no/such/shell\nexit 0\n"));
+    std::filesystem::permissions(folder.Path() + "/bin/xdg-open", std::filesystem::perms::owner_all);
     EXPECT_EQ(OpenWithDesktop("/tmp/guide.htm"), OpenResult::Failed);
     EXPECT_NE(DesktopOpenError(OpenResult::Failed, "/tmp/guide.htm").find("could not open /tmp/guide.htm"),
               std::string::npos);
@@ -63,11 +65,14 @@ TEST_F(Opener, AMissingOrFailingOpenerIsSaidPlainly) {
     EXPECT_EQ(FindDesktopOpener(), "");
 }
 
-TEST_F(Opener, OneStillBusyWithTheViewerHasOpenedIt) {
-    Script("sleep 5");
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(OpenWithDesktop("/tmp/guide.htm"), OpenResult::Opened);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+TEST_F(Opener, TheOpenerIsNeverWaitedFor) {
+    // Busy with a viewer, or failing later on its own: the caller is back at once either way.
+    for (const char* body : {"sleep 2", "sleep 1; exit 3"}) {
+        Script(body);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(OpenWithDesktop("/tmp/guide.htm"), OpenResult::Opened) << body;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << body;
+    }
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 // The control panel's questions answered through the real boxes, by clicks on their buttons: the
 // factory reset (Cancel writes nothing, OK writes the defaults), and the OOB set manager's Restore
-// and Install (No copies nothing, Yes copies and reports in a box of its own).
+// and Install (No copies nothing, Yes copies and reports in a box of its own); the Game Manual
+// button's box when the desktop has no opener.
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/forms/boxes_form.h"
@@ -170,3 +174,44 @@ TEST_F(RealBoxes, WritesOntoAFullDiskAreToldAndTheFilesKeepWhatTheyHad) {
 }
 
 } // namespace
+
+// The Game Manual button through the desktop's own opener (xdg-open on a search path of the test's).
+class ManualButton : public RealBoxes {
+  protected:
+    void SetUp() override {
+        RealBoxes::SetUp();
+        if (const char* p = std::getenv("PATH")) oldPath_ = p;
+        setenv("PATH", (folder.Path() + "/opener").c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", oldPath_.c_str(), 1); }
+    std::string oldPath_;
+};
+
+TEST_F(ManualButton, WithoutAnOpenerABoxSaysWhatWasToBeOpened) {
+    TFormGCP w(game, folder.Path() + "/bin", facts);
+    w.show();
+    clicker.Click(Button::Ok);
+    forms::ClickWidget(w.SpeedButtonGG);
+    const std::string guide = winsys::PathIn(game, "game notes/kftrvguide.htm");
+    ASSERT_EQ(clicker.Boxes().size(), 1u);
+    EXPECT_EQ(clicker.Log()[0], "Game Manual: " + forms::DesktopOpenError(forms::OpenResult::NoOpener, guide));
+    EXPECT_EQ(clicker.Boxes()[0].clicked, QMessageBox::Ok);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(ManualButton, TheOpenerGetsThePageAndTheWindowIsNotHeld) {
+    ASSERT_TRUE(folder.Write("opener/xdg-open", "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$#\" > '" + folder.Path() +
+                                                    "/opened'\nsleep 2\n"));
+    fs::permissions(folder.Path() + "/opener/xdg-open", fs::perms::owner_all);
+    TFormGCP w(game, folder.Path() + "/bin", facts);
+    w.show();
+    const auto start = std::chrono::steady_clock::now();
+    forms::ClickWidget(w.SpeedButtonGG);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    std::string opened;
+    for (int i = 0; i < 100 && (opened = folder.Read("opened")).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(opened, winsys::PathIn(game, "game notes/kftrvguide.htm") + "|1");
+    EXPECT_TRUE(clicker.Boxes().empty());
+    EXPECT_TRUE(w.isVisible());
+}

@@ -29,6 +29,7 @@
 #include "game/shell/screenloop.h"
 #include "game/shell/settings.h"
 #include "game/shell/sound.h"
+#include "game/shell/startup.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/files.h"
 #include "screensizes/screensizes.h"
@@ -44,16 +45,6 @@ namespace {
 
 constexpr int kFirstSoundMessage = winsys::WM_USER + 10, kLastSoundMessage = winsys::WM_USER + 30;
 
-// The graphics library hands finished frames and mode changes to the window layer.
-void ConnectDisplay() {
-    gfx::SetDisplaySink(
-        [](const uint8_t* pixels, int width, int height, int pitch, const uint8_t palette[768]) {
-            winsys::Present(pixels, width, height, pitch, palette);
-        });
-    gfx::SetDisplayModeSink(
-        [](int width, int height, bool fullScreen) { winsys::SetDisplayMode(width, height, fullScreen); });
-}
-
 // The system cross hair alone, or all three pointers from their files; a missing file leaves its
 // pointer empty.
 void LoadEditorPointers() {
@@ -62,10 +53,7 @@ void LoadEditorPointers() {
         gPointers[1] = winsys::LoadSystemCursor(winsys::SystemCursor::Cross);
         return;
     }
-    const std::string folder = std::string(gGameFolder) + "\\game data\\pictures\\interface\\";
-    gPointers[1] = winsys::LoadCursorFromFile(winsys::ResolvePath(folder + "Gunsight.cur"));
-    gPointers[0] = winsys::LoadCursorFromFile(winsys::ResolvePath(folder + "arrow.cur"));
-    gPointers[2] = winsys::LoadCursorFromFile(winsys::ResolvePath(folder + "hourglass.cur"));
+    LoadPointerFiles();
 }
 
 int32_t ReadGameKey(const char* key, int32_t defaultValue) {
@@ -109,21 +97,10 @@ int WinMain() {
     ReadScreenMetrics();
     LoadEditorPointers();
 
-    gBaseWidth = gScreenWidthSetting;
-    gBaseHeight = 0;
-    setScreenSizes(gBaseWidth, gBaseHeight, gScreenExtraX, gScreenExtraY);
-    ApplyEditorScreenSize(1);
-    CreateGraphicsBuffers();
+    SizeScreen([] { ApplyEditorScreenSize(1); });
 
     if (!winsys::StartLayer(kEditorTitle, ExitFromSystemLayer)) return 0;
-    winsys::WindowClass cls;
-    cls.size = 48;
-    cls.style = 0x203;
-    cls.windowProc = EditorWindowProc;
-    cls.iconPath =
-        winsys::ResolvePath(std::string(gGameFolder) + "\\game data\\pictures\\interface\\small.ico");
-    cls.className = kEditorTitle;
-    gMainWindow = winsys::CreateMainWindow(cls);
+    gMainWindow = CreateProgramWindow(kEditorTitle, EditorWindowProc);
     if (!gMainWindow) {
         ShutdownSystemLayer();
         return 0;
