@@ -162,12 +162,7 @@ void ShowLeftAshore(int16_t side, bool anyCraft) {
         SetFont(savedFont);
         return;
     }
-    gfx::Pane* p = gPanes[pane];
-    gfx::FillPane(p, 1);
-    gfx::DrawLine(p, 0, 0, w - 1, 0, 0, 8);
-    gfx::DrawLine(p, 0, h - 1, w - 1, h - 1, 0, 8);
-    gfx::DrawLine(p, 0, 0, 0, h - 1, 0, 8);
-    gfx::DrawLine(p, w - 1, 0, w - 1, h - 1, 0, 8);
+    FramePane(pane, 1, 8);
     const int16_t savedPane = gCurrentPane, savedBackground = gTextBackground;
     gCurrentPane = int16_t(pane);
     gTextBackground = -1;

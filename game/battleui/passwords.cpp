@@ -26,17 +26,6 @@ namespace {
 
 constexpr int kPasswordBoxFill = 15, kPasswordBoxFrame = 14;
 
-gfx::Pane* FramePane(int pane, int fill, int frame) {
-    gfx::Pane* p = gPanes[pane];
-    const int w = gPaneRects[pane][2] - gPaneRects[pane][0], h = gPaneRects[pane][3] - gPaneRects[pane][1];
-    gfx::FillPane(p, uint8_t(fill));
-    gfx::DrawLine(p, 0, 0, w - 1, 0, 0, uint8_t(frame));
-    gfx::DrawLine(p, 0, h - 1, w - 1, h - 1, 0, uint8_t(frame));
-    gfx::DrawLine(p, 0, 0, 0, h - 1, 0, uint8_t(frame));
-    gfx::DrawLine(p, w - 1, 0, w - 1, h - 1, 0, uint8_t(frame));
-    return p;
-}
-
 void HelpLineStrip(int colour) {
     int32_t ox = 0, oy = 0;
     GetCentringOffset(ox, oy);

@@ -434,13 +434,7 @@ void FailureBox(const char* text, const char* keyLine) {
     const int h = keyLine ? 28 : 14;
     const int pane = OpenTempPane(ox + 190, oy + 41, ox + 450, oy + 41 + h);
     if (pane < 0) return;
-    gfx::Pane* p = gPanes[pane];
-    gfx::FillPane(p, 15);
-    // The pane is 260 wide; the frame runs along its outermost pixels.
-    gfx::DrawLine(p, 0, 0, 0, h - 1, 0, 14);
-    gfx::DrawLine(p, 0, 0, 259, 0, 0, 14);
-    gfx::DrawLine(p, 259, 0, 259, h - 1, 0, 14);
-    gfx::DrawLine(p, 0, h - 1, 259, h - 1, 0, 14);
+    FramePane(pane, 15, 14);
     const int16_t saved = gCurrentPane;
     gCurrentPane = int16_t(pane);
     PrintCentred(1, 1, 260, 13, "%s", text);

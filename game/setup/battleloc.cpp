@@ -248,12 +248,7 @@ void ShowBattleSummary(int16_t side) {
     constexpr int kW = 261, kH = 81;
     const int pane = OpenTempPane(ox + 200, oy + 200, ox + 200 + kW, oy + 200 + kH);
     if (pane >= 0) {
-        gfx::Pane* p = gPanes[pane];
-        gfx::FillPane(p, 1);
-        gfx::DrawLine(p, 0, 0, kW - 1, 0, 0, 8);
-        gfx::DrawLine(p, 0, kH - 1, kW - 1, kH - 1, 0, 8);
-        gfx::DrawLine(p, 0, 0, 0, kH - 1, 0, 8);
-        gfx::DrawLine(p, kW - 1, 0, kW - 1, kH - 1, 0, 8);
+        FramePane(pane, 1, 8);
         const int16_t savedPane = gCurrentPane, savedBackground = gTextBackground;
         const uint8_t* savedFont = gCurrentFont;
         gCurrentPane = int16_t(pane);

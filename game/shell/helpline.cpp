@@ -244,6 +244,17 @@ void SetHelpLineArea(int x0, int y0, int x1, int y1) {
     DefinePane(4, x0, y0, x1, y1);
 }
 
+gfx::Pane* FramePane(int pane, int fill, int frame) {
+    gfx::Pane* p = gPanes[pane];
+    const int w = gPaneRects[pane][2] - gPaneRects[pane][0], h = gPaneRects[pane][3] - gPaneRects[pane][1];
+    gfx::FillPane(p, uint8_t(fill));
+    gfx::DrawLine(p, 0, 0, w - 1, 0, 0, uint8_t(frame));
+    gfx::DrawLine(p, 0, h - 1, w - 1, h - 1, 0, uint8_t(frame));
+    gfx::DrawLine(p, 0, 0, 0, h - 1, 0, uint8_t(frame));
+    gfx::DrawLine(p, w - 1, 0, w - 1, h - 1, 0, uint8_t(frame));
+    return p;
+}
+
 int OpenTempPane(int x0, int y0, int x1, int y1) {
     for (int p = kFirstTempPane; p <= kLastTempPane; ++p) {
         if (gPanes[p]) continue;

@@ -36,5 +36,7 @@ void ClearHelpTexts();
 void UpdateHelpLine(int colour, bool mapInfo);
 void SetHelpLineArea(int x0, int y0, int x1, int y1);
 int OpenTempPane(int x0, int y0, int x1, int y1);
+// Fills an open pane and draws a frame along its outermost pixels; returns the pane.
+gfx::Pane* FramePane(int pane, int fill, int frame);
 void CloseTempPane(int pane);
 int FindPaneSlot(const gfx::Pane* pane);

@@ -73,13 +73,8 @@ void ReportWriteFailure(const std::string& file, int error, const char* conseque
                     size_t(cw));
     const int pane = OpenTempPane(x0, y0, x0 + w, y0 + h);
     if (pane < 0) return;
-    gfx::Pane* p = gPanes[pane];
     // The dark ground of prompts, which every light ink reads on.
-    gfx::FillPane(p, 12);
-    gfx::DrawLine(p, 0, 0, w - 1, 0, 0, 14);
-    gfx::DrawLine(p, 0, h - 1, w - 1, h - 1, 0, 14);
-    gfx::DrawLine(p, 0, 0, 0, h - 1, 0, 14);
-    gfx::DrawLine(p, w - 1, 0, w - 1, h - 1, 0, 14);
+    FramePane(pane, 12, 14);
     const int16_t savedPane = gCurrentPane, savedBackground = gTextBackground;
     const uint8_t savedInk = gTextColourMaps[0][9];
     gCurrentPane = int16_t(pane);
