@@ -1,0 +1,459 @@
+// A battle of each source the game plays, saved as a player saves it and resumed in a program started
+// again in the same folder: each row plays from the opening menu through the real screens to its first
+// orders turn, saves there, and a second run resumes the save from the opening menu's list. The resumed
+// battle must be the saved one: its turn and phase, each side's units, and every objective flag where it
+// stood, those of unused victory hexes at their off-map mark included.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "game/app/app.h"
+#include "game/app/gamefolder_fixture.h"
+#include "game/app/menuitems_fixture.h"
+#include "game/campaign/rebuild.h"
+#include "game/common/mapdata.h"
+#include "game/common/mapobjects.h"
+#include "game/common/records.h"
+#include "game/common/saveglobals.h"
+#include "game/common/scenario.h"
+#include "game/menus/openingmenu.h"
+#include "game/setup/setupstate.h"
+#include "game/shell/text.h"
+#include "platform/forms/messages.h"
+#include "platform/winsys/scripted.h"
+#include "platform/winsys/winsys.h"
+#include "testkit/samplerun_fixture.h"
+#include "testkit/testkit.h"
+#include "tools/scenutil/fixer.h"
+#include "tools/scenutil/startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sc = winsys::scripted;
+using menuitems::Click;
+using menuitems::Item;
+using menuitems::Labelled;
+
+// Where a row's battle comes from.
+enum class From { kUserCampaign, kScenario, kEditorScenario, kGeneratedCampaign };
+
+struct Source {
+    const char* name;
+    From from;
+    int16_t scenarioSlot; // the scenario list's slot a scenario row starts
+    bool byScenarioUtility; // the scenario is rewritten by the scenario utility first
+    int16_t saveSlot;       // the saved games slot the player saves into
+    bool unusedHexes;       // the battle leaves victory hexes unused
+};
+
+// The editor's buttons, the save lists' first row and the scenario list's LOAD.
+constexpr int16_t kEdLoad = 1500, kEdSave = 1501, kEdAuto0 = 1300, kEdAuto1 = 1301,
+                  kEdExit = 198;
+constexpr int16_t kSaveListFirstRow = 2, kScenarioListFirstRow = 500, kScenarioListLoad = 800;
+// The slot the editor's scenario is saved into.
+constexpr int16_t kEditorSlot = 5;
+// The generated campaign's set-up screen.
+constexpr int16_t kSetupContinue = 199, kBattlesDown = 301, kFirstPlayerFlag = 1000;
+
+std::vector<std::string> gTexts;
+void CatchText(gfx::Pane*, int16_t, int16_t, const uint8_t*, const char* text) {
+    if (text && gTexts.size() < 4000) gTexts.push_back(text);
+}
+bool Shown(const std::string& part) {
+    for (const std::string& t : gTexts)
+        if (t.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The battle as a line of numbers: turn, phase, each side's units on the map, each side's units in
+// use, the flags at the unused mark, then each flag's place.
+void Note(const char* file, int status) {
+    FILE* f = std::fopen(file, "w");
+    if (!f) return;
+    int onMap[2] = {0, 0}, inUse[2] = {0, 0};
+    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
+        if (gUnit[u].inUse != 1 || gUnit[u].side > 1) continue;
+        ++inUse[gUnit[u].side];
+        if (gLoc[u].x >= 0 && gLoc[u].x < gMaxX && gLoc[u].y >= 0 && gLoc[u].y < gMaxY) ++onMap[gUnit[u].side];
+    }
+    int atMark = 0;
+    for (int k = 0; k < kObjFlagCount; ++k)
+        if (IsUnusedFlagPlace(kObjFlagFirst + k, gLoc[kObjFlagFirst + k].x, gLoc[kObjFlagFirst + k].y)) ++atMark;
+    std::fprintf(f, "%d %d %d %d %d %d %d %d", status, int(gScenario.turn), int(gScenario.phase), onMap[0],
+                 onMap[1], inUse[0], inUse[1], atMark);
+    for (int k = 0; k < kObjFlagCount; ++k)
+        std::fprintf(f, " %d %d", int(gLoc[kObjFlagFirst + k].x), int(gLoc[kObjFlagFirst + k].y));
+    std::fprintf(f, "\n");
+    std::fclose(f);
+}
+constexpr size_t kNoted = 8 + 2 * kObjFlagCount;
+enum : size_t { kStatus, kTurn, kPhase, kOnMap0, kOnMap1, kInUse0, kInUse1, kAtMark, kFlags };
+std::vector<int> Noted(const char* file) {
+    std::vector<int> v(kNoted, -9);
+    if (FILE* f = std::fopen(file, "r")) {
+        for (size_t i = 0; i < kNoted; ++i)
+            if (std::fscanf(f, "%d", &v[i]) != 1) {
+                v.assign(kNoted, -9);
+                break;
+            }
+        std::fclose(f);
+    }
+    return v;
+}
+
+// What a stuck run leaves for the test: the screen's items.
+void NoteStuck(const char* file, const char* where) {
+    if (FILE* f = std::fopen(file, "w")) {
+        std::fprintf(f, "%s: ", where);
+        if (gScreenMenu.slot >= 0 && MenuIsActive(&gScreenMenu))
+            for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
+                std::fprintf(f, "%d:%s ", i->id, i->label);
+        std::fprintf(f, "phase %d turn %d texts:", int(gScenario.phase), int(gScenario.turn));
+        for (size_t i = gTexts.size() > 12 ? gTexts.size() - 12 : 0; i < gTexts.size(); ++i)
+            std::fprintf(f, " [%s]", gTexts[i].c_str());
+        std::fprintf(f, "\n");
+        std::fclose(f);
+    }
+    testkit::SaveLastFrame(std::string("saveresume_stuck_") + where);
+}
+
+// ---- the first run: from the opening menu to the first orders turn, and the player's save ----
+
+struct Play {
+    Source src{};
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    bool opened = false, picked = false, started = false;
+    // The editor's steps, one a pass.
+    int editorStep = 0, listStep = 0;
+    bool editorDone = false;
+    // The generated campaign.
+    bool generated = false, setupDone = false, bought = false;
+    // The save: 0 not yet, 1 asked on the orders map, 2 row picked, 3 name given.
+    int saving = 0, editorSaving = 0;
+    int passes = 0;
+};
+Play gPlay;
+
+void PlayPoll();
+void NextPlay(uint32_t ms) {
+    sc::Wait(ms);
+    sc::Call(PlayPoll);
+}
+
+void OpeningMenu(Play& p) {
+    const Source& s = p.src;
+    switch (s.from) {
+    case From::kUserCampaign:
+        if (!p.opened) {
+            p.opened = true;
+            Click(Labelled("CAMPAIGNS"));
+        }
+        return;
+    case From::kGeneratedCampaign:
+        if (!p.opened) {
+            p.opened = true;
+            Click(Labelled("CAMPAIGNS"));
+        }
+        return;
+    case From::kEditorScenario:
+        if (!p.editorDone) {
+            if (!p.opened) {
+                p.opened = true;
+                Click(Labelled("EDITOR"));
+            }
+            return;
+        }
+        [[fallthrough]];
+    case From::kScenario: {
+        // The menu opens on the scenario list.
+        const int16_t slot = s.from == From::kEditorScenario ? kEditorSlot : s.scenarioSlot;
+        if (!p.picked) {
+            p.picked = true;
+            Click(Item(int16_t(kMenuFirstRow + slot)));
+        } else if (!p.started) {
+            p.started = true;
+            Click(Labelled("START"));
+        }
+        return;
+    }
+    }
+}
+
+// The editor: a scenario of the sample folder loaded for its map, victory hexes and forces, both sides
+// deployed again by AUTO, saved into its own slot, and EXIT.
+void Editor(Play& p) {
+    switch (p.editorStep++) {
+    case 0: Click(Item(kEdLoad)); break;
+    case 1: Click(Item(kEdAuto0)); break;
+    case 2: Click(Item(kEdAuto1)); break;
+    case 3: Click(Item(kEdSave)); break;
+    default:
+        p.editorDone = true;
+        p.picked = p.started = false;
+        Click(Item(kEdExit));
+        break;
+    }
+}
+
+void PlayPoll() {
+    Play& p = gPlay;
+    ++p.passes;
+    if (std::chrono::steady_clock::now() - p.start > std::chrono::seconds(90)) {
+        NoteStuck("first_stuck.txt", "first");
+        sc::CloseWindow();
+        return;
+    }
+    uint32_t wait = 40;
+    if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("CAMPAIGNS")) {
+        OpeningMenu(p);
+    } else if (p.src.from == From::kGeneratedCampaign && Labelled("GENERATE") && Labelled("CANCEL")) {
+        if (!p.generated) {
+            p.generated = true;
+            Click(Labelled("GENERATE"));
+        }
+    } else if (p.src.from == From::kUserCampaign && Labelled("START") && Labelled("The Varn Corridor")) {
+        if (!p.picked) {
+            p.picked = true;
+            Click(Labelled("The Varn Corridor"));
+        } else if (!p.started) {
+            p.started = true;
+            Click(Labelled("START"));
+        }
+    } else if (Item(kSetupContinue) && Item(kBattlesDown) && Item(kFirstPlayerFlag)) {
+        if (!p.setupDone) {
+            p.setupDone = true;
+            Click(Item(kSetupContinue));
+        }
+    } else if (Item(kEdLoad) && Item(kEdSave) && Item(kEdAuto0)) {
+        Editor(p);
+        wait = 100;
+    } else if (Item(kScenarioListLoad) && Labelled("LOAD")) {
+        // The editor's scenario list: the row of the sample scenario, then LOAD.
+        if (p.listStep++ == 0)
+            Click(Item(int16_t(kScenarioListFirstRow + p.src.scenarioSlot)));
+        else
+            Click(Item(kScenarioListLoad));
+    } else if (Labelled("EXIT") && Labelled("NEXT") && !Item(kScenarioListLoad)) {
+        // A save list: the editor's scenario list or the saved games. The row, then its name as
+        // offered.
+        const bool scenarioList = p.src.from == From::kEditorScenario && !p.editorDone;
+        const int16_t slot = scenarioList ? kEditorSlot : p.src.saveSlot;
+        int& step = scenarioList ? p.editorSaving : p.saving;
+        if (step == 0 || step == 1) {
+            step = 2;
+            gTexts.clear();
+            Click(Item(int16_t(kSaveListFirstRow + slot)));
+        } else if (step == 2) {
+            // The name: a game's is offered and kept, a new scenario's is typed.
+            step = 3;
+            if (scenarioList) sc::TypeText("Editor battle");
+            sc::Key(winsys::VK_RETURN);
+        }
+    } else if (Item(3) && (Labelled("Start") || Labelled("Go On"))) {
+        Click(Item(3));
+    } else if (Labelled("BUY") && Labelled("EXIT") && !Labelled("DONE")) {
+        if (!p.bought) {
+            p.bought = true;
+            Click(Labelled("BUY"));
+        } else {
+            Click(Labelled("EXIT"));
+        }
+    } else if (Labelled("DONE") && Labelled("ARMOUR")) {
+        // The generated campaign's core purchase needs a formation: ARMOUR, then its first entry.
+        const MenuItem* armour = Labelled("ARMOUR");
+        if (gCorePurchase == 1 && !p.bought && !(armour->state & kItemPressed))
+            Click(armour);
+        else if (gCorePurchase == 1 && !p.bought && Item(2))
+            Click(Item(2));
+        else
+            Click(Labelled("DONE"));
+    } else if (Item(kRebuildContinue) && Item(kRebuildFixAll)) {
+        Click(Item(kRebuildContinue));
+    } else if (Labelled("HUMAN DEPLOY") && Labelled("QUIT DEPLOY")) {
+        Click(Labelled("QUIT DEPLOY"));
+    } else if (Item(810) && Item(215) && Item(21)) {
+        Click(Item(21)); // the deployment map, left as the line-up stands
+    } else if (Item(199) && Labelled("Continue")) {
+        Click(Item(199)); // who plays which side, as it stands
+    } else if (Labelled("START TURN")) {
+        Click(Labelled("START TURN"));
+    } else if (Item(219) && Item(26) && Item(786)) {
+        if (p.saving == 0) {
+            // The first orders turn: noted as it stands, then the map's own SAVE GAME.
+            Note("first_run.txt", 0);
+            p.saving = 1;
+            Click(Item(22));
+        } else if (p.saving >= 2) {
+            char name[64];
+            std::snprintf(name, sizeof name, "saved games/KfSv%3.3d.dat", int(p.src.saveSlot));
+            Note("first_saved.txt", fs::exists(name) ? 1 : 0);
+            sc::CloseWindow();
+            return;
+        }
+    }
+    NextPlay(wait);
+}
+
+// ---- the second run: the save picked from the opening menu's list and started ----
+
+struct Resume {
+    Source src{};
+    int listClicks = 0;
+    bool picked = false, started = false;
+    int polls = 0;
+};
+Resume gResume;
+
+void ResumePoll() {
+    Resume& r = gResume;
+    if (++r.polls > 2000) {
+        NoteStuck("resume_stuck.txt", "resume");
+        sc::CloseWindow();
+        return;
+    }
+    if (Shown("Save game failed to load !!!")) {
+        Note("resumed_run.txt", -1);
+        sc::CloseWindow();
+        return;
+    }
+    if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("START")) {
+        // The list button cycles from the scenarios: SAVED GAMES first.
+        if (r.listClicks < 1) {
+            ++r.listClicks;
+            Click(Labelled("SAVED GAMES"));
+        } else if (!r.picked) {
+            r.picked = true;
+            Click(Item(int16_t(kMenuFirstRow + r.src.saveSlot)));
+        } else if (!r.started) {
+            r.started = true;
+            Click(Labelled("START"));
+        }
+    } else if (Item(199) && Labelled("Continue")) {
+        Click(Item(199));
+    } else if (Item(3) && (Labelled("Start") || Labelled("Go On"))) {
+        Click(Item(3));
+    } else if (Labelled("START TURN")) {
+        Click(Labelled("START TURN"));
+    } else if (Item(219) && Item(26) && Item(786)) {
+        Note("resumed_run.txt", 1);
+        testkit::SaveLastFrame(std::string("saveresume_") + r.src.name);
+        sc::CloseWindow();
+        return;
+    }
+    sc::Wait(40);
+    sc::Call(ResumePoll);
+}
+
+// ---- the table ----
+
+class SaveResume : public testkit::SampleFolderRun, public ::testing::WithParamInterface<Source> {
+  protected:
+    SaveResume() : SampleFolderRun("saveresume_test", 240000) {}
+    void SetUp() override {
+        SampleFolderRun::SetUp();
+        gTextDrawHook = CatchText;
+    }
+};
+
+// Each run is a child process: the close button ends the process at once.
+TEST_P(SaveResume, TheSavedBattleResumesAsItWasSaved) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const Source src = GetParam();
+    if (src.byScenarioUtility) {
+        // The scenario utility loads the sample scenario, renames a unit and saves it, as its user does.
+        EXPECT_EXIT(
+            {
+                forms::ScriptedMessageBoxes boxes;
+                scenutil::StartGameData();
+                scenutil::Fixer fixer;
+                fixer.FillScenarioNames();
+                fixer.ListClick(src.scenarioSlot);
+                fixer.Load();
+                if (fixer.loadedSlot != src.scenarioSlot) std::_Exit(4);
+                for (int row = 1; row <= kUnitSlots; ++row)
+                    if (fixer.grid.Cell(scenutil::kColName, row) != scenutil::kInactive) {
+                        fixer.grid.SetCell(scenutil::kColName, row, "Bridge Guard");
+                        break;
+                    }
+                boxes.Answer(forms::BoxAnswer::Ok);
+                std::_Exit(fixer.Save() ? 0 : 5);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+    EXPECT_EXIT(
+        {
+            gPlay = Play{};
+            gPlay.src = src;
+            gTexts.clear();
+            NextPlay(100);
+            WinMain();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    for (const char* stuck : {"first_stuck.txt", "resume_stuck.txt"})
+        if (FILE* f = std::fopen(stuck, "r")) {
+            char line[4000] = {};
+            while (std::fgets(line, sizeof line, f)) ADD_FAILURE() << line;
+            std::fclose(f);
+        }
+    const std::vector<int> saved = Noted("first_run.txt");
+    ASSERT_EQ(Noted("first_saved.txt")[kStatus], 1) << "the save list wrote the slot";
+    EXPECT_EQ(saved[kTurn], 1) << "the first orders turn";
+    EXPECT_GT(saved[kOnMap0], 0);
+    EXPECT_GT(saved[kOnMap1], 0);
+    if (src.unusedHexes) {
+        EXPECT_GT(saved[kAtMark], 0) << "flags of unused victory hexes at their mark";
+    }
+    EXPECT_LT(saved[kAtMark], kObjFlagCount) << "flags of used victory hexes on the map";
+
+    EXPECT_EXIT(
+        {
+            gResume = Resume{};
+            gResume.src = src;
+            gTexts.clear();
+            sc::Wait(100);
+            sc::Call(ResumePoll);
+            WinMain();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    if (FILE* f = std::fopen("resume_stuck.txt", "r")) {
+        char line[4000] = {};
+        while (std::fgets(line, sizeof line, f)) ADD_FAILURE() << line;
+        std::fclose(f);
+    }
+    const std::vector<int> resumed = Noted("resumed_run.txt");
+    std::printf("%s: saved turn %d phase %d, on the map %d/%d, units %d/%d, flags at the mark %d\n", src.name,
+                saved[kTurn], saved[kPhase], saved[kOnMap0], saved[kOnMap1], saved[kInUse0], saved[kInUse1],
+                saved[kAtMark]);
+    ASSERT_EQ(resumed[kStatus], 1) << "-1: the save was refused; -9: no orders map";
+    const char* what[kFlags] = {"", "turn", "phase", "side 0 on the map", "side 1 on the map", "side 0's units",
+                                "side 1's units", "flags at the mark"};
+    for (size_t i = kTurn; i < kFlags; ++i)
+        EXPECT_EQ(resumed[i], saved[i]) << what[i];
+    for (int k = 0; k < kObjFlagCount; ++k) {
+        EXPECT_EQ(resumed[kFlags + 2 * k], saved[kFlags + 2 * k]) << "flag " << k << " x";
+        EXPECT_EQ(resumed[kFlags + 2 * k + 1], saved[kFlags + 2 * k + 1]) << "flag " << k << " y";
+    }
+}
+
+const Source kSources[] = {
+    {"UserCampaignNode", From::kUserCampaign, -1, false, 1, true},
+    {"SampleScenario", From::kScenario, 0, false, 2, true},
+    {"EditorScenario", From::kEditorScenario, 1, false, 3, true},
+    {"ScenarioUtilityScenario", From::kScenario, 2, true, 4, true},
+    // A generated battle uses every victory hex.
+    {"GeneratedCampaignBattle", From::kGeneratedCampaign, -1, false, 5, false},
+};
+INSTANTIATE_TEST_SUITE_P(EachSource, SaveResume, ::testing::ValuesIn(kSources),
+                         [](const ::testing::TestParamInfo<Source>& i) { return std::string(i.param.name); });
+
+} // namespace
