@@ -1,12 +1,15 @@
 // A battle of each source the game plays, saved as a player saves it and resumed in a program started
 // again in the same folder: each row plays from the opening menu through the real screens to its first
-// orders turn, saves there, and a second run resumes the save from the opening menu's list. The resumed
+// orders turn, saves there, and a second run resumes the save from the opening menu's list. A PBEM game
+// is saved by the game itself, into its PBEM slot, as player 1's set-up goes to player 2; the second
+// run plays both players at this one folder from PBEM GAMES to the first orders turn. The resumed
 // battle must be the saved one: its turn and phase, each side's units, and every objective flag where it
 // stood, those of unused victory hexes at their off-map mark included.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,6 +23,7 @@
 #include "game/campaign/rebuild.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
+#include "game/common/nations.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
@@ -43,7 +47,7 @@ using menuitems::Item;
 using menuitems::Labelled;
 
 // Where a row's battle comes from.
-enum class From { kUserCampaign, kScenario, kEditorScenario, kGeneratedCampaign };
+enum class From { kUserCampaign, kScenario, kEditorScenario, kGeneratedCampaign, kPbemScenario };
 
 struct Source {
     const char* name;
@@ -52,7 +56,12 @@ struct Source {
     bool byScenarioUtility; // the scenario is rewritten by the scenario utility first
     int16_t saveSlot;       // the saved games slot the player saves into
     bool unusedHexes;       // the battle leaves victory hexes unused
+    bool atOrders = true;   // saved at the orders turn it resumes at (a PBEM set-up goes on to it)
 };
+bool IsPbem(const Source& s) {
+    return s.from == From::kPbemScenario;
+}
+
 
 // The editor's buttons, the save lists' first row and the scenario list's LOAD.
 constexpr int16_t kEdLoad = 1500, kEdSave = 1501, kEdAuto0 = 1300, kEdAuto1 = 1301,
@@ -71,6 +80,26 @@ bool Shown(const std::string& part) {
     for (const std::string& t : gTexts)
         if (t.find(part) != std::string::npos) return true;
     return false;
+}
+
+const char* const kPasswords[2] = {"Alpha1", "Bravo2"};
+// The password of the side whose player the prompt asks for.
+const char* PromptedPassword() {
+    const std::string side1 = std::string(NationName(gScenario.nation[1])) + " player enter";
+    return Shown(side1) && gScenario.nation[0] != gScenario.nation[1] ? kPasswords[1] : kPasswords[0];
+}
+// The security menu, as its side's player answers it: the password, then Continue.
+void SecurityMenu(int& step, int16_t side) {
+    if (step == 0) {
+        step = 1;
+        Click(Item(4));
+    } else if (step == 1) {
+        step = 2;
+        sc::TypeText(kPasswords[side]);
+        sc::Key(winsys::VK_RETURN);
+    } else {
+        Click(Item(2));
+    }
 }
 
 // The battle as a line of numbers: turn, phase, each side's units on the map, each side's units in
@@ -125,6 +154,24 @@ void NoteStuck(const char* file, const char* where) {
     testkit::SaveLastFrame(std::string("saveresume_stuck_") + where);
 }
 
+// With SAVERESUME_TRACE naming a file, each new screen's items are written to it: the road a row
+// took, for the one who changes it.
+void Trace() {
+    const char* file = std::getenv("SAVERESUME_TRACE");
+    if (!file) return;
+    static std::string last;
+    std::string labels;
+    if (gScreenMenu.slot >= 0 && MenuIsActive(&gScreenMenu))
+        for (const MenuItem* i = gScreenMenu.firstItem; i && labels.size() < 200; i = i->next)
+            labels += std::to_string(i->id) + ":" + i->label + " ";
+    if (labels == last) return;
+    last = labels;
+    if (FILE* f = std::fopen(file, "a")) {
+        std::fprintf(f, "phase %d turn %d | %s\n", int(gScenario.phase), int(gScenario.turn), labels.c_str());
+        std::fclose(f);
+    }
+}
+
 // ---- the first run: from the opening menu to the first orders turn, and the player's save ----
 
 struct Play {
@@ -138,6 +185,9 @@ struct Play {
     bool generated = false, setupDone = false, bought = false;
     // The save: 0 not yet, 1 asked on the orders map, 2 row picked, 3 name given.
     int saving = 0, editorSaving = 0;
+    // The PBEM game: player 2 made a player, player 1's password typed.
+    bool controlSet = false;
+    int passwordStep = 0;
     int passes = 0;
 };
 Play gPlay;
@@ -172,7 +222,8 @@ void OpeningMenu(Play& p) {
             return;
         }
         [[fallthrough]];
-    case From::kScenario: {
+    case From::kScenario:
+    case From::kPbemScenario: {
         // The menu opens on the scenario list.
         const int16_t slot = s.from == From::kEditorScenario ? kEditorSlot : s.scenarioSlot;
         if (!p.picked) {
@@ -212,7 +263,15 @@ void PlayPoll() {
         return;
     }
     uint32_t wait = 40;
-    if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("CAMPAIGNS")) {
+    Trace();
+    if (IsPbem(p.src) && p.saving == 3 && Labelled("BATTLE") && Labelled("EXIT")) {
+        // Player 1's set-up went into the PBEM slot for player 2: the run ends at the opening menu.
+        char name[64];
+        std::snprintf(name, sizeof name, "PBEM Games/KfEml%3.3d.dat", int(p.src.saveSlot));
+        Note("first_saved.txt", fs::exists(name) ? 1 : 0);
+        sc::CloseWindow();
+        return;
+    } else if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("CAMPAIGNS")) {
         OpeningMenu(p);
     } else if (p.src.from == From::kGeneratedCampaign && Labelled("GENERATE") && Labelled("CANCEL")) {
         if (!p.generated) {
@@ -254,9 +313,11 @@ void PlayPoll() {
         } else if (step == 2) {
             // The name: a game's is offered and kept, a new scenario's is typed.
             step = 3;
+            if (IsPbem(p.src)) Note("first_run.txt", 0); // the set-up as it is written
             if (scenarioList) sc::TypeText("Editor battle");
             sc::Key(winsys::VK_RETURN);
         }
+
     } else if (Item(3) && (Labelled("Start") || Labelled("Go On"))) {
         Click(Item(3));
     } else if (Labelled("BUY") && Labelled("EXIT") && !Labelled("DONE")) {
@@ -282,9 +343,30 @@ void PlayPoll() {
     } else if (Item(810) && Item(215) && Item(21)) {
         Click(Item(21)); // the deployment map, left as the line-up stands
     } else if (Item(199) && Labelled("Continue")) {
-        Click(Item(199)); // who plays which side, as it stands
+        // Who plays which side: as it stands, or for a PBEM game player 2 made a player too.
+        if (IsPbem(p.src) && !p.controlSet) {
+            p.controlSet = true;
+            Click(Item(182));
+        } else {
+            Click(Item(199));
+        }
+    } else if (Labelled("Password") && Item(4) && Item(2) && Labelled("Continue")) {
+        SecurityMenu(p.passwordStep, 0);
+    } else if (Shown("player enter your password")) {
+        const char* password = PromptedPassword();
+        gTexts.clear();
+        sc::TypeText(password);
+        sc::Key(winsys::VK_RETURN);
     } else if (Labelled("START TURN")) {
         Click(Labelled("START TURN"));
+    } else if (Item(219) && Item(26) && Item(786) && IsPbem(p.src)) {
+        // A PBEM game saves itself as its player starts his turn: the file as the game writes it.
+        char name[64];
+        std::snprintf(name, sizeof name, "PBEM Games/KfEml%3.3d.dat", int(p.src.saveSlot));
+        Note("first_run.txt", 0);
+        Note("first_saved.txt", fs::exists(name) ? 1 : 0);
+        sc::CloseWindow();
+        return;
     } else if (Item(219) && Item(26) && Item(786)) {
         if (p.saving == 0) {
             // The first orders turn: noted as it stands, then the map's own SAVE GAME.
@@ -308,12 +390,13 @@ struct Resume {
     Source src{};
     int listClicks = 0;
     bool picked = false, started = false;
-    int polls = 0;
+    int polls = 0, passwordStep = 0, exchanges = 0;
 };
 Resume gResume;
 
 void ResumePoll() {
     Resume& r = gResume;
+    Trace();
     if (++r.polls > 2000) {
         NoteStuck("resume_stuck.txt", "resume");
         sc::CloseWindow();
@@ -326,20 +409,41 @@ void ResumePoll() {
     }
     if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("START")) {
         // The list button cycles from the scenarios: SAVED GAMES first.
-        if (r.listClicks < 1) {
+        if (r.listClicks < (IsPbem(r.src) ? 2 : 1)) {
             ++r.listClicks;
-            Click(Labelled("SAVED GAMES"));
+            Click(Labelled(r.listClicks == 1 ? "SAVED GAMES" : "PBEM GAMES"));
         } else if (!r.picked) {
             r.picked = true;
             Click(Item(int16_t(kMenuFirstRow + r.src.saveSlot)));
         } else if (!r.started) {
             r.started = true;
             Click(Labelled("START"));
+        } else if (IsPbem(r.src) && r.exchanges < 6) {
+            // The file went on to the other player, here at the same folder: he starts it in turn.
+            ++r.exchanges;
+            r.picked = r.started = false;
+            r.passwordStep = 0;
         }
     } else if (Item(199) && Labelled("Continue")) {
         Click(Item(199));
     } else if (Item(3) && (Labelled("Start") || Labelled("Go On"))) {
         Click(Item(3));
+    } else if (Labelled("Password") && Item(4) && Item(2) && Labelled("Continue")) {
+        SecurityMenu(r.passwordStep, r.exchanges == 0 ? 1 : 0); // player 2 sets his first
+    } else if (Shown("player enter your password")) {
+        const char* password = PromptedPassword();
+        gTexts.clear();
+        sc::TypeText(password);
+        sc::Key(winsys::VK_RETURN);
+    } else if (Labelled("DONE") && Labelled("ARMOUR")) {
+        Click(Labelled("DONE"));
+    } else if (Labelled("HUMAN DEPLOY") && Labelled("QUIT DEPLOY")) {
+        Click(Labelled("QUIT DEPLOY"));
+    } else if (Item(810) && Item(215) && Item(21)) {
+        Click(Item(21));
+    } else if (Shown("Press any key to continue game")) {
+        gTexts.clear();
+        sc::Key(winsys::VK_SPACE);
     } else if (Labelled("START TURN")) {
         Click(Labelled("START TURN"));
     } else if (Item(219) && Item(26) && Item(786)) {
@@ -406,10 +510,12 @@ TEST_P(SaveResume, TheSavedBattleResumesAsItWasSaved) {
         }
     const std::vector<int> saved = Noted("first_run.txt");
     ASSERT_EQ(Noted("first_saved.txt")[kStatus], 1) << "the save list wrote the slot";
-    EXPECT_EQ(saved[kTurn], 1) << "the first orders turn";
-    EXPECT_GT(saved[kOnMap0], 0);
-    EXPECT_GT(saved[kOnMap1], 0);
-    if (src.unusedHexes) {
+    if (src.atOrders) {
+        EXPECT_EQ(saved[kTurn], 1) << "the first orders turn";
+        EXPECT_GT(saved[kOnMap0], 0);
+        EXPECT_GT(saved[kOnMap1], 0);
+    }
+    if (src.unusedHexes && src.atOrders) {
         EXPECT_GT(saved[kAtMark], 0) << "flags of unused victory hexes at their mark";
     }
     EXPECT_LT(saved[kAtMark], kObjFlagCount) << "flags of used victory hexes on the map";
@@ -435,8 +541,20 @@ TEST_P(SaveResume, TheSavedBattleResumesAsItWasSaved) {
                 saved[kTurn], saved[kPhase], saved[kOnMap0], saved[kOnMap1], saved[kInUse0], saved[kInUse1],
                 saved[kAtMark]);
     ASSERT_EQ(resumed[kStatus], 1) << "-1: the save was refused; -9: no orders map";
+    std::printf("%s: resumed turn %d phase %d, on the map %d/%d, units %d/%d, flags at the mark %d\n", src.name,
+                resumed[kTurn], resumed[kPhase], resumed[kOnMap0], resumed[kOnMap1], resumed[kInUse0],
+                resumed[kInUse1], resumed[kAtMark]);
     const char* what[kFlags] = {"", "turn", "phase", "side 0 on the map", "side 1 on the map", "side 0's units",
                                 "side 1's units", "flags at the mark"};
+    if (!src.atOrders) {
+        // The set-up sent to player 2 comes back to the orders of its first turn with its forces.
+        EXPECT_EQ(resumed[kTurn], 1);
+        for (size_t i : {kInUse0, kInUse1})
+            EXPECT_EQ(resumed[i], saved[i]) << what[i];
+        EXPECT_GT(resumed[kAtMark], 0) << "flags of unused victory hexes at their mark";
+        EXPECT_LT(resumed[kAtMark], kObjFlagCount) << "flags of used victory hexes on the map";
+        return;
+    }
     for (size_t i = kTurn; i < kFlags; ++i)
         EXPECT_EQ(resumed[i], saved[i]) << what[i];
     for (int k = 0; k < kObjFlagCount; ++k) {
@@ -452,6 +570,8 @@ const Source kSources[] = {
     {"ScenarioUtilityScenario", From::kScenario, 2, true, 4, true},
     // A generated battle uses every victory hex.
     {"GeneratedCampaignBattle", From::kGeneratedCampaign, -1, false, 5, false},
+    // Both sides players, player 1's password set: the PBEM slot's file, resumed from PBEM GAMES.
+    {"PbemScenario", From::kPbemScenario, 1, false, 6, true, false},
 };
 INSTANTIATE_TEST_SUITE_P(EachSource, SaveResume, ::testing::ValuesIn(kSources),
                          [](const ::testing::TestParamInfo<Source>& i) { return std::string(i.param.name); });
