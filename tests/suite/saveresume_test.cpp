@@ -47,7 +47,7 @@ using menuitems::Item;
 using menuitems::Labelled;
 
 // Where a row's battle comes from.
-enum class From { kUserCampaign, kScenario, kEditorScenario, kGeneratedCampaign, kPbemScenario };
+enum class From { kUserCampaign, kScenario, kEditorScenario, kGeneratedCampaign, kPbemScenario, kTournament };
 
 struct Source {
     const char* name;
@@ -59,12 +59,15 @@ struct Source {
     bool atOrders = true;   // saved at the orders turn it resumes at (a PBEM set-up goes on to it)
 };
 bool IsPbem(const Source& s) {
-    return s.from == From::kPbemScenario;
+    return s.from == From::kPbemScenario || s.from == From::kTournament;
+}
+bool FromEditor(const Source& s) {
+    return s.from == From::kEditorScenario || s.from == From::kTournament;
 }
 
 
 // The editor's buttons, the save lists' first row and the scenario list's LOAD.
-constexpr int16_t kEdLoad = 1500, kEdSave = 1501, kEdAuto0 = 1300, kEdAuto1 = 1301,
+constexpr int16_t kEdLoad = 1500, kEdSave = 1501, kEdTourney = 1906, kEdAuto0 = 1300, kEdAuto1 = 1301,
                   kEdExit = 198;
 constexpr int16_t kSaveListFirstRow = 2, kScenarioListFirstRow = 500, kScenarioListLoad = 800;
 // The slot the editor's scenario is saved into.
@@ -213,6 +216,7 @@ void OpeningMenu(Play& p) {
             Click(Labelled("CAMPAIGNS"));
         }
         return;
+    case From::kTournament:
     case From::kEditorScenario:
         if (!p.editorDone) {
             if (!p.opened) {
@@ -239,13 +243,14 @@ void OpeningMenu(Play& p) {
 }
 
 // The editor: a scenario of the sample folder loaded for its map, victory hexes and forces, both sides
-// deployed again by AUTO, saved into its own slot, and EXIT.
+// deployed again by AUTO, saved into its own slot (or as a tournament, with player 2's password), and
+// EXIT.
 void Editor(Play& p) {
     switch (p.editorStep++) {
     case 0: Click(Item(kEdLoad)); break;
     case 1: Click(Item(kEdAuto0)); break;
     case 2: Click(Item(kEdAuto1)); break;
-    case 3: Click(Item(kEdSave)); break;
+    case 3: Click(Item(p.src.from == From::kTournament ? kEdTourney : kEdSave)); break;
     default:
         p.editorDone = true;
         p.picked = p.started = false;
@@ -264,10 +269,14 @@ void PlayPoll() {
     }
     uint32_t wait = 40;
     Trace();
-    if (IsPbem(p.src) && p.saving == 3 && Labelled("BATTLE") && Labelled("EXIT")) {
-        // Player 1's set-up went into the PBEM slot for player 2: the run ends at the opening menu.
+    const bool tournamentSaved = p.src.from == From::kTournament && p.editorDone;
+    if (IsPbem(p.src) && (p.saving == 3 || tournamentSaved) && Labelled("BATTLE") && Labelled("EXIT")) {
+        // Player 1's set-up went into the PBEM slot for player 2, or the editor wrote the
+        // tournament: the run ends at the opening menu.
         char name[64];
-        std::snprintf(name, sizeof name, "PBEM Games/KfEml%3.3d.dat", int(p.src.saveSlot));
+        std::snprintf(name, sizeof name,
+                      tournamentSaved ? "Tournaments/KfTScn%3.3d.dat" : "PBEM Games/KfEml%3.3d.dat",
+                      int(tournamentSaved ? kEditorSlot : p.src.saveSlot));
         Note("first_saved.txt", fs::exists(name) ? 1 : 0);
         sc::CloseWindow();
         return;
@@ -303,7 +312,7 @@ void PlayPoll() {
     } else if (Labelled("EXIT") && Labelled("NEXT") && !Item(kScenarioListLoad)) {
         // A save list: the editor's scenario list or the saved games. The row, then its name as
         // offered.
-        const bool scenarioList = p.src.from == From::kEditorScenario && !p.editorDone;
+        const bool scenarioList = FromEditor(p.src) && !p.editorDone;
         const int16_t slot = scenarioList ? kEditorSlot : p.src.saveSlot;
         int& step = scenarioList ? p.editorSaving : p.saving;
         if (step == 0 || step == 1) {
@@ -313,7 +322,7 @@ void PlayPoll() {
         } else if (step == 2) {
             // The name: a game's is offered and kept, a new scenario's is typed.
             step = 3;
-            if (IsPbem(p.src)) Note("first_run.txt", 0); // the set-up as it is written
+            if (IsPbem(p.src)) Note("first_run.txt", 0); // the battle as it is written
             if (scenarioList) sc::TypeText("Editor battle");
             sc::Key(winsys::VK_RETURN);
         }
@@ -351,7 +360,7 @@ void PlayPoll() {
             Click(Item(199));
         }
     } else if (Labelled("Password") && Item(4) && Item(2) && Labelled("Continue")) {
-        SecurityMenu(p.passwordStep, 0);
+        SecurityMenu(p.passwordStep, FromEditor(p.src) ? 1 : 0); // the tournament's player 2
     } else if (Shown("player enter your password")) {
         const char* password = PromptedPassword();
         gTexts.clear();
@@ -390,7 +399,7 @@ struct Resume {
     Source src{};
     int listClicks = 0;
     bool picked = false, started = false;
-    int polls = 0, passwordStep = 0, exchanges = 0;
+    int polls = 0, passwordStep = 0, exchanges = 0, saveStep = 0;
 };
 Resume gResume;
 
@@ -409,12 +418,16 @@ void ResumePoll() {
     }
     if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("START")) {
         // The list button cycles from the scenarios: SAVED GAMES first.
-        if (r.listClicks < (IsPbem(r.src) ? 2 : 1)) {
+        // A tournament is started from TOURNAMENTS, then goes on as a PBEM game.
+        const bool tournament = r.src.from == From::kTournament;
+        const int clicks = tournament && r.exchanges == 0 ? 3 : IsPbem(r.src) ? 2 : 1;
+        if (r.listClicks < clicks) {
+            static const char* const kButtons[3] = {"SAVED GAMES", "PBEM GAMES", "TOURNAMENTS"};
+            Click(Labelled(kButtons[r.listClicks % 3]));
             ++r.listClicks;
-            Click(Labelled(r.listClicks == 1 ? "SAVED GAMES" : "PBEM GAMES"));
         } else if (!r.picked) {
             r.picked = true;
-            Click(Item(int16_t(kMenuFirstRow + r.src.saveSlot)));
+            Click(Item(int16_t(kMenuFirstRow + (tournament && r.exchanges == 0 ? kEditorSlot : r.src.saveSlot))));
         } else if (!r.started) {
             r.started = true;
             Click(Labelled("START"));
@@ -423,18 +436,32 @@ void ResumePoll() {
             ++r.exchanges;
             r.picked = r.started = false;
             r.passwordStep = 0;
+            // The tournament went into its PBEM slot: from TOURNAMENTS on to PBEM GAMES.
+            if (r.src.from == From::kTournament && r.exchanges == 1) r.listClicks = 0;
+
         }
     } else if (Item(199) && Labelled("Continue")) {
         Click(Item(199));
     } else if (Item(3) && (Labelled("Start") || Labelled("Go On"))) {
         Click(Item(3));
     } else if (Labelled("Password") && Item(4) && Item(2) && Labelled("Continue")) {
-        SecurityMenu(r.passwordStep, r.exchanges == 0 ? 1 : 0); // player 2 sets his first
+        // A PBEM game's player 2 sets his first; a tournament's player 1 sets his as he starts it.
+        const bool tournament = r.src.from == From::kTournament;
+        SecurityMenu(r.passwordStep, (r.exchanges == 0) != tournament ? 1 : 0);
     } else if (Shown("player enter your password")) {
         const char* password = PromptedPassword();
         gTexts.clear();
         sc::TypeText(password);
         sc::Key(winsys::VK_RETURN);
+    } else if (Labelled("EXIT") && Labelled("NEXT")) {
+        // The tournament's start: the PBEM slot, its name as offered.
+        if (r.saveStep == 0) {
+            r.saveStep = 1;
+            Click(Item(int16_t(kSaveListFirstRow + r.src.saveSlot)));
+        } else if (r.saveStep == 1) {
+            r.saveStep = 2;
+            sc::Key(winsys::VK_RETURN);
+        }
     } else if (Labelled("DONE") && Labelled("ARMOUR")) {
         Click(Labelled("DONE"));
     } else if (Labelled("HUMAN DEPLOY") && Labelled("QUIT DEPLOY")) {
@@ -572,6 +599,8 @@ const Source kSources[] = {
     {"GeneratedCampaignBattle", From::kGeneratedCampaign, -1, false, 5, false},
     // Both sides players, player 1's password set: the PBEM slot's file, resumed from PBEM GAMES.
     {"PbemScenario", From::kPbemScenario, 1, false, 6, true, false},
+    // Written by the editor with player 2's password, started from TOURNAMENTS into a PBEM slot.
+    {"Tournament", From::kTournament, 1, false, 7, true, false},
 };
 INSTANTIATE_TEST_SUITE_P(EachSource, SaveResume, ::testing::ValuesIn(kSources),
                          [](const ::testing::TestParamInfo<Source>& i) { return std::string(i.param.name); });
