@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ struct Source {
     bool unusedHexes;       // the battle leaves victory hexes unused
     bool atOrders = true;   // saved at the orders turn it resumes at (a PBEM set-up goes on to it)
 };
+// A failing row is named by its source.
+[[maybe_unused]] void PrintTo(const Source& s, std::ostream* os) {
+    *os << s.name;
+}
 bool IsPbem(const Source& s) {
     return s.from == From::kPbemScenario || s.from == From::kTournament;
 }
