@@ -1,8 +1,9 @@
 // A battle of each source the game plays, saved as a player saves it and resumed in a program started
 // again in the same folder: each row plays from the opening menu through the real screens to its first
 // orders turn, saves there, and a second run resumes the save from the opening menu's list. A PBEM game
-// is saved by the game itself, into its PBEM slot, as player 1's set-up goes to player 2; the second
-// run plays both players at this one folder from PBEM GAMES to the first orders turn. The resumed
+// (and a tournament once started) is saved by the game itself into its PBEM slot at each hand-over; the
+// second run plays both players at this one folder from PBEM GAMES, player 1 through his first turn,
+// whose file holds the placed flags, to player 2's orders of that turn. The resumed
 // battle must be the saved one: its turn and phase, each side's units, and every objective flag where it
 // stood, those of unused victory hexes at their off-map mark included.
 #include <gtest/gtest.h>
@@ -405,6 +406,7 @@ struct Resume {
     int listClicks = 0;
     bool picked = false, started = false;
     int polls = 0, passwordStep = 0, exchanges = 0, saveStep = 0;
+    int firstOrders = -1, endTries = 0; // the exchange of player 1's first orders
 };
 Resume gResume;
 
@@ -436,7 +438,7 @@ void ResumePoll() {
         } else if (!r.started) {
             r.started = true;
             Click(Labelled("START"));
-        } else if (IsPbem(r.src) && r.exchanges < 6) {
+        } else if (IsPbem(r.src) && r.exchanges < 8) {
             // The file went on to the other player, here at the same folder: he starts it in turn.
             ++r.exchanges;
             r.picked = r.started = false;
@@ -479,10 +481,23 @@ void ResumePoll() {
     } else if (Labelled("START TURN")) {
         Click(Labelled("START TURN"));
     } else if (Item(219) && Item(26) && Item(786)) {
-        Note("resumed_run.txt", 1);
-        testkit::SaveLastFrame(std::string("saveresume_") + r.src.name);
-        sc::CloseWindow();
-        return;
+        // A PBEM game's player 1 ends his first turn, whose file, saved as he started it with the
+        // flags placed, goes to player 2; player 2's orders from that file are the ones noted.
+        if (IsPbem(r.src) && (r.firstOrders < 0 || r.firstOrders == r.exchanges)) {
+            r.firstOrders = r.exchanges;
+            if (Shown("Do you want to end your turn now? Y/N")) {
+                gTexts.clear();
+                sc::Char('y');
+            } else if (r.endTries++ % 20 == 0) {
+                gTexts.clear();
+                Click(Item(26));
+            }
+        } else {
+            Note("resumed_run.txt", 1);
+            testkit::SaveLastFrame(std::string("saveresume_") + r.src.name);
+            sc::CloseWindow();
+            return;
+        }
     }
     sc::Wait(40);
     sc::Call(ResumePoll);
