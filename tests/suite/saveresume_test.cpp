@@ -35,6 +35,7 @@
 #include "platform/forms/messages.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/resumerun_fixture.h"
 #include "testkit/samplerun_fixture.h"
 #include "testkit/testkit.h"
 #include "tools/scenutil/fixer.h"
@@ -111,41 +112,19 @@ void SecurityMenu(int& step, int16_t side) {
     }
 }
 
-// The battle as a line of numbers: turn, phase, each side's units on the map, each side's units in
-// use, the flags at the unused mark, then each flag's place.
-void Note(const char* file, int status) {
-    FILE* f = std::fopen(file, "w");
-    if (!f) return;
-    int onMap[2] = {0, 0}, inUse[2] = {0, 0};
-    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
-        if (gUnit[u].inUse != 1 || gUnit[u].side > 1) continue;
-        ++inUse[gUnit[u].side];
-        if (gLoc[u].x >= 0 && gLoc[u].x < gMaxX && gLoc[u].y >= 0 && gLoc[u].y < gMaxY) ++onMap[gUnit[u].side];
-    }
-    int atMark = 0;
-    for (int k = 0; k < kObjFlagCount; ++k)
-        if (IsUnusedFlagPlace(kObjFlagFirst + k, gLoc[kObjFlagFirst + k].x, gLoc[kObjFlagFirst + k].y)) ++atMark;
-    std::fprintf(f, "%d %d %d %d %d %d %d %d", status, int(gScenario.turn), int(gScenario.phase), onMap[0],
-                 onMap[1], inUse[0], inUse[1], atMark);
-    for (int k = 0; k < kObjFlagCount; ++k)
-        std::fprintf(f, " %d %d", int(gLoc[kObjFlagFirst + k].x), int(gLoc[kObjFlagFirst + k].y));
-    std::fprintf(f, "\n");
-    std::fclose(f);
-}
-constexpr size_t kNoted = 8 + 2 * kObjFlagCount;
-enum : size_t { kStatus, kTurn, kPhase, kOnMap0, kOnMap1, kInUse0, kInUse1, kAtMark, kFlags };
-std::vector<int> Noted(const char* file) {
-    std::vector<int> v(kNoted, -9);
-    if (FILE* f = std::fopen(file, "r")) {
-        for (size_t i = 0; i < kNoted; ++i)
-            if (std::fscanf(f, "%d", &v[i]) != 1) {
-                v.assign(kNoted, -9);
-                break;
-            }
-        std::fclose(f);
-    }
-    return v;
-}
+using testkit::ReadBattleNote;
+using testkit::WriteBattleNote;
+enum : size_t {
+    kStatus = testkit::kNoteStatus,
+    kTurn = testkit::kNoteTurn,
+    kPhase = testkit::kNotePhase,
+    kOnMap0 = testkit::kNoteOnMap0,
+    kOnMap1 = testkit::kNoteOnMap1,
+    kInUse0 = testkit::kNoteInUse0,
+    kInUse1 = testkit::kNoteInUse1,
+    kAtMark = testkit::kNoteAtMark,
+    kFlags = testkit::kNoteFlags,
+};
 
 // What a stuck run leaves for the test: the screen's items.
 void NoteStuck(const char* file, const char* where) {
@@ -283,7 +262,7 @@ void PlayPoll() {
         std::snprintf(name, sizeof name,
                       tournamentSaved ? "Tournaments/KfTScn%3.3d.dat" : "PBEM Games/KfEml%3.3d.dat",
                       int(tournamentSaved ? kEditorSlot : p.src.saveSlot));
-        Note("first_saved.txt", fs::exists(name) ? 1 : 0);
+        WriteBattleNote("first_saved.txt", fs::exists(name) ? 1 : 0);
         sc::CloseWindow();
         return;
     } else if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("CAMPAIGNS")) {
@@ -328,7 +307,7 @@ void PlayPoll() {
         } else if (step == 2) {
             // The name: a game's is offered and kept, a new scenario's is typed.
             step = 3;
-            if (IsPbem(p.src)) Note("first_run.txt", 0); // the battle as it is written
+            if (IsPbem(p.src)) WriteBattleNote("first_run.txt", 0); // the battle as it is written
             if (scenarioList) sc::TypeText("Editor battle");
             sc::Key(winsys::VK_RETURN);
         }
@@ -378,20 +357,20 @@ void PlayPoll() {
         // A PBEM game saves itself as its player starts his turn: the file as the game writes it.
         char name[64];
         std::snprintf(name, sizeof name, "PBEM Games/KfEml%3.3d.dat", int(p.src.saveSlot));
-        Note("first_run.txt", 0);
-        Note("first_saved.txt", fs::exists(name) ? 1 : 0);
+        WriteBattleNote("first_run.txt", 0);
+        WriteBattleNote("first_saved.txt", fs::exists(name) ? 1 : 0);
         sc::CloseWindow();
         return;
     } else if (Item(219) && Item(26) && Item(786)) {
         if (p.saving == 0) {
             // The first orders turn: noted as it stands, then the map's own SAVE GAME.
-            Note("first_run.txt", 0);
+            WriteBattleNote("first_run.txt", 0);
             p.saving = 1;
             Click(Item(22));
         } else if (p.saving >= 2) {
             char name[64];
             std::snprintf(name, sizeof name, "saved games/KfSv%3.3d.dat", int(p.src.saveSlot));
-            Note("first_saved.txt", fs::exists(name) ? 1 : 0);
+            WriteBattleNote("first_saved.txt", fs::exists(name) ? 1 : 0);
             sc::CloseWindow();
             return;
         }
@@ -419,7 +398,7 @@ void ResumePoll() {
         return;
     }
     if (Shown("Save game failed to load !!!")) {
-        Note("resumed_run.txt", -1);
+        WriteBattleNote("resumed_run.txt", -1);
         sc::CloseWindow();
         return;
     }
@@ -493,7 +472,7 @@ void ResumePoll() {
                 Click(Item(26));
             }
         } else {
-            Note("resumed_run.txt", 1);
+            WriteBattleNote("resumed_run.txt", 1);
             testkit::SaveLastFrame(std::string("saveresume_") + r.src.name);
             sc::CloseWindow();
             return;
@@ -539,24 +518,20 @@ TEST_P(SaveResume, TheSavedBattleResumesAsItWasSaved) {
             },
             ::testing::ExitedWithCode(0), "");
     }
-    EXPECT_EXIT(
-        {
-            gPlay = Play{};
-            gPlay.src = src;
-            gTexts.clear();
-            NextPlay(100);
-            WinMain();
-            std::_Exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
+    testkit::RunGameInChild([&src] {
+        gPlay = Play{};
+        gPlay.src = src;
+        gTexts.clear();
+        NextPlay(100);
+    });
     for (const char* stuck : {"first_stuck.txt", "resume_stuck.txt"})
         if (FILE* f = std::fopen(stuck, "r")) {
             char line[4000] = {};
             while (std::fgets(line, sizeof line, f)) ADD_FAILURE() << line;
             std::fclose(f);
         }
-    const std::vector<int> saved = Noted("first_run.txt");
-    ASSERT_EQ(Noted("first_saved.txt")[kStatus], 1) << "the save list wrote the slot";
+    const std::vector<int> saved = ReadBattleNote("first_run.txt");
+    ASSERT_EQ(ReadBattleNote("first_saved.txt")[kStatus], 1) << "the save list wrote the slot";
     if (src.atOrders) {
         EXPECT_EQ(saved[kTurn], 1) << "the first orders turn";
         EXPECT_GT(saved[kOnMap0], 0);
@@ -567,23 +542,19 @@ TEST_P(SaveResume, TheSavedBattleResumesAsItWasSaved) {
     }
     EXPECT_LT(saved[kAtMark], kObjFlagCount) << "flags of used victory hexes on the map";
 
-    EXPECT_EXIT(
-        {
-            gResume = Resume{};
-            gResume.src = src;
-            gTexts.clear();
-            sc::Wait(100);
-            sc::Call(ResumePoll);
-            WinMain();
-            std::_Exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
+    testkit::RunGameInChild([&src] {
+        gResume = Resume{};
+        gResume.src = src;
+        gTexts.clear();
+        sc::Wait(100);
+        sc::Call(ResumePoll);
+    });
     if (FILE* f = std::fopen("resume_stuck.txt", "r")) {
         char line[4000] = {};
         while (std::fgets(line, sizeof line, f)) ADD_FAILURE() << line;
         std::fclose(f);
     }
-    const std::vector<int> resumed = Noted("resumed_run.txt");
+    const std::vector<int> resumed = ReadBattleNote("resumed_run.txt");
     std::printf("%s: saved turn %d phase %d, on the map %d/%d, units %d/%d, flags at the mark %d\n", src.name,
                 saved[kTurn], saved[kPhase], saved[kOnMap0], saved[kOnMap1], saved[kInUse0], saved[kInUse1],
                 saved[kAtMark]);
