@@ -32,6 +32,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/resumerun_fixture.h"
 #include "testkit/samplerun_fixture.h"
 #include "testkit/testkit.h"
 
@@ -84,17 +85,6 @@ void FrameOnce(const std::string& name) {
 }
 
 void Next(uint32_t ms);
-void Note(const char* file, int a, int b, int c, int d);
-
-void OnMapUnits(int (&count)[2]) {
-    for (int side = 0; side < 2; ++side) {
-        count[side] = 0;
-        for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u)
-            if (gUnit[u].inUse == 1 && gUnit[u].side == side && gLoc[u].x >= 0 && gLoc[u].x < gMaxX &&
-                gLoc[u].y >= 0 && gLoc[u].y < gMaxY)
-                ++count[side];
-    }
-}
 
 void Poll() {
     Road& r = gRoad;
@@ -164,10 +154,7 @@ void Poll() {
         // The save made on entering the first turn's orders holds the flags before they are placed;
         // the one of the second turn holds them where the first turn left them.
         if (r.stopAtSecondOrders && gScenario.turn >= 2) {
-            int units[2];
-            OnMapUnits(units);
-            Note(r.noteFile, gScenario.turn, fs::exists("saved games/KfSv000.dat") ? 1 : 0, units[0],
-                 units[1]);
+            testkit::WriteBattleNote(r.noteFile, fs::exists("saved games/KfSv000.dat") ? 1 : 0);
             sc::CloseWindow();
             return;
         }
@@ -292,7 +279,7 @@ Resume gResume;
 void ResumePoll() {
     Resume& r = gResume;
     if (++r.polls > 3000) {
-        Note("resumed_run.txt", -1, -9, -1, -1);
+        testkit::WriteBattleNote("resumed_run.txt", -9);
         if (FILE* f = std::fopen("resumed_screen.txt", "w")) {
             if (gScreenMenu.slot >= 0 && MenuIsActive(&gScreenMenu))
                 for (const MenuItem* i = gScreenMenu.firstItem; i; i = i->next)
@@ -306,7 +293,7 @@ void ResumePoll() {
         return;
     }
     if (Shown("Save game failed to load !!!")) {
-        Note("resumed_run.txt", -1, 0, -1, -1);
+        testkit::WriteBattleNote("resumed_run.txt", 0);
         sc::CloseWindow();
         return;
     }
@@ -317,7 +304,7 @@ void ResumePoll() {
             r.listed = true;
             Click(Labelled("SAVED GAMES"));
         } else if (!Labelled("PBEM GAMES")) {
-            Note("resumed_run.txt", -1, -8, -1, -1);
+            testkit::WriteBattleNote("resumed_run.txt", -8);
             sc::CloseWindow();
             return;
         } else if (!r.picked) {
@@ -332,10 +319,8 @@ void ResumePoll() {
     } else if (Labelled("START TURN")) {
         Click(Labelled("START TURN"));
     } else if (Item(219) && Item(26) && Item(786)) {
-        int units[2];
-        OnMapUnits(units);
         FrameOnce("resumed_orders");
-        Note("resumed_run.txt", gScenario.turn, 1, units[0], units[1]);
+        testkit::WriteBattleNote("resumed_run.txt", 1);
         sc::CloseWindow();
         return;
     }
@@ -343,77 +328,47 @@ void ResumePoll() {
     sc::Call(ResumePoll);
 }
 
-// What a run that the close button ends leaves for the test: a line of numbers in the folder.
-void Note(const char* file, int a, int b, int c, int d) {
-    if (FILE* f = std::fopen(file, "w")) {
-        int inUse[2] = {0, 0};
-        for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u)
-            if (gUnit[u].inUse == 1 && gUnit[u].side < 2) ++inUse[gUnit[u].side];
-        int flagsAtMark = 0;
-        for (int k = 0; k < kObjFlagCount; ++k)
-            if (IsUnusedFlagPlace(kObjFlagFirst + k, gLoc[kObjFlagFirst + k].x, gLoc[kObjFlagFirst + k].y))
-                ++flagsAtMark;
-        std::fprintf(f, "%d %d %d %d %d %d %d\n", a, b, c, d, inUse[0], inUse[1], flagsAtMark);
-        std::fclose(f);
-    }
-}
-std::vector<int> Noted(const char* file) {
-    std::vector<int> v(7, -9);
-    if (FILE* f = std::fopen(file, "r")) {
-        if (std::fscanf(f, "%d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) != 7)
-            v.assign(7, -9);
-        std::fclose(f);
-    }
-    return v;
-}
-
 // A user campaign node's battle, whose unused victory hexes hold their flags at the off-map mark,
 // is saved by the orders map at its second turn; the close button ends the program there; started
 // again in the same folder, the save resumes from SAVED GAMES at the same turn with the same forces.
 // Each run is a child process, since the close button ends the process at once.
 TEST_F(UserCampaignRun, TheFirstNodesAutomaticSaveOfItsSecondTurnResumesFromSavedGames) {
-    GTEST_FLAG_SET(death_test_style, "fast");
     fs::remove("saved games/KfSv000.dat");
-    EXPECT_EXIT(
-        {
-            gRoad = Road{};
-            gRoad.stopAtSecondOrders = true;
-            gRoad.noteFile = "first_run.txt";
-            gTexts.clear();
-            Next(100);
-            WinMain();
-            std::_Exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
-    const std::vector<int> saved = Noted("first_run.txt");
-    ASSERT_EQ(saved[0], 2) << "the second orders turn was reached";
-    EXPECT_EQ(saved[1], 1) << "the orders map saved slot 0";
-    EXPECT_GT(saved[3], 0) << "the enemy on the map";
-    EXPECT_GT(saved[6], 0) << "flags of unused victory hexes at their mark in the saved battle";
+    testkit::RunGameInChild([] {
+        gRoad = Road{};
+        gRoad.stopAtSecondOrders = true;
+        gRoad.noteFile = "first_run.txt";
+        gTexts.clear();
+        Next(100);
+    });
+    using namespace testkit;
+    const std::vector<int> saved = ReadBattleNote("first_run.txt");
+    ASSERT_EQ(saved[kNoteTurn], 2) << "the second orders turn was reached";
+    EXPECT_EQ(saved[kNoteStatus], 1) << "the orders map saved slot 0";
+    EXPECT_GT(saved[kNoteOnMap1], 0) << "the enemy on the map";
+    EXPECT_GT(saved[kNoteAtMark], 0) << "flags of unused victory hexes at their mark in the saved battle";
 
-    EXPECT_EXIT(
-        {
-            gResume = Resume{};
-            gTexts.clear();
-            sc::Wait(100);
-            sc::Call(ResumePoll);
-            WinMain();
-            std::_Exit(3);
-        },
-        ::testing::ExitedWithCode(0), "");
-    const std::vector<int> resumed = Noted("resumed_run.txt");
+    testkit::RunGameInChild([] {
+        gResume = Resume{};
+        gTexts.clear();
+        sc::Wait(100);
+        sc::Call(ResumePoll);
+    });
+    const std::vector<int> resumed = ReadBattleNote("resumed_run.txt");
     if (FILE* f = std::fopen("resumed_screen.txt", "r")) {
         char line[4000] = {};
         while (std::fgets(line, sizeof line, f)) ADD_FAILURE() << line;
         std::fclose(f);
     }
-    EXPECT_EQ(resumed[1], 1) << "0: the save was refused; -8: no saved games list; -9: no orders map";
-    EXPECT_EQ(resumed[0], saved[0]) << "the turn";
-    EXPECT_EQ(resumed[2], saved[2]) << "side 0's units on the map";
-    EXPECT_EQ(resumed[3], saved[3]) << "side 1's units on the map";
-    EXPECT_EQ(resumed[4], saved[4]) << "side 0's units";
-    EXPECT_EQ(resumed[5], saved[5]) << "side 1's units";
-    EXPECT_EQ(resumed[6], saved[6]) << "flags at the mark";
+    EXPECT_EQ(resumed[kNoteStatus], 1) << "0: the save was refused; -8: no saved games list; -9: no orders map";
+    EXPECT_EQ(resumed[kNoteTurn], saved[kNoteTurn]) << "the turn";
+    EXPECT_EQ(resumed[kNoteOnMap0], saved[kNoteOnMap0]) << "side 0's units on the map";
+    EXPECT_EQ(resumed[kNoteOnMap1], saved[kNoteOnMap1]) << "side 1's units on the map";
+    EXPECT_EQ(resumed[kNoteInUse0], saved[kNoteInUse0]) << "side 0's units";
+    EXPECT_EQ(resumed[kNoteInUse1], saved[kNoteInUse1]) << "side 1's units";
+    EXPECT_EQ(resumed[kNoteAtMark], saved[kNoteAtMark]) << "flags at the mark";
+    for (size_t i = kNoteFlags; i < kNoteFields; ++i)
+        EXPECT_EQ(resumed[i], saved[i]) << "flag " << (i - kNoteFlags) / 2 << ((i - kNoteFlags) % 2 ? " y" : " x");
 }
 
 } // namespace
