@@ -9,12 +9,17 @@
 //   --gtest_also_run_disabled_tests --gtest_filter='*SeededTable*'
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 
+#include "game/combat/destroy.h"
+#include "game/common/battlestate.h"
 #include "game/setup/newbattle.h"
 #include "game/setup/waterbattle_fixture.h"
 #include "game/shell/hexgeom.h"
@@ -41,10 +46,27 @@ class SeededTable : public watertest::WaterBattle {
                 for (int16_t u = 0; u < kUnitSlots; ++u)
                     table_->deployed_[u] = {Alive(gUnit[u]), gLoc[u].x, gLoc[u].y};
         };
+        gUnitLossWatch = [](int16_t unit, int16_t killer) {
+            if (table_) table_->NoteLoss(unit, killer);
+        };
     }
     void TearDown() override {
+        gUnitLossWatch = nullptr;
         table_ = nullptr;
         WaterBattle::TearDown();
+    }
+
+    // Who destroyed the unit, and where: the killer named, else the unit whose fire was running; the
+    // passengers aboard are lost with it.
+    void NoteLoss(int16_t unit, int16_t killer) {
+        const int16_t by = killer >= 0 && killer < kUnitSlots ? killer : gFiringUnit;
+        Loss l{by, -1, gLoc[unit].x, gLoc[unit].y};
+        if (by >= 0 && by < kUnitSlots && gUnit[by].side != gUnit[unit].side) ++kills_[by];
+        loss_[unit] = l;
+        l.aboard = unit;
+        for (int16_t p = gUnit[unit].firstPassenger, n = 0; p >= 0 && p < kUnitSlots && n < kUnitSlots;
+             p = gUnit[p].firstPassenger, ++n)
+            if (gUnit[p].status < kStatusDestroyed) loss_[p] = l;
     }
 
     void NoteBought() {
@@ -114,6 +136,8 @@ class SeededTable : public watertest::WaterBattle {
     void PlayRow(const char* kind, BattleChoice c) {
         lostText_.clear();
         bought_.clear();
+        std::fill(std::begin(loss_), std::end(loss_), Loss{});
+        std::fill(std::begin(kills_), std::end(kills_), 0);
         lostTurn_.clear();
         counted_ = false;
         lostBefore_[0] = lostBefore_[1] = withdrawn_[0] = withdrawn_[1] = 0;
@@ -156,8 +180,9 @@ class SeededTable : public watertest::WaterBattle {
         if (std::getenv("VASK_TABLE_UNITS")) PrintUnits(a);
     }
 
-    // Each unit: class, last hex and the distance from it to the nearest victory hex, men, shots, and
-    // when it was lost; first the attacker's map side and the victory hexes.
+    // Each unit: class, the hex it was deployed on, its last hex (where it was lost) and the distance
+    // from it to the nearest victory hex, men, shots, kills, and when and by whom it was lost; first
+    // the attacker's map side and the victory hexes.
     void PrintUnits(int a) const {
         std::printf("  attacker side %d from the %s edge; victory hexes", a,
                     gScenario.mapSide[a] ? "east" : "west");
@@ -169,21 +194,34 @@ class SeededTable : public watertest::WaterBattle {
             const UnitRecord& r = gUnit[u];
             if (r.inUse != 1 || r.side > 1) continue;
             const auto it = lostTurn_.find(u);
+            const Loss& l = loss_[u];
+            const bool lost = l.by != -2;
+            const int16_t x = lost ? l.x : gLoc[u].x, y = lost ? l.y : gLoc[u].y;
             int toHex = -1;
-            for (int k = 0; k < kVictoryHexes && gLoc[u].x >= 0; ++k)
+            for (int k = 0; k < kVictoryHexes && x >= 0; ++k)
                 if (gScenario.vhValue[k] != 0) {
-                    const int d = HexDistance(gLoc[u].x, gLoc[u].y, gScenario.vhX[k], gScenario.vhY[k]);
+                    const int d = HexDistance(x, y, gScenario.vhX[k], gScenario.vhY[k]);
                     if (toHex < 0 || d < toHex) toHex = d;
                 }
-            std::printf("  unit %d side %d %s class %d cat %d type %.15s at %d,%d to hex %d men %d status %d "
-                        "shots %d lost %s\n",
-                        int(u), int(r.side), r.side == a ? "att" : "def", int(r.unitClass),
-                        int(classCategory[r.unitClass] & 7), r.name, int(gLoc[u].x), int(gLoc[u].y), toHex,
-                        int(r.men), int(r.status), activity_.UnitShots(u),
-                        it == lostTurn_.end() ? "-"
-                                              : ("turn " + std::to_string(it->second.first) + " in side " +
-                                                 std::to_string(it->second.second) + "'s turn")
-                                                    .c_str());
+            std::string when = "-";
+            if (it != lostTurn_.end())
+                when = "turn " + std::to_string(it->second.first) + " in side " +
+                       std::to_string(it->second.second) + "'s turn";
+            if (lost && l.aboard >= 0) {
+                when += " aboard unit " + std::to_string(l.aboard);
+            } else if (lost && l.by >= 0 && l.by < kUnitSlots) {
+                const UnitRecord& k = gUnit[l.by];
+                when += " by unit " + std::to_string(l.by) + " " + std::string(k.name, strnlen(k.name, 15)) +
+                        " class " + std::to_string(k.unitClass) + (k.side == r.side ? " (own side)" : "");
+            } else if (lost) {
+                when += " by no unit";
+            }
+            std::printf(
+                "  unit %d side %d %s class %d cat %d type %.15s from %d,%d at %d,%d to hex %d men %d "
+                "status %d shots %d kills %d lost %s\n",
+                int(u), int(r.side), r.side == a ? "att" : "def", int(r.unitClass),
+                int(classCategory[r.unitClass] & 7), r.name, int(deployed_[u].x), int(deployed_[u].y), int(x),
+                int(y), toHex, int(r.men), int(r.status), activity_.UnitShots(u), kills_[u], when.c_str());
         }
     }
 
@@ -192,6 +230,11 @@ class SeededTable : public watertest::WaterBattle {
         int16_t x = -1, y = -1;
     };
     Deployed deployed_[kUnitSlots];
+    struct Loss {
+        int16_t by = -2, aboard = -1, x = -1, y = -1; // by -2: not lost
+    };
+    Loss loss_[kUnitSlots];
+    int kills_[kUnitSlots] = {};
     std::string lostText_;
     std::map<int16_t, uint16_t> bought_;
     std::map<int16_t, std::pair<int, int>> lostTurn_;
