@@ -154,10 +154,11 @@ class SeededTable : public watertest::WaterBattle {
         }
         for (const soaktest::SideTurnActivity::Turn& t : activity_.Turns())
             shots[t.side == a ? 0 : 1] += t.shots;
-        int held[2] = {0, 0}, hexes = 0;
+        int held[2] = {0, 0}, hexes = 0, worth = 0;
         for (int k = 0; k < kVictoryHexes; ++k) {
             if (gScenario.vhValue[k] == 0) continue;
             ++hexes;
+            worth += gScenario.vhValue[k];
             if (gScenario.vhOwner[k] <= 1) ++held[gScenario.vhOwner[k] == a ? 0 : 1];
         }
         static const char* kMission[] = {"Assault", "Advance", "Delay", "Defend"};
@@ -165,7 +166,8 @@ class SeededTable : public watertest::WaterBattle {
         std::snprintf(
             row, sizeof row,
             "seeded table: %s | seed %u | %s/%s | nations %d/%d | %d/%d | %dx%d | water %s | "
-            "turns %d | units %d/%d | lost %d/%d | shots %d/%d | hexes %d/%d of %d | crossed %zu | "
+            "turns %d | units %d/%d | lost %d/%d | shots %d/%d | hexes %d/%d of %d worth %d | score %u/%u | "
+            "crossed %zu | "
             "lost before turn 1 %d | to fire before turn 1 %d | withdrawn %d | result %d | longest ms %lld\n",
             kind, c.seed, kMission[gScenario.mission[a] & 3], kMission[gScenario.mission[1 - a] & 3],
             int(gScenario.nation[a]), int(gScenario.nation[1 - a]), int(c.month), 1900 + c.year, int(c.width),
@@ -174,7 +176,8 @@ class SeededTable : public watertest::WaterBattle {
             : river_ ? "river"
                      : "none",
             int(gScenario.turn), start[0], start[1], lost[0], lost[1], shots[0], shots[1], held[0], held[1],
-            hexes, crossed_.size(), lostBefore_[0] + lostBefore_[1], firedOnBefore_[0] + firedOnBefore_[1],
+            hexes, worth, unsigned(gScenario.score[a]), unsigned(gScenario.score[1 - a]), crossed_.size(),
+            lostBefore_[0] + lostBefore_[1], firedOnBefore_[0] + firedOnBefore_[1],
             withdrawn_[0] + withdrawn_[1], int(gScenario.lastResult[a]), static_cast<long long>(longestMs_));
         std::cout << row << lostText_;
         if (std::getenv("VASK_TABLE_UNITS")) PrintUnits(a);
