@@ -125,14 +125,13 @@ TEST_P(SeaborneSide, LivesThroughItsFirstTurnsOfABeachLanding) {
     EXPECT_GT(bought_[0].size(), 10u);
     // The defender may lose units to the attacker's fire before the first turn; the seaborne side
     // meets no enemy before it.
-    EXPECT_EQ(lostBeforeFirstTurn_[0], 0)
-        << "every unit bought is alive at the first turn: " << LostEarlyText(0);
+    EXPECT_EQ(lostBeforeFirstTurn_[0], 0) << "every unit bought is alive at the first turn: " << LostEarlyText(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, SeaborneSide,
-                         ::testing::Values(Pairing{12, 11, 55}, Pairing{7, 17, 85, false},
-                                           Pairing{11, 44, 80}, Pairing{44, 11, 75}, Pairing{4, 17, 73},
-                                           Pairing{7, 11, 105}, Pairing{4, 17, 110}, Pairing{29, 11, 105}),
+                         ::testing::Values(Pairing{12, 11, 55}, Pairing{7, 17, 85, false}, Pairing{11, 44, 80},
+                                           Pairing{44, 11, 75}, Pairing{4, 17, 73}, Pairing{7, 11, 105},
+                                           Pairing{4, 17, 110}, Pairing{29, 11, 105}),
                          [](const ::testing::TestParamInfo<Pairing>& info) {
                              return "Nation" + std::to_string(info.param.attacker) + "In" +
                                     std::to_string(1900 + info.param.year);
@@ -241,8 +240,8 @@ TEST_P(WaterReport, DISABLED_BattleAcrossWater) {
                            : "land",
                   int(gScenario.nation[attacker]), int(gScenario.nation[1 - attacker]), 1900 + c.year,
                   int(c.width), int(c.height), int(gScenario.turn), counts_[attacker][0].alive,
-                  crossed_.size(), aboard, lostBeforeFirstTurn_[attacker],
-                  int(gScenario.lastResult[attacker]), static_cast<long long>(longestMs_));
+                  crossed_.size(), aboard, lostBeforeFirstTurn_[attacker], int(gScenario.lastResult[attacker]),
+                  static_cast<long long>(longestMs_));
     std::cout << row;
 }
 
@@ -280,20 +279,21 @@ TEST_P(LandingReport, DISABLED_UnitsLostBeforeTheFirstTurn) {
     std::printf("landing table: seed | attacker/defender | year | beach | bought | heavier than 50 | "
                 "lost before t1 | kept behind\n"
                 "landing table: %u | %d/%d | %d | %d | %zu | %d | %d | %d\n",
-                k.seed, int(k.attacker), int(k.defender), 1900 + k.year, int(beach_), bought_[0].size(),
-                heavy, lostBeforeFirstTurn_[0], behind);
+                k.seed, int(k.attacker), int(k.defender), 1900 + k.year, int(beach_), bought_[0].size(), heavy,
+                lostBeforeFirstTurn_[0], behind);
     for (const Lost& l : lostEarly_[0])
         std::printf("landing table: lost before t1: %.15s (class %d, weight %d) at %d,%d%s\n",
                     gUnit[l.unit].name, int(gUnit[l.unit].unitClass), int(gUnit[l.unit].loadWeight), int(l.x),
                     int(l.y), IsWater(l.x, l.y) ? " on water" : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Battle, LandingReport,
-    ::testing::Values(Landing{1, 7, 11, 80}, Landing{2, 7, 17, 90}, Landing{3, 7, 11, 105},
-                      Landing{4, 7, 17, 115}, Landing{5, 4, 17, 110}, Landing{6, 4, 11, 115},
-                      Landing{7, 29, 11, 105}, Landing{8, 29, 11, 115}, Landing{9, 12, 11, 100},
-                      Landing{10, 11, 44, 110}, Landing{11, 44, 11, 100}),
-    [](const ::testing::TestParamInfo<Landing>& info) { return "Seed" + std::to_string(info.param.seed); });
+INSTANTIATE_TEST_SUITE_P(Battle, LandingReport,
+                         ::testing::Values(Landing{1, 7, 11, 80}, Landing{2, 7, 17, 90}, Landing{3, 7, 11, 105},
+                                           Landing{4, 7, 17, 115}, Landing{5, 4, 17, 110}, Landing{6, 4, 11, 115},
+                                           Landing{7, 29, 11, 105}, Landing{8, 29, 11, 115}, Landing{9, 12, 11, 100},
+                                           Landing{10, 11, 44, 110}, Landing{11, 44, 11, 100}),
+                         [](const ::testing::TestParamInfo<Landing>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
 
 } // namespace
