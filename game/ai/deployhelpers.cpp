@@ -62,8 +62,9 @@ void MoveUnitsOffWater(int16_t side) {
         if (r.inUse != 1 || r.side != side || gLoc[u].x < 0 || gLoc[u].y < 0 || r.carriedBy >= 0 ||
             r.finished != 0)
             continue;
-        if (!(cat == kCategoryAfv || cat == kCategoryCarrier || cat == kCategoryInfantry ||
-              cat == kCategoryTeam || cat == kCategorySoft) ||
+        // Guns and mortars walk off too: one left on deep water drowns before the first turn.
+        if (!(cat == kCategoryAfv || cat == kCategoryCarrier || cat == kCategoryGun ||
+              cat == kCategoryInfantry || cat == kCategoryTeam || cat == kCategorySoft) ||
             IsAircraftClass(r.unitClass))
             continue;
         const int16_t row = gLoc[u].y;

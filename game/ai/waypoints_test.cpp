@@ -128,6 +128,23 @@ TEST_F(DeployHelpersTest, LandUnitsWalkOffWaterTowardTheirHomeEdge) {
     gBeach = 0;
 }
 
+// The placement of a gun or mortar does not look at water, and one left on deep water drowns before
+// the first turn: it walks off as the other land units do.
+TEST_F(DeployHelpersTest, GunsAndMortarsWalkOffWaterToo) {
+    gScenario.mapSide[0] = 0;
+    for (int16_t x = 8; x <= 12; ++x) {
+        Hex(x, 6).flags = kHexWater;
+        Hex(x, 6).elevation = -3;
+    }
+    PutUnit(0, 0, 5, 10, 6);   // Mortar
+    PutUnit(1, 0, 152, 12, 6); // Heavy Mortar
+    PutUnit(2, 0, 9, 9, 6);    // Field Gun
+    ASSERT_EQ(classCategory[5], 3);
+    MoveUnitsOffWater(0);
+    for (int16_t u = 0; u < 3; ++u)
+        EXPECT_EQ(int(gLoc[u].x), 7) << "unit " << u << " on the first dry hex toward its home edge";
+}
+
 // A row of water up to the edge: the walk ends on its last hex inside the map, the width's last
 // column or column 1.
 TEST_F(DeployHelpersTest, AWalkAlongWaterToTheEdgeEndsOnTheMap) {

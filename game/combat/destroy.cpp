@@ -104,8 +104,11 @@ void ShowBlastMark(int16_t unit) {
     MessagePause();
 }
 
+void (*gUnitLossWatch)(int16_t unit, int16_t killer) = nullptr;
+
 void DestroyUnit(int16_t unit, int16_t withPassengers, int16_t killer) {
     if (!IsTableUnit(unit) || gBeingDestroyed[unit]) return;
+    if (gUnitLossWatch && gUnit[unit].status < kStatusDestroyed) gUnitLossWatch(unit, killer);
     gBeingDestroyed[unit] = true;
     const uint8_t outer = gDestroyInProgress;
     gDestroyInProgress = 1;

@@ -18,6 +18,9 @@ inline constexpr int16_t kAmmunitionBlastRadius = 3;
 
 // DestroyUnit(unit, withPassengers, killer) is declared with the upcalls. killer -1: nobody is
 // credited.
+// When set, told of every unit that DestroyUnit turns into a loss, before anything of it changes,
+// with the killer it was given (a report of the battle's losses listens here).
+extern void (*gUnitLossWatch)(int16_t unit, int16_t killer);
 
 // 1 when the unit carried loaded charges and they went off (the unit is then destroyed and off the
 // map), else 0.

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -283,12 +284,18 @@ class SideTurnActivity {
         int moved[8] = {}, fired[8] = {};
         int shots = 0;
     };
-    void Start() { turns_.clear(); }
+    void Start() {
+        turns_.clear();
+        std::fill(std::begin(unitShots_), std::end(unitShots_), 0);
+    }
+    // The shots of the unit in the turns of its side so far.
+    int UnitShots(int16_t u) const { return unitShots_[u]; }
     void Before() {
         for (int16_t u = 0; u < kUnitSlots; ++u) {
             x_[u] = gLoc[u].x;
             y_[u] = gLoc[u].y;
-            shots_[u] = ShotsFired(u);
+            for (int k = 0; k < 4; ++k)
+                slotShots_[u][k] = gUnit[u].shots[k];
         }
     }
     void After(int16_t side) {
@@ -300,10 +307,11 @@ class SideTurnActivity {
             if (r.inUse != 1 || r.side != side) continue;
             const int cat = classCategory[r.unitClass] & 7;
             const bool moved = gLoc[u].x != x_[u] || gLoc[u].y != y_[u];
-            const int shots = std::max(0, ShotsFired(u) - shots_[u]);
+            const int shots = ShotsFiredSince(u);
             t.moved[cat] += moved;
             t.fired[cat] += shots > 0;
             t.shots += shots;
+            unitShots_[u] += shots;
         }
         turns_.push_back(t);
     }
@@ -325,13 +333,26 @@ class SideTurnActivity {
     }
 
   private:
-    static int ShotsFired(int16_t u) {
+    // The unit's shots in the turn. A unit that lands from a raft has 99 put on each of its slots so
+    // that it fires no more that turn: that mark is no shot.
+    int ShotsFiredSince(int16_t u) const {
         const UnitRecord& r = gUnit[u];
-        return r.shots[0] + r.shots[1] + r.shots[2] + r.shots[3];
+        int delta[4], marked = 0;
+        for (int k = 0; k < 4; ++k) {
+            delta[k] = std::max(0, int(r.shots[k]) - int(slotShots_[u][k]));
+            marked += delta[k] >= kLandedMark;
+        }
+        const bool landed = r.carriedBy < 0 && marked == 4;
+        int shots = 0;
+        for (int k = 0; k < 4; ++k)
+            shots += landed ? delta[k] - kLandedMark : delta[k];
+        return shots;
     }
+    static constexpr int kLandedMark = 99;
     std::vector<Turn> turns_;
     int16_t x_[kUnitSlots] = {}, y_[kUnitSlots] = {};
-    int shots_[kUnitSlots] = {};
+    uint8_t slotShots_[kUnitSlots][4] = {};
+    int unitShots_[kUnitSlots] = {};
 };
 
 // An FNV-1a hash of what a battle leaves: units, objects, formations, leaders, the scenario record

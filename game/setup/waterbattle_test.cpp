@@ -99,8 +99,9 @@ TEST_F(WaterBattle, EverySampleVehicleFitsItsNationsLandingCraft) {
 // battle for each pairing (attacker, defender, year), counted from the end of the purchases.
 struct Pairing {
     uint8_t attacker, defender, year;
-    // Against a defence dug in at the water line some landings lose the beach fight by their third
-    // turn, as the rules of play give it: for them the first two turns are held.
+    // Against a defence dug in at the water line a landing may lose the beach fight by its third
+    // turn, as the rules of play give it (the craft unload only on the shore, under the fire of the
+    // defenders placed at the water line): for it the first two turns are held.
     bool thirdTurnHeld = true;
 };
 class SeaborneSide : public WaterBattle, public ::testing::WithParamInterface<Pairing> {};
@@ -130,7 +131,7 @@ TEST_P(SeaborneSide, LivesThroughItsFirstTurnsOfABeachLanding) {
 INSTANTIATE_TEST_SUITE_P(Sample, SeaborneSide,
                          ::testing::Values(Pairing{12, 11, 55}, Pairing{7, 17, 85, false}, Pairing{11, 44, 80},
                                            Pairing{44, 11, 75}, Pairing{4, 17, 73}, Pairing{7, 11, 105},
-                                           Pairing{4, 17, 110}, Pairing{29, 11, 105, false}),
+                                           Pairing{4, 17, 110}, Pairing{29, 11, 105}),
                          [](const ::testing::TestParamInfo<Pairing>& info) {
                              return "Nation" + std::to_string(info.param.attacker) + "In" +
                                     std::to_string(1900 + info.param.year);
