@@ -165,7 +165,23 @@ int32_t HeaderLengthOf(const uint8_t* bytes, size_t size) {
     return -1;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+// Bytes that are written before they are read: sizing a vector of them writes nothing.
+template <typename T> struct Unfilled : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = Unfilled<U>;
+    };
+    Unfilled() = default;
+    template <typename U> Unfilled(const Unfilled<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
+using ByteBuffer = std::vector<uint8_t, Unfilled<uint8_t>>;
+
+// The file is read over these bytes: sizing them first writes nothing.
+bool ReadWholeFile(const char* path, ByteBuffer& bytes) {
     FILE* f = OpenDataFile("%s", path);
     if (!f) return false;
     bytes.clear();
@@ -199,24 +215,20 @@ bool IsHexRowOrNone(uint16_t y) {
     return y == 0xFFFF || y < kMapRows;
 }
 
-// Bytes that are written before they are read: sizing a vector of them writes nothing.
-template <typename T> struct Unfilled : std::allocator<T> {
-    template <typename U> struct rebind {
-        using other = Unfilled<U>;
-    };
-    Unfilled() = default;
-    template <typename U> Unfilled(const Unfilled<U>&) noexcept {}
-    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <typename U, typename... A> void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
+// The bytes of a staged block, a part of the one buffer that stages every block of a load (a
+// recorded turn's: the start of its new channel buffer).
+struct StagedBytes {
+    uint8_t* at = nullptr;
+    uint32_t count = 0;
+    uint8_t* data() const { return at; }
+    size_t size() const { return count; }
 };
 
 // A staged block: its bytes and whether the file held it. Every block is unpacked whole into its
 // bytes (or the file is refused), so they need no clearing first.
 struct Staged {
     bool present = false;
-    std::vector<uint8_t, Unfilled<uint8_t>> bytes;
+    StagedBytes bytes;
 };
 
 template <typename T> const T* As(const Staged& s) {
@@ -747,7 +759,7 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
 namespace {
 
 // The reader of a whole file's bytes; ReadSaveFile and ReadSaveBytes share it.
-bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const uint32_t* list) {
+bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t* list) {
     const PreferencesRecord kept = gPref;
     BlockIdList ids;
     std::memcpy(ids, list ? list : gDefaultBlockIds, sizeof ids);
@@ -759,7 +771,29 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
     const int32_t header = HeaderLengthOf(file.data(), file.size());
     if (header < 0) return false;
 
+    // One buffer stages every listed table, each at its place: a block is staged once at most, so
+    // the list's tables bound it. Recorded turns go straight into the new channel buffers, which are
+    // given back unless the load places them.
     Staged staged[kSaveBlockRows];
+    uint32_t placeOf[kSaveBlockRows] = {};
+    size_t stagingSize = 0;
+    for (int r = 0; r < kSaveBlockRows; ++r) {
+        const SaveBlockEntry& e = gSaveBlockTable[r];
+        if (e.id == 0 || e.id == kRecorderRow0 || e.id == kRecorderRow1 || !HasBlockId(e.id, ids)) continue;
+        // Each at a place aligned as the allocator's own, for the records read from it.
+        stagingSize = (stagingSize + 15) & ~size_t(15);
+        placeOf[r] = uint32_t(stagingSize);
+        stagingSize += size_t(std::max(BlockByteCount(e), 0));
+    }
+    ByteBuffer staging(stagingSize);
+    struct ChannelBuffers {
+        uint8_t* at[2] = {nullptr, nullptr};
+        ~ChannelBuffers() {
+            for (uint8_t* b : at)
+                if (b) FreeBlock(b);
+        }
+    } newBuffers;
+
     size_t pos = size_t(header);
     for (int records = 0; pos < file.size(); ++records) {
         SaveBlockHeader h;
@@ -781,21 +815,25 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
         s.present = true;
         const SaveBlockEntry& e = gSaveBlockTable[row];
         if (recorderData) {
+            // The channel's new buffer is taken here; its last byte is never used, so data that
+            // fills it is refused.
+            uint8_t*& buffer = newBuffers.at[h.id == kRecorderRow0 ? 0 : 1];
+            buffer = static_cast<uint8_t*>(AllocBlock(kRecorderChannelSize));
+            if (!buffer) return false;
+            uint32_t got = 0;
             if (h.packed) {
-                // Staged at the size it unpacks to, not the channel's: a recorded turn is a small
-                // part of its buffer.
-                const uint32_t size = UnpackedRleSize(data, length, kRecorderChannelSize);
-                s.bytes.resize(size);
-                UnpackRle(data, length, s.bytes.data(), size);
+                got = UnpackRle(data, length, buffer, kRecorderChannelSize);
             } else {
                 if (length >= kRecorderChannelSize) return false;
-                s.bytes.assign(data, data + length);
+                if (length) std::memcpy(buffer, data, length);
+                got = length;
             }
+            s.bytes = StagedBytes{buffer, got};
             continue;
         }
         const uint32_t size = uint32_t(BlockByteCount(e));
         if (size == 0) return false;
-        s.bytes.resize(size);
+        s.bytes = StagedBytes{staging.data() + placeOf[row], size};
         const uint32_t got = h.packed
                                  ? UnpackRle(data, length, s.bytes.data(), size)
                                  : (length == size ? (std::memcpy(s.bytes.data(), data, size), size) : 0);
@@ -838,17 +876,6 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
     if ((kind == kSaveGame || kind == kSavePbemGame) && HasBlockId(37, ids) && !staged[FindSaveBlock(37)].present)
         return false;
 
-    // Buffers for the recorded turns come first: a refusal of the own heap still changes nothing.
-    uint8_t* newBuffers[2] = {nullptr, nullptr};
-    for (int c = 0; c < 2; ++c) {
-        if (!recorderData[c]->present) continue;
-        newBuffers[c] = static_cast<uint8_t*>(AllocBlock(kRecorderChannelSize));
-        if (!newBuffers[c]) {
-            if (newBuffers[0]) FreeBlock(newBuffers[0]);
-            return false;
-        }
-    }
-
     // Everything checked: place it.
     ClearAllOpFireFilters();
     if (IsScrambledKind(kind)) std::memset(&gPbemBlock, 0, sizeof gPbemBlock);
@@ -870,13 +897,12 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
         }
     }
     for (int16_t c = 0; c < 2; ++c) {
-        if (!newBuffers[c]) continue;
+        if (!newBuffers.at[c]) continue;
         CloseRecorderChannel(c);
-        const auto& bytes = recorderData[c]->bytes;
-        // A record of no bytes gives an empty buffer (and no copy from its empty data).
-        std::copy(bytes.begin(), bytes.end(), newBuffers[c]);
-        std::memset(newBuffers[c] + bytes.size(), 0, kRecorderChannelSize - bytes.size());
-        gRecBuffer[c] = newBuffers[c];
+        // The buffer holds the recorded turn; the rest of it is zero, as a new channel's is.
+        const size_t have = recorderData[c]->bytes.size();
+        std::memset(newBuffers.at[c] + have, 0, kRecorderChannelSize - have);
+        gRecBuffer[c] = std::exchange(newBuffers.at[c], nullptr);
         gRecChannel[c].size = kRecorderChannelSize;
         gRecChannel[c].buffer = uint32_t(c + 1);
         gRecChannel[c].allocated = 1;
@@ -903,7 +929,7 @@ bool ReadSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list)
     if (slot < 0) return false;
     char path[64];
     if (!BuildSaveFileName(path, sizeof path, kind, slot, sub)) return false;
-    std::vector<uint8_t> file;
+    ByteBuffer file;
     if (!ReadWholeFile(path, file)) return false;
     return ReadSaveImage(kind, slot, file, list);
 }
@@ -911,6 +937,6 @@ bool ReadSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list)
 bool ReadSaveBytes(int16_t kind, int16_t slot, const uint8_t* bytes, size_t size, const uint32_t* list) {
     if (slot < 0 || kind < kSaveGame || kind > kSaveTournament || (!bytes && size) || size > kLargestSaveFile)
         return false;
-    std::vector<uint8_t> file(bytes, bytes + size);
+    ByteBuffer file(bytes, bytes + size);
     return ReadSaveImage(kind, slot, file, list);
 }

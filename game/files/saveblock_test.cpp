@@ -987,6 +987,24 @@ TEST_F(SaveFileTest, RecordedTurnsTravelWithTheGame) {
     ASSERT_EQ(int(gRecChannel[1].allocated), 1);
     EXPECT_EQ(int64_t(gRecChannel[1].writePos), int64_t(length));
     EXPECT_EQ(std::vector<uint8_t>(gRecBuffer[1], gRecBuffer[1] + length), recorded);
+    // A file refused after its recorded turn was read gives the new channel buffer back to the own
+    // heap, however often it is tried, and leaves the channel as it was.
+    auto channelBuffersFree = [] {
+        std::vector<void*> taken;
+        while (void* b = AllocBlock(kRecorderChannelSize))
+            taken.push_back(b);
+        for (void* b : taken)
+            FreeBlock(b);
+        return taken.size();
+    };
+    const size_t free = channelBuffersFree();
+    ASSERT_GE(free, 1u);
+    const std::string whole = File(kSaveGame, 8);
+    Put(kSaveGame, 9, whole + std::string("\x2C\0\0\0\0\0\0\0\0", 9));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(ReadSaveFile(kSaveGame, 9, 0, ListOf(kSaveGame)));
+    EXPECT_EQ(channelBuffersFree(), free);
+    EXPECT_EQ(std::vector<uint8_t>(gRecBuffer[1], gRecBuffer[1] + length), recorded);
     // Recorded turns cannot come back while the recorder is off.
     gRecorderEnabled = 0;
     EXPECT_FALSE(ReadSaveFile(kSaveGame, 8, 0, ListOf(kSaveGame)));
