@@ -709,7 +709,7 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
     BlockIdList ids;
     std::memcpy(ids, list ? list : gDefaultBlockIds, sizeof ids);
 
-    std::vector<uint8_t> image(kSaveTagLength, 0);
+    ByteBuffer image(kSaveTagLength, 0);
     std::memcpy(image.data(), kSaveTag, std::strlen(kSaveTag));
     // Room for every block unpacked, so the image is never moved while it grows.
     size_t most = image.size();
