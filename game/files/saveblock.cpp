@@ -559,8 +559,46 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
     // Each record covers at most 127 bytes: a run of three or more equal bytes (at most 127 of
     // them), or the literal bytes before the first such run that begins inside the window; k is
     // the bytes the record's scan took in, by which the buffer's room is judged.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
     uint32_t emitted = 0, p = 0;
     while (p < n) {
+        // Most records are short: one look at the next 16 bytes (and two beyond, for the runs
+        // beginning among them) settles a record shorter than 16, without the loops below. A byte
+        // of (a ^ b) | (a ^ c) is zero exactly where three equal bytes begin; the room of both
+        // buffers is judged for the longest such record.
+        if (n - p >= 18 && emitted + 24 < kPackBufferSize) {
+            uint64_t a, b, c, a2, b2, c2;
+            std::memcpy(&a, data + p, 8);
+            std::memcpy(&b, data + p + 1, 8);
+            std::memcpy(&c, data + p + 2, 8);
+            std::memcpy(&a2, data + p + 8, 8);
+            std::memcpy(&b2, data + p + 9, 8);
+            std::memcpy(&c2, data + p + 10, 8);
+            const uint64_t x = (a ^ b) | (a ^ c), x2 = (a2 ^ b2) | (a2 ^ c2);
+            const uint64_t triples = ~(((x & kLow7) + kLow7) | x) & kHigh;
+            const uint64_t triples2 = ~(((x2 & kLow7) + kLow7) | x2) & kHigh;
+            const uint64_t pattern = kOnes * (a & 0xFF);
+            const uint64_t differ = a ^ pattern, differ2 = a2 ^ pattern;
+            const bool run = triples & 0x80;
+            const uint64_t later = triples & ~0xFFull;
+            // 16 when the record goes on past the bytes looked at.
+            const uint32_t same = differ ? uint32_t(std::countr_zero(differ)) >> 3
+                                         : 8 + (uint32_t(std::countr_zero(differ2)) >> 3);
+            const uint32_t to = later ? uint32_t(std::countr_zero(later)) >> 3
+                                      : 8 + (uint32_t(std::countr_zero(triples2)) >> 3);
+            const uint32_t step = run ? same : to;
+            if (step < 16) {
+                // The run's value is its first byte, so both kinds copy the bytes from p; what
+                // lies past the record is written over by the records after it.
+                out[emitted] = uint8_t(run ? 128 + same : to);
+                std::memcpy(out + emitted + 1, &a, 8);
+                std::memcpy(out + emitted + 9, &a2, 8);
+                emitted += run ? 2 : 1 + to;
+                p += step;
+                continue;
+            }
+        }
         const uint32_t window = std::min<uint32_t>(n - p, 127);
         const uint8_t first = data[p];
         const uint32_t same = RunLength(data + p, window);
