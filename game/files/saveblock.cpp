@@ -633,18 +633,30 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
 uint32_t UnpackRle(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t capacity) {
     if (!source || !destination) return 0;
     uint32_t i = 0, w = 0;
-    // While both buffers have a whole record's room left, each record is copied or filled 128 bytes
-    // at a time, a fixed size the compiler does in a few moves; the bytes past the record are
+    // While both buffers have a whole record's room left, each record is copied or filled as 16, 48
+    // or 128 bytes, fixed sizes the compiler does in one, three or eight moves: the stores, not the
+    // records, are what a load waits on, and most records are short. The bytes past the record are
     // written over by the records after it. The last records are done to their exact size.
-    constexpr uint32_t kRecord = 128;
+    constexpr uint32_t kRecord = 128, kShort = 16, kMiddle = 48;
     while (sourceLength - i > kRecord && capacity - w > kRecord) {
         const uint8_t c = source[i++];
         if (c < 128) {
-            std::memcpy(destination + w, source + i, kRecord);
+            if (c <= kShort)
+                std::memcpy(destination + w, source + i, kShort);
+            else if (c <= kMiddle)
+                std::memcpy(destination + w, source + i, kMiddle);
+            else
+                std::memcpy(destination + w, source + i, kRecord);
             i += c;
             w += c;
         } else {
-            std::memset(destination + w, source[i++], kRecord);
+            const uint8_t v = source[i++];
+            if (c <= 128 + kShort)
+                std::memset(destination + w, v, kShort);
+            else if (c <= 128 + kMiddle)
+                std::memset(destination + w, v, kMiddle);
+            else
+                std::memset(destination + w, v, kRecord);
             w += c - 128u;
         }
     }
