@@ -1,7 +1,7 @@
 // Saving and loading a full game: 1000 units, a 160 x 200 map with its layers, every map object and
 // a recorded turn in each side's channel, through the save-block writer and reader; beside them in
 // the same run their baselines, the file's bytes written as every save writes a file (a temporary
-// file, flushed to the disk, renamed) and read back whole.
+// file, flushed to the disk, renamed) and read back whole, and the memory a load must write.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -201,10 +201,53 @@ void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
     Teardown();
 }
 
+// The least memory work of any load of the file, beside the read: every table it holds written
+// whole (here cleared: writing alone, without even reading a source), and each recorded turn with
+// the rest of its new 6,000,000-byte channel buffer zero. No unpacking and no checks: what a load
+// takes above this is theirs.
+void BM_LoadMemoryFloorOfTheSameBytes(benchmark::State& state) {
+    Folder folder;
+    Setup();
+    std::vector<uint8_t> bytes = SavedBytes();
+    if (bytes.empty()) state.SkipWithError("save failed");
+    struct Table {
+        void* at;
+        size_t size;
+    };
+    std::vector<Table> tables;
+    for (uint32_t id : gList) {
+        const int16_t row = FindSaveBlock(int32_t(id));
+        if (row < 0 || id == 49 || id == 50) continue;
+        const SaveBlockEntry& e = gSaveBlockTable[row];
+        if (e.sizeRule > 0 && e.address) tables.push_back({e.address, size_t(e.sizeRule)});
+    }
+    std::vector<uint8_t> turns[2];
+    uint8_t* buffers[2];
+    for (int c = 0; c < 2; ++c) {
+        turns[c].assign(gRecBuffer[c], gRecBuffer[c] + gRecChannel[c].writePos);
+        buffers[c] = static_cast<uint8_t*>(AllocBlock(kRecorderChannelSize));
+        if (!buffers[c]) state.SkipWithError("no channel buffer");
+    }
+    for (auto _ : state) {
+        if (!ReadAll("saved games/KfSv001.dat", bytes)) state.SkipWithError("read failed");
+        for (const Table& t : tables)
+            std::memset(t.at, 0, t.size);
+        for (int c = 0; c < 2; ++c) {
+            std::memcpy(buffers[c], turns[c].data(), turns[c].size());
+            std::memset(buffers[c] + turns[c].size(), 0, kRecorderChannelSize - turns[c].size());
+        }
+        benchmark::ClobberMemory();
+    }
+    for (uint8_t* b : buffers)
+        if (b) FreeBlock(b);
+    Teardown();
+}
+
 BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFullGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMemoryFloorOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 BENCHMARK_MAIN();

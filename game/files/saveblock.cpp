@@ -165,7 +165,23 @@ int32_t HeaderLengthOf(const uint8_t* bytes, size_t size) {
     return -1;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+// Bytes that are written before they are read: sizing a vector of them writes nothing.
+template <typename T> struct Unfilled : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = Unfilled<U>;
+    };
+    Unfilled() = default;
+    template <typename U> Unfilled(const Unfilled<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
+using ByteBuffer = std::vector<uint8_t, Unfilled<uint8_t>>;
+
+// The file is read over these bytes: sizing them first writes nothing.
+bool ReadWholeFile(const char* path, ByteBuffer& bytes) {
     FILE* f = OpenDataFile("%s", path);
     if (!f) return false;
     bytes.clear();
@@ -199,24 +215,20 @@ bool IsHexRowOrNone(uint16_t y) {
     return y == 0xFFFF || y < kMapRows;
 }
 
-// Bytes that are written before they are read: sizing a vector of them writes nothing.
-template <typename T> struct Unfilled : std::allocator<T> {
-    template <typename U> struct rebind {
-        using other = Unfilled<U>;
-    };
-    Unfilled() = default;
-    template <typename U> Unfilled(const Unfilled<U>&) noexcept {}
-    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <typename U, typename... A> void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-    }
+// The bytes of a staged block, a part of the one buffer that stages every block of a load (a
+// recorded turn's: the start of its new channel buffer).
+struct StagedBytes {
+    uint8_t* at = nullptr;
+    uint32_t count = 0;
+    uint8_t* data() const { return at; }
+    size_t size() const { return count; }
 };
 
 // A staged block: its bytes and whether the file held it. Every block is unpacked whole into its
 // bytes (or the file is refused), so they need no clearing first.
 struct Staged {
     bool present = false;
-    std::vector<uint8_t, Unfilled<uint8_t>> bytes;
+    StagedBytes bytes;
 };
 
 template <typename T> const T* As(const Staged& s) {
@@ -547,8 +559,46 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
     // Each record covers at most 127 bytes: a run of three or more equal bytes (at most 127 of
     // them), or the literal bytes before the first such run that begins inside the window; k is
     // the bytes the record's scan took in, by which the buffer's room is judged.
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
     uint32_t emitted = 0, p = 0;
     while (p < n) {
+        // Most records are short: one look at the next 16 bytes (and two beyond, for the runs
+        // beginning among them) settles a record shorter than 16, without the loops below. A byte
+        // of (a ^ b) | (a ^ c) is zero exactly where three equal bytes begin; the room of both
+        // buffers is judged for the longest such record.
+        if (n - p >= 18 && emitted + 24 < kPackBufferSize) {
+            uint64_t a, b, c, a2, b2, c2;
+            std::memcpy(&a, data + p, 8);
+            std::memcpy(&b, data + p + 1, 8);
+            std::memcpy(&c, data + p + 2, 8);
+            std::memcpy(&a2, data + p + 8, 8);
+            std::memcpy(&b2, data + p + 9, 8);
+            std::memcpy(&c2, data + p + 10, 8);
+            const uint64_t x = (a ^ b) | (a ^ c), x2 = (a2 ^ b2) | (a2 ^ c2);
+            const uint64_t triples = ~(((x & kLow7) + kLow7) | x) & kHigh;
+            const uint64_t triples2 = ~(((x2 & kLow7) + kLow7) | x2) & kHigh;
+            const uint64_t pattern = kOnes * (a & 0xFF);
+            const uint64_t differ = a ^ pattern, differ2 = a2 ^ pattern;
+            const bool run = triples & 0x80;
+            const uint64_t later = triples & ~0xFFull;
+            // 16 when the record goes on past the bytes looked at.
+            const uint32_t same = differ ? uint32_t(std::countr_zero(differ)) >> 3
+                                         : 8 + (uint32_t(std::countr_zero(differ2)) >> 3);
+            const uint32_t to = later ? uint32_t(std::countr_zero(later)) >> 3
+                                      : 8 + (uint32_t(std::countr_zero(triples2)) >> 3);
+            const uint32_t step = run ? same : to;
+            if (step < 16) {
+                // The run's value is its first byte, so both kinds copy the bytes from p; what
+                // lies past the record is written over by the records after it.
+                out[emitted] = uint8_t(run ? 128 + same : to);
+                std::memcpy(out + emitted + 1, &a, 8);
+                std::memcpy(out + emitted + 9, &a2, 8);
+                emitted += run ? 2 : 1 + to;
+                p += step;
+                continue;
+            }
+        }
         const uint32_t window = std::min<uint32_t>(n - p, 127);
         const uint8_t first = data[p];
         const uint32_t same = RunLength(data + p, window);
@@ -583,18 +633,30 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
 uint32_t UnpackRle(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t capacity) {
     if (!source || !destination) return 0;
     uint32_t i = 0, w = 0;
-    // While both buffers have a whole record's room left, each record is copied or filled 128 bytes
-    // at a time, a fixed size the compiler does in a few moves; the bytes past the record are
+    // While both buffers have a whole record's room left, each record is copied or filled as 16, 48
+    // or 128 bytes, fixed sizes the compiler does in one, three or eight moves: the stores, not the
+    // records, are what a load waits on, and most records are short. The bytes past the record are
     // written over by the records after it. The last records are done to their exact size.
-    constexpr uint32_t kRecord = 128;
+    constexpr uint32_t kRecord = 128, kShort = 16, kMiddle = 48;
     while (sourceLength - i > kRecord && capacity - w > kRecord) {
         const uint8_t c = source[i++];
         if (c < 128) {
-            std::memcpy(destination + w, source + i, kRecord);
+            if (c <= kShort)
+                std::memcpy(destination + w, source + i, kShort);
+            else if (c <= kMiddle)
+                std::memcpy(destination + w, source + i, kMiddle);
+            else
+                std::memcpy(destination + w, source + i, kRecord);
             i += c;
             w += c;
         } else {
-            std::memset(destination + w, source[i++], kRecord);
+            const uint8_t v = source[i++];
+            if (c <= 128 + kShort)
+                std::memset(destination + w, v, kShort);
+            else if (c <= 128 + kMiddle)
+                std::memset(destination + w, v, kMiddle);
+            else
+                std::memset(destination + w, v, kRecord);
             w += c - 128u;
         }
     }
@@ -697,7 +759,7 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
     BlockIdList ids;
     std::memcpy(ids, list ? list : gDefaultBlockIds, sizeof ids);
 
-    std::vector<uint8_t> image(kSaveTagLength, 0);
+    ByteBuffer image(kSaveTagLength, 0);
     std::memcpy(image.data(), kSaveTag, std::strlen(kSaveTag));
     // Room for every block unpacked, so the image is never moved while it grows.
     size_t most = image.size();
@@ -747,7 +809,7 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
 namespace {
 
 // The reader of a whole file's bytes; ReadSaveFile and ReadSaveBytes share it.
-bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const uint32_t* list) {
+bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t* list) {
     const PreferencesRecord kept = gPref;
     BlockIdList ids;
     std::memcpy(ids, list ? list : gDefaultBlockIds, sizeof ids);
@@ -759,7 +821,29 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
     const int32_t header = HeaderLengthOf(file.data(), file.size());
     if (header < 0) return false;
 
+    // One buffer stages every listed table, each at its place: a block is staged once at most, so
+    // the list's tables bound it. Recorded turns go straight into the new channel buffers, which are
+    // given back unless the load places them.
     Staged staged[kSaveBlockRows];
+    uint32_t placeOf[kSaveBlockRows] = {};
+    size_t stagingSize = 0;
+    for (int r = 0; r < kSaveBlockRows; ++r) {
+        const SaveBlockEntry& e = gSaveBlockTable[r];
+        if (e.id == 0 || e.id == kRecorderRow0 || e.id == kRecorderRow1 || !HasBlockId(e.id, ids)) continue;
+        // Each at a place aligned as the allocator's own, for the records read from it.
+        stagingSize = (stagingSize + 15) & ~size_t(15);
+        placeOf[r] = uint32_t(stagingSize);
+        stagingSize += size_t(std::max(BlockByteCount(e), 0));
+    }
+    ByteBuffer staging(stagingSize);
+    struct ChannelBuffers {
+        uint8_t* at[2] = {nullptr, nullptr};
+        ~ChannelBuffers() {
+            for (uint8_t* b : at)
+                if (b) FreeBlock(b);
+        }
+    } newBuffers;
+
     size_t pos = size_t(header);
     for (int records = 0; pos < file.size(); ++records) {
         SaveBlockHeader h;
@@ -781,21 +865,25 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
         s.present = true;
         const SaveBlockEntry& e = gSaveBlockTable[row];
         if (recorderData) {
+            // The channel's new buffer is taken here; its last byte is never used, so data that
+            // fills it is refused.
+            uint8_t*& buffer = newBuffers.at[h.id == kRecorderRow0 ? 0 : 1];
+            buffer = static_cast<uint8_t*>(AllocBlock(kRecorderChannelSize));
+            if (!buffer) return false;
+            uint32_t got = 0;
             if (h.packed) {
-                // Staged at the size it unpacks to, not the channel's: a recorded turn is a small
-                // part of its buffer.
-                const uint32_t size = UnpackedRleSize(data, length, kRecorderChannelSize);
-                s.bytes.resize(size);
-                UnpackRle(data, length, s.bytes.data(), size);
+                got = UnpackRle(data, length, buffer, kRecorderChannelSize);
             } else {
                 if (length >= kRecorderChannelSize) return false;
-                s.bytes.assign(data, data + length);
+                if (length) std::memcpy(buffer, data, length);
+                got = length;
             }
+            s.bytes = StagedBytes{buffer, got};
             continue;
         }
         const uint32_t size = uint32_t(BlockByteCount(e));
         if (size == 0) return false;
-        s.bytes.resize(size);
+        s.bytes = StagedBytes{staging.data() + placeOf[row], size};
         const uint32_t got = h.packed
                                  ? UnpackRle(data, length, s.bytes.data(), size)
                                  : (length == size ? (std::memcpy(s.bytes.data(), data, size), size) : 0);
@@ -838,17 +926,6 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
     if ((kind == kSaveGame || kind == kSavePbemGame) && HasBlockId(37, ids) && !staged[FindSaveBlock(37)].present)
         return false;
 
-    // Buffers for the recorded turns come first: a refusal of the own heap still changes nothing.
-    uint8_t* newBuffers[2] = {nullptr, nullptr};
-    for (int c = 0; c < 2; ++c) {
-        if (!recorderData[c]->present) continue;
-        newBuffers[c] = static_cast<uint8_t*>(AllocBlock(kRecorderChannelSize));
-        if (!newBuffers[c]) {
-            if (newBuffers[0]) FreeBlock(newBuffers[0]);
-            return false;
-        }
-    }
-
     // Everything checked: place it.
     ClearAllOpFireFilters();
     if (IsScrambledKind(kind)) std::memset(&gPbemBlock, 0, sizeof gPbemBlock);
@@ -870,13 +947,12 @@ bool ReadSaveImage(int16_t kind, int16_t slot, std::vector<uint8_t>& file, const
         }
     }
     for (int16_t c = 0; c < 2; ++c) {
-        if (!newBuffers[c]) continue;
+        if (!newBuffers.at[c]) continue;
         CloseRecorderChannel(c);
-        const auto& bytes = recorderData[c]->bytes;
-        // A record of no bytes gives an empty buffer (and no copy from its empty data).
-        std::copy(bytes.begin(), bytes.end(), newBuffers[c]);
-        std::memset(newBuffers[c] + bytes.size(), 0, kRecorderChannelSize - bytes.size());
-        gRecBuffer[c] = newBuffers[c];
+        // The buffer holds the recorded turn; the rest of it is zero, as a new channel's is.
+        const size_t have = recorderData[c]->bytes.size();
+        std::memset(newBuffers.at[c] + have, 0, kRecorderChannelSize - have);
+        gRecBuffer[c] = std::exchange(newBuffers.at[c], nullptr);
         gRecChannel[c].size = kRecorderChannelSize;
         gRecChannel[c].buffer = uint32_t(c + 1);
         gRecChannel[c].allocated = 1;
@@ -903,7 +979,7 @@ bool ReadSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list)
     if (slot < 0) return false;
     char path[64];
     if (!BuildSaveFileName(path, sizeof path, kind, slot, sub)) return false;
-    std::vector<uint8_t> file;
+    ByteBuffer file;
     if (!ReadWholeFile(path, file)) return false;
     return ReadSaveImage(kind, slot, file, list);
 }
@@ -911,6 +987,6 @@ bool ReadSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list)
 bool ReadSaveBytes(int16_t kind, int16_t slot, const uint8_t* bytes, size_t size, const uint32_t* list) {
     if (slot < 0 || kind < kSaveGame || kind > kSaveTournament || (!bytes && size) || size > kLargestSaveFile)
         return false;
-    std::vector<uint8_t> file(bytes, bytes + size);
+    ByteBuffer file(bytes, bytes + size);
     return ReadSaveImage(kind, slot, file, list);
 }

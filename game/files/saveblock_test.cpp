@@ -99,6 +99,80 @@ TEST_F(PackingTest, PacksTheByteExactCases) {
     }
 }
 
+// The packing's scan taken step by step as the format describes it: bytes are taken in one at a
+// time, keeping the current run, until a run of three that follows other bytes, a different byte
+// after a run of three, 127 bytes or the end.
+std::vector<uint8_t> PackByTheScan(const std::vector<uint8_t>& d, uint8_t& flag) {
+    std::vector<uint8_t> out;
+    const size_t n = d.size();
+    for (size_t p = 0; p < n;) {
+        size_t k = 0, runStart = p, run = 0;
+        uint8_t value = 0;
+        while (p + k < n && k < 127) {
+            const uint8_t b = d[p + k];
+            if (run > 0 && b == value) {
+                ++run;
+                ++k;
+                if (run == 3 && k > run) break;
+                continue;
+            }
+            if (run >= 3) break;
+            value = b;
+            runStart = p + k;
+            run = 1;
+            ++k;
+        }
+        if (run < 3) {
+            out.push_back(uint8_t(k));
+            out.insert(out.end(), d.begin() + long(p), d.begin() + long(p + k));
+            p += k;
+        } else if (runStart == p) {
+            out.push_back(uint8_t(128 + run));
+            out.push_back(value);
+            p += run;
+        } else {
+            out.push_back(uint8_t(runStart - p));
+            out.insert(out.end(), d.begin() + long(p), d.begin() + long(runStart));
+            p = runStart;
+        }
+    }
+    flag = out.size() < n ? 1 : 0;
+    return flag ? out : d;
+}
+
+// Runs of every length around the word sizes and the 127-byte cap, pairs, and literals of few
+// values (so that runs of three begin anywhere among them), at every length up to a few hundred
+// bytes and in blocks of tens of kilobytes.
+TEST_F(PackingTest, PacksAsTheScanDoesWhateverTheRunsAndLiterals) {
+    std::mt19937 rng(79);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const size_t target = trial < 2500 ? size_t(trial % 400) : 20'000 + rng() % 50'000;
+        std::vector<uint8_t> in;
+        while (in.size() < target) {
+            const uint32_t kind = rng() % 4;
+            const uint8_t v = uint8_t(rng() % (trial % 3 == 0 ? 3 : 256));
+            if (kind == 0) {
+                in.insert(in.end(), 1 + rng() % (rng() % 4 == 0 ? 300 : 20), v);
+            } else if (kind == 1) {
+                in.insert(in.end(), 2, v);
+            } else {
+                for (uint32_t i = 0, m = 1 + rng() % 40; i < m; ++i)
+                    in.push_back(uint8_t(rng() % (kind == 2 ? 4 : 256)));
+            }
+        }
+        in.resize(target);
+        uint8_t expectedFlag = 9, flag = 9;
+        const std::vector<uint8_t> expected = PackByTheScan(in, expectedFlag);
+        ASSERT_EQ(Pack(in, flag), expected) << "trial " << trial << ", " << in.size() << " bytes";
+        ASSERT_EQ(flag, expectedFlag) << "trial " << trial;
+        if (!flag) continue;
+        std::vector<uint8_t> back(in.size());
+        ASSERT_EQ(UnpackRle(expected.data(), uint32_t(expected.size()), back.data(), uint32_t(back.size())),
+                  in.size());
+        ASSERT_EQ(back, in) << "trial " << trial;
+    }
+}
+
 TEST_F(PackingTest, UnpackRestoresAndStaysInsideBothBuffers) {
     std::mt19937 rng(7);
     std::vector<uint8_t> data(50'000);
@@ -986,6 +1060,24 @@ TEST_F(SaveFileTest, RecordedTurnsTravelWithTheGame) {
     EXPECT_EQ(int64_t(gRecChannel[0].allocated), int64_t(0));
     ASSERT_EQ(int(gRecChannel[1].allocated), 1);
     EXPECT_EQ(int64_t(gRecChannel[1].writePos), int64_t(length));
+    EXPECT_EQ(std::vector<uint8_t>(gRecBuffer[1], gRecBuffer[1] + length), recorded);
+    // A file refused after its recorded turn was read gives the new channel buffer back to the own
+    // heap, however often it is tried, and leaves the channel as it was.
+    auto channelBuffersFree = [] {
+        std::vector<void*> taken;
+        while (void* b = AllocBlock(kRecorderChannelSize))
+            taken.push_back(b);
+        for (void* b : taken)
+            FreeBlock(b);
+        return taken.size();
+    };
+    const size_t free = channelBuffersFree();
+    ASSERT_GE(free, 1u);
+    const std::string whole = File(kSaveGame, 8);
+    Put(kSaveGame, 9, whole + std::string("\x2C\0\0\0\0\0\0\0\0", 9));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(ReadSaveFile(kSaveGame, 9, 0, ListOf(kSaveGame)));
+    EXPECT_EQ(channelBuffersFree(), free);
     EXPECT_EQ(std::vector<uint8_t>(gRecBuffer[1], gRecBuffer[1] + length), recorded);
     // Recorded turns cannot come back while the recorder is off.
     gRecorderEnabled = 0;
