@@ -217,15 +217,18 @@ void BuildSightPlane() {
 // the major axis fixed so that the loop's state stays in registers; a step that stays in its hex
 // (about every other one) ends at once, before any cell is read.
 template <bool kXMajor, bool kShallow, int kSeeThrough>
-int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dMinor,
-                    uint16_t dh, int steps, int last, int target, int16_t budget) {
+int16_t StepOnPlane(const SightCell* plane, int x, int y, int h, int sx, int sy, int sh, int dMinor, int dh,
+                    int steps, int last, int target, int16_t budget) {
     // The last step ends in the target's hex, so a line returns on entering a hex at the latest
     // there and needs no count of its steps (the set-up answers a line with both ends in one hex).
-    int eMinor = 0;
+    // The accumulators are kept as the room left below the step count (count - 1 - accumulator), so
+    // that an axis moves when its room goes negative.
+    int roomMinor = steps - 1;
+    int roomH = steps - 1 - steps / 2;
     uint16_t eh = uint16_t(steps / 2);
     for (;;) {
-        eMinor += dMinor;
-        const int m = -int(eMinor >= steps); // all ones when the minor axis moves
+        roomMinor -= dMinor;
+        const int m = roomMinor >> 31; // all ones when the minor axis moves
         if constexpr (kXMajor) {
             x += sx;
             y += sy & m;
@@ -233,12 +236,12 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
             y += sy;
             x += sx & m;
         }
-        eMinor -= steps & m;
+        roomMinor += steps & m;
         if constexpr (kShallow) {
-            eh = uint16_t(eh + dh);
-            const int mh = -int(eh >= steps);
-            h = int16_t(h + (sh & mh));
-            eh = uint16_t(eh - (steps & mh));
+            roomH -= dh;
+            const int mh = roomH >> 31;
+            h += sh & mh; // between its ends, so within 16 bits
+            roomH += steps & mh;
         } else {
             uint16_t e = uint16_t(eh + dh);
             if (e >= steps) {
