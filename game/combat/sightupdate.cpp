@@ -210,6 +210,23 @@ void BuildSightPlane() {
     gPlaneValid = true;
 }
 
+// The hex of each point in doubled coordinates (x 0..321, y 0..399: every point a line between two
+// hexes of the map steps on), by the doubled-coordinate rule, so that a step finds its hex with one
+// read from its position in this grid.
+constexpr int kDoubledStride = 2 * kMapColumns + 2;
+constexpr int kDoubledRows = 2 * kMapRows;
+struct DoubledHexes {
+    int16_t hex[kDoubledRows * kDoubledStride];
+    DoubledHexes() {
+        for (int y = 0; y < kDoubledRows; ++y)
+            for (int x = 0; x < kDoubledStride; ++x) {
+                const int hy = y >> 1, hx = (x - (hy & 1)) >> 1;
+                hex[y * kDoubledStride + x] = int16_t(hx < 0 ? kHexCount : HexIndex(hx, hy));
+            }
+    }
+};
+const DoubledHexes gDoubledHexes;
+
 // The steps of a traced line in doubled coordinates: the axis whose delta is the step count moves
 // every step, the other at most once a step (its delta never passes the step count), the height by
 // the quotient of its accumulator, at most once a step when shallow; a hex is charged as the line
@@ -226,16 +243,15 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int h, int sx, int sy,
     int roomMinor = steps - 1;
     int roomH = steps - 1 - steps / 2;
     uint16_t eh = uint16_t(steps / 2);
+    // The position in the grid of doubled points, moved by the major axis's step every step and by
+    // the minor axis's when it moves.
+    const int16_t* const hexOf = gDoubledHexes.hex;
+    int at = y * kDoubledStride + x;
+    const int major = kXMajor ? sx : sy * kDoubledStride, minor = kXMajor ? sy * kDoubledStride : sx;
     for (;;) {
         roomMinor -= dMinor;
         const int m = roomMinor >> 31; // all ones when the minor axis moves
-        if constexpr (kXMajor) {
-            x += sx;
-            y += sy & m;
-        } else {
-            y += sy;
-            x += sx & m;
-        }
+        at += major + (minor & m);
         roomMinor += steps & m;
         if constexpr (kShallow) {
             roomH -= dh;
@@ -251,8 +267,7 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int h, int sx, int sy,
             }
             eh = e;
         }
-        const int hy = y >> 1, hx = (x - (hy & 1)) >> 1;
-        const int hex = HexIndex(hx, hy);
+        const int hex = hexOf[at];
         // An entered hex: the line reached the target, left the tables, met the ground or used up
         // its budget. Between two checked ends hx lies in 0..160 and hy in 1..199 (the ends and
         // every step between them lie in doubled 2..320 by 2..399), so only column 160 is outside
