@@ -227,13 +227,17 @@ struct DoubledHexes {
 };
 const DoubledHexes gDoubledHexes;
 
+// The slope of a line's height: level (both ends at one height), shallow (at most one height step a
+// step) or steep.
+enum : int { kLevel = 0, kShallow = 1, kSteep = 2 };
+
 // The steps of a traced line in doubled coordinates: the axis whose delta is the step count moves
 // every step, the other at most once a step (its delta never passes the step count), the height by
-// the quotient of its accumulator, at most once a step when shallow; a hex is charged as the line
-// enters it. The axes step with masks, where a branch would guess wrong every other step, and with
+// the quotient of its accumulator, at most once a step when shallow, never when level; a hex is
+// charged as the line enters it. The axes step with masks, where a branch would guess wrong every other step, and with
 // the major axis fixed so that the loop's state stays in registers; a step that stays in its hex
 // (about every other one) ends at once, before any cell is read.
-template <bool kXMajor, bool kShallow, int kSeeThrough>
+template <bool kXMajor, int kSlope, int kSeeThrough>
 int16_t StepOnPlane(const SightCell* plane, int x, int y, int h, int sx, int sy, int sh, int dMinor, int dh,
                     int steps, int last, int target, int16_t budget) {
     // The last step ends in the target's hex, so a line returns on entering a hex at the latest
@@ -253,12 +257,12 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int h, int sx, int sy,
         const int m = roomMinor >> 31; // all ones when the minor axis moves
         at += major + (minor & m);
         roomMinor += steps & m;
-        if constexpr (kShallow) {
+        if constexpr (kSlope == kShallow) {
             roomH -= dh;
             const int mh = roomH >> 31;
             h += sh & mh; // between its ends, so within 16 bits
             roomH += steps & mh;
-        } else {
+        } else if constexpr (kSlope == kSteep) {
             uint16_t e = uint16_t(eh + dh);
             if (e >= steps) {
                 const uint16_t n = uint16_t(e / steps);
@@ -284,13 +288,13 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int h, int sx, int sy,
     }
 }
 
-template <bool kShallow, int kSeeThrough>
+template <int kSlope, int kSeeThrough>
 int16_t StepOnPlaneFrom(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dx,
                         int dy, uint16_t dh, int steps, int last, int target, int16_t budget) {
     if (dx >= dy)
-        return StepOnPlane<true, kShallow, kSeeThrough>(plane, x, y, h, sx, sy, sh, dy, dh, steps, last,
+        return StepOnPlane<true, kSlope, kSeeThrough>(plane, x, y, h, sx, sy, sh, dy, dh, steps, last,
                                                         target, budget);
-    return StepOnPlane<false, kShallow, kSeeThrough>(plane, x, y, h, sx, sy, sh, dx, dh, steps, last, target,
+    return StepOnPlane<false, kSlope, kSeeThrough>(plane, x, y, h, sx, sy, sh, dx, dh, steps, last, target,
                                                      budget);
 }
 
@@ -338,19 +342,20 @@ int SetUpPlaneWalk(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, i
     return w.from == w.target ? 1 : 0;
 }
 
-int16_t WalkOnPlane(const PlaneWalk& w, int16_t budget, bool seeThrough) {
-    if (seeThrough) {
-        if (w.dh < w.steps)
-            return StepOnPlaneFrom<true, 1>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh,
-                                            w.steps, w.from, w.target, budget);
-        return StepOnPlaneFrom<false, 1>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh, w.steps,
-                                         w.from, w.target, budget);
-    }
+template <int kSeeThrough>
+int16_t WalkOnPlaneWith(const PlaneWalk& w, int16_t budget) {
+    if (w.dh == 0)
+        return StepOnPlaneFrom<kLevel, kSeeThrough>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh,
+                                                    w.steps, w.from, w.target, budget);
     if (w.dh < w.steps)
-        return StepOnPlaneFrom<true, 0>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh, w.steps,
-                                        w.from, w.target, budget);
-    return StepOnPlaneFrom<false, 0>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh, w.steps,
-                                     w.from, w.target, budget);
+        return StepOnPlaneFrom<kShallow, kSeeThrough>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy,
+                                                      w.dh, w.steps, w.from, w.target, budget);
+    return StepOnPlaneFrom<kSteep, kSeeThrough>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh,
+                                                w.steps, w.from, w.target, budget);
+}
+
+int16_t WalkOnPlane(const PlaneWalk& w, int16_t budget, bool seeThrough) {
+    return seeThrough ? WalkOnPlaneWith<1>(w, budget) : WalkOnPlaneWith<0>(w, budget);
 }
 
 // TraceSightLine through the plane: the same end offsets, steps and charges, so the same budget left.
