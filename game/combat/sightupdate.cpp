@@ -880,7 +880,9 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
             const int16_t o = gLooks[i];
             const bool holds = gLineHolds[j] != 0;
             gLookLines[i] = holds ? kLineHolds : kLineBlocked;
-            if (!gMemoLive) continue;
+            // A target before the unit has had its look-out in a refresh in slot order: only those
+            // after it are kept for (any other order keeps fewer lines, with the same results).
+            if (!gMemoLive || o < unit) continue;
             const bool seeThrough = gLinesToTrace.seeThrough[j] != 0;
             const int16_t lineBudget = gLookBudgets[i];
             int& k = key[lineBudget == budget ? 0 : 1][seeThrough ? 1 : 0];
