@@ -822,6 +822,9 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
         gLookBudgets[i] = budget;
         gToTrace[toTrace] = int16_t(i);
         toTrace += within & int(outcome < 0);
+        // Where the line is kept for the target: fetched ahead of the write, which falls in another
+        // row of the memo for every target.
+        __builtin_prefetch(&gMemo[o][unit], 1);
     }
     if (toTrace > 0) {
         if (!gPlaneValid) BuildSightPlane();
