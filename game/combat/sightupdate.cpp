@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 #include "game/combat/reaction.h"
 #include "game/combat/sighting.h"
@@ -210,36 +209,59 @@ void BuildSightPlane() {
     gPlaneValid = true;
 }
 
+// The hex of each point in doubled coordinates (x 0..321, y 0..399: every point a line between two
+// hexes of the map steps on), by the doubled-coordinate rule, so that a step finds its hex with one
+// read from its position in this grid.
+constexpr int kDoubledStride = 2 * kMapColumns + 2;
+constexpr int kDoubledRows = 2 * kMapRows;
+struct DoubledHexes {
+    int16_t hex[kDoubledRows * kDoubledStride];
+    DoubledHexes() {
+        for (int y = 0; y < kDoubledRows; ++y)
+            for (int x = 0; x < kDoubledStride; ++x) {
+                const int hy = y >> 1, hx = (x - (hy & 1)) >> 1;
+                hex[y * kDoubledStride + x] = int16_t(hx < 0 ? kHexCount : HexIndex(hx, hy));
+            }
+    }
+};
+const DoubledHexes gDoubledHexes;
+
+// The slope of a line's height: level (both ends at one height), shallow (at most one height step a
+// step) or steep.
+enum : int { kLevel = 0, kShallow = 1, kSteep = 2 };
+
 // The steps of a traced line in doubled coordinates: the axis whose delta is the step count moves
 // every step, the other at most once a step (its delta never passes the step count), the height by
-// the quotient of its accumulator, at most once a step when shallow; a hex is charged as the line
-// enters it. The axes step with masks, where a branch would guess wrong every other step, and with
-// the major axis fixed so that the loop's state stays in registers; a step that stays in its hex
-// (about every other one) ends at once, before any cell is read.
-template <bool kXMajor, bool kShallow, int kSeeThrough>
-int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dMinor,
-                    uint16_t dh, int steps, int last, int target, int16_t budget) {
+// the quotient of its accumulator, at most once a step when shallow, never when level; a hex is
+// charged as the line enters it. The axes step with masks, where a branch would guess wrong every
+// other step, and with the major axis fixed so that the loop's state stays in registers; a step
+// that stays in its hex (about every other one) ends at once, before any cell is read.
+template <bool kXMajor, int kSlope, int kSeeThrough>
+int16_t StepOnPlane(const SightCell* plane, int x, int y, int h, int sx, int sy, int sh, int dMinor, int dh,
+                    int steps, int last, int target, int16_t budget) {
     // The last step ends in the target's hex, so a line returns on entering a hex at the latest
     // there and needs no count of its steps (the set-up answers a line with both ends in one hex).
-    int eMinor = 0;
+    // The accumulators are kept as the room left below the step count (count - 1 - accumulator), so
+    // that an axis moves when its room goes negative.
+    int roomMinor = steps - 1;
+    int roomH = steps - 1 - steps / 2;
     uint16_t eh = uint16_t(steps / 2);
+    // The position in the grid of doubled points, moved by the major axis's step every step and by
+    // the minor axis's when it moves.
+    const int16_t* const hexOf = gDoubledHexes.hex;
+    int at = y * kDoubledStride + x;
+    const int major = kXMajor ? sx : sy * kDoubledStride, minor = kXMajor ? sy * kDoubledStride : sx;
     for (;;) {
-        eMinor += dMinor;
-        const int m = -int(eMinor >= steps); // all ones when the minor axis moves
-        if constexpr (kXMajor) {
-            x += sx;
-            y += sy & m;
-        } else {
-            y += sy;
-            x += sx & m;
-        }
-        eMinor -= steps & m;
-        if constexpr (kShallow) {
-            eh = uint16_t(eh + dh);
-            const int mh = -int(eh >= steps);
-            h = int16_t(h + (sh & mh));
-            eh = uint16_t(eh - (steps & mh));
-        } else {
+        roomMinor -= dMinor;
+        const int m = roomMinor >> 31; // all ones when the minor axis moves
+        at += major + (minor & m);
+        roomMinor += steps & m;
+        if constexpr (kSlope == kShallow) {
+            roomH -= dh;
+            const int mh = roomH >> 31;
+            h += sh & mh; // between its ends, so within 16 bits
+            roomH += steps & mh;
+        } else if constexpr (kSlope == kSteep) {
             uint16_t e = uint16_t(eh + dh);
             if (e >= steps) {
                 const uint16_t n = uint16_t(e / steps);
@@ -248,8 +270,7 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
             }
             eh = e;
         }
-        const int hy = y >> 1, hx = (x - (hy & 1)) >> 1;
-        const int hex = HexIndex(hx, hy);
+        const int hex = hexOf[at];
         // An entered hex: the line reached the target, left the tables, met the ground or used up
         // its budget. Between two checked ends hx lies in 0..160 and hy in 1..199 (the ends and
         // every step between them lie in doubled 2..320 by 2..399), so only column 160 is outside
@@ -266,14 +287,14 @@ int16_t StepOnPlane(const SightCell* plane, int x, int y, int16_t h, int sx, int
     }
 }
 
-template <bool kShallow, int kSeeThrough>
+template <int kSlope, int kSeeThrough>
 int16_t StepOnPlaneFrom(const SightCell* plane, int x, int y, int16_t h, int sx, int sy, int16_t sh, int dx,
                         int dy, uint16_t dh, int steps, int last, int target, int16_t budget) {
     if (dx >= dy)
-        return StepOnPlane<true, kShallow, kSeeThrough>(plane, x, y, h, sx, sy, sh, dy, dh, steps, last,
-                                                        target, budget);
-    return StepOnPlane<false, kShallow, kSeeThrough>(plane, x, y, h, sx, sy, sh, dx, dh, steps, last, target,
-                                                     budget);
+        return StepOnPlane<true, kSlope, kSeeThrough>(plane, x, y, h, sx, sy, sh, dy, dh, steps, last, target,
+                                                      budget);
+    return StepOnPlane<false, kSlope, kSeeThrough>(plane, x, y, h, sx, sy, sh, dx, dh, steps, last, target,
+                                                   budget);
 }
 
 inline void SetUpPlaneAxis(int16_t from, int16_t to, int16_t& sign, uint16_t& delta) {
@@ -320,19 +341,19 @@ int SetUpPlaneWalk(int16_t x1, int16_t y1, int16_t h1, int16_t x2, int16_t y2, i
     return w.from == w.target ? 1 : 0;
 }
 
-int16_t WalkOnPlane(const PlaneWalk& w, int16_t budget, bool seeThrough) {
-    if (seeThrough) {
-        if (w.dh < w.steps)
-            return StepOnPlaneFrom<true, 1>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh,
-                                            w.steps, w.from, w.target, budget);
-        return StepOnPlaneFrom<false, 1>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh, w.steps,
-                                         w.from, w.target, budget);
-    }
+template <int kSeeThrough> int16_t WalkOnPlaneWith(const PlaneWalk& w, int16_t budget) {
+    if (w.dh == 0)
+        return StepOnPlaneFrom<kLevel, kSeeThrough>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh,
+                                                    w.steps, w.from, w.target, budget);
     if (w.dh < w.steps)
-        return StepOnPlaneFrom<true, 0>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh, w.steps,
-                                        w.from, w.target, budget);
-    return StepOnPlaneFrom<false, 0>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh, w.steps,
-                                     w.from, w.target, budget);
+        return StepOnPlaneFrom<kShallow, kSeeThrough>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy,
+                                                      w.dh, w.steps, w.from, w.target, budget);
+    return StepOnPlaneFrom<kSteep, kSeeThrough>(gPlane, w.x, w.y, w.h, w.sx, w.sy, w.sh, w.dx, w.dy, w.dh,
+                                                w.steps, w.from, w.target, budget);
+}
+
+int16_t WalkOnPlane(const PlaneWalk& w, int16_t budget, bool seeThrough) {
+    return seeThrough ? WalkOnPlaneWith<1>(w, budget) : WalkOnPlaneWith<0>(w, budget);
 }
 
 // TraceSightLine through the plane: the same end offsets, steps and charges, so the same budget left.
@@ -359,36 +380,6 @@ int16_t TraceBothWaysOnPlane(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int
     const int16_t forward = TraceOnPlane(x1, y1, h1, x2, y2, h2, budget, seeThrough);
     if (forward < 0) return forward;
     return TraceOnPlane(x2, y2, h2, x1, y1, h1, budget, seeThrough);
-}
-
-// ---- many lines at once ----
-
-// The lines of a look-out that its targets' own looks did not answer, a field per array (with room
-// for a vector's reads past the last).
-struct LinesToTrace {
-    std::vector<int32_t> x1, y1, h1, x2, y2, h2, budget, seeThrough;
-
-    void Reserve(int n) {
-        const size_t room = size_t(n) + 16;
-        if (x1.size() >= room) return;
-        for (std::vector<int32_t>* v : {&x1, &y1, &h1, &x2, &y2, &h2, &budget, &seeThrough})
-            v->resize(room);
-    }
-};
-LinesToTrace gLinesToTrace;
-
-void TraceLinesOneByOne(const LinesToTrace& l, int n, uint8_t* holds) {
-    for (int i = 0; i < n; ++i)
-        holds[i] = TraceBothWaysOnPlane(int16_t(l.x1[i]), int16_t(l.y1[i]), int16_t(l.x2[i]),
-                                        int16_t(l.y2[i]), int16_t(l.h1[i]), int16_t(l.h2[i]),
-                                        int16_t(l.budget[i]), l.seeThrough[i] != 0) >= 0;
-}
-
-
-// Whether each line holds (TraceBothWaysOnPlane is not negative), on the plane.
-void TraceLines(const LinesToTrace& lines, int n, uint8_t* holds) {
-    if (!gPlaneValid) BuildSightPlane();
-    TraceLinesOneByOne(lines, n, holds);
 }
 
 // Whether the line between the two ends holds, traced, and kept for the target's look at the
@@ -712,7 +703,6 @@ bool SeenByAnEnemy(int16_t unit) {
 int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots], gRanges[kUnitSlots], gToTrace[kUnitSlots];
 int8_t gLookLines[kUnitSlots];
 int16_t gLookBudgets[kUnitSlots]; // the budget of the line in gLookLines
-std::vector<uint8_t> gLineHolds(kUnitSlots);
 uint8_t gWithin[kUnitSlots + 8];
 
 // What the spotting rules read of the observer, the same for every enemy it looks at.
@@ -832,34 +822,26 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
         gLookBudgets[i] = budget;
         gToTrace[toTrace] = int16_t(i);
         toTrace += within & int(outcome < 0);
+        // Where the line is kept for the target: fetched ahead of the write, which falls in another
+        // row of the memo for every target.
+        __builtin_prefetch(&gMemo[o][unit], 1);
     }
     if (toTrace > 0) {
-        gLinesToTrace.Reserve(toTrace);
+        if (!gPlaneValid) BuildSightPlane();
         const MapObjectRecord& a = gLoc[unit];
-        for (int j = 0; j < toTrace; ++j) {
-            const int16_t o = gLooks[gToTrace[j]];
-            const RosterEntry& e = gRoster[o];
-            const bool beyond = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
-            LinesToTrace& l = gLinesToTrace;
-            l.x1[j] = a.x;
-            l.y1[j] = a.y;
-            l.h1[j] = of.height;
-            l.x2[j] = gLoc[o].x;
-            l.y2[j] = gLoc[o].y;
-            l.h2[j] = e.height;
-            l.budget[j] = gLookBudgets[gToTrace[j]];
-            l.seeThrough[j] = beyond;
-        }
-        TraceLines(gLinesToTrace, toTrace, gLineHolds.data());
         int key[2][2] = {{-1, -1}, {-1, -1}}; // by the budget (the observer's, or unlimited) and the flag
         for (int j = 0; j < toTrace; ++j) {
             const int i = gToTrace[j];
             const int16_t o = gLooks[i];
-            const bool holds = gLineHolds[j] != 0;
-            gLookLines[i] = holds ? kLineHolds : kLineBlocked;
-            if (!gMemoLive) continue;
-            const bool seeThrough = gLinesToTrace.seeThrough[j] != 0;
+            const RosterEntry& e = gRoster[o];
+            const bool seeThrough = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
             const int16_t lineBudget = gLookBudgets[i];
+            const bool holds = TraceBothWaysOnPlane(a.x, a.y, gLoc[o].x, gLoc[o].y, of.height, e.height,
+                                                    lineBudget, seeThrough) >= 0;
+            gLookLines[i] = holds ? kLineHolds : kLineBlocked;
+            // A target before the unit has had its look-out in a refresh in slot order: only those
+            // after it are kept for (any other order keeps fewer lines, with the same results).
+            if (!gMemoLive || o < unit) continue;
             int& k = key[lineBudget == budget ? 0 : 1][seeThrough ? 1 : 0];
             if (k < 0) k = MemoKeyOf(lineBudget, seeThrough);
             if (k != 0) {
