@@ -1,5 +1,6 @@
 #include "game/ai/aiqueries.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -107,31 +108,38 @@ bool NearestByBlocks(int16_t unit, int16_t enemySide, Counts counts, int16_t& be
             if (head >= 0 && head < kUnitSlots && gUnit[head].carriedBy == e) consider(head, p);
         }
     };
-    // The blocks that hold enemies, nearest ring first: every hex of a block k rings out lies k - 1
-    // blocks or more away in a row or a column, and a hex c columns away is at least c - 1 hexes away.
-    int16_t held[kUnitBlocks], byRing[kUnitBlocks];
-    uint8_t ring[kUnitBlocks];
-    int ringCount[kUnitBlockColumns + kUnitBlockRows] = {};
-    const int n = UnitBlocksHeld(enemySide, held);
-    for (int i = 0; i < n; ++i) {
-        const int bx = held[i] / kUnitBlockRows, by = held[i] % kUnitBlockRows;
-        const int dx = bx > bx0 ? bx - bx0 : bx0 - bx, dy = by > by0 ? by - by0 : by0 - by;
-        ring[i] = uint8_t(dx > dy ? dx : dy);
-        ++ringCount[ring[i]];
-    }
-    int start[kUnitBlockColumns + kUnitBlockRows + 1];
-    start[0] = 0;
-    for (int k = 0; k < kUnitBlockColumns + kUnitBlockRows; ++k)
-        start[k + 1] = start[k] + ringCount[k];
-    int fill[kUnitBlockColumns + kUnitBlockRows];
-    for (int k = 0; k < kUnitBlockColumns + kUnitBlockRows; ++k)
-        fill[k] = start[k];
-    for (int i = 0; i < n; ++i)
-        byRing[fill[ring[i]]++] = held[i];
-    for (int k = 0; k < kUnitBlockColumns + kUnitBlockRows; ++k) {
+    // The blocks in rings around the unit's block, nearest ring first: every hex of a block k rings
+    // out lies k - 1 blocks or more away in a row or a column, and a hex c columns away is at least
+    // c - 1 hexes away. The nearest and its ties are the least distance and index whatever the
+    // order of the blocks, so a block that cannot hold one as near as the nearest found is passed.
+    const uint64_t* bits = UnitBlockBits(enemySide);
+    auto look = [&](int bx, int by) {
+        const int b = bx * kUnitBlockRows + by;
+        if (!((bits[b / 64] >> (b % 64)) & 1)) return;
+        const int x0 = bx * kUnitBlockSize, y0 = by * kUnitBlockSize;
+        const int cols = ux < x0                        ? x0 - ux
+                         : ux > x0 + kUnitBlockSize - 1 ? ux - (x0 + kUnitBlockSize - 1)
+                                                        : 0;
+        const int rows = uy < y0                        ? y0 - uy
+                         : uy > y0 + kUnitBlockSize - 1 ? uy - (y0 + kUnitBlockSize - 1)
+                                                        : 0;
+        if (rows > found || cols - 1 > found) return;
+        visit(bx, by);
+    };
+    const int lastRing =
+        std::max(std::max(bx0, kUnitBlockColumns - 1 - bx0), std::max(by0, kUnitBlockRows - 1 - by0));
+    for (int k = 0; k <= lastRing; ++k) {
         if (k > 0 && (k - 1) * kUnitBlockSize > found) break;
-        for (int i = start[k]; i < start[k + 1]; ++i)
-            visit(byRing[i] / kUnitBlockRows, byRing[i] % kUnitBlockRows);
+        const int ylo = std::max(by0 - k, 0), yhi = std::min(by0 + k, kUnitBlockRows - 1);
+        for (int bx = std::max(bx0 - k, 0); bx <= std::min(bx0 + k, kUnitBlockColumns - 1); ++bx) {
+            if (bx == bx0 - k || bx == bx0 + k) {
+                for (int by = ylo; by <= yhi; ++by)
+                    look(bx, by);
+            } else {
+                if (by0 - k >= 0) look(bx, by0 - k);
+                if (by0 + k < kUnitBlockRows) look(bx, by0 + k);
+            }
+        }
     }
     best = int16_t(found);
     nearest = int16_t(which);

@@ -261,7 +261,7 @@ bool AddMineToHex(int16_t x, int16_t y, int16_t side) {
     m.direction1 = int16_t(strength);
     m.owner = uint16_t(side);
     m.hidden = 1;
-    gMine[HexIndex(x, y)] = 1;
+    SetHexMine(HexIndex(x, y), 1);
     PlaceObject(o, x, y);
     return true;
 }
@@ -281,7 +281,7 @@ bool AddDragonsTeethToHex(int16_t x, int16_t y, int16_t side) {
     m.direction1 = int16_t(strength < 32767 ? strength : 32767);
     m.owner = uint16_t(side);
     m.hidden = 0;
-    gDragon[HexIndex(x, y)] = 1;
+    SetHexDragon(HexIndex(x, y), 1);
     PlaceObject(o, x, y);
     return true;
 }
@@ -309,8 +309,8 @@ bool PlaceWireObstacle(int16_t x, int16_t y) {
     m.owner = uint16_t(P);
     m.hidden = 0;
     const int i = HexIndex(x, y);
-    gMine[i] = 0;
-    gWire[i] = 1;
+    SetHexMine(i, 0);
+    SetHexWire(i, 1);
     gMineBuy2[P] = int16_t(gMineBuy2[P] - 1);
     PlaceObject(o, x, y);
     return true;

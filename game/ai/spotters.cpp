@@ -167,6 +167,51 @@ int16_t ThreatScore(int16_t reference, int16_t unit, int16_t friendly) {
     return int16_t(std::min<int32_t>(score, INT16_MAX));
 }
 
+namespace {
+
+// The units ThreatScore can count, each with the hex it stands on, gathered once for a spotter's
+// look over every enemy: nothing moves meanwhile, and a unit's record is far larger than what the
+// score reads of it.
+struct ThreatRoster {
+    struct Entry {
+        int16_t unit, x, y;
+        uint8_t side, status;
+    };
+    Entry entry[kUnitSlots];
+    int count = 0;
+
+    void Gather() {
+        count = 0;
+        for (int16_t o = 0; o < UnitCountInTable(); ++o) {
+            const UnitRecord& r = gUnit[o];
+            if (r.inUse != 1 || r.unitClass == 0 || classCategory[r.unitClass] <= kCategoryCarrier) continue;
+            if (!OnMap(o) && r.carriedBy < 0) continue;
+            const MapObjectRecord& there = HexOf(o);
+            entry[count++] = {o, there.x, there.y, r.side, r.status};
+        }
+    }
+
+    // ThreatScore over the gathered units.
+    int16_t Score(int16_t reference, int16_t unit, int16_t friendly) const {
+        if (reference < 0 || reference >= kUnitSlots || unit < 0 || unit >= kUnitSlots) return 0;
+        const uint16_t side = gLoc[reference].owner;
+        const MapObjectRecord& at = HexOf(unit);
+        int32_t score = 0;
+        for (int k = 0; k < count; ++k) {
+            const Entry& e = entry[k];
+            const bool counts = friendly == 1 ? e.side == side && e.status < kStatusAbandoned
+                                              : e.side != side && e.status < kStatusRetreating;
+            if (!counts || std::abs(e.x - at.x) > 6 || std::abs(e.y - at.y) > 6) continue;
+            const int16_t d = UnitDistance(unit, e.unit);
+            score += d < 2 ? 3 : d < 4 ? 2 : d < 7 ? 1 : 0;
+        }
+        return int16_t(std::min<int32_t>(score, INT16_MAX));
+    }
+};
+ThreatRoster gThreatRoster;
+
+} // namespace
+
 void ChooseSpotterTarget(int16_t spotter) {
     if (spotter < 0 || spotter >= kUnitSlots) return;
     const int16_t side = OwnerSide(spotter);
@@ -179,6 +224,8 @@ void ChooseSpotterTarget(int16_t spotter) {
     }
     int64_t best = 0;
     int16_t target = -1;
+    ThreatRoster& roster = gThreatRoster;
+    roster.Gather();
     for (int16_t u = 0; u < UnitCountInTable(); ++u) {
         const UnitRecord& r = gUnit[u];
         const MapObjectRecord& o = gLoc[u];
@@ -187,8 +234,11 @@ void ChooseSpotterTarget(int16_t spotter) {
             (o.hidden != 0 && r.fireSignature == 0))
             continue;
         const int16_t d = UnitDistance(spotter, u);
-        const int16_t friends = ThreatScore(spotter, u, 1);
-        const int16_t enemies = ThreatScore(spotter, u, 0);
+        const int16_t friends = roster.Score(spotter, u, 1);
+        const int16_t enemies = roster.Score(spotter, u, 0);
+#ifndef NDEBUG
+        if (friends != ThreatScore(spotter, u, 1) || enemies != ThreatScore(spotter, u, 0)) std::abort();
+#endif
         const int mc = classMoveClass[r.unitClass];
         int64_t v = -1;
         if (mc <= kMoveWheeled) {
@@ -297,6 +347,9 @@ void SpreadMissionToFormation(int16_t unit) {
 void ReviewBombardMissions(int16_t side) {
     if (!ComputerPlays(side)) return;
     const bool holding = gScenario.mission[side] >= kMissionDelay;
+    // The review changes missions only: what the threats count stays as gathered.
+    ThreatRoster& roster = gThreatRoster;
+    roster.Gather();
     for (int16_t u = 0; u < UnitCountInTable(); ++u) {
         UnitRecord& r = gUnit[u];
         if (r.inUse != 1 || r.side != side || r.status >= kStatusRetreating ||
@@ -314,10 +367,14 @@ void ReviewBombardMissions(int16_t side) {
                 if (o.fireControl > 99) ++enemies;
             } else if (d < 10 && o.side != side) {
                 if (d < 4) ++enemies;
-                int32_t threat = ThreatScore(u, v, 0);
+                int32_t threat = roster.Score(u, v, 0);
+                const int16_t friendly = roster.Score(u, v, 1);
+#ifndef NDEBUG
+                if (threat != ThreatScore(u, v, 0) || friendly != ThreatScore(u, v, 1)) std::abort();
+#endif
                 const HexRecord* h = HexAt(at.x, at.y);
                 if (h && (h->flags & kRoadAndBridgeFlags) != 0 && holding) threat *= 2;
-                const int32_t worth = threat - ThreatScore(u, v, 1);
+                const int32_t worth = threat - friendly;
                 if (worth > best && at.x > 1 && at.x < gMaxX - 2 && at.y > 1 && at.y < gMaxY - 2) {
                     best = worth;
                     shiftX = at.x;

@@ -124,8 +124,8 @@ bool AddMinefieldAtBuildHex(BuildPage& p) {
     }
     if (strength >= kMineStrengthMost) return false;
     strength += 10;
-    gMine[Index(p)] = 1;
-    gWire[Index(p)] = 0;
+    SetHexMine(Index(p), 1);
+    SetHexWire(Index(p), 0);
     SpendPoint();
     PlaceObject(o, p.hexX, p.hexY);
     MapObjectRecord& m = gLoc[o];
@@ -146,8 +146,8 @@ bool SubtractMinefieldAtBuildHex(BuildPage& p) {
     GivePointBack();
     if (gLoc[o].direction1 == 0) {
         RemoveObject(o);
-        gMine[Index(p)] = 0;
-        gWire[Index(p)] = 0;
+        SetHexMine(Index(p), 0);
+        SetHexWire(Index(p), 0);
     } else {
         gLoc[o].shape0 = MinefieldShape(gLoc[o].direction1);
     }
@@ -175,8 +175,8 @@ bool RemoveWireAtBuildHex(BuildPage& p) {
     GivePointBack();
     RemoveObject(o);
     gLoc[o].shape0 = gLoc[o].shape1 = 0xFFFF;
-    gMine[Index(p)] = 0;
-    gWire[Index(p)] = 0;
+    SetHexMine(Index(p), 0);
+    SetHexWire(Index(p), 0);
     return true;
 }
 
@@ -188,7 +188,7 @@ bool AddDragonsTeethAtBuildHex(BuildPage& p) {
     HexRecord& h = gBlock[Index(p)];
     if ((h.flags & (kHexBuilding | kHexWoodenBuilding)) != 0) {
         gPaved[Index(p)] = kNoTile;
-        h.flags = kHexSlope;
+        SetHexFlags(Index(p), kHexSlope);
     }
     return true;
 }
@@ -202,7 +202,7 @@ bool SubtractDragonsTeethAtBuildHex(BuildPage& p) {
     GivePointBack();
     if (gLoc[o].direction1 == 0) {
         RemoveObject(o);
-        gDragon[Index(p)] = 0;
+        SetHexDragon(Index(p), 0);
     } else {
         gLoc[o].shape0 = TeethShape(gLoc[o].direction1);
     }
@@ -213,7 +213,7 @@ bool RemoveFireTrenchAtBuildHex(BuildPage& p) {
     if (!HexInTables(p) || !InOwnBuildHalf(p.hexX)) return false;
     TrenchOff(p);
     if (!HasTrench(p)) return false;
-    gBlock[Index(p)].flags &= ~kHexTrench;
+    ClearHexFlags(Index(p), kHexTrench);
     gRiver[Index(p)] = kNoTile;
     p.startX = p.startY = -1;
     p.trenchDirection = -1;

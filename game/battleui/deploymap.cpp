@@ -201,7 +201,10 @@ void Enter(int16_t side) {
     SetPointer(0, kPointerArrow);
     MenuClearActive();
     ClearHelpTexts();
-    if (side > 1) std::memset(gMine, 0, sizeof gMine);
+    if (side > 1) {
+        std::memset(gMine, 0, sizeof gMine);
+        NoteMapRewritten();
+    }
     gCurrentPlayer = side;
     gViewSide = uint8_t(side);
     ToggleObjectiveFlags(false, false);

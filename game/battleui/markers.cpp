@@ -79,7 +79,7 @@ void EntrenchSide(int16_t side) {
     for (int object = kObjEntrenchFirst; object < kObjPlannedFireFirst; ++object) {
         const MapObjectRecord& m = gLoc[object];
         if (m.owner != uint16_t(side)) continue;
-        if (HexRecord* h = HexAt(m.x, m.y)) h->flags &= ~uint32_t(kHexDugIn | kHexDugInTrench);
+        if (IsInHexTables(m.x, m.y)) ClearHexFlags(HexIndex(m.x, m.y), kHexDugIn | kHexDugInTrench);
     }
     for (int16_t u = 0; u < UnitCount(); ++u) {
         UnitRecord& r = gUnit[u];
@@ -106,7 +106,7 @@ void EntrenchSide(int16_t side) {
         const bool foot = category == kCategoryInfantry || category == kCategoryTeam;
         const uint16_t shape = uint16_t(foot ? 1464 + RandomBelow(3) : 1430 + RandomBelow(4));
         SetMarker(kObjEntrenchFirst + u, o.x, o.y, o.owner, gEditorMode ? 0 : 1, shape);
-        HexAt(o.x, o.y)->flags |= foot ? kHexDugIn : kHexDugInTrench;
+        AddHexFlags(HexIndex(o.x, o.y), foot ? kHexDugIn : kHexDugInTrench);
     }
 }
 

@@ -111,5 +111,5 @@ void ClearOrphanTrenchFlags() {
     const int rows = std::clamp(int(gMaxY), 0, kMapRows);
     for (int x = 0; x < columns; ++x)
         for (int y = 0; y < rows; ++y)
-            if (!marked[HexIndex(x, y)]) gBlock[HexIndex(x, y)].flags &= ~kHexDugIn;
+            if (!marked[HexIndex(x, y)]) ClearHexFlags(HexIndex(x, y), kHexDugIn);
 }

@@ -68,30 +68,30 @@ void WreckPieces(int16_t& tile, const PieceShift (&shifts)[N], int16_t offset) {
 template <size_t N>
 void BlowBridge(int16_t x, int16_t y, uint32_t bridgeFlag, const PieceShift (&shifts)[N], bool iceRule) {
     const int i = HexIndex(x, y);
-    HexRecord& h = gBlock[i];
-    h.flags &= ~bridgeFlag;
+    const HexRecord& h = gBlock[i];
+    ClearHexFlags(i, bridgeFlag);
     int16_t offset = 0;
     if (h.flags & kHexTramline) {
         offset = kRailOffset;
-        h.flags &= ~kHexTramline;
+        ClearHexFlags(i, kHexTramline);
     }
     if (h.flags & kHexRailway) {
         offset = kRailOffset;
-        h.flags &= ~kHexRailway;
+        ClearHexFlags(i, kHexRailway);
     }
     WreckPieces(gRoad[i], shifts, offset);
     WreckPieces(gPaved[i], shifts, offset);
 
     if (gTerId[i] == kTerrainWater)
-        h.flags = kHexWater;
+        SetHexFlags(i, kHexWater);
     else if (h.flags & kHexStream)
-        h.flags = kHexStream;
+        SetHexFlags(i, kHexStream);
     else if (h.flags & kHexSwamp)
-        h.flags = kHexSwamp;
+        SetHexFlags(i, kHexSwamp);
     else if (h.flags & kHexWater)
-        h.flags = kHexWater;
+        SetHexFlags(i, kHexWater);
     else if (iceRule && gTerId[i] == kTerrainThickIce)
-        h.flags = 0;
+        SetHexFlags(i, 0);
 
     const bool shown = gEditorMode == 0 && gScenario.turn > 0;
     if (shown) {
@@ -121,7 +121,7 @@ void BlowBridge(int16_t x, int16_t y, uint32_t bridgeFlag, const PieceShift (&sh
 }
 
 void DigCrater(int16_t x, int16_t y, int16_t b) {
-    HexRecord& h = HexOf(x, y);
+    const HexRecord& h = HexOf(x, y);
     if (h.flags & (kHexWater | kHexStream)) return;
     int object = -1;
     for (int o = kCraterFirst; o <= kCraterLast; ++o) {
@@ -165,7 +165,7 @@ void DigCrater(int16_t x, int16_t y, int16_t b) {
     m.shape1 = kNoShape;
     m.direction1 = kind;
     m.hidden = 0;
-    h.flags |= kHexHole;
+    AddHexFlags(HexIndex(x, y), kHexHole);
     m.owner = uint16_t(s == 2 || s == 5 ? s : s + 1);
     if (kind == 5 || kind == 4) {
         const int16_t roll = RandomBelow(99);
@@ -184,13 +184,11 @@ void SetHexBurning(int16_t x, int16_t y, bool flame) {
 // The building's picture drops into the road layer as rubble; the men inside suffer.
 void CollapseBuilding(int16_t x, int16_t y, int16_t smoke, int16_t terrainBlast, uint32_t buildingFlag) {
     const int i = HexIndex(x, y);
-    HexRecord& h = gBlock[i];
     AddHexSmoke(x, y, smoke);
     DamageHexTerrain(x, y, terrainBlast);
     gRoad[i] = gPaved[i];
     InflictHexCasualties(x, y, 3);
-    h.flags &= ~buildingFlag;
-    h.flags |= kHexRough;
+    SetHexFlags(i, (gBlock[i].flags & ~buildingFlag) | kHexRough);
     if (gEditorMode) return;
     gCursorX = x;
     gCursorY = y;

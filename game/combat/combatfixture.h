@@ -97,6 +97,8 @@ inline void Arm(int16_t unit, int16_t slot, int16_t weapon, uint8_t he, uint8_t 
     u.ammo[slot][kAmmoHEAT] = heat;
 }
 
+// The hex's record, to write: noted as changed for what is kept of the map.
 inline HexRecord& Hex(int16_t x, int16_t y) {
+    NoteHexRuleChange(HexIndex(x, y));
     return gBlock[HexIndex(x, y)];
 }

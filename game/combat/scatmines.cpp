@@ -75,8 +75,8 @@ void ScatterMinesAtHex(int16_t x, int16_t y) {
     }
     if (marker < 0) return;
     s = std::min<int16_t>(int16_t(s + 4 + RandomBelow(7)), kMostScatteredMines);
-    gMine[HexIndex(x, y)] = 1;
-    gMineDetect[HexIndex(x, y)] = 1; // scattered mines are known to both sides
+    SetHexMine(HexIndex(x, y), 1);
+    SetHexMineDetect(HexIndex(x, y), 1); // scattered mines are known to both sides
     MapObjectRecord& m = gLoc[marker];
     m.direction1 = s;
     PlaceObject(marker, x, y);

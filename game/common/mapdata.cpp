@@ -23,6 +23,7 @@ HexByteLayer gMineDetect;
 HexByteLayer gDragon;
 HexByteLayer gWire;
 char gMapText[kMapTextCount][kMapTextLength];
+MapRuleChanges gMapRuleChanges;
 
 HexRecord* HexAt(int x, int y) {
     return IsInHexTables(x, y) ? &gBlock[HexIndex(x, y)] : nullptr;
@@ -43,6 +44,7 @@ void ClearMapData() {
     for (HexByteLayer* layer : {&gMine, &gMineDetect, &gDragon, &gWire})
         std::memset(*layer, 0, sizeof *layer);
     std::memset(gMapText, 0, sizeof gMapText);
+    NoteMapRewritten();
     // The unit count per hex is derived from the battle in play; a new map starts without the last
     // battle's counts, so a battle plays the same whatever was played before it.
     std::memset(gHexOccupancy, 0, sizeof gHexOccupancy);

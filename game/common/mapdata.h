@@ -124,6 +124,80 @@ extern char gMapText[kMapTextCount][kMapTextLength]; // label k's text, zero-ter
 
 inline constexpr int16_t kThickIceTerrainId = 431;
 
+// The tables the movement rules read of a hex: the records' elevation and feature flags, gTerrain,
+// gTerId, gMine, gMineDetect, gDragon and gWire. What is worked out of them is kept until they
+// change, so every writer goes through the setters below, or notes the hexes it changed itself:
+// a write that is not noted leaves a kept cost stale (the debug build compares the whole tables
+// at every path search and stops at such a write).
+inline constexpr int kRuleChangeList = 1024;
+struct MapRuleChanges {
+    uint32_t count = 0;      // grows at every change
+    bool everything = false; // more hexes than the list holds changed, or the whole map
+    int32_t listed = 0;      // entries of hex in use; a hex may be listed more than once
+    int32_t hex[kRuleChangeList];
+};
+extern MapRuleChanges gMapRuleChanges;
+
+// Hex idx (any index into the tables) changed in the rules' tables.
+inline void NoteHexRuleChange(int idx) {
+    MapRuleChanges& c = gMapRuleChanges;
+    ++c.count;
+    if (c.everything) return;
+    if (c.listed < kRuleChangeList)
+        c.hex[c.listed++] = idx;
+    else
+        c.everything = true;
+}
+// Any part of the rules' tables changed: loads, map building, editing, a test's own map.
+inline void NoteMapRewritten() {
+    ++gMapRuleChanges.count;
+    gMapRuleChanges.everything = true;
+}
+// The list of changes is read and emptied by the one reader that keeps costs.
+inline void ClearRuleChangeList() {
+    gMapRuleChanges.everything = false;
+    gMapRuleChanges.listed = 0;
+}
+
+inline void SetHexFlags(int idx, uint32_t flags) {
+    gBlock[idx].flags = flags;
+    NoteHexRuleChange(idx);
+}
+inline void SetHexElevation(int idx, int16_t elevation) {
+    gBlock[idx].elevation = elevation;
+    NoteHexRuleChange(idx);
+}
+inline void AddHexFlags(int idx, uint32_t flags) {
+    SetHexFlags(idx, gBlock[idx].flags | flags);
+}
+inline void ClearHexFlags(int idx, uint32_t flags) {
+    SetHexFlags(idx, gBlock[idx].flags & ~flags);
+}
+inline void SetTerrainTile(int idx, int16_t tile) {
+    gTerrain[idx] = tile;
+    NoteHexRuleChange(idx);
+}
+inline void SetTerrainId(int idx, int16_t id) {
+    gTerId[idx] = id;
+    NoteHexRuleChange(idx);
+}
+inline void SetHexMine(int idx, uint8_t mine) {
+    gMine[idx] = mine;
+    NoteHexRuleChange(idx);
+}
+inline void SetHexMineDetect(int idx, uint8_t known) {
+    gMineDetect[idx] = known;
+    NoteHexRuleChange(idx);
+}
+inline void SetHexDragon(int idx, uint8_t teeth) {
+    gDragon[idx] = teeth;
+    NoteHexRuleChange(idx);
+}
+inline void SetHexWire(int idx, uint8_t wire) {
+    gWire[idx] = wire;
+    NoteHexRuleChange(idx);
+}
+
 // True when (x, y) is a hex of the map in play (0..gMaxX-1, 0..gMaxY-1, and inside the tables).
 inline bool IsOnMap(int x, int y) {
     return IsInHexTables(x, y) && x < gMaxX && y < gMaxY;

@@ -938,6 +938,7 @@ bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t*
         if (!staged[r].present || e.id == kRecorderRow0 || e.id == kRecorderRow1) continue;
         std::memcpy(e.address, staged[r].bytes.data(), staged[r].bytes.size());
     }
+    NoteMapRewritten();
     if (staged[row48].present) {
         // The stored buffer words are stale; the recorded data below supplies new buffers.
         for (int16_t c = 0; c < kRecorderChannels; ++c) {

@@ -255,6 +255,10 @@ int16_t NextUnitInBlock(int16_t unit) {
     return gNextInBlock[unit];
 }
 
+const uint64_t* UnitBlockBits(int side) {
+    return gBlockBits[side];
+}
+
 int UnitBlocksHeld(int side, int16_t* blocks) {
     int n = 0;
     for (int w = 0; w < kBlockWords; ++w)

@@ -53,3 +53,5 @@ inline constexpr int kUnitBlocks = kUnitBlockColumns * kUnitBlockRows;
 // The blocks (block column x kUnitBlockRows + block row) that hold a unit of the side, in rising
 // order, into blocks (room for kUnitBlocks); their count.
 int UnitBlocksHeld(int side, int16_t* blocks);
+// The same as bits: block b is held when bit b % 64 of word b / 64 is set.
+const uint64_t* UnitBlockBits(int side);

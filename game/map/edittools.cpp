@@ -295,6 +295,7 @@ bool IsBuildableHex(int16_t x, int16_t y) {
 }
 
 void ApplyEditorTool(int16_t x, int16_t y, int16_t tool) {
+    NoteMapRewritten();
     if (!IsInnerHex(x, y)) return;
     const ClimateKinds kinds = ChooseClimateKinds();
     const int i = HexIndex(x, y);
@@ -551,6 +552,7 @@ void ApplyEditorTool(int16_t x, int16_t y, int16_t tool) {
 }
 
 void ApplyEditorToolInRadius(int16_t x, int16_t y, int16_t tool, int16_t radius) {
+    NoteMapRewritten();
     const uint16_t r = uint16_t(radius);
     for (int16_t c = 1; c <= gMaxX - 2; ++c)
         for (int16_t w = 1; w <= gMaxY - 2; ++w)

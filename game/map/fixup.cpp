@@ -105,10 +105,12 @@ int16_t RiverTileToWaterTile(int16_t streamTile) {
 }
 
 void FixUpMapHexes() {
+    NoteMapRewritten();
     FixUpMapHexesWithRiver(gWideRiver == 1 && MapWideRiverIsFrozen());
 }
 
 void FixUpMapHexesWithRiver(bool riverFrozen) {
+    NoteMapRewritten();
     const int16_t shore = ShoreTerrainKind();
     const bool frozen = gScenario.season == kSeasonWinter && !IsJungleMap() && gScenario.month < 3 &&
                         !(gWideRiver == 1 && !riverFrozen);
@@ -222,6 +224,7 @@ bool BuildingOfTile(int16_t tile, int& row, uint16_t& kind) {
 } // namespace
 
 void MarkBuildingHexes() {
+    NoteMapRewritten();
     // The own heap gives byte-aligned blocks: one spare cell lets the grid start on an even address.
     auto* raw = static_cast<uint8_t*>(AllocZeroedBlock(kHexCount + 1, sizeof(uint16_t)));
     if (!raw) return;

@@ -224,6 +224,7 @@ void SetRegionTerrainLevels(const RegionTerrainRow& t) {
 }
 
 void GenerateMapForRegion(bool recentre) {
+    NoteMapRewritten();
     gJungle = gScenario.region == 3;
     const int c = RegionRow(gScenario.location);
     // An unknown code generates like the all-zero rows past the named locations.
@@ -282,6 +283,7 @@ bool ChooseRiverWidth(char& w) {
 
 void GenerateMap(int16_t streams, int16_t hills, int16_t urbanisation, int16_t trees, int16_t maxHillHeight,
                  int16_t hillBaseSize, int16_t grass, int16_t rough) {
+    NoteMapRewritten();
     int16_t u = urbanisation, t = trees;
     const int W = gMaxX, H = gMaxY;
     SetPointer(0, kPointerHourglass);
@@ -461,6 +463,7 @@ void GenerateMap(int16_t streams, int16_t hills, int16_t urbanisation, int16_t t
 }
 
 void ClearMap() {
+    NoteMapRewritten();
     for (int o = kObjWreckFirst; o < kMapObjectCount; ++o)
         if (gLoc[o].x != -1 || gLoc[o].y != -1) RemoveObject(int16_t(o));
     const int16_t kind = gBaseTerrainKind;

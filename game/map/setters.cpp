@@ -16,6 +16,7 @@ namespace {
 
 // Every setter ignores a hex outside the tables: a caller's bad hex must not write past them.
 HexRecord* Hex(int16_t x, int16_t y) {
+    if (IsInHexTables(x, y)) NoteHexRuleChange(HexIndex(x, y));
     return HexAt(x, y);
 }
 

@@ -155,9 +155,11 @@ void SetHexBaseTerrain(int16_t x, int16_t y, int16_t row) {
     if (!IsInHexTables(x, y) || !IsTerrainId(row)) return;
     gTerrain[HexIndex(x, y)] = RandomBaseTile(row);
     gTerId[HexIndex(x, y)] = row;
+    NoteHexRuleChange(HexIndex(x, y));
 }
 
 void BuildEdgeTiles() {
+    NoteMapRewritten();
     const int columns = gMaxX < kMapColumns ? int(gMaxX) : kMapColumns;
     const int rows = gMaxY < kMapRows ? int(gMaxY) : kMapRows;
     for (int x = 0; x < columns; ++x) {

@@ -320,7 +320,7 @@ void RunKey(int16_t key) {
         const int16_t height = InputNumber(kMessageBar, "Set hex height > ");
         // A cancelled prompt leaves the hex as it was (negative heights are water, so valid).
         if (height != kInputCancelled)
-            if (HexRecord* h = HexAt(gCursorX, gCursorY)) h->elevation = height;
+            if (IsInHexTables(gCursorX, gCursorY)) SetHexElevation(HexIndex(gCursorX, gCursorY), height);
         ClearBar();
         gEd.redraw = true;
         break;

@@ -1,8 +1,11 @@
 #include "game/turn/costplanes.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -165,7 +168,109 @@ template <class T, class Hex> void CompareTable(T* copy, const T* table, int n, 
     }
 }
 
-// Brings the copy of the map up to date and forgets the kept costs of every hex that changed.
+// What the rules read of hex i in each table differs from the copy: the hex is forgotten. A
+// change of the records may also change the list of slopes.
+void ForgetBlockChange(int i) {
+    const int16_t was = gMap.block[i].elevation, now = gBlock[i].elevation;
+    const uint32_t wasFlags = FlagsOf(gMap.block[i]), nowFlags = FlagsOf(gBlock[i]);
+    if (was == now && wasFlags == nowFlags) return;
+    Forget(i);
+    // The list of slopes holds each slope hex and its height: it changes only when a hex becomes
+    // or stops being a slope, or a slope's height changes. Forget drops the hex's own kept entries.
+    if (((wasFlags ^ nowFlags) & kHexSlope) || ((nowFlags & kHexSlope) && was != now)) gSlopesFresh = false;
+}
+void ForgetTerrainChange(int i) {
+    if (gMap.terrain[i] != gTerrain[i]) Forget(i);
+}
+void ForgetTerIdChange(int i) {
+    if (gMap.terId[i] != gTerId[i]) Forget(i);
+}
+void ForgetDragonChange(int i) {
+    if (gMap.dragon[i] != gDragon[i]) Forget(i);
+}
+void ForgetWireChange(int i) {
+    if (gMap.wire[i] != gWire[i]) Forget(i);
+}
+void ForgetMineChange(int i) {
+    if (gMap.mine[i] != gMine[i]) Forget(i);
+}
+void ForgetDetectChange(int i) {
+    if (gMap.detect[i] != gMineDetect[i]) Forget(i);
+}
+
+// The whole tables [0, n) against the copy, a block at a time.
+void CompareWholeMap(int n) {
+    CompareTable(gMap.block, gBlock, n, ForgetBlockChange);
+    CompareTable(gMap.terrain, gTerrain, n, ForgetTerrainChange);
+    CompareTable(gMap.terId, gTerId, n, ForgetTerIdChange);
+    CompareTable(gMap.dragon, gDragon, n, ForgetDragonChange);
+    CompareTable(gMap.wire, gWire, n, ForgetWireChange);
+    CompareTable(gMap.mine, gMine, n, ForgetMineChange);
+    CompareTable(gMap.detect, gMineDetect, n, ForgetDetectChange);
+}
+
+// Only the hexes the writers listed, each once, table by table in the order of the whole compare:
+// the same hexes are forgotten as if the whole tables had been compared.
+void CompareListedHexes(int n) {
+    static int32_t listed[kRuleChangeList];
+    int count = 0;
+    for (int k = 0; k < gMapRuleChanges.listed; ++k)
+        if (gMapRuleChanges.hex[k] >= 0 && gMapRuleChanges.hex[k] < n)
+            listed[count++] = gMapRuleChanges.hex[k];
+    std::sort(listed, listed + count);
+    count = int(std::unique(listed, listed + count) - listed);
+    for (void (*forget)(int) : {ForgetBlockChange, ForgetTerrainChange, ForgetTerIdChange, ForgetDragonChange,
+                                ForgetWireChange, ForgetMineChange, ForgetDetectChange})
+        for (int k = 0; k < count; ++k)
+            forget(listed[k]);
+    for (int k = 0; k < count; ++k) {
+        const int i = listed[k];
+        gMap.block[i] = gBlock[i];
+        gMap.terrain[i] = gTerrain[i];
+        gMap.terId[i] = gTerId[i];
+        gMap.dragon[i] = gDragon[i];
+        gMap.wire[i] = gWire[i];
+        gMap.mine[i] = gMine[i];
+        gMap.detect[i] = gMineDetect[i];
+    }
+}
+
+#ifndef NDEBUG
+[[noreturn]] void UnnotedChange(const char* table, int i) {
+    std::fprintf(stderr, "hex %d (%d, %d): %s changed with no note of the change\n", i, i / kMapRows,
+                 i % kMapRows, table);
+    std::abort();
+}
+
+// Every hex the rules read against the copy: a writer that did not note its change stops here.
+void CheckNoUnnotedChange(int n) {
+    CompareTable(gMap.block, gBlock, n, [](int i) {
+        if (gMap.block[i].elevation != gBlock[i].elevation || FlagsOf(gMap.block[i]) != FlagsOf(gBlock[i]))
+            UnnotedChange("the hex record", i);
+    });
+    CompareTable(gMap.terrain, gTerrain, n, [](int i) {
+        if (gMap.terrain[i] != gTerrain[i]) UnnotedChange("gTerrain", i);
+    });
+    CompareTable(gMap.terId, gTerId, n, [](int i) {
+        if (gMap.terId[i] != gTerId[i]) UnnotedChange("gTerId", i);
+    });
+    CompareTable(gMap.dragon, gDragon, n, [](int i) {
+        if (gMap.dragon[i] != gDragon[i]) UnnotedChange("gDragon", i);
+    });
+    CompareTable(gMap.wire, gWire, n, [](int i) {
+        if (gMap.wire[i] != gWire[i]) UnnotedChange("gWire", i);
+    });
+    CompareTable(gMap.mine, gMine, n, [](int i) {
+        if (gMap.mine[i] != gMine[i]) UnnotedChange("gMine", i);
+    });
+    CompareTable(gMap.detect, gMineDetect, n, [](int i) {
+        if (gMap.detect[i] != gMineDetect[i]) UnnotedChange("gMineDetect", i);
+    });
+}
+#endif
+
+// Brings the copy of the map up to date and forgets the kept costs of every hex that changed: the
+// hexes the writers noted, or the whole map when they noted more than a list holds.
 void CompareMap() {
     const bool sameBattle = gMap.valid && gMap.maxX == gMaxX && gMap.maxY == gMaxY &&
                             gMap.season == gScenario.season && gMap.region == gScenario.region &&
@@ -186,39 +291,19 @@ void CompareMap() {
         gMap.season = gScenario.season;
         gMap.region = gScenario.region;
         gMap.month = gScenario.month;
+        ClearRuleChangeList();
         return;
     }
     const int n = (gMaxX < 0 ? 0 : gMaxX > kMapColumns ? kMapColumns : gMaxX) * kMapRows;
     gChanges = 0;
-    CompareTable(gMap.block, gBlock, n, [](int i) {
-        const int16_t was = gMap.block[i].elevation, now = gBlock[i].elevation;
-        const uint32_t wasFlags = FlagsOf(gMap.block[i]), nowFlags = FlagsOf(gBlock[i]);
-        if (was == now && wasFlags == nowFlags) return;
-        Forget(i);
-        // The list of slopes holds each slope hex and its height: it changes only when a hex
-        // becomes or stops being a slope, or a slope's height changes. Forget drops the hex's
-        // own kept entries.
-        if (((wasFlags ^ nowFlags) & kHexSlope) || ((nowFlags & kHexSlope) && was != now))
-            gSlopesFresh = false;
-    });
-    CompareTable(gMap.terrain, gTerrain, n, [](int i) {
-        if (gMap.terrain[i] != gTerrain[i]) Forget(i);
-    });
-    CompareTable(gMap.terId, gTerId, n, [](int i) {
-        if (gMap.terId[i] != gTerId[i]) Forget(i);
-    });
-    CompareTable(gMap.dragon, gDragon, n, [](int i) {
-        if (gMap.dragon[i] != gDragon[i]) Forget(i);
-    });
-    CompareTable(gMap.wire, gWire, n, [](int i) {
-        if (gMap.wire[i] != gWire[i]) Forget(i);
-    });
-    CompareTable(gMap.mine, gMine, n, [](int i) {
-        if (gMap.mine[i] != gMine[i]) Forget(i);
-    });
-    CompareTable(gMap.detect, gMineDetect, n, [](int i) {
-        if (gMap.detect[i] != gMineDetect[i]) Forget(i);
-    });
+    if (gMapRuleChanges.everything)
+        CompareWholeMap(n);
+    else if (gMapRuleChanges.listed > 0)
+        CompareListedHexes(n);
+    ClearRuleChangeList();
+#ifndef NDEBUG
+    CheckNoUnnotedChange(n);
+#endif
 }
 
 // Lists the slope hexes of the map afresh; every kept plane forgets what it held for the old and

@@ -6,8 +6,8 @@
 // Kept apart from the cost: the unit counts of the hexes (read afresh at every ask, since units move
 // between searches), the known charges (their hexes are asked of the rules at every search) and
 // slopes (their cost depends on the unit's own hex). A kept cost is one of the rule book's answers:
-// either a fixed value or a base plus the crowding term. Every search first compares the map with
-// the copy it was kept for and forgets the costs of every hex that changed.
+// either a fixed value or a base plus the crowding term. Every search first forgets the costs of
+// every hex the map's writers noted as changed since the search before (mapdata.h).
 #pragma once
 
 #include <cstdint>

@@ -115,8 +115,8 @@ void ClearMines(int16_t side) {
                 gLoc[m].shape0 = uint16_t(kMineShapeFirst + std::min<int32_t>(v / 10, 3));
                 gLoc[m].direction1 = int16_t(v);
                 if (v <= RandomBelow(10)) {
-                    gMine[idx] = 0;
-                    gMineDetect[idx] = 0;
+                    SetHexMine(idx, 0);
+                    SetHexMineDetect(idx, 0);
                     v = 0;
                     RemoveObject(m);
                 }
@@ -164,7 +164,7 @@ void ClearDragonsTeeth(int16_t side) {
                 gLoc[m].shape0 = uint16_t(base + RandomBelow(2));
                 gLoc[m].direction1 = int16_t(v);
                 if (v < 5 + RandomBelow(5)) {
-                    gDragon[HexIndex(x, y)] = 0;
+                    SetHexDragon(HexIndex(x, y), 0);
                     v = 0;
                     RemoveObject(m);
                 }
@@ -220,7 +220,7 @@ void ClearWire(int16_t side) {
         const int32_t left = uint16_t(gLoc[m].direction1) - s;
         const bool gone = left < kWireMarkerBase + 1;
         if (gone) {
-            gWire[HexIndex(x, y)] = 0;
+            SetHexWire(HexIndex(x, y), 0);
             gLoc[m].direction1 = -1; // 65535
             RemoveObject(m);
         } else {

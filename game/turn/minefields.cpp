@@ -129,8 +129,8 @@ void EnterMinefield(int16_t x, int16_t y, int16_t unit) {
     const int idx = HexIndex(x, y);
     const int16_t m = FirstMineOrWireMarkerAt(x, y);
     if (m < 0 || gWire[idx]) {
-        gMine[idx] = 0;
-        gMineDetect[idx] = 0;
+        SetHexMine(idx, 0);
+        SetHexMineDetect(idx, 0);
         return;
     }
     MapObjectRecord& marker = gLoc[m];
@@ -157,7 +157,7 @@ void EnterMinefield(int16_t x, int16_t y, int16_t unit) {
         if (known) return;
         u.movesUsed = u.speed;
         PlayCombatSound(kDetectSound);
-        gMineDetect[idx] = 1;
+        SetHexMineDetect(idx, 1);
         // Engineers the enemy has not spotted find the field unseen: no message, no view on the hex.
         if (IsUnitSpotted(unit)) {
             CentreTurnView(x, y);
@@ -170,7 +170,7 @@ void EnterMinefield(int16_t x, int16_t y, int16_t unit) {
         return;
     }
     // A mine goes off.
-    gMineDetect[idx] = 1;
+    SetHexMineDetect(idx, 1);
     ClearMessageBar();
     v = std::max<int32_t>(v - 1, 0);
     marker.direction1 = int16_t(v);
@@ -178,8 +178,8 @@ void EnterMinefield(int16_t x, int16_t y, int16_t unit) {
         marker.hidden = 0;
         marker.shape0 = uint16_t(kMineShapeFirst + std::clamp<int32_t>(v / 10 - 1, 0, 3));
     } else {
-        gMine[idx] = 0;
-        gMineDetect[idx] = 0;
+        SetHexMine(idx, 0);
+        SetHexMineDetect(idx, 0);
         RemoveObject(m);
     }
     CentreTurnView(x, y);
@@ -229,7 +229,7 @@ void SearchForMinesAndCharges(int16_t unit) {
         const int idx = HexIndex(marker.x, marker.y);
         if (HexDistance(ux, uy, marker.x, marker.y) >= range || gWire[idx]) continue;
         if (RandomBelow(100) < chance && gMineDetect[idx] != 1) {
-            gMineDetect[idx] = 1;
+            SetHexMineDetect(idx, 1);
             marker.hidden = 0;
         }
     }

@@ -120,7 +120,7 @@ void CollapseStructure(const MoveContext& m) {
     if (!(h.flags & (kHexBuilding | kHexWoodenBuilding)) || HasRoadOverlay(idx)) return;
     DamageHexTerrain(m.x, m.y, 99);
     gRoad[idx] = gPaved[idx];
-    h.flags = (h.flags & ~(kHexBuilding | kHexWoodenBuilding)) | kHexRough; // rubble
+    SetHexFlags(idx, (h.flags & ~(kHexBuilding | kHexWoodenBuilding)) | kHexRough); // rubble
     InflictHexCasualties(m.x, m.y, (h.flags & kHexWoodBridge) ? 2 : 4);
     ClearUndoMove();
     int32_t n = m.cost;
@@ -175,7 +175,7 @@ void FlattenWire(const MoveContext& m) {
     AssignComputerFireOnHex(m.x, m.y, int16_t(4 * r + 5), u.side);
     const bool gone = value < kWireMarkerBase + 1;
     if (gone) {
-        gWire[idx] = 0;
+        SetHexWire(idx, 0);
         gLoc[marker].direction1 = -1; // 65535
         RemoveObject(marker);
     } else {

@@ -156,6 +156,29 @@ TEST_F(PathTest, EqualRoutesGoToTheNodeInsertedFirst) {
     EXPECT_EQ(gPathDirection[HexIndex(11, 11)], 0);
 }
 
+// A search after a change its writer noted sees it; a debug build stops at the first search after
+// a change nobody noted, which would leave a kept cost stale.
+TEST_F(PathTest, ASearchSeesANotedChangeAndStopsAtAnUnnotedOne) {
+    PutUnit(0, 0, 13, 10, 10);
+    ASSERT_EQ(FindPath(0, kPathSearchPoints, 10, 10, 14, 10), 4);
+    SetHexDragon(HexIndex(12, 10), 1); // a tank cannot cross dragon's teeth
+    SetHexDragon(HexIndex(11, 10), 1);
+    SetHexDragon(HexIndex(13, 10), 1);
+    const int16_t steps = FindPath(0, kPathSearchPoints, 10, 10, 14, 10);
+    ASSERT_GT(steps, 4);
+    for (int16_t s = 0; s < steps; ++s)
+        EXPECT_EQ(gDragon[HexIndex(gPathSteps[s].x, gPathSteps[s].y)], 0) << "step " << s;
+#ifndef NDEBUG
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            gWire[HexIndex(20, 20)] = 1;
+            FindPath(0, kPathSearchPoints, 10, 10, 14, 10);
+        },
+        "gWire changed with no note");
+#endif
+}
+
 // A goal that can only be reached across impassable ground has no route: not across one line, not
 // across two.
 TEST_F(PathTest, NeverThroughImpassableHexes) {
@@ -286,8 +309,11 @@ TEST_F(PathTest, AgreesWithTheSortedListSearchOnMixedMaps) {
                 h.flags = kinds[RandomBelow(int16_t(std::size(kinds)))];
                 h.elevation = int16_t(RandomBelow(3) * 10);
                 if (h.flags & kHexWater) h.elevation = -3;
-                if (RandomBelow(40) == 0) gWire[HexIndex(x, y)] = 1;
-                if (RandomBelow(60) == 0) gMine[HexIndex(x, y)] = gMineDetect[HexIndex(x, y)] = 1;
+                if (RandomBelow(40) == 0) SetHexWire(HexIndex(x, y), 1);
+                if (RandomBelow(60) == 0) {
+                    SetHexMine(HexIndex(x, y), 1);
+                    SetHexMineDetect(HexIndex(x, y), 1);
+                }
             }
         const uint8_t classes[] = {1, 13, 27, 83, 33};
         const uint8_t cls = classes[seed % 5];
@@ -374,9 +400,12 @@ TEST_F(PathTest, AgreesWithTheSortedListSearchAsTheMapAndTheUnitsChange) {
         case 1: { // wire, mines found or laid, dragon's teeth
             const auto [x, y] = anyHex();
             const int i = HexIndex(x, y);
-            gWire[i] ^= 1;
-            gMine[i] = gMineDetect[i] = uint8_t(RandomBelow(2));
-            gDragon[HexIndex(anyHex().first, anyHex().second)] ^= 1;
+            SetHexWire(i, gWire[i] ^ 1);
+            const uint8_t mined = uint8_t(RandomBelow(2));
+            SetHexMine(i, mined);
+            SetHexMineDetect(i, mined);
+            const int teeth = HexIndex(anyHex().first, anyHex().second);
+            SetHexDragon(teeth, gDragon[teeth] ^ 1);
             break;
         }
         case 2: { // a charge moves or is revealed
@@ -505,7 +534,7 @@ TEST_F(PathTest, FarSearchesAgreeWithTheSortedListSearch) {
         {"wire on the new road",
          [] {
              for (int16_t x = 40; x < 44; ++x)
-                 gWire[HexIndex(x, 21)] = 1;
+                 SetHexWire(HexIndex(x, 21), 1);
          },
          0, 5, 25, 55, 22, kAll},
     };
@@ -567,14 +596,18 @@ TEST_F(PathTest, TheSameSearchMadeAgainSeesWhatChanged) {
          }},
         {"the crowding no longer the computer's", [] { gCompSide = 2; }},
         {"a gap far from the route", [] { Hex(30, 24).flags = 0; }},
-        {"wire on the gap", [] { gWire[HexIndex(30, 24)] = 1; }},
+        {"wire on the gap", [] { SetHexWire(HexIndex(30, 24), 1); }},
         {"a known charge on the road",
          [] {
              gCompSide = 0;
              PutUnit(20, 1, kClassDemolition, 20, 25);
          }},
         {"the charge hidden", [] { gLoc[20].hidden = 1; }},
-        {"mines known on the road", [] { gMine[HexIndex(12, 25)] = gMineDetect[HexIndex(12, 25)] = 1; }},
+        {"mines known on the road",
+         [] {
+             SetHexMine(HexIndex(12, 25), 1);
+             SetHexMineDetect(HexIndex(12, 25), 1);
+         }},
         {"the unit of another kind", [] { gUnit[0].unitClass = 1; }},
         {"the road gone",
          [] {

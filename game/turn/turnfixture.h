@@ -110,7 +110,9 @@ inline UnitRecord& PutUnit(int16_t i, int16_t side, uint8_t unitClass, int16_t x
     return u;
 }
 
+// The hex's record, to write: noted as changed for what is kept of the map.
 inline HexRecord& Hex(int16_t x, int16_t y) {
+    NoteHexRuleChange(HexIndex(x, y));
     return gBlock[HexIndex(x, y)];
 }
 

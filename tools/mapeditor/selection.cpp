@@ -37,6 +37,7 @@ void Mark(int x, int y) {
 void BlankGround(int i) {
     gTerrain[i] = RandomBaseTile(gBaseTerrainKind);
     gTerId[i] = gBaseTerrainKind;
+    NoteHexRuleChange(i);
     gRiver[i] = gRoad[i] = gPaved[i] = gField[i] = gSmoke[i] = kNoTile;
 }
 
@@ -268,7 +269,7 @@ bool PasteAt(int16_t x, int16_t y) {
 bool ClearHexDamage(int16_t x, int16_t y) {
     if (!OnMap(x, y)) return false;
     const int i = HexIndex(x, y);
-    gBlock[i].flags &= ~kDamageFlag;
+    ClearHexFlags(i, kDamageFlag);
     bool found = false;
     ForEachObjectOnHex(x, y, [&](int o) {
         TakeOffMap(o);
@@ -284,7 +285,7 @@ void ClearRoughFlagForObject(int16_t x, int16_t y, int16_t object) {
     HexRecord* h = HexAt(x, y);
     if (!h || h->flags == 0 || object < 0 || object >= kMapObjectCount) return;
     const uint16_t shape = gLoc[object].shape0;
-    if (shape >= kFirstRoughShape && shape <= kLastRoughShape) h->flags &= ~kRoughFlag;
+    if (shape >= kFirstRoughShape && shape <= kLastRoughShape) ClearHexFlags(HexIndex(x, y), kRoughFlag);
 }
 
 void ClearHexTerrain(int16_t x, int16_t y) {

@@ -60,6 +60,7 @@ void RestoreMapImage(const MapImage& image) {
     std::memcpy(gTerId, image.terId, sizeof image.terId);
     std::memcpy(gBlock, image.block, sizeof image.block);
     std::memcpy(gLoc, image.loc, sizeof image.loc);
+    NoteMapRewritten();
     if (image.width != uint16_t(gMaxX) || image.height != uint16_t(gMaxY)) {
         gMaxX = image.width;
         gMaxY = image.height;
