@@ -65,7 +65,8 @@ bool MadeHere(const fs::path& folder) {
 } // namespace
 
 fs::path ScratchRoot() {
-    return fs::temp_directory_path() / "vask-tests" / program_invocation_short_name;
+    // Whole, so that a path the tests compare or chdir to is the one made.
+    return fs::weakly_canonical(fs::temp_directory_path()) / "vask-tests" / program_invocation_short_name;
 }
 
 size_t RemoveAbandonedScratchFolders() {
@@ -102,9 +103,13 @@ fs::path NewScratchFolder(const std::string& name) {
 void RemoveScratchFolder(const fs::path& folder) {
     std::error_code ec;
     fs::remove_all(folder, ec);
-    MadeFolders& made = Made();
-    std::lock_guard guard(made.lock);
-    std::erase_if(made.folders, [&](const auto& entry) { return entry.first == folder; });
+    {
+        MadeFolders& made = Made();
+        std::lock_guard guard(made.lock);
+        std::erase_if(made.folders, [&](const auto& entry) { return entry.first == folder; });
+    }
+    // A death test's child that ended at once is gone by the time its parent tears down.
+    RemoveAbandonedScratchFolders();
 }
 
 } // namespace testkit
