@@ -19,6 +19,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/palette.h"
 #include "sampledata/generator.h"
+#include "testkit/scratch.h"
 
 namespace {
 
@@ -27,11 +28,10 @@ namespace fs = std::filesystem;
 class SampleFonts : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        root_ = fs::temp_directory_path() / ("sample_fonts_" + std::to_string(::getpid()));
-        fs::create_directories(root_);
+        root_ = testkit::NewScratchFolder("sample_fonts");
         ASSERT_TRUE(sample::RunStep(root_.string(), "fonts"));
     }
-    static void TearDownTestSuite() { fs::remove_all(root_); }
+    static void TearDownTestSuite() { testkit::RemoveScratchFolder(root_); }
     static std::vector<uint8_t> Font(const char* name) {
         std::ifstream in(root_ / "game data" / "fonts" / name, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

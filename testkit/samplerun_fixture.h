@@ -15,6 +15,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 
 namespace testkit {
@@ -27,8 +28,7 @@ class SampleFolderRun : public ::testing::Test {
     virtual void Prepare() {}
     void SetUp() override {
         namespace fs = std::filesystem;
-        dir_ = fs::temp_directory_path() / (name_ + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = NewScratchFolder(name_);
         ASSERT_TRUE(WriteSampleGameFolder(dir_));
         Prepare();
         if (HasFatalFailure()) return;
@@ -43,7 +43,7 @@ class SampleFolderRun : public ::testing::Test {
     void TearDown() override {
         gTextDrawHook = nullptr;
         if (!old_.empty()) std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
+        RemoveScratchFolder(dir_);
         winsys::scripted::Reset();
     }
     std::filesystem::path dir_, old_;

@@ -1,4 +1,5 @@
 #include "testkit/testkit.h"
+#include "testkit/scratch.h"
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/files.h"
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace testkit {
@@ -18,10 +20,13 @@ namespace fs = std::filesystem;
 TempGameFolder::TempGameFolder() {
     std::error_code ec;
     previous_ = fs::current_path(ec).string();
-    std::string tmpl = (fs::temp_directory_path(ec) / "vask-test-XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) {
-        path_ = fs::canonical(tmpl, ec).string();
-        if (::chdir(path_.c_str()) != 0) path_.clear();
+    try {
+        path_ = NewScratchFolder("game").string();
+    } catch (const fs::filesystem_error&) {
+    }
+    if (!path_.empty() && ::chdir(path_.c_str()) != 0) {
+        RemoveScratchFolder(path_);
+        path_.clear();
     }
     if (path_.empty()) std::fprintf(stderr, "testkit: cannot make a temporary game folder\n");
 }
@@ -40,8 +45,7 @@ TempGameFolder::~TempGameFolder() {
         if (::chdir("/") != 0) {
         }
     }
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
+    if (!path_.empty()) RemoveScratchFolder(path_);
 }
 
 bool TempGameFolder::Write(const std::string& relative, const std::string& bytes) const {
@@ -62,6 +66,10 @@ std::string TempGameFolder::Read(const std::string& relative) const {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+void AbandonRun(const std::string& why) {
+    throw std::runtime_error("the test gave up the run: " + why);
 }
 
 void UseScriptedBackend() {

@@ -12,8 +12,8 @@
 
 namespace testkit {
 
-// A fresh folder under the system's temporary folder that is the current directory while the
-// fixture lives; the old current directory comes back and the folder is removed at the end.
+// A fresh scratch folder (scratch.h) that is the current directory while the fixture lives; the old
+// current directory comes back and the folder is removed at the end.
 class TempGameFolder {
   public:
     TempGameFolder();
@@ -42,6 +42,11 @@ class FailingWrites {
     FailingWrites(const FailingWrites&) = delete;
     FailingWrites& operator=(const FailingWrites&) = delete;
 };
+
+// Ends a game run that a scripted player gave up on: the game's top level catches the exception,
+// tears down as after any escaped one and returns into the test, which then fails and tears down its
+// folder. Closing the window instead would end the test's own process at once with code 0.
+[[noreturn]] void AbandonRun(const std::string& why);
 
 // Resets the scripted back end and selects it (the window layer is not started).
 void UseScriptedBackend();

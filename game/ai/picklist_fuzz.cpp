@@ -2,6 +2,7 @@
 // 2 an index file), the rest is its text. Whatever the text, the readers stop cleanly, a list keeps
 // every value it could not read at its default, and a list without a single digit is the defaults.
 #include "game/ai/picklist.h"
+#include "testkit/fuzz/fuzzkit.h"
 
 #include <unistd.h>
 
@@ -27,8 +28,7 @@ void Prepare() {
     static bool done = false;
     if (done) return;
     done = true;
-    char dir[] = "/tmp/vask-fuzz-picklist-XXXXXX";
-    if (!::mkdtemp(dir) || ::chdir(dir) != 0) std::abort();
+    if (::chdir(fuzzkit::WorkFolder().c_str()) != 0) std::abort();
     std::filesystem::create_directories("game data/picklists");
 }
 

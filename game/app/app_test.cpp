@@ -25,6 +25,7 @@
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(WindowProcTest, MousePositionIsUnpackedUnsignedAndPressesRecorded) {
 class GameRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("app_test_" + std::to_string(::getpid()));
+        dir_ = testkit::NewScratchFolder("app_test");
         fs::create_directories(dir_ / "game data");
         ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_))
             << "the start-up needs its fonts, shapes and palette";
@@ -130,7 +131,7 @@ class GameRunTest : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(old_);
-        fs::remove_all(dir_);
+        testkit::RemoveScratchFolder(dir_);
         winsys::scripted::Reset();
     }
     // The opening menu's EXIT, a little after the screen is up; the button's place is known only

@@ -60,8 +60,7 @@ void Poll() {
     if (std::chrono::steady_clock::now() - r.start > std::chrono::seconds(120)) {
         ADD_FAILURE() << "never back at the opening menu; phase " << int(gScenario.phase);
         testkit::SaveLastFrame("emptyside_stuck");
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun("never back at the opening menu");
     }
     if (!gTextDrawHook) gTextDrawHook = CatchText;
     uint32_t wait = 30;

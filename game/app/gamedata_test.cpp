@@ -30,6 +30,7 @@
 #include "game/map/mapdraw.h"
 #include "game/app/app.h"
 #include "game/app/gamefolder_fixture.h"
+#include "testkit/scratch.h"
 #include "game/shell/layout.h"
 #include "game/shell/menu.h"
 #include "game/app/resources.h"
@@ -46,14 +47,12 @@ namespace fs = std::filesystem;
 class StartUpTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        sample_ = fs::temp_directory_path() / ("gamedata_sample_" + std::to_string(::getpid()));
-        fs::remove_all(sample_);
+        sample_ = testkit::NewScratchFolder("gamedata_sample");
         ASSERT_TRUE(testkit::WriteSampleGameFolder(sample_));
     }
-    static void TearDownTestSuite() { fs::remove_all(sample_); }
+    static void TearDownTestSuite() { testkit::RemoveScratchFolder(sample_); }
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("gamedata_run_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = testkit::NewScratchFolder("gamedata_run");
         fs::copy(sample_, dir_, fs::copy_options::recursive);
         old_ = fs::current_path();
         fs::current_path(dir_);
@@ -63,7 +62,7 @@ class StartUpTest : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(old_);
-        fs::remove_all(dir_);
+        testkit::RemoveScratchFolder(dir_);
         winsys::scripted::Reset();
     }
     // The opening menu's EXIT, once the screen is up and its size known.

@@ -44,6 +44,7 @@
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
 #include "testkit/calllog.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -391,8 +392,7 @@ void Poll() {
         ADD_FAILURE() << "the run never came back to the opening menu; turn " << int(gScenario.turn)
                       << ", phase " << int(gScenario.phase) << ", menu " << items;
         testkit::SaveLastFrame("playthrough_stuck_" + r.tag);
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun("the run never came back to the opening menu");
     }
     uint32_t wait = 20;
     CatchTexts();
@@ -586,8 +586,7 @@ void NoteStandIn(const char* name, int) {
 class Playthrough : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("playthrough_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = testkit::NewScratchFolder("playthrough_test");
         ASSERT_TRUE(testkit::WriteSampleGameFolder(dir_));
         old_ = fs::current_path();
         fs::current_path(dir_);
@@ -603,7 +602,7 @@ class Playthrough : public ::testing::Test {
         gTextDrawHook = nullptr;
         gFoundHook = nullptr;
         fs::current_path(old_);
-        fs::remove_all(dir_);
+        testkit::RemoveScratchFolder(dir_);
         sc::Reset();
     }
     // Runs the game with the script until it exits; true when it came back to the opening menu.

@@ -121,8 +121,7 @@ void Poll() {
         ADD_FAILURE() << "scenario " << r.scenario << " never came back to the opening menu; turn "
                       << int(gScenario.turn) << ", phase " << int(gScenario.phase);
         testkit::SaveLastFrame("samplebattle_stuck");
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun("the scenario never came back to the opening menu");
     }
     if (!gTextDrawHook) gTextDrawHook = CatchText;
     uint32_t wait = 30;

@@ -94,8 +94,7 @@ void Poll() {
     Road& r = gRoad;
     if (std::chrono::steady_clock::now() - r.start > std::chrono::seconds(240)) {
         ADD_FAILURE() << "the encyclopaedia walk never ended; nation " << r.nation << " row " << r.row;
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun("the encyclopaedia walk never ended");
     }
     if (!gTextDrawHook) gTextDrawHook = CatchText;
     if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("ENCYCLOPAEDIA")) {

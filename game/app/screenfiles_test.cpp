@@ -15,6 +15,7 @@
 #include "game/mapedit/genscreen.h"
 #include "game/mapedit/mapedit.h"
 #include "game/menus/savelists.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 #include "game/shell/random.h"
 #include "platform/winsys/files.h"
@@ -70,8 +71,7 @@ void Screen(std::function<void()> fn) {
 }
 
 TEST(ScreenFiles, EveryScreenFindsEveryFileItOpensInTheSampleFolder) {
-    const fs::path dir = fs::temp_directory_path() / ("screenfiles_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const fs::path dir = testkit::NewScratchFolder("screenfiles");
     ASSERT_TRUE(testkit::WriteSampleGameFolder(dir));
     const fs::path old = fs::current_path();
     fs::current_path(dir);
@@ -174,7 +174,7 @@ TEST(ScreenFiles, EveryScreenFindsEveryFileItOpensInTheSampleFolder) {
     EXPECT_GE(quotes, 1u);
 
     fs::current_path(old);
-    fs::remove_all(dir);
+    testkit::RemoveScratchFolder(dir);
     sc::Reset();
 }
 

@@ -38,6 +38,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -456,8 +457,7 @@ void Poll() {
     if (++s.polls > 1500) {
         ADD_FAILURE() << s.tag
                       << ": the sitting never ended; screens: " << ::testing::PrintToString(s.screens);
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun(s.tag + " never ended");
     }
     CatchTexts();
     if (IdLabelled(kMenuStart, "START") && Labelled("BATTLE")) return OnOpeningMenu(s);
@@ -510,8 +510,7 @@ int16_t RecordedCheck(int32_t slot) {
 class TwoPlayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("twoplayer_test_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
+        root_ = testkit::NewScratchFolder("twoplayer_test");
         ASSERT_TRUE(testkit::WriteSampleGameFolder(root_ / "a"));
         old_ = fs::current_path();
         gChecks.clear();
@@ -524,7 +523,7 @@ class TwoPlayerTest : public ::testing::Test {
         gMenuLoadSavedGame = LoadSavedGameSlot;
         gSitting = nullptr;
         fs::current_path(old_);
-        fs::remove_all(root_);
+        testkit::RemoveScratchFolder(root_);
         sc::Reset();
     }
     // One run of the program in the folder, from its start to EXIT on the opening menu. Nothing of

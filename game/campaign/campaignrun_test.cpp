@@ -32,6 +32,7 @@
 #include "platform/winsys/winsys.h"
 #include "sampledata/generator.h"
 #include "testkit/calllog.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -67,8 +68,7 @@ void Poll() {
     if (gNext >= gSteps.size()) return;
     if (++gPolls > 4000) {
         ADD_FAILURE() << "step " << gNext << " never became ready";
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun("a step never became ready");
     }
     const Step s = gSteps[gNext];
     if (!s.ready()) {
@@ -120,8 +120,7 @@ void Screen(std::function<void()> fn) {
 class CampaignRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("campaignrun_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = testkit::NewScratchFolder("campaignrun_test");
         sample::RunAllSteps(dir_.string());
         old_ = fs::current_path();
         fs::current_path(dir_);
@@ -135,7 +134,7 @@ class CampaignRunTest : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(old_);
-        fs::remove_all(dir_);
+        testkit::RemoveScratchFolder(dir_);
         sc::Reset();
     }
     void Run(int width) {

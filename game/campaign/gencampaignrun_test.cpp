@@ -113,8 +113,7 @@ void Poll() {
         ADD_FAILURE() << "the campaign never came back to the opening menu; the screen offers " << labels
                       << " phase " << int(gScenario.phase) << " turn " << int(gScenario.turn);
         testkit::SaveLastFrame("gencampaign_stuck");
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun("the campaign never came back to the opening menu");
     }
     uint32_t wait = 40;
     CatchTexts();

@@ -35,6 +35,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -138,8 +139,7 @@ void Poll() {
         ADD_FAILURE() << s.tag << ": the run never ended; screens " << ::testing::PrintToString(s.screens)
                       << "; the screen offers " << Labels() << " phase " << int(gScenario.phase);
         Frame("stuck");
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun("the run never ended");
     }
     if (Shown("player enter your password")) {
         Seen("handover");
@@ -300,8 +300,7 @@ std::string Bytes(const fs::path& p) {
 class PbemCampaignRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("pbemcampaignrun_test_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
+        root_ = testkit::NewScratchFolder("pbemcampaignrun_test");
         ASSERT_TRUE(testkit::WriteSampleGameFolder(root_ / "a"));
         fs::copy(root_ / "a", root_ / "b", fs::copy_options::recursive);
         old_ = fs::current_path();
@@ -313,7 +312,7 @@ class PbemCampaignRun : public ::testing::Test {
         gFoundHook = nullptr;
         gSitting = nullptr;
         fs::current_path(old_);
-        fs::remove_all(root_);
+        testkit::RemoveScratchFolder(root_);
         sc::Reset();
     }
     // One start of the game in the folder, ended at the opening menu's EXIT; nothing of the last run

@@ -28,6 +28,7 @@
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
 #include "sampledata/generator.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -50,8 +51,7 @@ void Poll() {
     if (gNext >= gSteps.size()) return;
     if (++gPolls > 4000) {
         ADD_FAILURE() << "step " << gNext << " never became ready";
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun("a step never became ready");
     }
     const Step s = gSteps[gNext];
     if (!s.ready()) {
@@ -147,8 +147,7 @@ void MakeCore() {
 class RebuildRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("rebuildrun_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = testkit::NewScratchFolder("rebuildrun_test");
         sample::RunAllSteps(dir_.string());
         old_ = fs::current_path();
         fs::current_path(dir_);
@@ -162,7 +161,7 @@ class RebuildRunTest : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(old_);
-        fs::remove_all(dir_);
+        testkit::RemoveScratchFolder(dir_);
         sc::Reset();
     }
     void Run(int width) {

@@ -2,6 +2,7 @@
 // however long it is, the reader stays inside the record, and a record the check passes has every
 // clamped field inside its limits.
 #include "game/campaign/usercampaign.h"
+#include "testkit/fuzz/fuzzkit.h"
 
 #include <unistd.h>
 
@@ -18,8 +19,7 @@ void Prepare() {
     static bool done = false;
     if (done) return;
     done = true;
-    char dir[] = "/tmp/vask-fuzz-usercampaign-XXXXXX";
-    if (!::mkdtemp(dir) || ::chdir(dir) != 0) std::abort();
+    if (::chdir(fuzzkit::WorkFolder().c_str()) != 0) std::abort();
     std::filesystem::create_directories("campaigns");
 }
 

@@ -96,8 +96,7 @@ void Poll() {
                 labels += std::to_string(i->id) + ":" + i->label + " ";
         ADD_FAILURE() << "the campaign never came back to the opening menu; the screen offers " << labels
                       << " phase " << int(gScenario.phase) << " turn " << int(gScenario.turn);
-        sc::CloseWindow();
-        return;
+        testkit::AbandonRun("the campaign never came back to the opening menu");
     }
     uint32_t wait = 40;
     if (Labelled("BATTLE") && Labelled("EXIT") && Labelled("CAMPAIGNS")) {

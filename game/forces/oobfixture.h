@@ -4,6 +4,7 @@
 
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
+#include "testkit/scratch.h"
 
 #include <cstring>
 #include <filesystem>
@@ -15,8 +16,7 @@
 class TempGameFolder {
   public:
     TempGameFolder() {
-        char pattern[] = "/tmp/vask_forces_XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = testkit::NewScratchFolder("vask_forces");
         old_ = std::filesystem::current_path();
         std::filesystem::create_directories(root_ / "game data" / "oobs");
         std::filesystem::current_path(root_);
@@ -24,8 +24,7 @@ class TempGameFolder {
     }
     ~TempGameFolder() {
         std::filesystem::current_path(old_);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
+        testkit::RemoveScratchFolder(root_);
         ForgetOobCache();
     }
     TempGameFolder(const TempGameFolder&) = delete;

@@ -36,6 +36,7 @@
 #include "platform/winsys/winsys.h"
 #include "sampledata/generator.h"
 #include "testkit/calllog.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -95,8 +96,7 @@ void OnStandIn(const char* name, int side) {
 class BattleRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("battlerun_test_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        dir_ = testkit::NewScratchFolder("battlerun_test");
         sample::RunAllSteps(dir_.string());
         old_ = fs::current_path();
         fs::current_path(dir_);
@@ -109,7 +109,7 @@ class BattleRunTest : public ::testing::Test {
         gStandInHook = nullptr;
         gPurchaseScreenCall = PurchaseScreen;
         fs::current_path(old_);
-        fs::remove_all(dir_);
+        testkit::RemoveScratchFolder(dir_);
         sc::Reset();
     }
     void Run(int width, const std::string& tag) {
@@ -174,8 +174,7 @@ class BattleRunTest : public ::testing::Test {
             }
             if (++polls > 5000) {
                 ADD_FAILURE() << "the run never came back to the opening menu";
-                sc::CloseWindow();
-                return;
+                testkit::AbandonRun("the run never came back to the opening menu");
             }
             if (const MenuItem* q = ItemLabelled("QUIT DEPLOY")) {
                 // A human side's deploy phase menu: its units stay on their start edge.

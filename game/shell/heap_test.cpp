@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include "testkit/scratch.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -193,12 +195,12 @@ class HeapFileTest : public HeapTest {
   protected:
     void SetUp() override {
         HeapTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("heap_test_" + std::to_string(::getpid()));
+        dir_ = testkit::NewScratchFolder("heap_test");
         fs::create_directories(dir_);
         ASSERT_TRUE(CreateBlockHeap(10000));
     }
     void TearDown() override {
-        fs::remove_all(dir_);
+        testkit::RemoveScratchFolder(dir_);
         HeapTest::TearDown();
     }
     std::string Write(const std::string& name, const std::string& bytes) {

@@ -12,6 +12,7 @@
 
 #include "game/shell/heap.h"
 #include "game/shell/settings.h"
+#include "testkit/scratch.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ class BackgroundTest : public LayoutTest {
   protected:
     void SetUp() override {
         LayoutTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("layout_test_" + std::to_string(::getpid()));
+        dir_ = testkit::NewScratchFolder("layout_test");
         fs::create_directories(dir_ / "Game Data" / "Graphics");
         old_ = fs::current_path();
         fs::current_path(dir_);
@@ -249,7 +250,7 @@ class BackgroundTest : public LayoutTest {
     void TearDown() override {
         DestroyBlockHeap();
         fs::current_path(old_);
-        fs::remove_all(dir_);
+        testkit::RemoveScratchFolder(dir_);
         LayoutTest::TearDown();
     }
     fs::path dir_, old_;

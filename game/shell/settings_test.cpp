@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "game/common/appstate.h"
+#include "testkit/scratch.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ namespace fs = std::filesystem;
 class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("settings_test_" + std::to_string(::getpid()));
+        dir_ = testkit::NewScratchFolder("settings_test");
         fs::create_directories(dir_ / "Game Data");
         std::snprintf(gGameFolder, sizeof gGameFolder, "%s", dir_.c_str());
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { testkit::RemoveScratchFolder(dir_); }
     // The file as the control panel leaves it, in a folder whose case differs from the game's path.
     void WriteIni(const std::string& text) { std::ofstream(dir_ / "Game Data" / "vaskgame.ini") << text; }
     fs::path dir_;

@@ -18,6 +18,7 @@
 #include "platform/media/media.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/scratch.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ class Sound : public ::testing::Test {
   protected:
     void SetUp() override {
         old = fs::current_path();
-        char tmpl[] = "/tmp/sound_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = testkit::NewScratchFolder("sound_test");
         fs::current_path(dir);
         std::snprintf(gGameFolder, sizeof gGameFolder, "%s", dir.c_str());
         fs::create_directories(dir / "game data" / "sounds");
@@ -78,7 +77,7 @@ class Sound : public ::testing::Test {
         gMusicChannel = -1;
         winsys::ShutdownLayer();
         fs::current_path(old);
-        fs::remove_all(dir);
+        testkit::RemoveScratchFolder(dir);
     }
     void Sounds(const std::string& effects, const std::string& tracks = "") {
         std::ofstream(dir / "game data" / "sounds" / "SOUNDS.INI") << "[soundeffects]\r\n"

@@ -14,6 +14,7 @@
 #include "platform/media/media.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 
 namespace {
@@ -40,9 +41,7 @@ class Splash : public ::testing::Test {
   protected:
     void SetUp() override {
         old = fs::current_path();
-        char tmpl[] = "/tmp/splash_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        dir = testkit::NewScratchFolder("splash_test");
         fs::current_path(dir);
         fs::create_directories(dir / "game data" / "pictures" / "interface");
         winsys::scripted::Reset();
@@ -58,7 +57,7 @@ class Splash : public ::testing::Test {
     void TearDown() override {
         winsys::ShutdownLayer();
         fs::current_path(old);
-        fs::remove_all(dir);
+        testkit::RemoveScratchFolder(dir);
     }
     void WriteFile(const std::vector<uint8_t>& bytes) {
         std::ofstream(dir / "game data" / "pictures" / "interface" / "splash.jpg", std::ios::binary)

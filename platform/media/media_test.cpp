@@ -11,6 +11,7 @@
 
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/scratch.h"
 
 namespace {
 
@@ -121,13 +122,12 @@ class SilentChannels : public ::testing::Test {
         ASSERT_TRUE(media::Start());
         ASSERT_TRUE(media::Silent());
         media::ClearPlayLog();
-        dir = fs::temp_directory_path() / ("media_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        dir = testkit::NewScratchFolder("media_test");
     }
     void TearDown() override {
         for (int c = 0; c < media::kChannelCount; ++c)
             media::StopChannel(c);
-        fs::remove_all(dir);
+        testkit::RemoveScratchFolder(dir);
         winsys::ShutdownLayer();
     }
     std::string File(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -29,6 +29,7 @@
 #include "game/setup/rebuild.h"
 #include "game/shell/random.h"
 #include "game/turn/headless_battle_fixture.h"
+#include "testkit/fuzz/fuzzkit.h"
 #include "testkit/fuzz/savetables.h"
 
 namespace {
@@ -39,9 +40,8 @@ constexpr char kTurnFile[] = "PBEM Games/KfEml000.dat";
 // The battle's game folder, made for the run.
 struct FuzzFolder {
     FuzzFolder() {
-        char dir[] = "/tmp/pbemturn_fuzz.XXXXXX";
-        if (!::mkdtemp(dir) || ::chdir(dir) != 0) std::abort();
-        path = dir;
+        path = fuzzkit::WorkFolder();
+        if (::chdir(path.c_str()) != 0) std::abort();
         std::filesystem::create_directories(path + "/PBEM Games");
     }
     const std::string& Path() const { return path; }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/winsys/files.h"
+#include "testkit/fuzz/fuzzkit.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ constexpr int kProbes = 25;
 
 const std::string& FilePath() {
     static std::string path = [] {
-        char dir[] = "/tmp/profile_fuzz.XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
-        return std::string(dir) + "/settings.ini";
+        return fuzzkit::WorkFolder() + "/settings.ini";
     }();
     return path;
 }

@@ -19,6 +19,7 @@
 #include "game/map/zoomterrain.h"
 #include "game/shell/heap.h"
 #include "game/shell/shapecache.h"
+#include "testkit/fuzz/fuzzkit.h"
 #include "testkit/fuzz/savetables.h"
 
 namespace {
@@ -31,8 +32,7 @@ fuzzkit::SaveTables gBaseline; // every table the reader may place
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The reader's helpers look for the settings file in the current folder: give them an empty one.
-    char dir[] = "/tmp/saveblock_fuzz.XXXXXX";
-    if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+    if (chdir(fuzzkit::WorkFolder().c_str()) != 0) std::abort();
     // Room for both recorded channels of a load and the work buffers.
     if (!CreateBlockHeap(64'000'000)) std::abort();
     std::memcpy(gGameIds, gDefaultBlockIds, sizeof gGameIds);

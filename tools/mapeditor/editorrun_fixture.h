@@ -23,6 +23,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/scratch.h"
 #include "testkit/testkit.h"
 #include "tools/mapeditor/shell.h"
 
@@ -162,10 +163,10 @@ inline void Snapshot(const std::string& name) {
 class EditorRun : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        folder_ = fs::temp_directory_path() / ("mapeditor_run_" + std::to_string(::getpid()));
+        folder_ = testkit::NewScratchFolder("mapeditor_run");
         fs::copy(VASK_SAMPLE_FOLDER, folder_, fs::copy_options::recursive);
     }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    static void TearDownTestSuite() { testkit::RemoveScratchFolder(folder_); }
 
     void SetUp() override {
         previous_ = fs::current_path();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "game/common/battlestate.h"
+#include "testkit/scratch.h"
 #include "game/common/mapdata.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
@@ -127,8 +128,7 @@ class GameDataEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         previous_ = fs::current_path();
-        root_ = fs::temp_directory_path() / ("scenutil-test-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
+        root_ = testkit::NewScratchFolder("scenutil-test");
         fs::copy(VASK_SAMPLE_FOLDER, root_, fs::copy_options::recursive);
         fs::current_path(root_);
         WriteFixtureOob(root_.string(), kNationA);
@@ -137,8 +137,7 @@ class GameDataEnvironment : public ::testing::Environment {
     }
     void TearDown() override {
         fs::current_path(previous_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        testkit::RemoveScratchFolder(root_);
     }
 
   private:
