@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -19,7 +21,6 @@
 #include "game/app/app.h"
 #include "game/app/gamefolder_fixture.h"
 #include "game/app/menuitems_fixture.h"
-#include "game/battleui/goldenframe_fixture.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
@@ -291,6 +292,28 @@ std::vector<uint8_t> EntrenchmentOf(int16_t side) {
     return bytes;
 }
 
+// The digest of what the builder wrote against the one kept in game/app/testdata;
+// VASK_UPDATE_EXPECTED=1 rewrites it when a change of the sample battles is meant.
+void ExpectStoredDigest(const std::string& name, const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
+    const fs::path file = testkit::SourcePath("game/app/testdata/" + name + ".hash");
+    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
+    if (update && std::string(update) == "1") {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << hash << "\n";
+        return;
+    }
+    std::ifstream in(file);
+    std::string stored;
+    in >> stored;
+    EXPECT_EQ(stored, hash) << name << ": the builder wrote other entrenchments; rerun with "
+                            << "VASK_UPDATE_EXPECTED=1 if the change of the sample battles is meant";
+}
+
 TEST_F(SampleBattleFiles, KeepTheBuildersRules) {
     const struct {
         const char* name;
@@ -336,10 +359,8 @@ TEST_F(SampleBattleFiles, KeepTheBuildersRules) {
             } else {
                 EXPECT_EQ(dugIn, 0) << "side " << side << " advances or delays: nothing is dug in";
             }
-            battleui_test::ExpectGoldenPixelsIn("game/app/testdata",
-                                                std::string("samplebattle_") + f.name + "_entrenched" +
-                                                    std::to_string(side),
-                                                EntrenchmentOf(side));
+            ExpectStoredDigest(std::string("samplebattle_") + f.name + "_entrenched" + std::to_string(side),
+                               EntrenchmentOf(side));
         }
         int units = 0;
         for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
