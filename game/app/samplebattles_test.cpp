@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -255,41 +257,109 @@ TEST_F(SampleBattles, EveryStoredScenarioPlaysItsFirstTurnWithTheForcesItsBriefi
     EXPECT_GE(Count(v.force[1], {13, 59}), 8) << "a tank company";
 }
 
-// The stored scenarios as their files hold them, before any screen touches them: every objective
-// lies off the two rings next to the map's edge, every side that attacks or defends from prepared
-// positions (Assault, Defend) is dug in, and no unit or entrenchment is shown to the enemy.
-class SampleScenarioFiles : public testkit::SampleFolderRun {
+// Every battle the sample folder's builder writes (the stored scenarios and the user campaign's
+// battles) as its file holds it, before any screen touches it: every objective lies off the two rings
+// next to the map's edge, a side that attacks or defends from prepared positions (Assault, Defend) is
+// dug in and a side that advances or delays is not, no unit or entrenchment is shown to the enemy, and
+// the entrenchments are the ones the builder dug last (a golden digest of each side's: the marker
+// shapes it draws tell a dig after both deployments from the deployments' own).
+class SampleBattleFiles : public testkit::SampleFolderRun {
   protected:
-    SampleScenarioFiles() : SampleFolderRun("samplescenariofiles_test", 60000) {}
+    SampleBattleFiles() : SampleFolderRun("samplebattlefiles_test", 60000) {}
 };
 
-TEST_F(SampleScenarioFiles, KeepTheirObjectivesOffTheEdgeTheirDefencesDugAndTheirUnitsHidden) {
+// The entrenchment of a side as the file holds it: each unit's dug-in byte, its marker and its hex's
+// foxhole or vehicle-pit flags.
+std::vector<uint8_t> EntrenchmentOf(int16_t side) {
+    std::vector<uint8_t> bytes;
+    auto put = [&](const void* p, size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    };
+    for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
+        if (gUnit[u].inUse != 1 || gUnit[u].side != side) continue;
+        const MapObjectRecord& e = gLoc[kObjEntrenchFirst + u];
+        const HexRecord* h = HexAt(gLoc[u].x, gLoc[u].y);
+        const uint32_t dug = h ? h->flags & (kHexDugIn | kHexDugInTrench) : 0;
+        put(&u, sizeof u);
+        put(&gUnit[u].dugIn, 1);
+        put(&e.x, sizeof e.x);
+        put(&e.y, sizeof e.y);
+        put(&e.shape0, sizeof e.shape0);
+        put(&dug, sizeof dug);
+    }
+    return bytes;
+}
+
+// The digest of what the builder wrote against the one kept in game/app/testdata;
+// VASK_UPDATE_EXPECTED=1 rewrites it when a change of the sample battles is meant.
+void ExpectStoredDigest(const std::string& name, const std::vector<uint8_t>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 1099511628211ull;
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
+    const fs::path file = testkit::SourcePath("game/app/testdata/" + name + ".hash");
+    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
+    if (update && std::string(update) == "1") {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << hash << "\n";
+        return;
+    }
+    std::ifstream in(file);
+    std::string stored;
+    in >> stored;
+    EXPECT_EQ(stored, hash) << name << ": the builder wrote other entrenchments; rerun with "
+                            << "VASK_UPDATE_EXPECTED=1 if the change of the sample battles is meant";
+}
+
+TEST_F(SampleBattleFiles, KeepTheBuildersRules) {
+    const struct {
+        const char* name;
+        int16_t kind, slot, sub;
+    } files[] = {
+        {"elmsford", kSaveScenario, 0, 0},
+        {"hill214", kSaveScenario, 1, 0},
+        {"varn", kSaveScenario, 2, 0},
+        {"campaign_advance", kSaveCampaignBattle, 0, 0},
+        {"campaign_bridge", kSaveCampaignBattle, 0, 1},
+        {"campaign_ridge", kSaveCampaignBattle, 0, 2},
+    };
     const bool ownHeap = CreateBlockHeap(16'000'000);
-    for (int16_t k = 0; k < 3; ++k) {
-        SCOPED_TRACE(kScenarios[k]);
-        ASSERT_TRUE(ReadSaveFile(kSaveScenario, k, 0, nullptr));
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(ReadSaveFile(f.kind, f.slot, f.sub, nullptr));
         int objectives = 0;
         for (int v = 0; v < kVictoryHexes; ++v) {
             if (gScenario.vhValue[v] == 0) continue;
             ++objectives;
             const int x = gScenario.vhX[v], y = gScenario.vhY[v];
-            EXPECT_TRUE(x >= 2 && y >= 2 && x <= gMaxX - 3 && y <= gMaxY - 3) << "objective " << v << " at " << x
-                                                                                << "," << y;
+            EXPECT_TRUE(x >= 2 && y >= 2 && x <= gMaxX - 3 && y <= gMaxY - 3)
+                << "objective " << v << " at " << x << "," << y;
         }
-        EXPECT_GE(objectives, 5);
+        EXPECT_GE(objectives, 5) << "the main objective with the hexes round it";
         for (int16_t side = 0; side < 2; ++side) {
             const uint8_t mission = gScenario.mission[side];
-            if (mission != kMissionAssault && mission != kMissionDefend) continue;
+            const bool digs = mission == kMissionAssault || mission == kMissionDefend;
             // Dug in as the editor digs a side: the unit's entrenchment in its hex, the hex marked.
-            int entrenched = 0;
+            int dugIn = 0, entrenched = 0;
             for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {
                 const MapObjectRecord& e = gLoc[kObjEntrenchFirst + u];
-                if (gUnit[u].inUse != 1 || gUnit[u].side != side || gUnit[u].dugIn != 1 || !OnMap(u)) continue;
+                if (gUnit[u].inUse != 1 || gUnit[u].side != side || gUnit[u].dugIn != 1 || !OnMap(u))
+                    continue;
+                ++dugIn;
                 const HexRecord* h = HexAt(gLoc[u].x, gLoc[u].y);
                 entrenched += e.x == gLoc[u].x && e.y == gLoc[u].y && h &&
                               (h->flags & (kHexDugIn | kHexDugInTrench)) != 0;
             }
-            EXPECT_GT(entrenched, 0) << "side " << side << " is dug in";
+            if (digs) {
+                EXPECT_GT(entrenched, 0) << "side " << side << " is dug in";
+                EXPECT_EQ(entrenched, dugIn) << "side " << side << ": every dug-in unit has its entrenchment";
+            } else {
+                EXPECT_EQ(dugIn, 0) << "side " << side << " advances or delays: nothing is dug in";
+            }
+            ExpectStoredDigest(std::string("samplebattle_") + f.name + "_entrenched" + std::to_string(side),
+                               EntrenchmentOf(side));
         }
         int units = 0;
         for (int16_t u = 0; u < gUnitCount && u < kUnitSlots; ++u) {

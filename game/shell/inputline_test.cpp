@@ -34,7 +34,10 @@ TEST_F(InputLineTest, TypingBackspaceAndEnterGiveTheLine) {
     Press(winsys::VK_BACK);
     Press(winsys::VK_BACK);
     Type("p me");
-    sc::Call([] { testkit::SaveLastFrame("screenkit_input_line"); });
+    sc::Call([] {
+        testkit::SaveLastFrame("screenkit_input_line");
+        screenkit_test::ExpectGoldenFrame("screenkit_input_line");
+    });
     Press(winsys::VK_RETURN);
     char buffer[40] = "old";
     EXPECT_TRUE(InputLineWithPrompt(3, buffer, "NAME:", true, 40, 4, 4, nullptr));

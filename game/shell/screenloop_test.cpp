@@ -265,7 +265,10 @@ TEST_F(ScreenLoopTest, ATestScreenAnswersClicksHotKeysHoverAndEscape) {
     ASSERT_NE(buttons, nullptr);
     std::vector<std::string> saved;
     auto save = [&saved](const char* name) {
-        sc::Call([&saved, name] { saved.push_back(testkit::SaveLastFrame(name)); });
+        sc::Call([&saved, name] {
+            saved.push_back(testkit::SaveLastFrame(name));
+            screenkit_test::ExpectGoldenFrame(name);
+        });
     };
     sc::Wait(20);
     sc::MouseMove(90, 66); // over NEW
