@@ -53,9 +53,7 @@ inline void ResetBattleState() {
     gCurrentPlayer = 0;
     gCamp = 0;
     gBeach = gWideRiver = gLargeTowns = gFrozenRiver = 0;
-    gAirControl[0] = gAirControl[1] = 0;
     gPickMark = 0;
-    gMineBuy = 0;
     gSpent = 0;
     gMaxX = 100;
     gMaxY = 80;

@@ -21,8 +21,6 @@ class ComputerSmokeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetCombat();
-        std::memset(gLosList, 0, sizeof gLosList);
-        std::memset(gFormCon, 0, sizeof gFormCon);
         gFormCon[0] = 1;
         gCompSide = 3;
         gScenario.mission[0] = kMissionAssault;

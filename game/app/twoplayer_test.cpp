@@ -29,6 +29,7 @@
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/files/turnfile_fixture.h"
+#include "game/forces/emptybattle.h"
 #include "game/map/mapview.h"
 #include "game/menus/openingmenu.h"
 #include "game/menus/savelists.h"
@@ -530,9 +531,7 @@ class TwoPlayerTest : public ::testing::Test {
     // One run of the program in the folder, from its start to EXIT on the opening menu. Nothing of
     // the last run is kept in memory, as after a new start of the program.
     void Sit(const fs::path& folder, Sitting& s) {
-        ClearScenario();
-        std::memset(gUnit, 0, sizeof gUnit);
-        gUnitCount = 0;
+        ClearBattleTables();
         gEmail = {};
         gPbemBlock = {};
         fs::current_path(folder);

@@ -1,3 +1,4 @@
+#include "game/forces/emptybattle.h"
 #include "game/setup/missions.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,7 @@ using maptest::ScriptedRandom;
 class MissionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ClearScenario();
-        std::memset(gUnit, 0, sizeof gUnit);
-        gUnitCount = 0;
+        ClearBattleTables();
         gCampNum = 1;
         gLandingRequested = 0;
         gSpecialBattle = 0;
