@@ -34,6 +34,7 @@
 #include "game/forces/transport.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/viewstate.h"
+#include "game/menus/campaignerror.h"
 #include "game/menus/savelists.h"
 #include "game/setup/airsorties.h"
 #include "game/setup/battleend.h"

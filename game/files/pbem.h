@@ -53,6 +53,9 @@ struct PbemSecurityState {
     char folder[2][kPbemFolderLength];
 };
 extern PbemSecurityState gPbemSecurityState;
+// The working copy refreshed from gPbemBlock, and gPbemBlock's security values from it.
+void PbemStateFromBlock();
+void PbemBlockFromState();
 
 // A game folder as the PBEM block's 256-byte field keeps it: a path that fits as it is; a longer one
 // as its first 238 characters, "~" and 16 hex digits of a case-blind digest of the whole path. So
@@ -76,6 +79,12 @@ inline constexpr int kSecurityCounterWord[6] = {23, 87, 141, 206, 259, 331};
 inline constexpr int32_t kSecurityCounterOffset[6] = {1171, 2293, 3313, 4409, 5519, 6637};
 extern PbemSecurityRecord gSecurityStoreTable[kSecurityStoreRecords];
 extern PbemSecurityRecord gSecurityRecord;
+inline int32_t& SecurityCounter(PbemSecurityRecord& r, int which) {
+    return r[kSecurityCounterWord[which]];
+}
+inline bool IsSecurityStoreSlot(int32_t slot) {
+    return slot >= 0 && slot < kSecurityStoreRecords;
+}
 
 // Scrambling. The key is a setting ("ScrambleKey" of [PBEM] in the game's settings file, 32 hex
 // digits); without it the built-in key is used, so players with default settings exchange files.
@@ -89,6 +98,10 @@ bool UnscrambleSlotFile(int32_t slot, bool tournament);
 // The six counters (loads, quits and failures of both players) back to 0, in gPbemBlock and in the
 // working state: at start-up, before each game mode and before a new battle.
 void ClearPbemSecurityCounters();
+// The check of a secured PBEM game just loaded (game/files/pbemcheck.cpp): the security store's
+// counters of the side to move, the nations' OOB files and the players' folders (written to
+// "PBEMPaths.txt") against the file's; a count mismatch is counted as a failure and the game saved
+// again.
 int16_t CheckPbemTurnSecurity(int32_t slot);
 void RestorePbemSecurityState(int32_t slot);
 void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t quits, int16_t mark);

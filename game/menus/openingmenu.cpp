@@ -27,6 +27,7 @@
 #include "game/forces/unitcreate.h"
 #include "game/map/overview.h"
 #include "game/map/zoomterrain.h"
+#include "game/menus/campaignerror.h"
 #include "game/menus/prefscreen.h"
 #include "game/menus/savelists.h"
 #include "game/setup/battleend.h"
