@@ -19,6 +19,7 @@
 #include "game/common/scenario.h"
 #include "game/common/special.h"
 #include "game/common/upcalls.h"
+#include "game/files/pbem.h"
 #include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"
 #include "game/forces/oobentries.h"

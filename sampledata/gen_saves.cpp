@@ -10,6 +10,7 @@
 #include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/shell/heap.h"
 #include "sampledata/battlebuild.h"

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <vector>
 
+#include "game/files/pbem.h"
 #include "game/forces/formations.h"
 #include "game/forces/oobfile.h"
 #include "game/common/battlestate.h"

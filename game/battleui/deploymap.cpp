@@ -29,6 +29,7 @@
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/forces/formations.h"
 #include "game/forces/nationcodes.h"
 #include "game/forces/transport.h"

@@ -28,6 +28,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
+#include "game/files/pbem.h"
 #include "game/files/recorder.h"
 #include "game/forces/formations.h"
 #include "game/forces/nationcodes.h"

@@ -20,6 +20,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/saveblock.h"
 #include "game/setup/setupfixture.h"
 #include "game/shell/menu.h"

@@ -15,6 +15,7 @@
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/forces/nationcodes.h"
 #include "game/menus/savelists.h"
 #include "game/shell/datapaths.h"

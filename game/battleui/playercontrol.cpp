@@ -10,6 +10,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/forces/nationcodes.h"
 #include "game/menus/savelists.h"
 #include "game/shell/datapaths.h"

@@ -1,6 +1,7 @@
 // The support planner, the op-fire filter, the HQ menu, the company structure and the rally point
 // screens driven as a player would through the scripted back end, with frames of each.
 #include "game/battleui/mapshot_fixture.h"
+#include "game/files/pbem.h"
 #include "game/map/mapfixture.h"
 
 #include <cerrno>

@@ -25,6 +25,7 @@
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/prefs.h"
 #include "game/forces/emptybattle.h"
 #include "game/forces/transport.h"

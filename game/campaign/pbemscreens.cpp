@@ -9,6 +9,7 @@
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbemslots.h"
 #include "game/forces/formations.h"
 #include "game/forces/unitcreate.h"
 #include "game/setup/purchase.h"

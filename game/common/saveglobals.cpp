@@ -15,21 +15,14 @@ int32_t gMoney;
 char gMapName[100];
 char gScenName[100];
 int16_t gScenNotes;
-EmailRecord gEmail;
 uint8_t gHQ[780];
 uint8_t gPri[2][10][6];
 uint8_t gCompDeploy[2];
 uint8_t gCompBuy[2];
 int16_t gUsrCampNum;
-PbemBlock gPbemBlock;
 int32_t gPBEMMode;
 int32_t gMoney2[2];
 uint8_t gComputerPlayer[2];
-int32_t gPbemSlot;
-
-bool AnyPbemPassword() {
-    return gEmail.password[0][0] != 0 || gEmail.password[1][0] != 0;
-}
 
 void StageUpperExperience() {
     std::memcpy(gExpUpper.unit, gUnitExp + kExperienceSlotsPerBlock, sizeof gExpUpper.unit);

@@ -16,6 +16,7 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
+#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/recorder.h"
 #include "game/forces/oobfile.h"
@@ -28,6 +29,8 @@
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 
+EmailRecord gEmail;
+PbemBlock gPbemBlock;
 PbemSecurityState gPbemSecurityState = {};
 namespace {
 int Argon2idHash(unsigned char* out, size_t outLength, const char* typed, size_t typedLength,
@@ -165,6 +168,10 @@ bool IsHashField(const char (&field)[kPasswordLength]) {
 }
 
 } // namespace
+
+bool AnyPbemPassword() {
+    return gEmail.password[0][0] != 0 || gEmail.password[1][0] != 0;
+}
 
 // ---- the working state and gPbemBlock ----
 

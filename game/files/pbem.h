@@ -4,11 +4,57 @@
 // the user campaign file writer.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "game/common/saveglobals.h"
+static_assert(std::endian::native == std::endian::little, "stored records are little-endian");
+
+inline constexpr int kPasswordLength = 10; // nine characters and a terminator
+inline constexpr int kPbemFolderLength = 256;
+inline constexpr int kPbemSlots = 250;
+
+#pragma pack(push, 1)
+// Who plays each side and the PBEM passwords (save block 33).
+struct EmailRecord {
+    uint16_t compSide;         // the side the computer played when control was set: 0, 1, 2 none, 3 both
+    uint8_t computerPlayer[2]; // copies of gComputerPlayer
+    char password[2][kPasswordLength]; // zero-terminated; empty = none
+    uint8_t passwordEntered[2];        // the security menus' entered flags
+    uint8_t controlSet;                // 1 once the player control has been set
+};
+// The PBEM security state carried in a PBEM file (save block 55).
+struct PbemBlock {
+    int32_t loads[2];
+    int32_t quits2; // quits of player 2
+    int32_t quits1; // quits of player 1
+    int32_t slot;   // the PBEM slot the game was started in
+    int32_t turnState;
+    int32_t oobCheck[2];
+    char folder1[kPbemFolderLength];
+    int32_t failures1;
+    char folder2[kPbemFolderLength];
+    int32_t failures2;
+};
+#pragma pack(pop)
+static_assert(sizeof(EmailRecord) == 27);
+static_assert(offsetof(EmailRecord, computerPlayer) == 2);
+static_assert(offsetof(EmailRecord, password) == 4);
+static_assert(offsetof(EmailRecord, passwordEntered) == 24);
+static_assert(offsetof(EmailRecord, controlSet) == 26);
+static_assert(sizeof(PbemBlock) == 552);
+static_assert(offsetof(PbemBlock, slot) == 16);
+static_assert(offsetof(PbemBlock, oobCheck) == 24);
+static_assert(offsetof(PbemBlock, folder1) == 32);
+static_assert(offsetof(PbemBlock, failures1) == 288);
+static_assert(offsetof(PbemBlock, folder2) == 292);
+static_assert(offsetof(PbemBlock, failures2) == 548);
+
+extern EmailRecord gEmail;   // player control and PBEM passwords
+extern PbemBlock gPbemBlock; // PBEM security state of the game in play
+// True while either PBEM password is set (a secured PBEM game).
+bool AnyPbemPassword();
 
 inline constexpr int kSecurityRecordWords = 394;
 inline constexpr int kSecurityStoreRecords = kPbemSlots;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/common/nations.h"
+#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/saveblock.h"
 #include "game/shell/random.h"

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "game/common/gamemodes.h"
+#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/shell/writefail.h"
 #include "platform/winsys/files.h"
+
+int32_t gPbemSlot;
 
 namespace {
 

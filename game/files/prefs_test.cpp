@@ -8,6 +8,7 @@
 
 #include "game/common/saveglobals.h"
 #include "game/files/opfire.h"
+#include "game/files/pbem.h"
 #include "platform/winsys/files.h"
 #include "testkit/testkit.h"
 

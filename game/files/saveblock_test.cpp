@@ -1,4 +1,5 @@
 #include "game/common/upcalls.h"
+#include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 
 #include <gtest/gtest.h>

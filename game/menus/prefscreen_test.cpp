@@ -13,6 +13,7 @@
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/upcalls.h"
+#include "game/files/pbem.h"
 #include "game/files/prefs.h"
 #include "game/map/zoomterrain.h"
 #include "game/shell/datapaths.h"

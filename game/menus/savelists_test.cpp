@@ -14,6 +14,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/saveblock.h"
 #include "game/map/zoomterrain.h"
 #include "game/shell/datapaths.h"

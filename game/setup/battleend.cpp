@@ -6,6 +6,7 @@
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbem.h"
 #include "game/forces/unitclass.h"
 #include "game/setup/newbattle.h"
 #include "game/shell/menu.h"

@@ -19,6 +19,7 @@
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/saveblock.h"
 #include "game/forces/emptybattle.h"
 #include "game/forces/unitsfixture.h"

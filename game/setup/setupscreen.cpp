@@ -9,6 +9,7 @@
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbem.h"
 #include "game/forces/nationcodes.h"
 #include "game/map/mapgen.h"
 #include "game/menus/prefscreen.h"

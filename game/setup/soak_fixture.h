@@ -28,6 +28,7 @@
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbemslots.h"
 #include "game/files/recorder.h"
 #include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"

@@ -18,6 +18,7 @@
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
+#include "game/files/pbem.h"
 #include "game/files/recorder.h"
 #include "game/map/mapview.h"
 #include "game/shell/palcycle.h"

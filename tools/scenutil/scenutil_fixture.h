@@ -14,6 +14,7 @@
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/forces/emptybattle.h"
 #include "game/forces/formations.h"
