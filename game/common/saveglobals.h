@@ -15,7 +15,6 @@ extern int16_t gMineBuy2[2];         // mines bought per side
 extern uint8_t gLosList[1000][1000]; // sighting matrix, observer x target
 extern int16_t gMineBuy;             // mines bought in the purchase under way
 extern uint8_t gCampNum;             // game mode: 0 single battle, 1, 3, 4, 5 the campaigns
-extern int16_t gMech;                // kept only for the file
 // Experience points earned in battle, which a campaign carries from battle to battle: per unit
 // slot, and per leader slot rally, infantry, artillery and armour points. The save blocks gLeadExp
 // and gUnitExp hold slots 0..499; slots 500..999 of both travel in one further block, staged in
@@ -38,10 +37,6 @@ void StageUpperExperience();
 void PlaceUpperExperience();
 void ClearUpperExperience();
 extern int32_t gMoney;               // campaign points balance
-extern char gMapName[100];           // map name text, kept only for the file
-extern char gScenName[100];          // scenario name text, kept only for the file
-extern int16_t gScenNotes;           // kept only for the file
-extern uint8_t gHQ[780];             // kept only for the file
 extern uint8_t gPri[2][10][6];       // pre-registered artillery target points per side
 extern uint8_t gCompDeploy[2];       // per side: the computer deploys
 extern uint8_t gCompBuy[2];          // per side: the computer buys

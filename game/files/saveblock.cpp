@@ -42,6 +42,11 @@
 #include "platform/winsys/files.h"
 
 void* gPackBuffer = nullptr;
+int16_t gMech;
+char gMapName[100];
+char gScenName[100];
+int16_t gScenNotes;
+uint8_t gHQ[780];
 
 namespace {
 constexpr uint32_t kUpperExperienceBlock = 61;
