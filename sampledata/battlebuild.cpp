@@ -10,6 +10,7 @@
 #include "game/battleui/markers.h"
 #include "game/battleui/startedges.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"

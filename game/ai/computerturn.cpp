@@ -29,6 +29,7 @@
 #include "game/combat/sighting.h"
 #include "game/combat/sightupdate.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"

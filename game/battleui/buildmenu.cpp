@@ -2,6 +2,7 @@
 
 #include "game/ai/obstacles.h"
 #include "game/battleui/bartext.h"
+#include "game/common/gamemodes.h"
 #include "game/common/records.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"

@@ -9,6 +9,7 @@
 #include "game/battleui/mapshot_fixture.h"
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"

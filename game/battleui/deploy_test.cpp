@@ -3,6 +3,7 @@
 // with frames of the screens.
 #include "game/battleui/deploy_fixture.h"
 #include "game/battleui/screenscript_fixture.h"
+#include "game/common/gamemodes.h"
 #include "game/map/mapfixture.h"
 
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include "game/battleui/passwords.h"
 #include "game/battleui/phasemenu.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/nations.h"
 #include "game/common/resources.h"

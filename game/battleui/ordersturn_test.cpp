@@ -1,6 +1,7 @@
 // A hot-seat turn for each side through the phase menu and the orders map, driven as a player would
 // through the scripted back end, with frames of the screens.
 #include "game/battleui/mapshot_fixture.h"
+#include "game/common/gamemodes.h"
 #include "game/files/pbemslots.h"
 #include "game/map/mapfixture.h"
 

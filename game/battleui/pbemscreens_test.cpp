@@ -17,6 +17,7 @@
 #include "game/battleui/screenscript_fixture.h"
 #include "game/battleui/security.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"

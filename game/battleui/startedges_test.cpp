@@ -7,6 +7,7 @@
 #include "game/battleui/deployplace.h"
 #include "game/battleui/startedges.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"

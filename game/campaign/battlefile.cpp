@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/campaign/gamemodes.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"

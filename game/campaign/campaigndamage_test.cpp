@@ -30,6 +30,7 @@
 #include "game/campaign/specialbattle.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/saveglobals.h"
 #include "game/forces/oobfixture.h"

@@ -6,6 +6,7 @@
 
 #include "game/campaign/campaigndates.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/nations.h"
 #include "game/common/resources.h"

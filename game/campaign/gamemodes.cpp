@@ -10,6 +10,7 @@
 #include "game/campaign/usercampaign.h"
 #include "game/campaign/userdriver.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"

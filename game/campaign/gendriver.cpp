@@ -14,6 +14,7 @@
 #include "game/campaign/specialbattle.h"
 #include "game/campaign/summary.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/prefs.h"

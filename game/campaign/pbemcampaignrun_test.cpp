@@ -24,6 +24,7 @@
 #include "game/campaign/pbemdriver.h"
 #include "game/campaign/rebuild.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/records.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"

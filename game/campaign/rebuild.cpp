@@ -7,6 +7,7 @@
 #include "game/campaign/refit.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"

@@ -6,6 +6,7 @@
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"

@@ -4,6 +4,7 @@
 
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/usercampaign.h"
+#include "game/common/gamemodes.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"

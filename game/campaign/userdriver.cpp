@@ -21,6 +21,7 @@
 #include "game/campaign/summary.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"

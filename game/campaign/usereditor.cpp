@@ -10,6 +10,7 @@
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/nationpicker.h"
 #include "game/campaign/usercampaign.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/nations.h"
 #include "game/common/resources.h"

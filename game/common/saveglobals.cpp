@@ -6,7 +6,6 @@
 int16_t gMineBuy2[2];
 uint8_t gLosList[1000][1000];
 int16_t gMineBuy;
-uint8_t gCampNum;
 uint16_t gLeadExp[kExperienceSlots][4];
 uint16_t gUnitExp[kExperienceSlots];
 ExperienceUpperSlots gExpUpper;
@@ -14,8 +13,6 @@ int32_t gMoney;
 uint8_t gPri[2][10][6];
 uint8_t gCompDeploy[2];
 uint8_t gCompBuy[2];
-int16_t gUsrCampNum;
-int32_t gPBEMMode;
 int32_t gMoney2[2];
 uint8_t gComputerPlayer[2];
 

@@ -9,12 +9,9 @@
 
 static_assert(std::endian::native == std::endian::little, "stored records are little-endian");
 
-inline constexpr int32_t kPbemCampaignMode = 333;
-
 extern int16_t gMineBuy2[2];         // mines bought per side
 extern uint8_t gLosList[1000][1000]; // sighting matrix, observer x target
 extern int16_t gMineBuy;             // mines bought in the purchase under way
-extern uint8_t gCampNum;             // game mode: 0 single battle, 1, 3, 4, 5 the campaigns
 // Experience points earned in battle, which a campaign carries from battle to battle: per unit
 // slot, and per leader slot rally, infantry, artillery and armour points. The save blocks gLeadExp
 // and gUnitExp hold slots 0..499; slots 500..999 of both travel in one further block, staged in
@@ -40,8 +37,6 @@ extern int32_t gMoney;               // campaign points balance
 extern uint8_t gPri[2][10][6];       // pre-registered artillery target points per side
 extern uint8_t gCompDeploy[2];       // per side: the computer deploys
 extern uint8_t gCompBuy[2];          // per side: the computer buys
-extern int16_t gUsrCampNum;          // user campaign number
-extern int32_t gPBEMMode;            // kPbemCampaignMode in a PBEM campaign game, else 0
 extern int32_t gMoney2[2];           // second campaign points pair
 extern uint8_t gComputerPlayer[2];   // 1 when player 1 / player 2 is played by the computer
 

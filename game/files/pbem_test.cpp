@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/common/appstate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/common/gamemodes.h"
 #include "game/common/nations.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"

@@ -13,6 +13,7 @@
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/usereditor.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/resources.h"

@@ -17,6 +17,7 @@
 #include "game/campaign/userdriver.h"
 #include "game/campaign/usereditor.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/resources.h"
 #include "game/common/saveglobals.h"
 #include "game/common/scenario.h"

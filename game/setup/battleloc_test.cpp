@@ -1,3 +1,4 @@
+#include "game/common/gamemodes.h"
 #include "game/setup/battleloc.h"
 #include "game/setup/locationpicker.h"
 #include "game/setup/locationtable.h"

@@ -1,3 +1,4 @@
+#include "game/common/gamemodes.h"
 #include "game/forces/emptybattle.h"
 #include "game/setup/missions.h"
 

@@ -9,6 +9,7 @@
 #include "game/app/resources.h"
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/resources.h"
