@@ -5,7 +5,7 @@
 #include "game/ai/fireplan.h"
 #include "game/combat/artydelay.h"
 #include "game/combat/combatfixture.h"
-#include "game/common/saveglobals.h"
+#include "game/common/battlestate.h"
 #include "game/shell/hexgeom.h"
 #include "testkit/scripted_random.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/combat/combatfixture.h"
-#include "game/common/saveglobals.h"
+#include "game/common/battlestate.h"
 
 namespace {
 

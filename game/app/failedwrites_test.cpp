@@ -11,7 +11,6 @@
 #include "game/common/appstate.h"
 #include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"

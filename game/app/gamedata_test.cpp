@@ -23,7 +23,6 @@
 #include "game/forces/oobfile.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
-#include "game/common/saveglobals.h"
 #include "game/files/opfire.h"
 #include "game/files/prefs.h"
 #include "game/common/scenario.h"

@@ -24,7 +24,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"

@@ -9,7 +9,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/forces/mapobjects.h"

@@ -21,7 +21,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
 #include "game/files/recorder.h"

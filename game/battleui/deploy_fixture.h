@@ -12,7 +12,6 @@
 #include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"

@@ -20,7 +20,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"

@@ -24,7 +24,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
 #include "game/files/opfire.h"

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "game/common/battlestate.h"
 #include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
-#include "game/common/saveglobals.h"
 #include "game/forces/oobfixture.h"
 #include "game/forces/unitsfixture.h"
 

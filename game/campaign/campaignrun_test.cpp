@@ -23,7 +23,6 @@
 #include "game/campaign/usercampaign.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamemodes.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/menus/openingmenu.h"
 #include "game/setup/setupstate.h"

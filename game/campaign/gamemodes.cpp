@@ -13,7 +13,6 @@
 #include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/prefs.h"
 

@@ -22,7 +22,6 @@
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapviewvars.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"

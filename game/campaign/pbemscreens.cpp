@@ -7,7 +7,6 @@
 #include "game/campaign/usercampaign.h"
 #include "game/common/battlestate.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbemslots.h"
 #include "game/forces/formations.h"

@@ -13,7 +13,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/forces/emptybattle.h"

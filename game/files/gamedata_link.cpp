@@ -8,7 +8,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"

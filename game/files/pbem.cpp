@@ -16,7 +16,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/recorder.h"
 #include "game/forces/oobfile.h"

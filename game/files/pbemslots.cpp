@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/common/gamemodes.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/shell/writefail.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "game/common/saveglobals.h"
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"
 #include "platform/winsys/files.h"

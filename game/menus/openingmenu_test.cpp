@@ -19,7 +19,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamemodes.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"

@@ -11,7 +11,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"
 #include "game/files/prefs.h"

@@ -13,7 +13,6 @@
 #include "game/common/mapdata.h"
 #include "game/common/nations.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/files/opfire.h"

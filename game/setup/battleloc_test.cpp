@@ -11,7 +11,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
 #include "game/map/mapgen.h"

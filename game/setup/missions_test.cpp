@@ -9,7 +9,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/map/mapgen.h"
 #include "game/map/scriptedrandom_fixture.h"

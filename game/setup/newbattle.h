@@ -7,7 +7,6 @@
 
 #include "game/battleui/security.h"
 
-#include "game/common/saveglobals.h"
 #include "game/files/pbem.h"
 
 // Choices the battle setup screen leaves for the flow.

@@ -16,7 +16,6 @@
 
 #include "game/common/battlestate.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/pbemslots.h"

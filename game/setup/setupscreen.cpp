@@ -7,7 +7,6 @@
 #include "game/common/nations.h"
 #include "game/common/prefs.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/forces/nationcodes.h"

@@ -16,7 +16,6 @@
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/files/pbem.h"
 #include "game/files/recorder.h"
