@@ -1,7 +1,7 @@
-// PBEM and tournament turn files: the byte scrambling of their files, the PBEM security state that
-// travels in a PBEM file and its mirror in the security store "DxScreens.dll", the check made after
-// a secured PBEM game is loaded (with the report "PBEMPaths.txt"), the players' password hashes and
-// the user campaign file writer.
+// PBEM and tournament turn files: the byte scrambling of their files, the player control and
+// password record and the PBEM security state that travel in a saved game, the security state's
+// mirror in the security store "DxScreens.dll", the check made after a secured PBEM game is loaded
+// (with the report "PBEMPaths.txt"), the players' password hashes and the user campaign file writer.
 #pragma once
 
 #include <bit>
