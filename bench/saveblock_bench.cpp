@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/files/recorder.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/shell/heap.h"
 #include "sampledata/battlebuild.h"

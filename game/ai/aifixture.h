@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/ai/computerturn.h"
-#include "game/common/saveglobals.h"
+#include "game/common/battlestate.h"
 #include "game/common/typerecords.h"
 #include "game/turn/turnfixture.h"
 

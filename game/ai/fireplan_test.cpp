@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "game/combat/combatfixture.h"
-#include "game/common/saveglobals.h"
 #include "game/shell/hexgeom.h"
 #include "testkit/scripted_random.h"
 

@@ -4,7 +4,6 @@
 #include "game/ai/objectives.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
-#include "game/common/saveglobals.h"
 #include "game/forces/mapobjects.h"
 #include "game/map/mapgen.h"
 #include "game/shell/hexgeom.h"

@@ -5,7 +5,6 @@
 #include "game/ai/demolition.h"
 #include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
-#include "game/common/saveglobals.h"
 #include "game/forces/unitsfixture.h"
 #include "game/map/mapgen.h"
 

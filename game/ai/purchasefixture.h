@@ -10,7 +10,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/emptybattle_fixture.h"
 #include "game/forces/formations.h"
@@ -53,9 +52,7 @@ inline void ResetBattleState() {
     gCurrentPlayer = 0;
     gCamp = 0;
     gBeach = gWideRiver = gLargeTowns = gFrozenRiver = 0;
-    gAirControl[0] = gAirControl[1] = 0;
     gPickMark = 0;
-    gMineBuy = 0;
     gSpent = 0;
     gMaxX = 100;
     gMaxY = 80;

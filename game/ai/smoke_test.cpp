@@ -5,7 +5,7 @@
 #include "game/ai/autodeploy.h"
 #include "game/combat/artydelay.h"
 #include "game/combat/combatfixture.h"
-#include "game/common/saveglobals.h"
+#include "game/common/battlestate.h"
 #include "testkit/scripted_random.h"
 
 namespace {
@@ -21,8 +21,6 @@ class ComputerSmokeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetCombat();
-        std::memset(gLosList, 0, sizeof gLosList);
-        std::memset(gFormCon, 0, sizeof gFormCon);
         gFormCon[0] = 1;
         gCompSide = 3;
         gScenario.mission[0] = kMissionAssault;

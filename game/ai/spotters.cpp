@@ -9,7 +9,6 @@
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/classset.h"
 #include "game/forces/unitclass.h"

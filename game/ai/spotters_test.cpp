@@ -5,7 +5,7 @@
 #include "game/ai/fireplan.h"
 #include "game/combat/artydelay.h"
 #include "game/combat/combatfixture.h"
-#include "game/common/saveglobals.h"
+#include "game/common/battlestate.h"
 #include "game/shell/hexgeom.h"
 #include "testkit/scripted_random.h"
 
@@ -23,8 +23,6 @@ class SpotterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetCombat();
-        std::memset(gLosList, 0, sizeof gLosList);
-        std::memset(gFormCon, 0, sizeof gFormCon);
         gFormCon[0] = gFormCon[1] = 1;
         gCompSide = 3;
         gScenario.turn = 4;

@@ -5,9 +5,9 @@
 
 #include "game/combat/directfire.h"
 #include "game/combat/hitchance.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/forces/classset.h"
 #include "game/forces/unitclass.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/combat/combatfixture.h"
-#include "game/common/saveglobals.h"
+#include "game/common/battlestate.h"
 
 namespace {
 
@@ -15,7 +15,6 @@ class TargetChoiceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetCombat();
-        std::memset(gLosList, 0, sizeof gLosList);
         PutWeapon(kRifle, 1, 1, 40, 6);
         PutWeapon(kAtgm, 13, 4, 70, 40);
     }

@@ -16,7 +16,6 @@
 #include "game/app/gamefolder_fixture.h"
 #include "game/app/menuitems_fixture.h"
 #include "game/common/battlestate.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/formations.h"
 #include "game/shell/text.h"

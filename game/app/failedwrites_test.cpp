@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/common/appstate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"

@@ -6,8 +6,8 @@
 
 #include "game/app/resources.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/files/pbem.h"

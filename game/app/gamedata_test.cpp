@@ -18,11 +18,11 @@
 #include <cctype>
 #include <vector>
 
+#include "game/files/pbem.h"
 #include "game/forces/formations.h"
 #include "game/forces/oobfile.h"
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
-#include "game/common/saveglobals.h"
 #include "game/files/opfire.h"
 #include "game/files/prefs.h"
 #include "game/common/scenario.h"

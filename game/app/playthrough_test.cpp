@@ -27,7 +27,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/formations.h"
 #include "game/forces/unitorder.h"

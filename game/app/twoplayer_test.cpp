@@ -24,11 +24,11 @@
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/files/turnfile_fixture.h"
+#include "game/forces/emptybattle.h"
 #include "game/map/mapview.h"
 #include "game/menus/openingmenu.h"
 #include "game/menus/savelists.h"
@@ -529,9 +529,7 @@ class TwoPlayerTest : public ::testing::Test {
     // One run of the program in the folder, from its start to EXIT on the opening menu. Nothing of
     // the last run is kept in memory, as after a new start of the program.
     void Sit(const fs::path& folder, Sitting& s) {
-        ClearScenario();
-        std::memset(gUnit, 0, sizeof gUnit);
-        gUnitCount = 0;
+        ClearBattleTables();
         gEmail = {};
         gPbemBlock = {};
         fs::current_path(folder);

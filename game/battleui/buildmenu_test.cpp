@@ -3,6 +3,7 @@
 // with frames of the screens.
 #include "game/battleui/deploy_fixture.h"
 #include "game/battleui/screenscript_fixture.h"
+#include "game/common/gamemodes.h"
 #include "game/map/mapfixture.h"
 
 #include <filesystem>
@@ -20,7 +21,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
 #include "game/files/recorder.h"

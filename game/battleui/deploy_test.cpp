@@ -3,6 +3,7 @@
 // with frames of the screens.
 #include "game/battleui/deploy_fixture.h"
 #include "game/battleui/screenscript_fixture.h"
+#include "game/common/gamemodes.h"
 #include "game/map/mapfixture.h"
 
 #include <filesystem>
@@ -19,7 +20,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"

@@ -12,7 +12,6 @@
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/upcalls.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitrules.h"

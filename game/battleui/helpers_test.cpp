@@ -16,7 +16,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"

@@ -6,7 +6,6 @@
 #include "game/common/mapviewvars.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/nationcodes.h"

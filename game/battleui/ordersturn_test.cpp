@@ -1,6 +1,8 @@
 // A hot-seat turn for each side through the phase menu and the orders map, driven as a player would
 // through the scripted back end, with frames of the screens.
 #include "game/battleui/mapshot_fixture.h"
+#include "game/common/gamemodes.h"
+#include "game/files/pbemslots.h"
 #include "game/map/mapfixture.h"
 
 #include <algorithm>
@@ -22,7 +24,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"
 #include "game/files/opfire.h"

@@ -7,7 +7,6 @@
 #include "game/battleui/phasemenu.h"
 #include "game/common/battlestate.h"
 #include "game/common/nations.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/map/mapdraw.h"

@@ -5,7 +5,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapviewvars.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 
 int16_t AllowedTargetPoints(int16_t side) {

@@ -9,7 +9,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamemodes.h"
 #include "game/common/nations.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/pbemslots.h"

@@ -17,7 +17,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
 #include "game/common/mapviewvars.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
 #include "game/forces/mapobjects.h"

@@ -1,6 +1,7 @@
 // The support planner, the op-fire filter, the HQ menu, the company structure and the rally point
 // screens driven as a player would through the scripted back end, with frames of each.
 #include "game/battleui/mapshot_fixture.h"
+#include "game/files/pbem.h"
 #include "game/map/mapfixture.h"
 
 #include <cerrno>
@@ -24,7 +25,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"

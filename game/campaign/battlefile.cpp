@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "game/campaign/gamemodes.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
 #include "game/common/upcalls.h"

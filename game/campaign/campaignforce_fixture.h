@@ -5,8 +5,9 @@
 
 #include <cstring>
 
+#include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
-#include "game/common/saveglobals.h"
 #include "game/forces/oobfixture.h"
 #include "game/forces/unitsfixture.h"
 
@@ -81,14 +82,10 @@ inline void WriteForceNation() {
 inline void ResetCampaignForce() {
     ResetBattle();
     gScenario.nation[0] = uint8_t(kForceNation);
-    std::memset(gUnitExp, 0, sizeof gUnitExp);
-    std::memset(gLeadExp, 0, sizeof gLeadExp);
     std::memset(gPri, 0, sizeof gPri);
     gMoney = 0;
     gMoney2[0] = gMoney2[1] = 0;
     gCampNum = 1;
-    gMineBuy = 0;
-    gMineBuy2[0] = gMineBuy2[1] = 0;
     std::memset(gUserCampaignImage, 0, sizeof gUserCampaignImage);
 }
 

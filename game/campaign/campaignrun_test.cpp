@@ -22,7 +22,7 @@
 #include "game/campaign/summary.h"
 #include "game/campaign/usercampaign.h"
 #include "game/common/battlestate.h"
-#include "game/common/saveglobals.h"
+#include "game/common/gamemodes.h"
 #include "game/common/scenario.h"
 #include "game/menus/openingmenu.h"
 #include "game/setup/setupstate.h"

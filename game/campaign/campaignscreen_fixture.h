@@ -12,7 +12,6 @@
 #include "game/battleui/screenscript_fixture.h"
 #include "game/common/gamestate.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"

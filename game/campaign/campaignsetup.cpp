@@ -6,11 +6,12 @@
 
 #include "game/campaign/campaigndates.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
 #include "game/common/nations.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbem.h"
 #include "game/forces/nationcodes.h"
 #include "game/menus/prefscreen.h"
 #include "game/setup/locationtable.h"

@@ -7,6 +7,8 @@
 #include "game/campaign/campaigndates.h"
 #include "game/campaign/campaignscreen_fixture.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
+#include "game/files/pbem.h"
 #include "game/setup/nations.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/formations.h"
 #include "game/forces/morale.h"

@@ -9,6 +9,7 @@
 
 #include "game/campaign/campaignforce_fixture.h"
 #include "game/campaign/campaignscreen_fixture.h"
+#include "game/files/pbem.h"
 #include "game/forces/morale.h"
 #include "testkit/scripted_random.h"
 

@@ -33,9 +33,6 @@ extern void (*gLongCampaignDriver)();
 // for the mode, the in-campaign mark, the turn against the length, the user campaign's battle,
 // the nations and the missions.
 std::string CampaignStateProblem();
-// The error box of the campaign screens: the text in a box at the top of the layout until a key or
-// a click.
-void ShowCampaignError(const char* text);
 // The user campaign driver the menu's START and a loaded user campaign game run; tests put their
 // own here.
 extern void (*gRunUserCampaignCall)(int16_t slot);

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/battleui/security.h"
+#include "game/common/gamemodes.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 

@@ -22,7 +22,6 @@
 #include "game/campaign/summary.h"
 #include "game/common/battlestate.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/setup/setupstate.h"
 #include "game/shell/text.h"

@@ -5,7 +5,7 @@
 #include "game/campaign/coreupdate.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
+#include "game/files/pbem.h"
 #include "game/forces/formations.h"
 #include "game/shell/layout.h"
 #include "game/shell/random.h"

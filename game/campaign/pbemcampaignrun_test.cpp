@@ -24,11 +24,12 @@
 #include "game/campaign/pbemdriver.h"
 #include "game/campaign/rebuild.h"
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
+#include "game/forces/emptybattle.h"
 #include "game/menus/openingmenu.h"
 #include "game/menus/savelists.h"
 #include "game/shell/menu.h"
@@ -318,9 +319,7 @@ class PbemCampaignRun : public ::testing::Test {
     // One start of the game in the folder, ended at the opening menu's EXIT; nothing of the last run
     // stays in memory.
     void Sit(const fs::path& folder, Sitting& s) {
-        ClearScenario();
-        std::memset(gUnit, 0, sizeof gUnit);
-        gUnitCount = 0;
+        ClearBattleTables();
         gEmail = {};
         gPbemBlock = {};
         gCampNum = 0;

@@ -11,6 +11,7 @@
 #include "game/campaign/pbemscreens.h"
 #include "game/common/battlestate.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/shell/settings.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "game/campaign/summary.h"
 #include "game/common/battlestate.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/setup/purchase.h"
 #include "game/setup/unitlist.h"
 #include "game/shell/sound.h"

@@ -4,8 +4,9 @@
 
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/usercampaign.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/shell/datapaths.h"
 #include "game/shell/helpline.h"

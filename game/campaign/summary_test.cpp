@@ -7,6 +7,7 @@
 #include "game/campaign/campaignscreen_fixture.h"
 #include "game/campaign/gamemodes.h"
 #include "game/campaign/usercampaign.h"
+#include "game/common/battlestate.h"
 
 namespace {
 

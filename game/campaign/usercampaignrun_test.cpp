@@ -26,7 +26,6 @@
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/menus/openingmenu.h"
 #include "game/shell/text.h"

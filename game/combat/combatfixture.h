@@ -10,7 +10,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/emptybattle.h"
 #include "game/forces/mapobjects.h"

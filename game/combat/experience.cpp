@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/forces/morale.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"

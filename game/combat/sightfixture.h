@@ -13,9 +13,9 @@
 #include "game/common/mapobjects.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/typetables.h"
 #include "game/forces/unitclass.h"
@@ -71,13 +71,8 @@ inline void BuildSightingMap(std::mt19937& rng, int16_t columns, int16_t rows) {
 
 inline void BuildSightingBattle(const SightingBattleSetup& setup) {
     std::mt19937 rng(setup.seed);
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLosList, 0, sizeof gLosList);
-    ClearMapObjectPositions();
-    ClearTypeTables();
+    ClearBattleTables();
     ClearAllOpFireFilters();
-    ClearScenario();
     gScenario.visibility = setup.visibility;
     gScenario.year = 80;
     gScenario.turn = 3;

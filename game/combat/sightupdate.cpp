@@ -14,7 +14,6 @@
 #include "game/common/mapviewvars.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/forces/classset.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitrules.h"

@@ -9,8 +9,8 @@
 #include "game/combat/combatfixture.h"
 #include "game/combat/sightfixture.h"
 #include "game/combat/sighting.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapviewvars.h"
-#include "game/common/saveglobals.h"
 #include "testkit/scripted_random.h"
 
 namespace {

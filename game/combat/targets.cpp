@@ -2,9 +2,9 @@
 
 #include "game/combat/sighting.h"
 #include "game/combat/shots.h"
+#include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/special.h"
 #include "game/forces/unitclass.h"
 #include "game/forces/unitrules.h"

@@ -1,6 +1,9 @@
 #include "game/common/battlestate.h"
 
 uint16_t gCompSide = 2;
+uint8_t gComputerPlayer[2];
+uint8_t gCompDeploy[2];
+uint8_t gCompBuy[2];
 int16_t gCurrentPlayer = 0;
 uint8_t gEditorMode = 0;
 
@@ -46,6 +49,7 @@ void ResetShotState() {
 
 uint8_t gMissionRunning = 0;
 uint8_t gHexOccupancy[32000];
+uint8_t gLosList[1000][1000];
 uint8_t gAirRunActive = 0;
 
 uint8_t gPickMark = 0;
@@ -53,6 +57,9 @@ uint8_t gPickMark = 0;
 uint16_t gAllowed = 0;
 uint16_t gSpent = 0;
 uint8_t gAirControl[2] = {};
+int16_t gMineBuy;
+int16_t gMineBuy2[2];
+uint8_t gPri[2][10][6];
 uint8_t gRiverRandom = 0;
 uint8_t gNoSortieMode = 0;
 uint8_t gSideBroken[2] = {};
@@ -60,6 +67,8 @@ uint8_t gSideColour[2] = {};
 
 int16_t gCamp = 0;
 uint16_t gSpecialBattle = 0;
+int32_t gMoney;
+int32_t gMoney2[2];
 
 int16_t gHqMenuPick = -1;
 uint8_t gFormationMode = 0;

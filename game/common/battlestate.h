@@ -5,6 +5,9 @@
 
 // ---- who plays and who moves ----
 extern uint16_t gCompSide; // side the computer plays: 0, 1, 2 none, 3 both
+extern uint8_t gComputerPlayer[2]; // 1 when player 1 / player 2 is played by the computer
+extern uint8_t gCompDeploy[2];     // per side: the computer deploys
+extern uint8_t gCompBuy[2];        // per side: the computer buys
 // The side giving orders and whose phase runs: one variable for every module (the help line, the
 // map view, movement, loading and the trench rules all read it).
 extern int16_t gCurrentPlayer;
@@ -76,6 +79,9 @@ extern uint8_t gHitChancePreview;
 // loaded reads nothing left over from the game played before it.
 void ResetShotState();
 
+// ---- sighting ----
+extern uint8_t gLosList[1000][1000]; // sighting matrix, observer x target
+
 // ---- turn execution ----
 extern uint8_t gMissionRunning; // 1 while end-of-turn air and off-map missions are resolved
 // The per-hex unit count of the computer's movement (x * 200 + y).
@@ -91,6 +97,9 @@ extern uint8_t gPickMark; // group mark of the computer's pick-list purchase; ne
 extern uint16_t gAllowed;      // purchase points allowed (up to 65000)
 extern uint16_t gSpent;        // purchase points spent
 extern uint8_t gAirControl[2]; // air sorties left per side
+extern int16_t gMineBuy;       // mines bought in the purchase under way
+extern int16_t gMineBuy2[2];   // mines bought per side, the build points of its deployment
+extern uint8_t gPri[2][10][6]; // pre-registered artillery target points per side
 extern uint8_t gRiverRandom;   // 1: the wide river enters from the side edges (a stream network)
 extern uint8_t gNoSortieMode;  // set by the opening menu around one call: purchases use no air sortie
 // Per side: 1 once the end-of-battle test finds it broken (the battle setup clears both).
@@ -101,3 +110,5 @@ extern uint8_t gSideColour[2];
 // ---- campaigns ----
 extern int16_t gCamp;           // purchase stage: 0 none, 1 campaign core, 2 campaign support
 extern uint16_t gSpecialBattle; // campaign special-battle state, 0 none
+extern int32_t gMoney;          // campaign points balance
+extern int32_t gMoney2[2];      // second campaign points pair

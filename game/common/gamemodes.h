@@ -1,5 +1,6 @@
-// The game modes (gCampNum), and the phases (the scenario's phase byte) of a single battle and of a
-// PBEM campaign, which the saved games and turn files carry.
+// The game mode (gCampNum) with the user campaign's number and the PBEM campaign mark, and the
+// phases (the scenario's phase byte) of a single battle and of a PBEM campaign, which the saved games
+// and turn files carry.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,10 @@ enum : uint8_t {
     kModeLongCampaign = 4,
     kModePbemCampaign = 5,
 };
+extern uint8_t gCampNum;
+extern int16_t gUsrCampNum; // the user campaign's number in a user campaign game
+inline constexpr int32_t kPbemCampaignMode = 333;
+extern int32_t gPBEMMode; // kPbemCampaignMode in a PBEM campaign game, else 0
 
 // Phases of a single battle, prepared scenario, PBEM battle or tournament.
 enum : uint8_t {

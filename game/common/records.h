@@ -387,6 +387,27 @@ extern FormationRecord gForm[kFormationSlots];
 extern LeaderRecord gLeader[kLeaderSlots];
 extern WayPoint gWay[kFormationSlots][kWayPointsPerFormation];
 extern uint8_t gFormCon[kFormationSlots];
+// Experience points earned in battle, which a campaign carries from battle to battle: per unit
+// slot, and per leader slot rally, infantry, artillery and armour points. The save blocks gLeadExp
+// and gUnitExp hold slots 0..499; slots 500..999 of both travel in one further block, staged in
+// gExpUpper around each save and load (the tables are not side by side in memory).
+inline constexpr int kExperienceSlots = 1000;
+inline constexpr int kExperienceSlotsPerBlock = 500;
+extern uint16_t gLeadExp[kExperienceSlots][4];
+extern uint16_t gUnitExp[kExperienceSlots];
+#pragma pack(push, 1)
+struct ExperienceUpperSlots {
+    uint16_t unit[kExperienceSlots - kExperienceSlotsPerBlock];
+    uint16_t leader[kExperienceSlots - kExperienceSlotsPerBlock][4];
+};
+#pragma pack(pop)
+static_assert(sizeof(ExperienceUpperSlots) == 5000);
+extern ExperienceUpperSlots gExpUpper;
+// Copies slots 500..999 of both tables into gExpUpper (before a save), back out of it (after a load
+// that held the block), or clears them (after a load of an older file without it).
+void StageUpperExperience();
+void PlaceUpperExperience();
+void ClearUpperExperience();
 
 // True for a unit index 0..999 whose slot is in use.
 inline bool IsUnitInUse(int unit) {

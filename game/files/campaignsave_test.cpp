@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbem.h"
 #include "game/files/saveblock.h"
+#include "game/forces/emptybattle.h"
 #include "game/shell/screenkit_fixture.h"
 #include "platform/winsys/files.h"
 
@@ -19,10 +21,7 @@ namespace {
 // A game whose every campaign value differs from every other, so a field read from the wrong place
 // or a block placed into another shows. Everything else is the smallest game the load checks pass.
 void SetDistinctCampaignValues() {
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    std::memset(gLeader, 0, sizeof gLeader);
-    ClearScenario();
+    ClearBattleTables();
     ScenarioRecord& s = gScenario;
     s.location = 0x0141;
     s.month = 11;

@@ -16,10 +16,8 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamemodes.h"
 #include "game/common/gamestate.h"
-#include "game/common/nations.h"
 #include "game/common/scenario.h"
 #include "game/files/recorder.h"
-#include "game/files/saveblock.h"
 #include "game/forces/oobfile.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
@@ -30,6 +28,8 @@
 #include "platform/winsys/files.h"
 #include "platform/winsys/winsys.h"
 
+EmailRecord gEmail;
+PbemBlock gPbemBlock;
 PbemSecurityState gPbemSecurityState = {};
 namespace {
 int Argon2idHash(unsigned char* out, size_t outLength, const char* typed, size_t typedLength,
@@ -48,10 +48,6 @@ bool gScrambleKeyLoaded = false;
 
 constexpr int32_t kFillerRange = 60000;
 
-bool SlotInRange(int32_t slot) {
-    return slot >= 0 && slot < kSecurityStoreRecords;
-}
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -63,58 +59,19 @@ std::string SettingsPath() {
     return std::string(gGameFolder) + "\\game data\\VASKGAME.INI";
 }
 
-// ---- the working state and gPbemBlock ----
-
-void StateFromBlock() {
-    PbemSecurityState& s = gPbemSecurityState;
-    const PbemBlock& b = gPbemBlock;
-    s.loads[0] = b.loads[0];
-    s.loads[1] = b.loads[1];
-    s.quits[0] = b.quits1;
-    s.quits[1] = b.quits2;
-    s.failures[0] = b.failures1;
-    s.failures[1] = b.failures2;
-    s.turnState = b.turnState;
-    s.oobCheck[0] = b.oobCheck[0];
-    s.oobCheck[1] = b.oobCheck[1];
-    std::memcpy(s.folder[0], b.folder1, kPbemFolderLength);
-    std::memcpy(s.folder[1], b.folder2, kPbemFolderLength);
-    s.folder[0][kPbemFolderLength - 1] = s.folder[1][kPbemFolderLength - 1] = 0;
-}
-
-void BlockFromState() {
-    const PbemSecurityState& s = gPbemSecurityState;
-    PbemBlock& b = gPbemBlock;
-    b.loads[0] = s.loads[0];
-    b.loads[1] = s.loads[1];
-    b.quits1 = s.quits[0];
-    b.quits2 = s.quits[1];
-    b.failures1 = s.failures[0];
-    b.failures2 = s.failures[1];
-    b.turnState = s.turnState;
-    b.oobCheck[0] = s.oobCheck[0];
-    b.oobCheck[1] = s.oobCheck[1];
-    std::memcpy(b.folder1, s.folder[0], kPbemFolderLength);
-    std::memcpy(b.folder2, s.folder[1], kPbemFolderLength);
-}
-
-int32_t& Counter(PbemSecurityRecord& r, int which) {
-    return r[kSecurityCounterWord[which]];
-}
-
 void CountersIntoRecord(PbemSecurityRecord& r) {
     const PbemSecurityState& s = gPbemSecurityState;
-    Counter(r, kCounterLoads1) = s.loads[0];
-    Counter(r, kCounterLoads2) = s.loads[1];
-    Counter(r, kCounterQuits1) = s.quits[0];
-    Counter(r, kCounterQuits2) = s.quits[1];
-    Counter(r, kCounterFail1) = s.failures[0];
-    Counter(r, kCounterFail2) = s.failures[1];
+    SecurityCounter(r, kCounterLoads1) = s.loads[0];
+    SecurityCounter(r, kCounterLoads2) = s.loads[1];
+    SecurityCounter(r, kCounterQuits1) = s.quits[0];
+    SecurityCounter(r, kCounterQuits2) = s.quits[1];
+    SecurityCounter(r, kCounterFail1) = s.failures[0];
+    SecurityCounter(r, kCounterFail2) = s.failures[1];
 }
 
 void FreshRecord(PbemSecurityRecord& r, int32_t slot) {
     for (int c = 0; c < 6; ++c)
-        Counter(r, c) = slot + kSecurityCounterOffset[c];
+        SecurityCounter(r, c) = slot + kSecurityCounterOffset[c];
 }
 
 void SetFolder(char (&folder)[kPbemFolderLength]) {
@@ -161,46 +118,6 @@ bool RebuildStore() {
     LoadStoreTable();
     FillSecurityNoise();
     return WriteStoreTable();
-}
-
-// The OOB result of both nations: 0 when both agree with the recorded values.
-int16_t CompareOobChecks() {
-    const int32_t v1 = OobCheckValue(gScenario.nation[0]);
-    if (v1 < 0) return kSecurityOob1Missing;
-    if (v1 != gPbemSecurityState.oobCheck[0]) return kSecurityOob1Changed;
-    const int32_t v2 = OobCheckValue(gScenario.nation[1]);
-    if (v2 < 0) return kSecurityOob2Missing;
-    if (v2 != gPbemSecurityState.oobCheck[1]) return kSecurityOob2Changed;
-    return 0;
-}
-
-const char* NationNameOf(int n) {
-    return n >= 0 && n < 100 ? gNationName[n] : "";
-}
-
-// The report is written whole in one write, so it never holds part of one check and part of
-// another, and a folder of any length shows in full.
-void WritePathsReport(int32_t slot, int mover) {
-    std::string text;
-    auto line = [&text](const char* format, auto... args) {
-        const int n = std::snprintf(nullptr, 0, format, args...);
-        if (n <= 0) return;
-        std::string part(size_t(n) + 1, '\0');
-        std::snprintf(part.data(), part.size(), format, args...);
-        part.pop_back();
-        text += part;
-    };
-    const std::string here = winsys::GetCurrentDirectory();
-    line("Game         save slot : %d\n", int(slot));
-    line("Game         Turn      : %d\n", int(gScenario.turn));
-    line("%s", mover == 1 ? "Current Player         : Player 2\n" : "Current Player         : Player 1\n");
-    line("Current Game directory : %s\n", here.c_str());
-    line("Player 1     directory : %s\n", gPbemSecurityState.folder[0]);
-    line("Player 2     directory : %s\n", gPbemSecurityState.folder[1]);
-    line("Player 1 nation        : %d %s\n", int(gScenario.nation[0]), NationNameOf(gScenario.nation[0]));
-    line("Player 2 nation        : %d %s\n", int(gScenario.nation[1]), NationNameOf(gScenario.nation[1]));
-    if (!winsys::WriteFileAtomic(winsys::ResolvePath(kPbemPathsFile), text.data(), text.size()))
-        ReportWriteFailure(kPbemPathsFile, errno);
 }
 
 // ---- password hashes ----
@@ -250,6 +167,45 @@ bool IsHashField(const char (&field)[kPasswordLength]) {
 }
 
 } // namespace
+
+bool AnyPbemPassword() {
+    return gEmail.password[0][0] != 0 || gEmail.password[1][0] != 0;
+}
+
+// ---- the working state and gPbemBlock ----
+
+void PbemStateFromBlock() {
+    PbemSecurityState& s = gPbemSecurityState;
+    const PbemBlock& b = gPbemBlock;
+    s.loads[0] = b.loads[0];
+    s.loads[1] = b.loads[1];
+    s.quits[0] = b.quits1;
+    s.quits[1] = b.quits2;
+    s.failures[0] = b.failures1;
+    s.failures[1] = b.failures2;
+    s.turnState = b.turnState;
+    s.oobCheck[0] = b.oobCheck[0];
+    s.oobCheck[1] = b.oobCheck[1];
+    std::memcpy(s.folder[0], b.folder1, kPbemFolderLength);
+    std::memcpy(s.folder[1], b.folder2, kPbemFolderLength);
+    s.folder[0][kPbemFolderLength - 1] = s.folder[1][kPbemFolderLength - 1] = 0;
+}
+
+void PbemBlockFromState() {
+    const PbemSecurityState& s = gPbemSecurityState;
+    PbemBlock& b = gPbemBlock;
+    b.loads[0] = s.loads[0];
+    b.loads[1] = s.loads[1];
+    b.quits1 = s.quits[0];
+    b.quits2 = s.quits[1];
+    b.failures1 = s.failures[0];
+    b.failures2 = s.failures[1];
+    b.turnState = s.turnState;
+    b.oobCheck[0] = s.oobCheck[0];
+    b.oobCheck[1] = s.oobCheck[1];
+    std::memcpy(b.folder1, s.folder[0], kPbemFolderLength);
+    std::memcpy(b.folder2, s.folder[1], kPbemFolderLength);
+}
 
 // ---- scrambling ----
 
@@ -349,13 +305,13 @@ void ClearPbemSecurityCounters() {
 }
 
 void RestorePbemSecurityState(int32_t slot) {
-    if (!AnyPbemPassword() || !SlotInRange(slot)) return;
-    StateFromBlock();
+    if (!AnyPbemPassword() || !IsSecurityStoreSlot(slot)) return;
+    PbemStateFromBlock();
 }
 
 void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t quits, int16_t) {
-    if (!AnyPbemPassword() || !SlotInRange(slot) || side < 0 || side > 1) return;
-    StateFromBlock();
+    if (!AnyPbemPassword() || !IsSecurityStoreSlot(slot) || side < 0 || side > 1) return;
+    PbemStateFromBlock();
     PbemSecurityState& s = gPbemSecurityState;
     s.loads[side] += loads;
     s.quits[side] += quits;
@@ -370,71 +326,11 @@ void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t 
     } else if (gScenario.phase == kPhaseSide1Deploys) {
         SetFolder(s.folder[1]);
     }
-    BlockFromState();
+    PbemBlockFromState();
     ReadSecurityRecord(slot);
     CountersIntoRecord(gSecurityRecord);
     WriteSecurityRecord(slot);
     StampSecurityStoreTime();
-}
-
-int16_t CheckPbemTurnSecurity(int32_t slot) {
-    if (!SlotInRange(slot)) return kSecurityUnknown;
-    const int mover = gScenario.phase == 3 ? 0 : gScenario.phase == 4 ? 1 : -1;
-    // The codes 0 to 8 are returned with the generator reseeded from the clock; 9, 10, 998 and 999
-    // leave it as it was.
-    auto done = [](int16_t code) {
-        ReseedFromClock();
-        return code;
-    };
-    if (gPBEMMode == kPbemCampaignMode) {
-        StateFromBlock();
-        const int16_t code = CompareOobChecks();
-        return code ? done(code) : int16_t(kSecurityCampaignOk);
-    }
-    if (!ReadSecurityRecord(slot)) return kSecurityUnknown;
-    const int32_t keptFailures[2] = {Counter(gSecurityRecord, kCounterFail1),
-                                     Counter(gSecurityRecord, kCounterFail2)};
-    StateFromBlock();
-    if (slot != gPbemBlock.slot) return kSecurityWrongSlot;
-    if (!ReadSecurityRecord(slot)) return done(kSecurityStoreUnreadable);
-
-    PbemSecurityState& s = gPbemSecurityState;
-    if (mover >= 0) {
-        const int loadsAt = mover == 0 ? kCounterLoads1 : kCounterLoads2;
-        const int quitsAt = mover == 0 ? kCounterQuits1 : kCounterQuits2;
-        const int failAt = mover == 0 ? kCounterFail1 : kCounterFail2;
-        if (Counter(gSecurityRecord, loadsAt) != s.loads[mover] ||
-            Counter(gSecurityRecord, quitsAt) != s.quits[mover]) {
-            ++Counter(gSecurityRecord, failAt);
-            s.failures[mover] = Counter(gSecurityRecord, failAt);
-            WriteSecurityRecord(slot);
-            s.loads[0] = Counter(gSecurityRecord, kCounterLoads1);
-            s.loads[1] = Counter(gSecurityRecord, kCounterLoads2);
-            s.quits[0] = Counter(gSecurityRecord, kCounterQuits1);
-            s.quits[1] = Counter(gSecurityRecord, kCounterQuits2);
-            BlockFromState(); // the update below starts from gPbemBlock
-            UpdatePbemSecurityState(slot, 0, 0, 0, -1);
-            UpdatePbemSecurityState(slot, 1, 0, 0, -1);
-            BlockIdList ids;
-            std::memcpy(ids, gDefaultBlockIds, sizeof ids);
-            for (uint32_t id : {48u, 49u, 50u, 55u, 58u})
-                AddBlockId(id, ids);
-            WriteSaveFile(kSavePbemGame, int16_t(slot), 0, ids);
-            return done(kSecurityCountsMismatch);
-        }
-    }
-    if (const int16_t code = CompareOobChecks()) return done(code);
-    WritePathsReport(slot, mover);
-    const std::string here = winsys::GetCurrentDirectory();
-    if (mover == 0 && !SamePbemFolder(s.folder[0], here)) return done(kSecurityPath1Changed);
-    if (mover == 1 && !SamePbemFolder(s.folder[1], here)) return done(kSecurityPath2Changed);
-    if (mover >= 0 && ReadSecurityRecord(slot)) {
-        const int opponent = 1 - mover;
-        const int32_t stored = Counter(gSecurityRecord, opponent == 0 ? kCounterFail1 : kCounterFail2);
-        if (stored != s.failures[opponent] || stored != keptFailures[opponent])
-            return kSecurityOpponentReloaded;
-    }
-    return done(kSecurityOk);
 }
 
 // ---- the store ----
@@ -470,7 +366,7 @@ void FillSecurityNoise() {
 }
 
 bool ReadSecurityRecord(int32_t slot) {
-    if (!SlotInRange(slot)) return false;
+    if (!IsSecurityStoreSlot(slot)) return false;
     std::memset(gSecurityRecord, 0, sizeof gSecurityRecord);
     const int64_t size = StoreFileSize();
     if (size != int64_t(kSecurityStoreBytes)) {
@@ -490,7 +386,7 @@ bool ReadSecurityRecord(int32_t slot) {
 }
 
 bool WriteSecurityRecord(int32_t slot) {
-    if (!SlotInRange(slot)) return false;
+    if (!IsSecurityStoreSlot(slot)) return false;
     PbemSecurityRecord kept;
     std::memcpy(kept, gSecurityRecord, sizeof kept);
     // The whole store in one read; records it does not hold whole are made fresh around the slot's.

@@ -1,14 +1,60 @@
-// PBEM and tournament turn files: the byte scrambling of their files, the PBEM security state that
-// travels in a PBEM file and its mirror in the security store "DxScreens.dll", the check made after
-// a secured PBEM game is loaded (with the report "PBEMPaths.txt"), the players' password hashes and
-// the user campaign file writer.
+// PBEM and tournament turn files: the byte scrambling of their files, the player control and
+// password record and the PBEM security state that travel in a saved game, the security state's
+// mirror in the security store "DxScreens.dll", the check made after a secured PBEM game is loaded
+// (with the report "PBEMPaths.txt"), the players' password hashes and the user campaign file writer.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "game/common/saveglobals.h"
+static_assert(std::endian::native == std::endian::little, "stored records are little-endian");
+
+inline constexpr int kPasswordLength = 10; // nine characters and a terminator
+inline constexpr int kPbemFolderLength = 256;
+inline constexpr int kPbemSlots = 250;
+
+#pragma pack(push, 1)
+// Who plays each side and the PBEM passwords (save block 33).
+struct EmailRecord {
+    uint16_t compSide;         // the side the computer played when control was set: 0, 1, 2 none, 3 both
+    uint8_t computerPlayer[2]; // copies of gComputerPlayer
+    char password[2][kPasswordLength]; // zero-terminated; empty = none
+    uint8_t passwordEntered[2];        // the security menus' entered flags
+    uint8_t controlSet;                // 1 once the player control has been set
+};
+// The PBEM security state carried in a PBEM file (save block 55).
+struct PbemBlock {
+    int32_t loads[2];
+    int32_t quits2; // quits of player 2
+    int32_t quits1; // quits of player 1
+    int32_t slot;   // the PBEM slot the game was started in
+    int32_t turnState;
+    int32_t oobCheck[2];
+    char folder1[kPbemFolderLength];
+    int32_t failures1;
+    char folder2[kPbemFolderLength];
+    int32_t failures2;
+};
+#pragma pack(pop)
+static_assert(sizeof(EmailRecord) == 27);
+static_assert(offsetof(EmailRecord, computerPlayer) == 2);
+static_assert(offsetof(EmailRecord, password) == 4);
+static_assert(offsetof(EmailRecord, passwordEntered) == 24);
+static_assert(offsetof(EmailRecord, controlSet) == 26);
+static_assert(sizeof(PbemBlock) == 552);
+static_assert(offsetof(PbemBlock, slot) == 16);
+static_assert(offsetof(PbemBlock, oobCheck) == 24);
+static_assert(offsetof(PbemBlock, folder1) == 32);
+static_assert(offsetof(PbemBlock, failures1) == 288);
+static_assert(offsetof(PbemBlock, folder2) == 292);
+static_assert(offsetof(PbemBlock, failures2) == 548);
+
+extern EmailRecord gEmail;   // player control and PBEM passwords
+extern PbemBlock gPbemBlock; // PBEM security state of the game in play
+// True while either PBEM password is set (a secured PBEM game).
+bool AnyPbemPassword();
 
 inline constexpr int kSecurityRecordWords = 394;
 inline constexpr int kSecurityStoreRecords = kPbemSlots;
@@ -53,6 +99,9 @@ struct PbemSecurityState {
     char folder[2][kPbemFolderLength];
 };
 extern PbemSecurityState gPbemSecurityState;
+// The working copy refreshed from gPbemBlock, and gPbemBlock's security values from it.
+void PbemStateFromBlock();
+void PbemBlockFromState();
 
 // A game folder as the PBEM block's 256-byte field keeps it: a path that fits as it is; a longer one
 // as its first 238 characters, "~" and 16 hex digits of a case-blind digest of the whole path. So
@@ -76,6 +125,12 @@ inline constexpr int kSecurityCounterWord[6] = {23, 87, 141, 206, 259, 331};
 inline constexpr int32_t kSecurityCounterOffset[6] = {1171, 2293, 3313, 4409, 5519, 6637};
 extern PbemSecurityRecord gSecurityStoreTable[kSecurityStoreRecords];
 extern PbemSecurityRecord gSecurityRecord;
+inline int32_t& SecurityCounter(PbemSecurityRecord& r, int which) {
+    return r[kSecurityCounterWord[which]];
+}
+inline bool IsSecurityStoreSlot(int32_t slot) {
+    return slot >= 0 && slot < kSecurityStoreRecords;
+}
 
 // Scrambling. The key is a setting ("ScrambleKey" of [PBEM] in the game's settings file, 32 hex
 // digits); without it the built-in key is used, so players with default settings exchange files.
@@ -89,6 +144,10 @@ bool UnscrambleSlotFile(int32_t slot, bool tournament);
 // The six counters (loads, quits and failures of both players) back to 0, in gPbemBlock and in the
 // working state: at start-up, before each game mode and before a new battle.
 void ClearPbemSecurityCounters();
+// The check of a secured PBEM game just loaded (game/files/pbemcheck.cpp): the security store's
+// counters of the side to move, the nations' OOB files and the players' folders (written to
+// "PBEMPaths.txt") against the file's; a count mismatch is counted as a failure and the game saved
+// again.
 int16_t CheckPbemTurnSecurity(int32_t slot);
 void RestorePbemSecurityState(int32_t slot);
 void UpdatePbemSecurityState(int32_t slot, int16_t side, int16_t loads, int16_t quits, int16_t mark);

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "game/common/appstate.h"
+#include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/saveblock.h"
 #include "game/shell/heap.h"

@@ -12,6 +12,8 @@
 #include "game/shell/writefail.h"
 #include "platform/winsys/files.h"
 
+int32_t gPbemSlot;
+
 namespace {
 
 

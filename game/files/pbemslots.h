@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "game/common/saveglobals.h"
+#include "game/files/pbem.h"
 
 inline constexpr char kPbemSlotsFile[] = "PBEMSlots.dat";
 inline constexpr char kPbemSlotsTag[12] = {'V', 'A', 'S', 'K', 'P', 'B', 'E', 'M', 'S', 'L', 'T', '2'};
@@ -19,6 +19,8 @@ inline constexpr uint32_t kPbemSlotsHeaderBytes = 16;
 inline constexpr uint32_t kPbemSlotRecordBytes = 64;
 inline constexpr uint32_t kPbemSlotsFileBytes = kPbemSlotsHeaderBytes + kPbemSlots * kPbemSlotRecordBytes;
 inline constexpr int kPbemDigestBytes = 16;
+
+extern int32_t gPbemSlot; // the PBEM slot of the game in play
 
 #pragma pack(push, 1)
 struct PbemSlotRecord {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/common/battlestate.h"
 #include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"

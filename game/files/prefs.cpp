@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/common/appstate.h"
-#include "game/common/saveglobals.h"
+#include "game/files/pbem.h"
 #include "game/shell/writefail.h"
 #include "platform/winsys/files.h"
 

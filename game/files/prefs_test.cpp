@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/common/saveglobals.h"
 #include "game/files/opfire.h"
+#include "game/files/pbem.h"
 #include "platform/winsys/files.h"
 #include "testkit/testkit.h"
 

@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
+#include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/files/loadcheck.h"
@@ -42,6 +43,11 @@
 #include "platform/winsys/files.h"
 
 void* gPackBuffer = nullptr;
+int16_t gMech;
+char gMapName[100];
+char gScenName[100];
+int16_t gScenNotes;
+uint8_t gHQ[780];
 
 namespace {
 constexpr uint32_t kUpperExperienceBlock = 61;

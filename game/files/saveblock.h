@@ -66,6 +66,13 @@ extern const BlockIdList gCampaignMapBlockIds;
 
 extern void* gPackBuffer; // the packing work buffer of the save in progress (own heap), or null
 
+// Tables a save file carries that no rule reads, kept so that a file is written back with them.
+extern int16_t gMech;
+extern char gMapName[100];  // map name text
+extern char gScenName[100]; // scenario name text
+extern int16_t gScenNotes;
+extern uint8_t gHQ[780];
+
 // True when the tag and every record were written and the file put in place. The password rule
 // refuses some saves of a secured PBEM game with a message and a key wait.
 bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list);

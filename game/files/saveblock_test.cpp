@@ -1,4 +1,7 @@
+#include "game/common/battlestate.h"
+#include "game/common/records.h"
 #include "game/common/upcalls.h"
+#include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +21,6 @@
 
 #include "game/common/mapdata.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/opfire.h"
 #include "game/files/prefs.h"

@@ -5,7 +5,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/formations.h"
 #include "game/forces/typetables.h"

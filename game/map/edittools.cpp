@@ -4,7 +4,6 @@
 
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/forces/mapobjects.h"

@@ -8,9 +8,9 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/mapobjects.h"
 #include "game/map/mapgen.h"
 #include "game/map/terrain.h"
@@ -38,7 +38,7 @@ class EditToolsTest : public ::testing::Test {
         gBaseTerrainKind = kTerrainSummerClear;
         gEditorMode = 1;
         gCurrentPlayer = 0;
-        gMineBuy2[0] = gMineBuy2[1] = 0;
+        ClearMinesBought();
         gBuildingSizeMode = 1;
         SeedRandom(11);
     }

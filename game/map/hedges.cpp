@@ -9,9 +9,6 @@
 #include "game/shell/hexgeom.h"
 #include "game/shell/random.h"
 
-// The deployment's build points per side, saved with the game (the force data's saved globals).
-extern int16_t gMineBuy2[2];
-
 namespace {
 
 constexpr int16_t kTurns[6][3] = {{133, 140, 138}, {134, 139, 136}, {160, 135, 140},

@@ -10,6 +10,7 @@
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/scenario.h"
+#include "game/forces/emptybattle.h"
 #include "game/map/fields.h"
 #include "game/map/mapgen.h"
 #include "game/map/rivers.h"
@@ -51,7 +52,7 @@ class TestMap : public ::testing::Test {
         gJungle = gFrozenRiver = gRiverRandom = 0;
         gEditorMode = 0;
         gCurrentPlayer = 0;
-        gMineBuy2[0] = gMineBuy2[1] = 0;
+        ClearMinesBought();
         SeedRandom(7);
     }
 

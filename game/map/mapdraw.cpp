@@ -9,7 +9,6 @@
 #include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/forces/formations.h"

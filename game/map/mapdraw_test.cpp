@@ -4,7 +4,6 @@
 #include <string>
 
 #include "game/common/battlestate.h"
-#include "game/common/saveglobals.h"
 #include "game/common/upcalls.h"
 #include "game/map/edittools.h"
 #include "game/map/mapfixture.h"

@@ -24,7 +24,6 @@
 #include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/mapobjects.h"
 #include "game/forces/unitrules.h"

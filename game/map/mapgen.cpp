@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/common/battlestate.h"
-#include "game/common/saveglobals.h"
+#include "game/common/gamemodes.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/forces/mapobjects.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/common/battlestate.h"
-#include "game/common/saveglobals.h"
+#include "game/common/gamemodes.h"
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/forces/mapobjects.h"

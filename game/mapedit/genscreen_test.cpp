@@ -7,7 +7,7 @@
 
 #include "game/common/appstate.h"
 #include "game/common/battlestate.h"
-#include "game/common/saveglobals.h"
+#include "game/common/gamemodes.h"
 #include "game/common/upcalls.h"
 #include "game/map/mapfixture.h"
 #include "game/map/mapgen.h"

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/saveblock.h"
 #include "game/map/zoomterrain.h"
 #include "game/shell/datapaths.h"

@@ -7,6 +7,7 @@
 #include "game/common/battlestate.h"
 #include "game/common/prefs.h"
 #include "game/common/scenario.h"
+#include "game/forces/emptybattle.h"
 #include "game/shell/random.h"
 
 // Bands: before 1939, 1939 .. 1944 one a year, 1945-49, then one a decade to the 1990s and later.
@@ -136,7 +137,7 @@ int TableEntry(int nation, int band) {
 } // namespace
 
 uint8_t RollAirSortiesBeforePoints() {
-    gAirControl[0] = gAirControl[1] = 0;
+    ClearAirSorties();
 
     const int16_t year = gScenario.year;
     const int band = AirYearBand(year);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/common/saveglobals.h"
+#include "game/files/pbem.h"
 #include "game/forces/unitsfixture.h"
 #include "game/setup/newbattle.h"
 #include "testkit/scripted_random.h"

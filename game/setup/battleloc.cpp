@@ -10,7 +10,6 @@
 #include "game/common/mapdata.h"
 #include "game/common/nations.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/mapgen.h"

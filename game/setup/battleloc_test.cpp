@@ -1,3 +1,4 @@
+#include "game/common/gamemodes.h"
 #include "game/setup/battleloc.h"
 #include "game/setup/locationpicker.h"
 #include "game/setup/locationtable.h"
@@ -10,7 +11,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"
 #include "game/map/mapgen.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/common/battlestate.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/forces/formations.h"
 #include "game/forces/morale.h"
 #include "game/setup/purchasefixture.h"

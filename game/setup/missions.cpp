@@ -6,7 +6,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/unitcreate.h"
 #include "game/map/mapgen.h"

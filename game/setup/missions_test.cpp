@@ -1,3 +1,5 @@
+#include "game/common/gamemodes.h"
+#include "game/forces/emptybattle.h"
 #include "game/setup/missions.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +9,6 @@
 #include "game/common/battlestate.h"
 #include "game/common/mapdata.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/map/mapgen.h"
 #include "game/map/scriptedrandom_fixture.h"
@@ -19,9 +20,7 @@ using maptest::ScriptedRandom;
 class MissionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ClearScenario();
-        std::memset(gUnit, 0, sizeof gUnit);
-        gUnitCount = 0;
+        ClearBattleTables();
         gCampNum = 1;
         gLandingRequested = 0;
         gSpecialBattle = 0;

@@ -27,6 +27,7 @@
 #include "game/common/scenario.h"
 #include "game/common/upcalls.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/saveblock.h"
 #include "game/forces/formations.h"
 #include "game/forces/oobfile.h"

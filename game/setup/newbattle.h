@@ -7,7 +7,7 @@
 
 #include "game/battleui/security.h"
 
-#include "game/common/saveglobals.h"
+#include "game/files/pbem.h"
 
 // Choices the battle setup screen leaves for the flow.
 extern uint8_t gStopFlag;     // 1: the setup screen was left with EXIT

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "game/battleui/reviewmap.h"
+#include "game/common/gamemodes.h"
 #include "game/common/records.h"
 #include "game/forces/formations.h"
 #include "game/forces/morale.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/common/battlestate.h"
+#include "game/common/gamemodes.h"
 #include "game/common/mapdata.h"
 #include "game/forces/oobentries.h"
 #include "game/forces/oobfile.h"

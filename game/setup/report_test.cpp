@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "game/common/gamemodes.h"
 #include "game/setup/battleend.h"
 #include "game/setup/nations.h"
 #include "game/battleui/reviewmap.h"

@@ -16,10 +16,11 @@
 
 #include "game/common/battlestate.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
+#include "game/files/pbemslots.h"
 #include "game/files/saveblock.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/unitsfixture.h"
 #include "game/menus/savelists.h"
 #include "game/setup/newbattle.h"
@@ -241,9 +242,7 @@ class BattleFlow : public screenkit_test::ScreenFixture {
     }
     // What the opening menu leaves before it loads a slot: a cleared battle.
     static void ForgetTheGame() {
-        ClearScenario();
-        std::memset(gUnit, 0, sizeof gUnit);
-        gUnitCount = 0;
+        ClearBattleTables();
         gEmail = {};
         gPbemBlock = {};
     }

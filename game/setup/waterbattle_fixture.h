@@ -20,7 +20,6 @@
 #include "game/common/mapdata.h"
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/forces/unitclass.h"
 #include "game/setup/soak_fixture.h"

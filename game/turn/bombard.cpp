@@ -8,7 +8,6 @@
 #include "game/common/mapviewvars.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/combat/directfire.h"
 #include "game/combat/experience.h"

@@ -18,7 +18,6 @@
 #include "game/common/mapviewvars.h"
 #include "game/common/prefs.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
 #include "game/forces/emptybattle_fixture.h"

@@ -25,12 +25,7 @@ class HexInfo : public screenkit_test::ScreenFixture {
   protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        std::memset(gBlock, 0, sizeof gBlock);
-        std::memset(gTerId, 0, sizeof gTerId);
-        std::memset(gPaved, 0, sizeof gPaved);
-        std::memset(gWire, 0, sizeof gWire);
-        std::memset(gDragon, 0, sizeof gDragon);
-        std::memset(gMineDetect, 0, sizeof gMineDetect);
+        ClearMapData();
         ClearScenario();
         for (int k = 0; k < kVictoryHexes; ++k)
             gScenario.vhX[k] = gScenario.vhY[k] = 222;

@@ -9,6 +9,7 @@
 #include "game/common/mapobjects.h"
 #include "game/common/records.h"
 #include "game/common/scenario.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/transport.h"
 
 namespace {
@@ -16,14 +17,8 @@ namespace {
 class Remount : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::memset(gUnit, 0, sizeof gUnit);
-        std::memset(gLeader, 0, sizeof gLeader);
-        std::memset(gForm, 0, sizeof gForm);
-        for (MapObjectRecord& o : gLoc)
-            o = MapObjectRecord{-1, -1, 0, kNoShape, kNoShape, 0, 0, 0, 0, 0, 0};
-        ClearScenario();
+        ClearBattleTables();
         gScenario.turn = 0;
-        gUnitCount = 0;
     }
     static UnitRecord& Put(int16_t u, int side, int16_t x) {
         UnitRecord& r = gUnit[u];

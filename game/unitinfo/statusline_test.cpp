@@ -16,10 +16,10 @@
 #include "game/common/prefs.h"
 #include "game/common/records.h"
 #include "game/common/resources.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/common/typerecords.h"
 #include "game/files/opfire.h"
+#include "game/forces/emptybattle.h"
 #include "game/forces/transport.h"
 #include "game/shell/input.h"
 #include "game/shell/layout.h"
@@ -72,16 +72,9 @@ class StatusTest : public screenkit_test::ScreenFixture {
     void SetUp() override {
         ScreenFixture::SetUp();
         gKfFont4 = font_;
-        std::memset(gUnit, 0, sizeof gUnit);
-        std::memset(gForm, 0, sizeof gForm);
-        std::memset(gLosList, 0, sizeof gLosList);
+        ClearBattleTables();
         std::memset(gExtraBlock, 0, sizeof gExtraBlock);
         std::memset(gBlock, 0, sizeof gBlock);
-        std::memset(gUnitTypeTable, 0, sizeof gUnitTypeTable);
-        std::memset(gWeaponTable, 0, sizeof gWeaponTable);
-        for (MapObjectRecord& o : gLoc)
-            o = MapObjectRecord{-1, -1, 0, kNoShape, kNoShape, 0, 0, 0, 0, 0, 0};
-        ClearScenario();
         gScenario.turn = 3;
         gScenario.visibility = 12;
         gScenario.length = 20;

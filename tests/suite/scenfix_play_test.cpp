@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/common/upcalls.h"
+#include "game/forces/emptybattle.h"
 #include "game/menus/savelists.h"
 #include "game/setup/battleend.h"
 #include "game/setup/rebuild.h"
@@ -58,11 +59,7 @@ TEST(FixedScenarioInTheGame, LoadsAndPlaysATurnWithTheEditedUnit) {
     ASSERT_TRUE(fixer.Save());
 
     // Nothing of the scenario left in memory: the game takes it from the slot, as START does.
-    std::memset(gUnit, 0, sizeof gUnit);
-    std::memset(gForm, 0, sizeof gForm);
-    gUnitCount = 0;
-    ClearTypeTables();
-    ClearScenario();
+    ClearBattleTables();
     ASSERT_TRUE(LoadScenarioSlot(kSlot));
     EXPECT_EQ(+gScenario.keepCore, 1) << "the slot carries the keep-edits mark";
     gScenario.keepCore = 1;

@@ -14,7 +14,6 @@
 
 #include "game/campaign/usercampaign.h"
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"

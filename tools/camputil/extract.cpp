@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/campaign/usercampaign.h"
-#include "game/common/saveglobals.h"
+#include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "platform/forms/messages.h"
 #include "platform/winsys/files.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/campaign/usercampaign.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"

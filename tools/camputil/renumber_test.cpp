@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camputil_fixture.h"
+#include "game/common/battlestate.h"
 #include "game/common/gamestate.h"
 
 namespace {

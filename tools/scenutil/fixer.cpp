@@ -7,8 +7,8 @@
 
 #include "game/common/nations.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
+#include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/forces/formations.h"
 #include "game/menus/comments.h"
@@ -34,10 +34,6 @@ std::string YesNo(bool yes) {
 
 std::string Number(int64_t v) {
     return std::to_string(v);
-}
-
-bool AnyPbemPassword() {
-    return gEmail.password[0][0] != 0 || gEmail.password[1][0] != 0;
 }
 
 // A typed value that a byte field cannot hold is held at the nearest end, never wrapped.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/common/mapdata.h"
+#include "game/forces/emptybattle.h"
 #include "game/map/fixup.h"
 #include "game/map/terrain.h"
 #include "tools/scenutil/scenutil_fixture.h"
@@ -16,10 +17,7 @@ using namespace scenutil::test;
 UnitRecord Created(UnitTypeRules rules, int entry) {
     const UnitTypeRules kept = gUnitTypeRules;
     gUnitTypeRules = rules;
-    std::memset(gUnit, 0, sizeof gUnit);
-    gUnitCount = 0;
-    ClearTypeTables();
-    ClearScenario();
+    ClearBattleTables();
     gScenario.nation[0] = kNationA;
     gScenario.nation[1] = kNationB;
     gScenario.year = 80;

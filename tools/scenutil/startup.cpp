@@ -17,6 +17,7 @@
 #include "game/shell/settings.h"
 #include "game/shell/writefail.h"
 #include "platform/forms/messages.h"
+#include "platform/forms/startupboxes.h"
 #include "platform/winsys/files.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
@@ -30,42 +31,16 @@ namespace {
 // The game's start-up tells a missing resource in a box of the window layer, which the headless
 // back end only logs: the box is shown again through the program's own boxes before the end.
 void ShowStartUpFailure() {
-    const std::vector<std::string>& boxes = winsys::scripted::MessageBoxLog();
-    if (!boxes.empty()) {
-        // The log holds "caption: text".
-        const std::string& box = boxes.back();
-        const size_t colon = box.find(": ");
-        if (colon == std::string::npos)
-            forms::ErrorBox(box, kAppTitle);
-        else
-            forms::ErrorBox(box.substr(colon + 2), box.substr(0, colon));
-    }
+    forms::ShowLoggedBox(winsys::scripted::MessageBoxLog(), kAppTitle);
     winsys::ShutdownLayer();
 }
 
 // The game's start-up writes its preferences and security store; in a read-only or full game
 // folder those writes fail, and each is told in one box once the start-up is done.
-std::vector<std::string> gStartUpWriteFailures;
+forms::StartUpWriteFailures gStartUpWriteFailures;
 
 void NoteStartUpWriteFailure(const std::string& path, int error, const char* consequence) {
-    std::string shown = path;
-    for (char& c : shown)
-        if (c == '\\') c = '/';
-    if (shown.empty() || shown[0] != '/') shown = std::string(gGameFolder) + "/" + shown;
-    std::string text = forms::WithReason("Unable to write the file " + shown, error);
-    if (consequence && consequence[0]) text += std::string("\n") + consequence;
-    gStartUpWriteFailures.push_back(text);
-}
-
-void TellStartUpWriteFailures(const std::string& caption) {
-    gWriteFailureTeller = nullptr;
-    if (gStartUpWriteFailures.empty()) return;
-    std::string text;
-    for (const std::string& failure : gStartUpWriteFailures)
-        text += failure + "\n\n";
-    text += "The program works on; the files keep what they had.";
-    gStartUpWriteFailures.clear();
-    forms::ErrorBox(text, caption);
+    gStartUpWriteFailures.Note(gGameFolder, path, error, consequence);
 }
 
 } // namespace
@@ -104,7 +79,8 @@ void StartGameData() {
     ReadDisplaySettings();
     gWriteFailureTeller = NoteStartUpWriteFailure;
     InitGameData();
-    TellStartUpWriteFailures(kAppTitle);
+    gWriteFailureTeller = nullptr;
+    gStartUpWriteFailures.Tell(kAppTitle);
 }
 
 } // namespace scenutil
