@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "game/common/mapdata.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/shell/heap.h"
 #include "sampledata/battlebuild.h"

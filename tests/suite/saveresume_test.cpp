@@ -27,7 +27,6 @@
 #include "game/common/mapobjects.h"
 #include "game/common/nations.h"
 #include "game/common/records.h"
-#include "game/common/saveglobals.h"
 #include "game/common/scenario.h"
 #include "game/menus/openingmenu.h"
 #include "game/setup/setupstate.h"
