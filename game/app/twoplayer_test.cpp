@@ -29,6 +29,7 @@
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
 #include "game/files/turnfile_fixture.h"
+#include "game/forces/formations.h"
 #include "game/map/mapview.h"
 #include "game/menus/openingmenu.h"
 #include "game/menus/savelists.h"
@@ -773,12 +774,15 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
 TEST_F(TwoPlayerTest, ATournamentFromTheOpeningMenuHasPlayer2ProveTheOrganisersPassword) {
     const fs::path a = root_ / "a", b = root_ / "b";
     {
-        // The organiser saved the sample tournament with the initial password as his screen does.
+        // The organiser saved a battle he built, both forces bought and deployed, as a tournament
+        // with the initial password, as his screens do (a tournament without units is not fought).
         fs::current_path(a);
         ASSERT_TRUE(CreateBlockHeap(20'000'000));
         ClearScenario();
         gEmail = {};
-        ASSERT_TRUE(ReadSaveFile(kSaveTournament, 0, 0, nullptr));
+        ASSERT_TRUE(ReadSaveFile(kSaveScenario, 0, 0, nullptr));
+        ASSERT_GT(CountUnits(0), 0);
+        ASSERT_GT(CountUnits(1), 0);
         ASSERT_TRUE(SetPbemPassword(1, "init5"));
         gScenario.securityA = gScenario.securityB = kPendingPasswordMark;
         ASSERT_TRUE(WriteSaveFile(kSaveTournament, 1, 0, nullptr));
