@@ -92,6 +92,27 @@ SampleBattle Varn() {
             1};
 }
 
+SampleBattle VarnCrossroads() {
+    // The tournament: a British battle group and a Soviet motor rifle company both advance on the
+    // crossroads town, in May 1988.
+    return {"Varn crossroads",
+            5,
+            88,
+            kSeasonSummer,
+            25,
+            15,
+            40,
+            30,
+            131,
+            false,
+            0,
+            -1,
+            {{7, kMissionAdvance, {"Tank Troop", "Inf Platoon", "Inf Platoon"}},
+             {11, kMissionAdvance, {"Motor Rifle Plt", "Motor Rifle Plt", "MBT Platoon"}}},
+            {Objective::kTown},
+            88'0501};
+}
+
 void WriteScenarios(const sample::Context& ctx) {
     const std::filesystem::path previous = std::filesystem::current_path();
     // The writer works in the game folder, like the game; the packing buffer comes from the heap.
@@ -106,20 +127,14 @@ void WriteScenarios(const sample::Context& ctx) {
             sample::BuildSampleBattle(b);
             ok = ok && WriteSaveFile(kSaveScenario, slot++, 0, nullptr);
         }
+        // The tournament scenario is a meeting at the Varn crossroads, both forces ready-made and
+        // deployed as a tournament's are; its list shows it by its 200-byte comment.
+        sample::BuildSampleBattle(VarnCrossroads());
+        gEmail = {};
+        ok = ok && WriteSaveFile(kSaveTournament, 0, 0, nullptr);
     } catch (const std::exception& e) {
         failed = e.what();
     }
-    // The tournament scenario is a meeting at the Varn crossroads; its list shows it by its 200-byte
-    // comment.
-    ClearScenario();
-    gScenario.month = 5;
-    gScenario.year = 88;
-    gScenario.nation[0] = 7;
-    gScenario.nation[1] = 11;
-    gMaxX = 40;
-    gMaxY = 30;
-    gEmail = {};
-    ok = ok && WriteSaveFile(kSaveTournament, 0, 0, nullptr);
     std::vector<uint8_t> comment(200, 0);
     const char kTournament[] = "Meeting at the Varn crossroads";
     std::memcpy(comment.data(), kTournament, sizeof kTournament);

@@ -29,6 +29,7 @@
 #include "game/files/saveblock.h"
 #include "game/files/turnfile_fixture.h"
 #include "game/forces/emptybattle.h"
+#include "game/forces/formations.h"
 #include "game/map/mapview.h"
 #include "game/menus/openingmenu.h"
 #include "game/menus/savelists.h"
@@ -100,6 +101,7 @@ struct Sitting {
     int reportTurn = 0;
     int securityMessages = 0;               // messages of the turn security on loading
     std::vector<std::string> securityTexts; // their texts
+    std::string noForces;                   // the notice of a side with no units, while it stands
     int proofs = 0;                         // the organiser's password proved
     bool proofAsked = false;                // the proof's screen is up
     int16_t movedUnit = -1;                 // the unit ordered to move, from where to where
@@ -124,6 +126,7 @@ void CatchText(gfx::Pane* pane, int16_t x, int16_t y, const uint8_t* map, const 
         const std::string t = text;
         if (t.rfind("Security - ", 0) == 0) gSitting->securityTexts.push_back(t);
         if (t == "PLAYER 2 INITIAL PASSWORD") gSitting->proofAsked = true;
+        if (t.find("has no units for this battle:") != std::string::npos) gSitting->noForces = t;
     }
     if (gFoundHook) gFoundHook(pane, x, y, map, text);
 }
@@ -460,6 +463,14 @@ void Poll() {
         testkit::AbandonRun(s.tag + " never ended");
     }
     CatchTexts();
+    if (!s.noForces.empty()) {
+        // The battle is refused for want of units: a fault of the battle played here.
+        ADD_FAILURE() << s.tag << ": \"" << s.noForces << "\"";
+        Frame("no_forces");
+        s.noForces.clear();
+        sc::Key(winsys::VK_SPACE);
+        return Next(500);
+    }
     if (IdLabelled(kMenuStart, "START") && Labelled("BATTLE")) return OnOpeningMenu(s);
     s.starting = false;
     if (Labelled("View Map")) return OnReport(s);
@@ -771,12 +782,15 @@ TEST_F(TwoPlayerTest, ByPbemTurnFilesBetweenTwoFoldersWithPasswords) {
 TEST_F(TwoPlayerTest, ATournamentFromTheOpeningMenuHasPlayer2ProveTheOrganisersPassword) {
     const fs::path a = root_ / "a", b = root_ / "b";
     {
-        // The organiser saved the sample tournament with the initial password as his screen does.
+        // The organiser saved the sample tournament, its forces ready-made, with the initial
+        // password as his screen does (a tournament without units is not fought).
         fs::current_path(a);
         ASSERT_TRUE(CreateBlockHeap(20'000'000));
         ClearScenario();
         gEmail = {};
         ASSERT_TRUE(ReadSaveFile(kSaveTournament, 0, 0, nullptr));
+        ASSERT_GT(CountUnits(0), 0);
+        ASSERT_GT(CountUnits(1), 0);
         ASSERT_TRUE(SetPbemPassword(1, "init5"));
         gScenario.securityA = gScenario.securityB = kPendingPasswordMark;
         ASSERT_TRUE(WriteSaveFile(kSaveTournament, 1, 0, nullptr));
