@@ -521,6 +521,11 @@ void PlayNewBattle() {
             setUp = false;
         }
         if (s.phase == kPhaseTournamentStart) {
+            // A tournament against nobody is not sent on: its opponent could not fight it either.
+            if (!BothSidesHaveForces()) {
+                s.turn = 100;
+                return;
+            }
             s.phase = kPhaseSide1Purchase;
             gSavePbemTurnCall(0, 1);
             return;

@@ -496,9 +496,10 @@ TEST_F(NewBattleTest, ASideThatBoughtNothingIsToldAndTheSetUpScreenComesBack) {
 }
 
 // A stored battle with an empty side (a scenario or saved game made without one) is not fought and
-// not scored: the notice before anyone deploys or moves, then back to the menu.
+// not scored: the notice before anyone deploys or moves, then back to the menu. A tournament's
+// first turn file is not written either.
 TEST_F(NewBattleTest, AStoredBattleAgainstNobodyIsNotFoughtOrScored) {
-    for (uint8_t phase : {1, 2, 3}) {
+    for (uint8_t phase : {1, 2, 3, 222}) {
         SCOPED_TRACE(int(phase));
         gStandInCalls.clear();
         gCompSide = 1;
