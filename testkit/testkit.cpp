@@ -3,6 +3,7 @@
 #include "platform/gfx/gfx.h"
 #include "platform/winsys/files.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdio>
@@ -150,6 +151,31 @@ std::string SaveLastFrame(const std::string& name) {
     fs::create_directories(FramesDir(), ec);
     std::string path = (fs::path(FramesDir()) / (name + ".png")).string();
     return WritePng(*frame, path) ? path : std::string();
+}
+
+uint64_t PixelsHash(const std::vector<uint8_t>& pixels) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : pixels)
+        h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+void ExpectGoldenHash(const std::string& folder, const std::string& name,
+                      const std::vector<uint8_t>& pixels, const char* what) {
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(PixelsHash(pixels)));
+    const fs::path file = SourcePath(folder + "/" + name + ".hash");
+    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
+    if (update && std::string(update) == "1") {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << hash << "\n";
+        return;
+    }
+    std::ifstream in(file);
+    std::string stored;
+    in >> stored;
+    EXPECT_EQ(stored, hash) << name << ": the " << what << " changed; look at it and rerun with "
+                            << "VASK_UPDATE_EXPECTED=1 if the change is meant";
 }
 
 } // namespace testkit

@@ -70,5 +70,12 @@ std::string SourcePath(const std::string& relative);
 // Saves the last presented frame as <FramesDir>/<name>.png and returns its path (empty when there
 // is no frame or it cannot be written).
 std::string SaveLastFrame(const std::string& name);
+// The 64-bit FNV-1a hash of a picture's bytes, as the golden hashes store it.
+uint64_t PixelsHash(const std::vector<uint8_t>& pixels);
+// Holds a picture to the golden hash <folder>/<name>.hash in the source tree (a test failure when
+// it differs, saying `what` changed); with VASK_UPDATE_EXPECTED=1 the stored hash is rewritten
+// instead, after the frame was looked at.
+void ExpectGoldenHash(const std::string& folder, const std::string& name,
+                      const std::vector<uint8_t>& pixels, const char* what = "frame");
 
 } // namespace testkit

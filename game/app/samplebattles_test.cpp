@@ -294,23 +294,7 @@ std::vector<uint8_t> EntrenchmentOf(int16_t side) {
 // The digest of what the builder wrote against the one kept in game/app/testdata;
 // VASK_UPDATE_EXPECTED=1 rewrites it when a change of the sample battles is meant.
 void ExpectStoredDigest(const std::string& name, const std::vector<uint8_t>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
-    const fs::path file = testkit::SourcePath("game/app/testdata/" + name + ".hash");
-    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
-    if (update && std::string(update) == "1") {
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << hash << "\n";
-        return;
-    }
-    std::ifstream in(file);
-    std::string stored;
-    in >> stored;
-    EXPECT_EQ(stored, hash) << name << ": the builder wrote other entrenchments; rerun with "
-                            << "VASK_UPDATE_EXPECTED=1 if the change of the sample battles is meant";
+    testkit::ExpectGoldenHash("game/app/testdata", name, bytes, "builder's entrenchments");
 }
 
 TEST_F(SampleBattleFiles, KeepTheBuildersRules) {

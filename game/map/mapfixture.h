@@ -322,30 +322,10 @@ class MapScreen : public ::testing::Test {
         return n;
     }
 
-    static uint64_t Fnv(const std::vector<uint8_t>& bytes) {
-        uint64_t h = 1469598103934665603ull;
-        for (uint8_t b : bytes)
-            h = (h ^ b) * 1099511628211ull;
-        return h;
-    }
-
     // Compares a picture's hash with the one stored in the source tree's map test data; with
     // VASK_UPDATE_EXPECTED=1 in the environment the stored hash is rewritten instead.
     static void ExpectGolden(const std::string& name, const std::vector<uint8_t>& pixels) {
-        const std::filesystem::path file = testkit::SourcePath("game/map/testdata/" + name + ".hash");
-        char hash[32];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(Fnv(pixels)));
-        const char* update = std::getenv("VASK_UPDATE_EXPECTED");
-        if (update && std::string(update) == "1") {
-            std::filesystem::create_directories(file.parent_path());
-            std::ofstream(file) << hash << "\n";
-            return;
-        }
-        std::ifstream in(file);
-        std::string stored;
-        in >> stored;
-        EXPECT_EQ(stored, hash) << name << ": the drawing changed; look at the frame and rerun with "
-                                << "VASK_UPDATE_EXPECTED=1 if the change is meant";
+        testkit::ExpectGoldenHash("game/map/testdata", name, pixels, "drawing");
     }
 
     static testkit::TempGameFolder* folder_;

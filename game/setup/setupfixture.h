@@ -39,30 +39,10 @@ namespace sc = winsys::scripted;
 
 inline std::function<void(const std::string&, int)> gOnStandIn;
 
-inline uint64_t FrameHash(const std::vector<uint8_t>& pixels) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t p : pixels)
-        h = (h ^ p) * 1099511628211ull;
-    return h;
-}
-
 // Compares the frame's hash with the one kept in the source tree's testdata; VASK_UPDATE_EXPECTED=1
 // rewrites it.
 inline void ExpectGolden(const std::string& name, const sc::Frame& frame) {
-    const std::filesystem::path file = testkit::SourcePath("game/setup/testdata/" + name + ".hash");
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FrameHash(frame.pixels)));
-    const char* update = std::getenv("VASK_UPDATE_EXPECTED");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << hash << "\n";
-        return;
-    }
-    std::ifstream in(file);
-    std::string stored;
-    in >> stored;
-    EXPECT_EQ(stored, hash) << name << ": the drawing changed; look at the frame and rerun with "
-                            << "VASK_UPDATE_EXPECTED=1 if the change is meant";
+    testkit::ExpectGoldenHash("game/setup/testdata", name, frame.pixels, "drawing");
 }
 
 // The phase screens as the battle loop's tests see them: logged, the orders menu giving its answer
