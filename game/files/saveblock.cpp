@@ -171,20 +171,43 @@ int32_t HeaderLengthOf(const uint8_t* bytes, size_t size) {
     return -1;
 }
 
-// Bytes that are written before they are read: sizing a vector of them writes nothing.
-template <typename T> struct Unfilled : std::allocator<T> {
-    template <typename U> struct rebind {
-        using other = Unfilled<U>;
-    };
-    Unfilled() = default;
-    template <typename U> Unfilled(const Unfilled<U>&) noexcept {}
-    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <typename U, typename... A> void construct(U* p, A&&... a) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+// Bytes that are written before they are read: sizing them writes nothing. A plain array, not a
+// vector with a no-op allocator, whose per-byte construct and destroy calls an unoptimised build
+// runs one by one over megabytes at every load.
+class ByteBuffer {
+  public:
+    ByteBuffer() = default;
+    explicit ByteBuffer(size_t n) { resize(n); }
+    ByteBuffer(size_t n, uint8_t value) {
+        resize(n);
+        if (n) std::memset(at_.get(), value, n);
     }
-};
+    ByteBuffer(const uint8_t* first, const uint8_t* last) {
+        resize(size_t(last - first));
+        if (size_) std::memcpy(at_.get(), first, size_);
+    }
+    uint8_t* data() { return at_.get(); }
+    const uint8_t* data() const { return at_.get(); }
+    size_t size() const { return size_; }
+    uint8_t& operator[](size_t i) { return at_[i]; }
+    uint8_t operator[](size_t i) const { return at_[i]; }
+    void clear() { size_ = 0; }
+    void reserve(size_t n) {
+        if (n <= room_) return;
+        auto grown = std::make_unique_for_overwrite<uint8_t[]>(n);
+        if (size_) std::memcpy(grown.get(), at_.get(), size_);
+        at_ = std::move(grown);
+        room_ = n;
+    }
+    void resize(size_t n) {
+        if (n > room_) reserve(std::max(n, room_ * 2));
+        size_ = n;
+    }
 
-using ByteBuffer = std::vector<uint8_t, Unfilled<uint8_t>>;
+  private:
+    std::unique_ptr<uint8_t[]> at_;
+    size_t size_ = 0, room_ = 0;
+};
 
 // The file is read over these bytes: sizing them first writes nothing.
 bool ReadWholeFile(const char* path, ByteBuffer& bytes) {
