@@ -979,9 +979,10 @@ bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t*
     for (int16_t c = 0; c < 2; ++c) {
         if (!newBuffers.at[c]) continue;
         CloseRecorderChannel(c);
-        // The buffer holds the recorded turn; the rest of it is zero, as a new channel's is.
+        // The buffer holds the recorded turn; the rest of it is zero, as a new channel's is. Its pages
+        // are given back rather than written, so a tail the turns never reach costs nothing.
         const size_t have = recorderData[c]->bytes.size();
-        std::memset(newBuffers.at[c] + have, 0, kRecorderChannelSize - have);
+        ZeroBlockBytes(newBuffers.at[c] + have, kRecorderChannelSize - have);
         gRecBuffer[c] = std::exchange(newBuffers.at[c], nullptr);
         gRecChannel[c].size = kRecorderChannelSize;
         gRecChannel[c].buffer = uint32_t(c + 1);
