@@ -661,34 +661,43 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
 
 uint32_t UnpackRle(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t capacity) {
     if (!source || !destination) return 0;
-    uint32_t i = 0, w = 0;
     // While both buffers have a whole record's room left, each record is copied or filled as 16, 48
     // or 128 bytes, fixed sizes the compiler does in one, three or eight moves: the stores, not the
     // records, are what a load waits on, and most records are short. The bytes past the record are
-    // written over by the records after it. The last records are done to their exact size.
+    // written over by the records after it. The last records are done to their exact size. The
+    // next control byte's address is the one thing each record waits for, so the walk steps a
+    // pointer rather than an index added to the start.
     constexpr uint32_t kRecord = 128, kShort = 16, kMiddle = 48;
-    while (sourceLength - i > kRecord && capacity - w > kRecord) {
-        const uint8_t c = source[i++];
-        if (c < 128) {
-            if (c <= kShort)
-                std::memcpy(destination + w, source + i, kShort);
-            else if (c <= kMiddle)
-                std::memcpy(destination + w, source + i, kMiddle);
-            else
-                std::memcpy(destination + w, source + i, kRecord);
-            i += c;
-            w += c;
-        } else {
-            const uint8_t v = source[i++];
-            if (c <= 128 + kShort)
-                std::memset(destination + w, v, kShort);
-            else if (c <= 128 + kMiddle)
-                std::memset(destination + w, v, kMiddle);
-            else
-                std::memset(destination + w, v, kRecord);
-            w += c - 128u;
+    const uint8_t* from = source;
+    uint8_t* to = destination;
+    if (sourceLength > kRecord && capacity > kRecord) {
+        const uint8_t* const fromEnd = source + (sourceLength - kRecord);
+        uint8_t* const toEnd = destination + (capacity - kRecord);
+        while (from < fromEnd && to < toEnd) {
+            const uint32_t c = *from;
+            if (c < 128) {
+                if (c <= kShort)
+                    std::memcpy(to, from + 1, kShort);
+                else if (c <= kMiddle)
+                    std::memcpy(to, from + 1, kMiddle);
+                else
+                    std::memcpy(to, from + 1, kRecord);
+                from += 1 + c;
+                to += c;
+            } else {
+                const uint8_t v = from[1];
+                if (c <= 128 + kShort)
+                    std::memset(to, v, kShort);
+                else if (c <= 128 + kMiddle)
+                    std::memset(to, v, kMiddle);
+                else
+                    std::memset(to, v, kRecord);
+                from += 2;
+                to += c - 128u;
+            }
         }
     }
+    uint32_t i = uint32_t(from - source), w = uint32_t(to - destination);
     while (i < sourceLength && w < capacity) {
         const uint8_t c = source[i++];
         if (c < 128) {
