@@ -243,6 +243,12 @@ bool IsHexColumnOrNone(uint16_t x) {
 bool IsHexRowOrNone(uint16_t y) {
     return y == 0xFFFF || y < kMapRows;
 }
+// Inline in the load's walk over every object of the table, where a call per object costs more
+// than the test.
+inline bool IsSoundObjectPlace(int32_t object, const MapObjectRecord& o) {
+    if (IsUnusedFlagPlace(object, o.x, o.y)) return true;
+    return o.x >= -1 && o.x < kMapColumns && o.y >= -1 && o.y < kMapRows;
+}
 
 // The bytes of a staged block, a part of the one buffer that stages every block of a load (a
 // recorded turn's: the start of its new channel buffer).
@@ -277,7 +283,7 @@ bool CheckBlock(uint32_t id, Staged& s) {
         return true;
     case 17:
         for (int i = 0; i < kMapObjectCount; ++i)
-            if (!IsSoundMapObject(i, As<MapObjectRecord>(s)[i])) return false;
+            if (!IsSoundObjectPlace(i, As<MapObjectRecord>(s)[i])) return false;
         return true;
     case 18:
         for (int i = 0; i < kFormationSlots * kWayPointsPerFormation; ++i) {
@@ -461,8 +467,7 @@ bool IsSoundUnitRecord(const UnitRecord& u) {
 }
 
 bool IsSoundMapObject(int32_t object, const MapObjectRecord& o) {
-    if (IsUnusedFlagPlace(object, o.x, o.y)) return true;
-    return o.x >= -1 && o.x < kMapColumns && o.y >= -1 && o.y < kMapRows;
+    return IsSoundObjectPlace(object, o);
 }
 
 bool IsSoundLeaderRecord(const LeaderRecord& l) {
