@@ -260,14 +260,50 @@ struct StagedBytes {
 };
 
 // A staged block: its bytes and whether the file held it. Every block is unpacked whole into its
-// bytes (or the file is refused), so they need no clearing first.
+// bytes (or the file is refused), so they need no clearing first. A table placed straight from the
+// file keeps the place of its record instead, already found to fill the table exactly, and its
+// bytes hold only what the checks read.
 struct Staged {
     bool present = false;
     StagedBytes bytes;
+    const uint8_t* straight = nullptr;
+    uint32_t straightLength = 0;
+    bool straightPacked = false;
 };
 
 template <typename T> const T* As(const Staged& s) {
     return reinterpret_cast<const T*>(s.bytes.data());
+}
+
+// How many leading bytes of a table the checks below and the load's later steps read from its
+// staged bytes: all of them, none of a table that nothing checks, the filters of the op-fire block.
+// A table given a check below is given its bytes here.
+uint32_t BytesReadWhileStaged(uint32_t id, uint32_t size) {
+    switch (id) {
+    case 1:
+    case 8:
+    case 17:
+    case 18:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 33:
+    case 34:
+    case 35:
+    case 37:
+    case 38:
+    case 39:
+    case 41:
+    case 48:
+    case 54:
+    case 55:
+        return size;
+    case 59:
+        return std::min<uint32_t>(size, kOpFireFirstByte + uint32_t(sizeof(OpFireFilterRecord)) * kUnitSlots);
+    default:
+        return 0;
+    }
 }
 
 // Checks one staged block by id; false refuses the file.
@@ -926,6 +962,24 @@ bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t*
         }
         const uint32_t size = uint32_t(BlockByteCount(e));
         if (size == 0) return false;
+        // A table whose checks read little of it, packed to a small part of its size, is only sized
+        // here (cheap for few records) and unpacked straight into its place once all is checked,
+        // rather than unpacked here and copied there. Sized exactly now, placing it cannot fail.
+        const uint32_t read = BytesReadWhileStaged(h.id, size);
+        if (read < size && (!h.packed || length <= size / 16)) {
+            if ((h.packed ? UnpackedRleSize(data, length, size) : length) != size) return false;
+            s.straight = data;
+            s.straightLength = length;
+            s.straightPacked = h.packed != 0;
+            s.bytes = StagedBytes{staging.data() + placeOf[row], read};
+            if (read == 0) continue;
+            if (h.packed)
+                UnpackRle(data, length, s.bytes.data(), read);
+            else
+                std::memcpy(s.bytes.data(), data, read);
+            if (!CheckBlock(h.id, s)) return false;
+            continue;
+        }
         s.bytes = StagedBytes{staging.data() + placeOf[row], size};
         const uint32_t got = h.packed
                                  ? UnpackRle(data, length, s.bytes.data(), size)
@@ -978,8 +1032,14 @@ bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t*
         CloseRecorderChannel(c);
     for (int r = 0; r < kSaveBlockRows; ++r) {
         const SaveBlockEntry& e = gSaveBlockTable[r];
-        if (!staged[r].present || e.id == kRecorderRow0 || e.id == kRecorderRow1) continue;
-        std::memcpy(e.address, staged[r].bytes.data(), staged[r].bytes.size());
+        const Staged& s = staged[r];
+        if (!s.present || e.id == kRecorderRow0 || e.id == kRecorderRow1) continue;
+        if (!s.straight)
+            std::memcpy(e.address, s.bytes.data(), s.bytes.size());
+        else if (s.straightPacked)
+            UnpackRle(s.straight, s.straightLength, static_cast<uint8_t*>(e.address), uint32_t(BlockByteCount(e)));
+        else
+            std::memcpy(e.address, s.straight, size_t(BlockByteCount(e)));
     }
     NoteMapRewritten();
     if (staged[row48].present) {
