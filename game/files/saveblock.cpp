@@ -1037,7 +1037,8 @@ bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t*
         if (!s.straight)
             std::memcpy(e.address, s.bytes.data(), s.bytes.size());
         else if (s.straightPacked)
-            UnpackRle(s.straight, s.straightLength, static_cast<uint8_t*>(e.address), uint32_t(BlockByteCount(e)));
+            UnpackRle(s.straight, s.straightLength, static_cast<uint8_t*>(e.address),
+                      uint32_t(BlockByteCount(e)));
         else
             std::memcpy(e.address, s.straight, size_t(BlockByteCount(e)));
     }

@@ -220,17 +220,17 @@ void* AllocZeroedBlock(int32_t count, int32_t size) {
 }
 
 void ZeroBlockBytes(void* p, size_t n) {
-    auto* at = static_cast<uint8_t*>(p);
-    if (n >= kPageZeroLeast && gHeap.present && at >= gHeap.arena &&
-        size_t(at - gHeap.arena) <= gHeap.mappedSize && n <= gHeap.mappedSize - size_t(at - gHeap.arena)) {
+    const uintptr_t from = reinterpret_cast<uintptr_t>(p), arena = reinterpret_cast<uintptr_t>(gHeap.arena);
+    if (n >= kPageZeroLeast && gHeap.present && from >= arena && from - arena <= gHeap.mappedSize &&
+        n <= gHeap.mappedSize - (from - arena)) {
         // Only the whole pages inside the range are given back, so no byte outside it changes; the
         // partial pages at its ends are written.
         const size_t page = PageSize();
-        const uintptr_t from = uintptr_t(at), to = from + n;
+        const uintptr_t to = from + n;
         const uintptr_t first = (from + page - 1) / page * page, last = to / page * page;
         if (last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {
-            std::memset(at, 0, first - from);
-            std::memset(reinterpret_cast<uint8_t*>(last), 0, to - last);
+            std::memset(p, 0, first - from);
+            std::memset(reinterpret_cast<void*>(last), 0, to - last);
             return;
         }
     }

@@ -145,11 +145,11 @@ TEST_F(HeapTest, ZeroedRangesReadZeroAndLeaveTheirNeighbours) {
     struct Range {
         uint32_t from, count;
     } const ranges[] = {
-        {1, kBlock - 2},       // both ends inside pages
-        {0, kBlock},           // the whole block, up to its guard byte
-        {4095, 70'000},        // a range of few pages
-        {100, 1000},           // too short to give pages back
-        {2'000'000, 0},        // nothing
+        {1, kBlock - 2}, // both ends inside pages
+        {0, kBlock},     // the whole block, up to its guard byte
+        {4095, 70'000},  // a range of few pages
+        {100, 1000},     // too short to give pages back
+        {2'000'000, 0},  // nothing
     };
     for (const Range& r : ranges) {
         for (int pass = 0; pass < 2; ++pass) {
