@@ -203,8 +203,10 @@ void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
 
 // The least memory work of any load of the file, beside the read: every table it holds written
 // whole (here cleared: writing alone, without even reading a source), and each recorded turn with
-// the rest of its new 6,000,000-byte channel buffer zero. No unpacking and no checks: what a load
-// takes above this is theirs.
+// the rest of its new 6,000,000-byte channel buffer zero. The rest is zeroed as a load zeroes it,
+// by giving its whole pages back: pages that no one wrote since cost almost nothing, so the floor
+// is the tables, the turns and the partial pages. No unpacking and no checks: what a load takes
+// above this is theirs.
 void BM_LoadMemoryFloorOfTheSameBytes(benchmark::State& state) {
     Folder folder;
     Setup();
@@ -234,7 +236,7 @@ void BM_LoadMemoryFloorOfTheSameBytes(benchmark::State& state) {
             std::memset(t.at, 0, t.size);
         for (int c = 0; c < 2; ++c) {
             std::memcpy(buffers[c], turns[c].data(), turns[c].size());
-            std::memset(buffers[c] + turns[c].size(), 0, kRecorderChannelSize - turns[c].size());
+            ZeroBlockBytes(buffers[c] + turns[c].size(), kRecorderChannelSize - turns[c].size());
         }
         benchmark::ClobberMemory();
     }

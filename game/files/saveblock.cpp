@@ -243,6 +243,12 @@ bool IsHexColumnOrNone(uint16_t x) {
 bool IsHexRowOrNone(uint16_t y) {
     return y == 0xFFFF || y < kMapRows;
 }
+// Inline in the load's walk over every object of the table, where a call per object costs more
+// than the test.
+inline bool IsSoundObjectPlace(int32_t object, const MapObjectRecord& o) {
+    if (IsUnusedFlagPlace(object, o.x, o.y)) return true;
+    return o.x >= -1 && o.x < kMapColumns && o.y >= -1 && o.y < kMapRows;
+}
 
 // The bytes of a staged block, a part of the one buffer that stages every block of a load (a
 // recorded turn's: the start of its new channel buffer).
@@ -254,14 +260,50 @@ struct StagedBytes {
 };
 
 // A staged block: its bytes and whether the file held it. Every block is unpacked whole into its
-// bytes (or the file is refused), so they need no clearing first.
+// bytes (or the file is refused), so they need no clearing first. A table placed straight from the
+// file keeps the place of its record instead, already found to fill the table exactly, and its
+// bytes hold only what the checks read.
 struct Staged {
     bool present = false;
     StagedBytes bytes;
+    const uint8_t* straight = nullptr;
+    uint32_t straightLength = 0;
+    bool straightPacked = false;
 };
 
 template <typename T> const T* As(const Staged& s) {
     return reinterpret_cast<const T*>(s.bytes.data());
+}
+
+// How many leading bytes of a table the checks below and the load's later steps read from its
+// staged bytes: all of them, none of a table that nothing checks, the filters of the op-fire block.
+// A table given a check below is given its bytes here.
+uint32_t BytesReadWhileStaged(uint32_t id, uint32_t size) {
+    switch (id) {
+    case 1:
+    case 8:
+    case 17:
+    case 18:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 33:
+    case 34:
+    case 35:
+    case 37:
+    case 38:
+    case 39:
+    case 41:
+    case 48:
+    case 54:
+    case 55:
+        return size;
+    case 59:
+        return std::min<uint32_t>(size, kOpFireFirstByte + uint32_t(sizeof(OpFireFilterRecord)) * kUnitSlots);
+    default:
+        return 0;
+    }
 }
 
 // Checks one staged block by id; false refuses the file.
@@ -277,7 +319,7 @@ bool CheckBlock(uint32_t id, Staged& s) {
         return true;
     case 17:
         for (int i = 0; i < kMapObjectCount; ++i)
-            if (!IsSoundMapObject(i, As<MapObjectRecord>(s)[i])) return false;
+            if (!IsSoundObjectPlace(i, As<MapObjectRecord>(s)[i])) return false;
         return true;
     case 18:
         for (int i = 0; i < kFormationSlots * kWayPointsPerFormation; ++i) {
@@ -461,8 +503,7 @@ bool IsSoundUnitRecord(const UnitRecord& u) {
 }
 
 bool IsSoundMapObject(int32_t object, const MapObjectRecord& o) {
-    if (IsUnusedFlagPlace(object, o.x, o.y)) return true;
-    return o.x >= -1 && o.x < kMapColumns && o.y >= -1 && o.y < kMapRows;
+    return IsSoundObjectPlace(object, o);
 }
 
 bool IsSoundLeaderRecord(const LeaderRecord& l) {
@@ -661,34 +702,43 @@ const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
 
 uint32_t UnpackRle(const uint8_t* source, uint32_t sourceLength, uint8_t* destination, uint32_t capacity) {
     if (!source || !destination) return 0;
-    uint32_t i = 0, w = 0;
     // While both buffers have a whole record's room left, each record is copied or filled as 16, 48
     // or 128 bytes, fixed sizes the compiler does in one, three or eight moves: the stores, not the
     // records, are what a load waits on, and most records are short. The bytes past the record are
-    // written over by the records after it. The last records are done to their exact size.
+    // written over by the records after it. The last records are done to their exact size. The
+    // next control byte's address is the one thing each record waits for, so the walk steps a
+    // pointer rather than an index added to the start.
     constexpr uint32_t kRecord = 128, kShort = 16, kMiddle = 48;
-    while (sourceLength - i > kRecord && capacity - w > kRecord) {
-        const uint8_t c = source[i++];
-        if (c < 128) {
-            if (c <= kShort)
-                std::memcpy(destination + w, source + i, kShort);
-            else if (c <= kMiddle)
-                std::memcpy(destination + w, source + i, kMiddle);
-            else
-                std::memcpy(destination + w, source + i, kRecord);
-            i += c;
-            w += c;
-        } else {
-            const uint8_t v = source[i++];
-            if (c <= 128 + kShort)
-                std::memset(destination + w, v, kShort);
-            else if (c <= 128 + kMiddle)
-                std::memset(destination + w, v, kMiddle);
-            else
-                std::memset(destination + w, v, kRecord);
-            w += c - 128u;
+    const uint8_t* from = source;
+    uint8_t* to = destination;
+    if (sourceLength > kRecord && capacity > kRecord) {
+        const uint8_t* const fromEnd = source + (sourceLength - kRecord);
+        uint8_t* const toEnd = destination + (capacity - kRecord);
+        while (from < fromEnd && to < toEnd) {
+            const uint32_t c = *from;
+            if (c < 128) {
+                if (c <= kShort)
+                    std::memcpy(to, from + 1, kShort);
+                else if (c <= kMiddle)
+                    std::memcpy(to, from + 1, kMiddle);
+                else
+                    std::memcpy(to, from + 1, kRecord);
+                from += 1 + c;
+                to += c;
+            } else {
+                const uint8_t v = from[1];
+                if (c <= 128 + kShort)
+                    std::memset(to, v, kShort);
+                else if (c <= 128 + kMiddle)
+                    std::memset(to, v, kMiddle);
+                else
+                    std::memset(to, v, kRecord);
+                from += 2;
+                to += c - 128u;
+            }
         }
     }
+    uint32_t i = uint32_t(from - source), w = uint32_t(to - destination);
     while (i < sourceLength && w < capacity) {
         const uint8_t c = source[i++];
         if (c < 128) {
@@ -912,6 +962,24 @@ bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t*
         }
         const uint32_t size = uint32_t(BlockByteCount(e));
         if (size == 0) return false;
+        // A table whose checks read little of it, packed to a small part of its size, is only sized
+        // here (cheap for few records) and unpacked straight into its place once all is checked,
+        // rather than unpacked here and copied there. Sized exactly now, placing it cannot fail.
+        const uint32_t read = BytesReadWhileStaged(h.id, size);
+        if (read < size && (!h.packed || length <= size / 16)) {
+            if ((h.packed ? UnpackedRleSize(data, length, size) : length) != size) return false;
+            s.straight = data;
+            s.straightLength = length;
+            s.straightPacked = h.packed != 0;
+            s.bytes = StagedBytes{staging.data() + placeOf[row], read};
+            if (read == 0) continue;
+            if (h.packed)
+                UnpackRle(data, length, s.bytes.data(), read);
+            else
+                std::memcpy(s.bytes.data(), data, read);
+            if (!CheckBlock(h.id, s)) return false;
+            continue;
+        }
         s.bytes = StagedBytes{staging.data() + placeOf[row], size};
         const uint32_t got = h.packed
                                  ? UnpackRle(data, length, s.bytes.data(), size)
@@ -964,8 +1032,15 @@ bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t*
         CloseRecorderChannel(c);
     for (int r = 0; r < kSaveBlockRows; ++r) {
         const SaveBlockEntry& e = gSaveBlockTable[r];
-        if (!staged[r].present || e.id == kRecorderRow0 || e.id == kRecorderRow1) continue;
-        std::memcpy(e.address, staged[r].bytes.data(), staged[r].bytes.size());
+        const Staged& s = staged[r];
+        if (!s.present || e.id == kRecorderRow0 || e.id == kRecorderRow1) continue;
+        if (!s.straight)
+            std::memcpy(e.address, s.bytes.data(), s.bytes.size());
+        else if (s.straightPacked)
+            UnpackRle(s.straight, s.straightLength, static_cast<uint8_t*>(e.address),
+                      uint32_t(BlockByteCount(e)));
+        else
+            std::memcpy(e.address, s.straight, size_t(BlockByteCount(e)));
     }
     NoteMapRewritten();
     if (staged[row48].present) {
@@ -979,9 +1054,10 @@ bool ReadSaveImage(int16_t kind, int16_t slot, ByteBuffer& file, const uint32_t*
     for (int16_t c = 0; c < 2; ++c) {
         if (!newBuffers.at[c]) continue;
         CloseRecorderChannel(c);
-        // The buffer holds the recorded turn; the rest of it is zero, as a new channel's is.
+        // The buffer holds the recorded turn; the rest of it is zero, as a new channel's is. Its pages
+        // are given back rather than written, so a tail the turns never reach costs nothing.
         const size_t have = recorderData[c]->bytes.size();
-        std::memset(newBuffers.at[c] + have, 0, kRecorderChannelSize - have);
+        ZeroBlockBytes(newBuffers.at[c] + have, kRecorderChannelSize - have);
         gRecBuffer[c] = std::exchange(newBuffers.at[c], nullptr);
         gRecChannel[c].size = kRecorderChannelSize;
         gRecChannel[c].buffer = uint32_t(c + 1);

@@ -785,6 +785,78 @@ TEST_F(SaveFileTest, DamagedFilesAreRefusedAndTheGameStaysAsItWas) {
     EXPECT_FALSE(ReadSaveFile(kSaveGame, 10, 0, nullptr)); // missing
 }
 
+// Tables that pack to a small part of their size, and that the checks read little of, are placed
+// from the file's bytes once the whole file is checked: a good file places them whole, and a file
+// refused by a later block, or by such a table's own data coming out short, leaves every table as
+// it was.
+TEST_F(SaveFileTest, TablesPlacedFromTheFileArePlacedWholeOrNotAtAll) {
+    auto fill = [](int16_t farX) {
+        FillGame(31);
+        std::fill(std::begin(gRiver), std::end(gRiver), int16_t(0x0707));
+        std::memset(gMine, 0, sizeof gMine);
+        gMine[777] = 3;
+        std::memset(gExtraBlock, 0, sizeof gExtraBlock);
+        for (int16_t u = 0; u < kUnitSlots; ++u)
+            OpFireFilterOf(u)->overwatchX = OpFireFilterOf(u)->overwatchY = kNoOverwatch;
+        OpFireFilterOf(5)->overwatchX = 12;
+        OpFireFilterOf(5)->overwatchY = 40;
+        gExtraBlock[900'000] = 1; // past the filters
+        OpFireFilterOf(998)->overwatchX = uint16_t(farX);
+    };
+    fill(kNoOverwatch);
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
+    const std::string good = File(kSaveGame, 9);
+    const std::vector<uint8_t> river = Image(3), mines = Image(9), extra = Image(59);
+    fill(kMapColumns); // an overwatch hex off the map, in the last filter
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
+    const std::string farOverwatch = File(kSaveGame, 9);
+    fill(kNoOverwatch);
+    std::memset(gMapText[4], 'x', kMapTextLength); // no terminator, in a block after them
+    ASSERT_TRUE(WriteSaveFile(kSaveGame, 9, 0, nullptr));
+    const std::string badLabel = File(kSaveGame, 9);
+
+    // The first control byte of a packed record, one byte shorter.
+    auto shortened = [&](uint32_t id, uint32_t size) {
+        std::string s = good;
+        for (size_t at = kSaveTagLength; at + sizeof(SaveBlockHeader) <= s.size();) {
+            SaveBlockHeader h;
+            std::memcpy(&h, s.data() + at, sizeof h);
+            if (h.id == id) {
+                EXPECT_EQ(h.packed, 1) << id;
+                EXPECT_LE(h.length * 16, size) << id;
+                s[at + sizeof h] = char(uint8_t(s[at + sizeof h]) - 1);
+                return s;
+            }
+            at += sizeof h + h.length;
+        }
+        ADD_FAILURE() << "no block " << id;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"the river table one byte short", shortened(3, sizeof gRiver)},
+        {"the op-fire block one byte short", shortened(59, sizeof gExtraBlock)},
+        {"an overwatch hex off the map", farOverwatch},
+        {"a label without terminator after them", badLabel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(kSaveGame, 9, c.file);
+        FillGame(77);
+        const auto before = Snapshot();
+        EXPECT_FALSE(ReadSaveFile(kSaveGame, 9, 0, nullptr));
+        EXPECT_EQ(Snapshot(), before);
+    }
+    Put(kSaveGame, 9, good);
+    FillGame(77);
+    ASSERT_TRUE(ReadSaveFile(kSaveGame, 9, 0, nullptr));
+    EXPECT_EQ(Image(3), river);
+    EXPECT_EQ(Image(9), mines);
+    EXPECT_EQ(Image(59), extra);
+}
+
 // A sound battle on top of the pattern: a carrier with its passenger, a crew and its vehicle, a
 // leader, and a destroyed unit whose leader was released; and a unit whose type no file holds,
 // with the air move class on a rifle squad's class.

@@ -1,11 +1,16 @@
 // The own heap: one arena tiled by blocks of {grossSize, next, prev} headers, caller data and a
 // guard byte, kept on two newest-first lists. Links are 32-bit arena offsets so that the header
 // stays 12 bytes wide on every platform; blocks carry no alignment padding, so every header field
-// is read and written through memcpy.
+// is read and written through memcpy. The arena is private anonymous memory mapped for it alone:
+// it comes zero-filled, and pages given back inside it read back zero when next touched, so large
+// ranges are zeroed without writing them.
 #include "game/shell/heap.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/winsys/files.h"
@@ -25,6 +30,7 @@ struct HeapState {
     bool present = false;
     uint8_t* arena = nullptr;
     uint32_t arenaSize = 0;
+    size_t mappedSize = 0; // the arena's mapping, its S + 4 bytes rounded up to whole pages
     uint32_t freeHead = kNone;
     uint32_t usedHead = kNone;
 };
@@ -136,17 +142,32 @@ uint32_t BestFit(uint32_t need) {
     return best;
 }
 
+size_t PageSize() {
+    static const size_t page = [] {
+        const long n = sysconf(_SC_PAGESIZE);
+        return n > 0 ? size_t(n) : size_t(4096);
+    }();
+    return page;
+}
+
+// Below this, one pass of stores is cheaper than handing pages back and taking them again.
+constexpr size_t kPageZeroLeast = 64 * 1024;
+
 } // namespace
 
 bool CreateBlockHeap(uint32_t size) {
     if (gHeap.present && gHeap.arena) return true;
     // Links are 32-bit offsets with one value reserved, and sizes are compared signed.
     if (size < kOverhead || size > 0x7FFFFFFFu) return false;
-    auto* arena = static_cast<uint8_t*>(std::calloc(size_t(size) + 4, 1));
-    if (!arena) return false;
+    const size_t page = PageSize();
+    const size_t mapped = (size_t(size) + 4 + page - 1) / page * page;
+    void* at = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (at == MAP_FAILED) return false;
+    auto* arena = static_cast<uint8_t*>(at);
     gHeap.present = true;
     gHeap.arena = arena;
     gHeap.arenaSize = size;
+    gHeap.mappedSize = mapped;
     SetGross(0, size);
     SetNext(0, kNone);
     SetPrev(0, kNone);
@@ -157,7 +178,7 @@ bool CreateBlockHeap(uint32_t size) {
 
 void DestroyBlockHeap() {
     if (!gHeap.present || !gHeap.arena) return;
-    std::free(gHeap.arena);
+    munmap(gHeap.arena, gHeap.mappedSize);
     gHeap = HeapState{};
 }
 
@@ -194,8 +215,26 @@ void* AllocZeroedBlock(int32_t count, int32_t size) {
     int64_t n = int64_t(count) * int64_t(size);
     if (n <= 0 || n > 0xFFFFFFFFLL) return nullptr;
     void* p = AllocBlock(uint32_t(n));
-    if (p) std::memset(p, 0, size_t(n));
+    if (p) ZeroBlockBytes(p, size_t(n));
     return p;
+}
+
+void ZeroBlockBytes(void* p, size_t n) {
+    const uintptr_t from = reinterpret_cast<uintptr_t>(p), arena = reinterpret_cast<uintptr_t>(gHeap.arena);
+    if (n >= kPageZeroLeast && gHeap.present && from >= arena && from - arena <= gHeap.mappedSize &&
+        n <= gHeap.mappedSize - (from - arena)) {
+        // Only the whole pages inside the range are given back, so no byte outside it changes; the
+        // partial pages at its ends are written.
+        const size_t page = PageSize();
+        const uintptr_t to = from + n;
+        const uintptr_t first = (from + page - 1) / page * page, last = to / page * page;
+        if (last > first && madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0) {
+            std::memset(p, 0, first - from);
+            std::memset(reinterpret_cast<void*>(last), 0, to - last);
+            return;
+        }
+    }
+    if (n) std::memset(p, 0, n);
 }
 
 int FreeBlock(void* p) {

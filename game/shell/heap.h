@@ -16,6 +16,10 @@ void DestroyBlockHeap();
 void* AllocBlock(uint32_t n);
 void* AllocZeroedBlock(int32_t count, int32_t size);
 int FreeBlock(void* p);
+// Sets n bytes from p to zero. In a large range inside the arena the whole pages are given back to
+// the system, to be faulted in again as zero pages when next touched: bytes never touched again cost
+// nothing. AllocZeroedBlock zeroes through it.
+void ZeroBlockBytes(void* p, size_t n);
 uint32_t BlockGrossSize(const void* p);
 bool IsBlockInUse(const void* p);
 int CheckBlockHeap();

@@ -134,6 +134,58 @@ TEST_F(HeapTest, ZeroedBlockIsZeroAfterReuse) {
         EXPECT_EQ(z[i], 0) << i;
 }
 
+// Large ranges are zeroed by giving their whole pages back: every byte of the range must read zero
+// afterwards, also after it is written again, and no byte beside it may change.
+TEST_F(HeapTest, ZeroedRangesReadZeroAndLeaveTheirNeighbours) {
+    constexpr uint32_t kBlock = 3'000'000;
+    ASSERT_TRUE(CreateBlockHeap(2 * kBlock));
+    uint8_t* p = Alloc(kBlock);
+    uint8_t* next = Alloc(64);
+    ASSERT_TRUE(p && next);
+    struct Range {
+        uint32_t from, count;
+    } const ranges[] = {
+        {1, kBlock - 2}, // both ends inside pages
+        {0, kBlock},     // the whole block, up to its guard byte
+        {4095, 70'000},  // a range of few pages
+        {100, 1000},     // too short to give pages back
+        {2'000'000, 0},  // nothing
+    };
+    for (const Range& r : ranges) {
+        for (int pass = 0; pass < 2; ++pass) {
+            std::memset(p, 0xAB, kBlock);
+            std::memset(next, 0xCD, 64);
+            ZeroBlockBytes(p + r.from, r.count);
+            uint32_t wrong = 0;
+            for (uint32_t i = 0; i < kBlock; ++i)
+                wrong += p[i] != (i >= r.from && i - r.from < r.count ? 0 : 0xAB);
+            EXPECT_EQ(wrong, 0u) << r.from << "+" << r.count << " pass " << pass;
+            for (int i = 0; i < 64; ++i)
+                ASSERT_EQ(next[i], 0xCD) << i;
+            EXPECT_TRUE(IsBlockInUse(p) && IsBlockInUse(next));
+        }
+    }
+    EXPECT_EQ(CheckBlockHeap(), 1);
+    uint32_t wrong = 0;
+    // A zeroed block taken over pages dirtied and given back before.
+    std::memset(p, 0x5A, kBlock);
+    FreeBlock(p);
+    auto* z = static_cast<uint8_t*>(AllocZeroedBlock(int32_t(kBlock), 1));
+    ASSERT_EQ(z, p);
+    uint32_t nonzero = 0;
+    for (uint32_t i = 0; i < kBlock; ++i)
+        nonzero += z[i] != 0;
+    EXPECT_EQ(nonzero, 0u);
+    // Memory outside the arena is written as any memset would.
+    uint8_t outside[70'000];
+    std::memset(outside, 0x11, sizeof outside);
+    ZeroBlockBytes(outside + 3, sizeof outside - 6);
+    wrong = 0;
+    for (size_t i = 0; i < sizeof outside; ++i)
+        wrong += outside[i] != (i >= 3 && i < sizeof outside - 3 ? 0 : 0x11);
+    EXPECT_EQ(wrong, 0u);
+}
+
 int gHookCalls;
 uint8_t* gHookVictim;
 
