@@ -120,6 +120,66 @@ uint32_t PackEachRecord(const uint8_t* data, uint32_t n, uint8_t* out) {
     return std::min(emitted, n);
 }
 
+// The packing under way, for the records around a run that the window or the record size cuts.
+struct Packing {
+    const uint8_t* data;
+    uint32_t n;
+    uint8_t* out;
+    uint32_t p, emitted; // the next record's first byte; the bytes written
+};
+
+// The records from p up to the end of the run at s (run bytes long, or 64 and longer): literal
+// records of 127 while the run is out of the window's reach, and a run longer than a record in
+// records of 127. False when n bytes were written before the end, so that packing gives nothing.
+[[gnu::noinline]] bool PackAroundRun(Packing& k, uint32_t s, uint32_t run) {
+    const uint8_t* data = k.data;
+    const uint32_t n = k.n;
+    uint8_t* out = k.out;
+    while (k.p <= s && s - k.p > 124) {
+        out[k.emitted] = 127;
+        std::memcpy(out + k.emitted + 1, data + k.p, 127);
+        k.emitted += 128;
+        k.p += 127;
+        if (k.emitted >= n) return false;
+    }
+    if (run >= 64) run = WholeRun(data, s, n);
+    if (k.p > s) {
+        // The window ended inside the run: what is left of it is taken record by record, and on
+        // until a record ends where a new value begins.
+        while (k.p < s + run || (k.p < n && data[k.p - 1] == data[k.p])) {
+            if (k.emitted >= n) return false;
+            OneRecord(data, n, k.p, out, k.emitted);
+        }
+        return true;
+    }
+    if (const uint32_t gap = s - k.p) {
+        out[k.emitted] = uint8_t(gap);
+        std::memcpy(out + k.emitted + 1, data + k.p, gap);
+        k.emitted += gap + 1;
+    }
+    k.p = s;
+    while (run >= 127) {
+        out[k.emitted] = 255;
+        out[k.emitted + 1] = data[s];
+        k.emitted += 2;
+        k.p += 127;
+        run -= 127;
+        if (k.emitted >= n) return false;
+    }
+    if (run >= 3) {
+        out[k.emitted] = uint8_t(128 + run);
+        out[k.emitted + 1] = data[s];
+        k.emitted += 2;
+        k.p += run;
+    }
+    // One or two bytes of the run left begin a literal, which may go on into the next run.
+    while (k.p < n && data[k.p - 1] == data[k.p]) {
+        if (k.emitted >= n) return false;
+        OneRecord(data, n, k.p, out, k.emitted);
+    }
+    return true;
+}
+
 // Bit j set where byte j of a differs from byte j of b: the high bit of each byte of t is set
 // exactly where that byte of a ^ b is not zero, and the multiply gathers the eight high bits.
 uint64_t DifferBits(uint64_t a, uint64_t b) {
@@ -190,64 +250,28 @@ uint32_t PackRecords(const uint8_t* data, uint32_t n, uint8_t* out) {
             if (emitted >= n) return n;
             const uint32_t b = s & 63, w = (s >> 6) - first;
             const uint64_t ahead = (same[w] >> b) | ((same[w + 1] << 1) << (63 - b));
-            uint32_t run = uint32_t(std::countr_zero(~ahead | kTop)) + 1; // 64: that long or longer
-            uint32_t gap = s - p; // literal bytes: no run of three begins among them
-            while (gap > 124) {
-                // The run is out of the window's reach: a record of 127 literal bytes.
-                out[emitted] = 127;
-                std::memcpy(out + emitted + 1, data + p, 127);
-                emitted += 128;
-                p += 127;
-                if (emitted >= n) return n;
-                if (p > s) break;
-                gap = s - p;
-            }
-            if (p > s) {
-                // The window ended inside the run: what is left of it is taken record by record,
-                // and on until a record ends where a new value begins.
-                if (run >= 64) run = WholeRun(data, s, n);
-                while (p < s + run || (p < n && data[p - 1] == data[p])) {
-                    if (emitted >= n) return n;
-                    OneRecord(data, n, p, out, emitted);
-                }
+            const uint32_t run = uint32_t(std::countr_zero(~ahead | kTop)) + 1; // 64: that long or longer
+            const uint32_t gap = s - p; // literal bytes: no run of three begins among them
+            // A short literal is copied as 16 bytes, which must lie inside the data.
+            if (gap > 124 || run >= 64 || n - p < 16) [[unlikely]] {
+                Packing k{data, n, out, p, emitted};
+                if (!PackAroundRun(k, s, run)) return n;
+                p = k.p;
+                emitted = k.emitted;
                 continue;
             }
             if (gap) {
                 out[emitted] = uint8_t(gap);
-                if (gap <= 16 && n - p >= 16)
+                if (gap <= 16)
                     std::memcpy(out + emitted + 1, data + p, 16); // what lies past it is written over
                 else
                     std::memcpy(out + emitted + 1, data + p, gap);
                 emitted += gap + 1;
             }
-            if (run < 64) {
-                out[emitted] = uint8_t(128 + run);
-                out[emitted + 1] = data[s];
-                emitted += 2;
-                p = s + run;
-                continue;
-            }
-            run = WholeRun(data, s, n);
-            p = s;
-            while (run >= 127) {
-                out[emitted] = 255;
-                out[emitted + 1] = data[s];
-                emitted += 2;
-                p += 127;
-                run -= 127;
-                if (emitted >= n) return n;
-            }
-            if (run >= 3) {
-                out[emitted] = uint8_t(128 + run);
-                out[emitted + 1] = data[s];
-                emitted += 2;
-                p += run;
-            }
-            // One or two bytes of the run left begin a literal, which may go on into the next run.
-            while (p < n && data[p - 1] == data[p]) {
-                if (emitted >= n) return n;
-                OneRecord(data, n, p, out, emitted);
-            }
+            out[emitted] = uint8_t(128 + run);
+            out[emitted + 1] = data[s];
+            emitted += 2;
+            p = s + run;
         }
         first = std::max(end, p >> 6); // a long run may have taken whole stretches
     }
