@@ -258,7 +258,7 @@ TEST_F(PackingTest, UnpackRestoresAndStaysInsideBothBuffers) {
     EXPECT_EQ(UnpackedRleSize(lone, 3, 4), 1u);
 }
 
-TEST_F(PackingTest, DataLargerThanTheBufferThatDoesNotPackIsStoredRaw) {
+TEST_F(PackingTest, DataNearTheBufferSizeIsStoredRawUnlessItPacks) {
     std::mt19937 rng(3);
     std::vector<uint8_t> data(kPackBufferSize - 10);
     for (auto& b : data)
@@ -270,6 +270,14 @@ TEST_F(PackingTest, DataLargerThanTheBufferThatDoesNotPackIsStoredRaw) {
     EXPECT_EQ(n, data.size());
     FreeBlock(gPackBuffer);
     gPackBuffer = nullptr;
+    // A block as large that does pack is packed as the scan packs it.
+    for (size_t i = 0; i < data.size(); ++i)
+        if ((i / 300) % 2) data[i] = uint8_t(i / 3000);
+    uint8_t expectedFlag = 9;
+    const std::vector<uint8_t> expected = PackByTheScan(data, expectedFlag);
+    ASSERT_EQ(expectedFlag, 1);
+    EXPECT_TRUE(Pack(data, flag) == expected);
+    EXPECT_EQ(flag, 1);
 }
 
 TEST(BlockIdLists, AddAndFind) {
