@@ -27,6 +27,7 @@
 #include "game/files/pbemslots.h"
 #include "game/files/prefs.h"
 #include "game/files/recorder.h"
+#include "game/files/rlepack.h"
 #include "game/forces/formations.h"
 #include "game/forces/typetables.h"
 #include "game/map/terrain.h"
@@ -571,130 +572,17 @@ bool BuildSaveFileName(char* buffer, size_t size, int16_t kind, int16_t slot, in
     return n > 0 && size_t(n) < size;
 }
 
-namespace {
-
-constexpr uint32_t kNoTriple = 0xFFFFFFFFu;
-
-// The first q in [from, end) where three equal bytes begin (end + 2 <= n), or kNoTriple. Eight
-// places are looked at in one go: a byte of (a ^ b) | (a ^ c) is zero where the byte at q equals the
-// two after it, and the lowest zero byte of a word is found exactly by the borrow test.
-uint32_t FirstTriple(const uint8_t* data, uint32_t from, uint32_t end, uint32_t n) {
-    uint32_t q = from;
-    if constexpr (std::endian::native == std::endian::little)
-        while (q < end && q + 10 <= n) {
-            uint64_t a, b, c;
-            std::memcpy(&a, data + q, 8);
-            std::memcpy(&b, data + q + 1, 8);
-            std::memcpy(&c, data + q + 2, 8);
-            const uint64_t x = (a ^ b) | (a ^ c);
-            const uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
-            if (zero) {
-                const uint32_t at = q + uint32_t(std::countr_zero(zero) >> 3);
-                return at < end ? at : kNoTriple;
-            }
-            q += 8;
-        }
-    for (; q < end; ++q)
-        if (data[q] == data[q + 1] && data[q] == data[q + 2]) return q;
-    return kNoTriple;
-}
-
-// How many of the first window bytes (at least 1) equal the first, eight compared in one go.
-uint32_t RunLength(const uint8_t* data, uint32_t window) {
-    uint32_t same = 1;
-    if constexpr (std::endian::native == std::endian::little) {
-        const uint64_t pattern = 0x0101010101010101ull * data[0];
-        while (same + 8 <= window) {
-            uint64_t w;
-            std::memcpy(&w, data + same, 8);
-            if (const uint64_t differ = w ^ pattern) return same + uint32_t(std::countr_zero(differ) >> 3);
-            same += 8;
-        }
-    }
-    while (same < window && data[same] == data[0])
-        ++same;
-    return same;
-}
-
-} // namespace
-
 const uint8_t* PackRle(uint32_t& length, uint8_t& packed, const uint8_t* data) {
     packed = 0;
-    const uint32_t n = length;
     // One work buffer serves every block of a save; it is written before it is read, so it needs no
     // clearing between blocks.
     if (!gPackBuffer) gPackBuffer = AllocBlock(kPackBufferSize);
     if (!gPackBuffer || !data) return data;
     auto* out = static_cast<uint8_t*>(gPackBuffer);
-    // Each record covers at most 127 bytes: a run of three or more equal bytes (at most 127 of
-    // them), or the literal bytes before the first such run that begins inside the window; k is
-    // the bytes the record's scan took in, by which the buffer's room is judged.
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    uint32_t emitted = 0, p = 0;
-    while (p < n) {
-        // Most records are short: one look at the next 16 bytes (and two beyond, for the runs
-        // beginning among them) settles a record shorter than 16, without the loops below. A byte
-        // of (a ^ b) | (a ^ c) is zero exactly where three equal bytes begin; the room of both
-        // buffers is judged for the longest such record.
-        if (n - p >= 18 && emitted + 24 < kPackBufferSize) {
-            uint64_t a, b, c, a2, b2, c2;
-            std::memcpy(&a, data + p, 8);
-            std::memcpy(&b, data + p + 1, 8);
-            std::memcpy(&c, data + p + 2, 8);
-            std::memcpy(&a2, data + p + 8, 8);
-            std::memcpy(&b2, data + p + 9, 8);
-            std::memcpy(&c2, data + p + 10, 8);
-            const uint64_t x = (a ^ b) | (a ^ c), x2 = (a2 ^ b2) | (a2 ^ c2);
-            const uint64_t triples = ~(((x & kLow7) + kLow7) | x) & kHigh;
-            const uint64_t triples2 = ~(((x2 & kLow7) + kLow7) | x2) & kHigh;
-            const uint64_t pattern = kOnes * (a & 0xFF);
-            const uint64_t differ = a ^ pattern, differ2 = a2 ^ pattern;
-            const bool run = triples & 0x80;
-            const uint64_t later = triples & ~0xFFull;
-            // 16 when the record goes on past the bytes looked at.
-            const uint32_t same = differ ? uint32_t(std::countr_zero(differ)) >> 3
-                                         : 8 + (uint32_t(std::countr_zero(differ2)) >> 3);
-            const uint32_t to = later ? uint32_t(std::countr_zero(later)) >> 3
-                                      : 8 + (uint32_t(std::countr_zero(triples2)) >> 3);
-            const uint32_t step = run ? same : to;
-            if (step < 16) {
-                // The run's value is its first byte, so both kinds copy the bytes from p; what
-                // lies past the record is written over by the records after it.
-                out[emitted] = uint8_t(run ? 128 + same : to);
-                std::memcpy(out + emitted + 1, &a, 8);
-                std::memcpy(out + emitted + 9, &a2, 8);
-                emitted += run ? 2 : 1 + to;
-                p += step;
-                continue;
-            }
-        }
-        const uint32_t window = std::min<uint32_t>(n - p, 127);
-        const uint8_t first = data[p];
-        const uint32_t same = RunLength(data + p, window);
-        if (same >= 3) {
-            if (same + emitted + 1 >= kPackBufferSize) return data;
-            out[emitted++] = uint8_t(128 + same);
-            out[emitted++] = first;
-            p += same;
-            continue;
-        }
-        // A run found at q is seen once its third byte is taken in, while that is inside the window.
-        uint32_t k = window, literal = window;
-        const uint32_t q = FirstTriple(data, p + 1, std::min<uint32_t>(p + 125, n < 2 ? 0 : n - 2), n);
-        if (q != kNoTriple) {
-            k = q + 3 - p;
-            literal = q - p;
-        }
-        if (k + emitted + 1 >= kPackBufferSize) return data;
-        out[emitted++] = uint8_t(literal);
-        std::memcpy(out + emitted, data + p, literal);
-        emitted += literal;
-        p += literal;
-    }
-    if (emitted < n) {
+    const uint32_t size = PackRecords(data, length, out);
+    if (size < length) {
         packed = 1;
-        length = emitted;
+        length = size;
         return out;
     }
     return data;
@@ -840,13 +728,17 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
 
     ByteBuffer image(kSaveTagLength, 0);
     std::memcpy(image.data(), kSaveTag, std::strlen(kSaveTag));
-    // Room for every block unpacked, so the image is never moved while it grows.
-    size_t most = image.size();
+    // Room for every block unpacked and the packing's slack, so the image is never moved while it
+    // grows.
+    size_t most = image.size() + kPackSlack;
     for (uint32_t id : ids) {
         const int16_t row = FindSaveBlock(int32_t(id));
         if (row >= 0) most += sizeof(SaveBlockHeader) + size_t(std::max(BlockByteCount(gSaveBlockTable[row]), 0));
     }
     image.reserve(most);
+    // The save holds the packing buffer as it always has, so that one the own heap cannot give it
+    // stores every block raw; the records themselves are packed straight into the image.
+    if (!gPackBuffer) gPackBuffer = AllocBlock(kPackBufferSize);
     for (uint32_t id : ids) {
         const int16_t row = FindSaveBlock(int32_t(id));
         if (row < 0) continue;
@@ -856,14 +748,23 @@ bool WriteSaveFile(int16_t kind, int16_t slot, int16_t sub, const uint32_t* list
         // The upper experience slots are written only when one holds a value, so a file without
         // them keeps the block set every other reader of the format knows.
         if (id == kUpperExperienceBlock && IsAllZero(e.address, size_t(count))) continue;
+        const auto* table = static_cast<const uint8_t*>(e.address);
+        const size_t at = image.size();
+        image.resize(at + sizeof(SaveBlockHeader) + size_t(count) + kPackSlack);
+        uint8_t* stored = image.data() + at + sizeof(SaveBlockHeader);
         uint32_t length = uint32_t(count);
         uint8_t packed = 0;
-        const uint8_t* bytes = PackRle(length, packed, static_cast<const uint8_t*>(e.address));
+        if (gPackBuffer) {
+            const uint32_t size = PackRecords(table, length, stored);
+            if (size < length) {
+                length = size;
+                packed = 1;
+            }
+        }
+        if (!packed) std::memcpy(stored, table, length);
         const SaveBlockHeader h{id, length, packed};
-        const size_t at = image.size();
-        image.resize(at + sizeof h + length);
         std::memcpy(image.data() + at, &h, sizeof h);
-        std::memcpy(image.data() + at + sizeof h, bytes, length);
+        image.resize(at + sizeof h + length);
     }
     if (gPackBuffer) FreeBlock(gPackBuffer);
     gPackBuffer = nullptr;

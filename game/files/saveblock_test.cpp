@@ -101,6 +101,60 @@ TEST_F(PackingTest, PacksTheByteExactCases) {
     }
 }
 
+// A table of every kind of record at once, its packing worked out by hand from the rule: runs of
+// 127, 128 and 129 bytes (the bytes past 127 begin a literal), runs of 2 and 3, literals of 126
+// (the window ends inside the run after it), 127 and 128 bytes. Placed after runs of 3 to 70 bytes
+// it starts at every place of an eight- or sixty-four-byte word.
+TEST_F(PackingTest, PacksEveryKindOfRecordAtEveryAlignment) {
+    auto run = [](int count, int value) { return std::vector<uint8_t>(size_t(count), uint8_t(value)); };
+    auto rising = [](int count, int from) {
+        std::vector<uint8_t> v;
+        for (int i = 0; i < count; ++i)
+            v.push_back(uint8_t(from + i));
+        return v;
+    };
+    std::vector<uint8_t> table, packed;
+    auto add = [](std::vector<uint8_t>& to, const std::vector<uint8_t>& more) {
+        to.insert(to.end(), more.begin(), more.end());
+    };
+    add(table, run(127, 0x11));
+    add(packed, Bytes({0xFF, 0x11}));
+    add(table, run(128, 0x22));
+    add(table, Bytes({0x01, 0x02}));
+    add(table, run(3, 0x33));
+    add(packed, Bytes({0xFF, 0x22, 0x03, 0x22, 0x01, 0x02, 0x83, 0x33}));
+    add(table, run(129, 0x44));
+    add(table, Bytes({0x55, 0x55, 0x66}));
+    add(table, run(4, 0x77));
+    add(packed, Bytes({0xFF, 0x44, 0x05, 0x44, 0x44, 0x55, 0x55, 0x66, 0x84, 0x77}));
+    add(table, rising(126, 0x80));
+    add(table, run(5, 0x09));
+    add(packed, Bytes({0x7F}));
+    add(packed, rising(126, 0x80));
+    add(packed, Bytes({0x09, 0x84, 0x09}));
+    add(table, rising(127, 0x10));
+    add(table, run(3, 0x0A));
+    add(packed, Bytes({0x7F}));
+    add(packed, rising(127, 0x10));
+    add(packed, Bytes({0x83, 0x0A}));
+    add(table, rising(128, 0x20));
+    add(table, run(4, 0x0B));
+    add(packed, Bytes({0x7F}));
+    add(packed, rising(127, 0x20));
+    add(packed, Bytes({0x01, 0x9F, 0x84, 0x0B}));
+    add(table, run(2, 0x0D));
+    add(packed, Bytes({0x02, 0x0D, 0x0D}));
+    for (int lead = 3; lead <= 70; ++lead) {
+        SCOPED_TRACE(lead);
+        std::vector<uint8_t> in = run(lead, 0xEE), out = Bytes({128 + lead, 0xEE});
+        add(in, table);
+        add(out, packed);
+        uint8_t flag = 9;
+        EXPECT_EQ(Pack(in, flag), out);
+        EXPECT_EQ(flag, 1);
+    }
+}
+
 // The packing's scan taken step by step as the format describes it: bytes are taken in one at a
 // time, keeping the current run, until a run of three that follows other bytes, a different byte
 // after a run of three, 127 bytes or the end.
@@ -143,8 +197,8 @@ std::vector<uint8_t> PackByTheScan(const std::vector<uint8_t>& d, uint8_t& flag)
 }
 
 // Runs of every length around the word sizes and the 127-byte cap, pairs, and literals of few
-// values (so that runs of three begin anywhere among them), at every length up to a few hundred
-// bytes and in blocks of tens of kilobytes.
+// values (so that runs of three begin anywhere among them) or longer than a record, at every length
+// up to a few hundred bytes and in blocks of tens of kilobytes.
 TEST_F(PackingTest, PacksAsTheScanDoesWhateverTheRunsAndLiterals) {
     std::mt19937 rng(79);
     for (int trial = 0; trial < 3000; ++trial) {
@@ -158,7 +212,7 @@ TEST_F(PackingTest, PacksAsTheScanDoesWhateverTheRunsAndLiterals) {
             } else if (kind == 1) {
                 in.insert(in.end(), 2, v);
             } else {
-                for (uint32_t i = 0, m = 1 + rng() % 40; i < m; ++i)
+                for (uint32_t i = 0, m = 1 + rng() % (rng() % 8 == 0 ? 300 : 40); i < m; ++i)
                     in.push_back(uint8_t(rng() % (kind == 2 ? 4 : 256)));
             }
         }
@@ -204,7 +258,7 @@ TEST_F(PackingTest, UnpackRestoresAndStaysInsideBothBuffers) {
     EXPECT_EQ(UnpackedRleSize(lone, 3, 4), 1u);
 }
 
-TEST_F(PackingTest, DataLargerThanTheBufferThatDoesNotPackIsStoredRaw) {
+TEST_F(PackingTest, DataNearTheBufferSizeIsStoredRawUnlessItPacks) {
     std::mt19937 rng(3);
     std::vector<uint8_t> data(kPackBufferSize - 10);
     for (auto& b : data)
@@ -216,6 +270,14 @@ TEST_F(PackingTest, DataLargerThanTheBufferThatDoesNotPackIsStoredRaw) {
     EXPECT_EQ(n, data.size());
     FreeBlock(gPackBuffer);
     gPackBuffer = nullptr;
+    // A block as large that does pack is packed as the scan packs it.
+    for (size_t i = 0; i < data.size(); ++i)
+        if ((i / 300) % 2) data[i] = uint8_t(i / 3000);
+    uint8_t expectedFlag = 9;
+    const std::vector<uint8_t> expected = PackByTheScan(data, expectedFlag);
+    ASSERT_EQ(expectedFlag, 1);
+    EXPECT_TRUE(Pack(data, flag) == expected);
+    EXPECT_EQ(flag, 1);
 }
 
 TEST(BlockIdLists, AddAndFind) {
