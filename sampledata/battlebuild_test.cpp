@@ -11,6 +11,7 @@
 #include "game/common/scenario.h"
 #include "game/shell/heap.h"
 #include "sampledata/battlebuild.h"
+#include "testkit/objectives.h"
 
 namespace {
 
@@ -59,14 +60,7 @@ TEST_F(SampleBattleBuilder, KeepsEveryObjectiveOffTheTwoRowsNextToTheEdge) {
              {{12, kMissionAssault, {"Rifle Platoon"}}, {11, kMissionDefend, {"Rifle Platoon"}}},
              {sample::Objective::kTown, sample::Objective::kCrest},
              uint32_t(7000 + height)});
-        int objectives = 0;
-        for (int v = 0; v < kVictoryHexes; ++v) {
-            if (gScenario.vhValue[v] == 0) continue;
-            ++objectives;
-            const int x = gScenario.vhX[v], y = gScenario.vhY[v];
-            EXPECT_TRUE(x >= 2 && y >= 2 && x <= gMaxX - 3 && y <= gMaxY - 3)
-                << "objective " << v << " at " << x << "," << y;
-        }
+        const int objectives = testkit::ObjectivesClearOfTheEdge();
         EXPECT_GE(objectives, 2) << "both objectives, each with what is left of its ring";
     }
 }

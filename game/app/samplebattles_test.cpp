@@ -31,6 +31,7 @@
 #include "game/shell/text.h"
 #include "platform/winsys/scripted.h"
 #include "platform/winsys/winsys.h"
+#include "testkit/objectives.h"
 #include "testkit/samplerun_fixture.h"
 #include "testkit/testkit.h"
 
@@ -313,14 +314,7 @@ TEST_F(SampleBattleFiles, KeepTheBuildersRules) {
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         ASSERT_TRUE(ReadSaveFile(f.kind, f.slot, f.sub, nullptr));
-        int objectives = 0;
-        for (int v = 0; v < kVictoryHexes; ++v) {
-            if (gScenario.vhValue[v] == 0) continue;
-            ++objectives;
-            const int x = gScenario.vhX[v], y = gScenario.vhY[v];
-            EXPECT_TRUE(x >= 2 && y >= 2 && x <= gMaxX - 3 && y <= gMaxY - 3)
-                << "objective " << v << " at " << x << "," << y;
-        }
+        const int objectives = testkit::ObjectivesClearOfTheEdge();
         EXPECT_GE(objectives, 5) << "the main objective with the hexes round it";
         for (int16_t side = 0; side < 2; ++side) {
             const uint8_t mission = gScenario.mission[side];
