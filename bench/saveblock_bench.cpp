@@ -1,7 +1,8 @@
 // Saving and loading a full game: 1000 units, a 160 x 200 map with its layers, every map object and
 // a recorded turn in each side's channel, through the save-block writer and reader; beside them in
 // the same run their baselines, the file's bytes written as every save writes a file (a temporary
-// file, flushed to the disk, renamed) and read back whole, and the memory a load must write.
+// file, flushed to the disk, renamed) and read back whole, the memory a load must write, and the
+// walk of the file's records.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -245,11 +246,52 @@ void BM_LoadMemoryFloorOfTheSameBytes(benchmark::State& state) {
     Teardown();
 }
 
+// Beside the read, every packed block's records walked for the bytes they stand for, writing
+// nothing: the part of a load that no way of placing the bytes takes away. A record's place follows
+// from the one before, so the walk is a chain of dependent steps, one per record.
+void BM_LoadRecordWalkOfTheSameBytes(benchmark::State& state) {
+    Folder folder;
+    Setup();
+    std::vector<uint8_t> bytes = SavedBytes();
+    if (bytes.empty()) state.SkipWithError("save failed");
+    struct Packed {
+        size_t at;
+        uint32_t length;
+    };
+    std::vector<Packed> blocks;
+    double records = 0, unpacked = 0;
+    for (size_t p = kSaveTagLength; p + sizeof(SaveBlockHeader) <= bytes.size();) {
+        SaveBlockHeader h;
+        std::memcpy(&h, bytes.data() + p, sizeof h);
+        p += sizeof h;
+        const uint32_t length = uint32_t(std::abs(int32_t(h.length)));
+        if (length > bytes.size() - p) break;
+        if (h.packed) {
+            blocks.push_back({p, length});
+            for (uint32_t i = 0; i < length; ++records)
+                i += bytes[p + i] < 128 ? bytes[p + i] + 1u : 2u;
+            unpacked += double(UnpackedRleSize(bytes.data() + p, length, 0xFFFFFFFFu));
+        }
+        p += length;
+    }
+    uint64_t total = 0;
+    for (auto _ : state) {
+        if (!ReadAll("saved games/KfSv001.dat", bytes)) state.SkipWithError("read failed");
+        for (const Packed& b : blocks)
+            total += UnpackedRleSize(bytes.data() + b.at, b.length, 0xFFFFFFFFu);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["records"] = records;
+    state.counters["unpacked bytes"] = unpacked;
+    Teardown();
+}
+
 BENCHMARK(BM_SaveFullGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFullGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMemoryFloorOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordWalkOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 BENCHMARK_MAIN();
