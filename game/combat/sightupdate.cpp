@@ -539,9 +539,12 @@ struct TakingPart {
     // than the range: outside the hex tables, held by radar, or with a raise still to make.
     int16_t doubledX[kUnitSlots], doubledY[kUnitSlots];
     uint8_t notDemolition[kUnitSlots];
+    // Whether sight that sees through smoke because radar holds flying targets does so for them.
+    uint8_t sight[kUnitSlots];
     int16_t outsideCount = 0, flyingCount = 0, mayRaiseCount = 0;
     int16_t outside[kUnitSlots], flying[kUnitSlots], mayRaise[kUnitSlots];
 };
+enum : uint8_t { kEnemyFlying = 1 };
 TakingPart gLeftOutSlots[2];     // by flag: the slots left out (only slot and count are used)
 TakingPart gEnemiesTaking[2][2]; // by flag and the observer's side
 
@@ -580,6 +583,7 @@ TakingPart& EnemiesTakingPart(int16_t flag, uint8_t side, int16_t n) {
         l.doubledX[i] = int16_t(2 * e.x + (e.y & 1));
         l.doubledY[i] = int16_t(2 * e.y);
         l.notDemolition[i] = (e.bits & kRosterDemolition) ? 0 : 1;
+        l.sight[i] = (e.bits & kRosterFlying) ? kEnemyFlying : 0;
         if (!(e.bits & kRosterInTables)) l.outside[l.outsideCount++] = i;
         if ((e.bits & kRosterInUse) && (e.bits & kRosterFlying)) l.flying[l.flyingCount++] = i;
         if (e.bits & kRosterMayRaise) l.mayRaise[l.mayRaiseCount++] = i;
@@ -699,10 +703,13 @@ bool SeenByAnEnemy(int16_t unit) {
 // tables: first every slot's sighting entries are cleared and the enemies within sight listed, then
 // they are looked at in slot order. Nothing a look reads is written by the first pass but the
 // moved-last-turn values, which the looks raise to the same maximum before reading them.
-int16_t gLooks[kUnitSlots], gLookRanges[kUnitSlots], gRanges[kUnitSlots], gToTrace[kUnitSlots];
+int16_t gLooks[kUnitSlots], gLookEnemies[kUnitSlots], gLookRanges[kUnitSlots], gRanges[kUnitSlots],
+    gToTrace[kUnitSlots];
 int8_t gLookLines[kUnitSlots];
-int16_t gLookBudgets[kUnitSlots]; // the budget of the line in gLookLines
+uint8_t gLookBeyond[kUnitSlots]; // the look sees through smoke
 uint8_t gWithin[kUnitSlots + 8];
+uint8_t gLeftOutEntries[kUnitSlots];
+int8_t gKeptSays[2][2 * kMemoKeys + 2]; // KeptOutcomeFlat of each memo entry, for the look-out's budget
 
 // What the spotting rules read of the observer, the same for every enemy it looks at.
 struct ObserverFacts {
@@ -730,28 +737,38 @@ SpotFacts FactsOfPair(const ObserverFacts& of, int16_t unit, int16_t o, const Ro
 void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t n) {
     UnitRecord& ru = gUnit[unit];
     const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
-    // The unit's row is cleared for every slot that takes part, the column for every slot left out.
+    // The unit's row is cleared for every slot that takes part, the column for every slot left out:
+    // the row cleared whole with the left-out slots' entries put back, then the column (which
+    // crosses the row at the unit's own entry).
     uint8_t* row = gLosList[unit];
-    int16_t from = 0;
     const TakingPart& leftOut = LeftOutSlots(flag, n);
-    for (int i = 0; i < leftOut.count; ++i) {
-        const int16_t o = leftOut.slot[i];
-        std::memset(row + from, 0, size_t(o - from));
-        gLosList[o][unit] = 0;
-        from = int16_t(o + 1);
-    }
-    std::memset(row + from, 0, size_t(n - from));
+    for (int i = 0; i < leftOut.count; ++i)
+        gLeftOutEntries[i] = row[leftOut.slot[i]];
+    std::memset(row, 0, size_t(n));
+    for (int i = 0; i < leftOut.count; ++i)
+        row[leftOut.slot[i]] = gLeftOutEntries[i];
+    for (int i = 0; i < leftOut.count; ++i)
+        gLosList[leftOut.slot[i]][unit] = 0;
 
     TakingPart& enemies = EnemiesTakingPart(flag, ru.side, n);
     // The ranges of all the enemies at once (RangeInHexes by the doubled-coordinate rule, as for
     // hexes inside the tables), then those that need more.
     const int uX = 2 * ux + (uy & 1), uY = 2 * uy;
     const int count = enemies.count;
-    for (int i = 0; i < count; ++i) {
-        const int dX = enemies.doubledX[i] - uX, dY = enemies.doubledY[i] - uY;
-        const int across = dX < 0 ? -dX : dX, down = dY < 0 ? -dY : dY;
-        const int r = down >> 1; // and across >= r where the second form is taken
-        gRanges[i] = int16_t(r + (((across - r) >> 1) & -int(2 * across >= down)));
+    {
+        // In 16 bits, eight enemies to a vector: doubled coordinates lie in 0..399, so every
+        // value below does too, and twice the across distance within 800.
+        const int16_t* __restrict doubledX = enemies.doubledX;
+        const int16_t* __restrict doubledY = enemies.doubledY;
+        int16_t* __restrict ranges = gRanges;
+        const int16_t ox = int16_t(uX), oy = int16_t(uY);
+        for (int i = 0; i < count; ++i) {
+            const int16_t dX = int16_t(doubledX[i] - ox), dY = int16_t(doubledY[i] - oy);
+            const int16_t across = int16_t(dX < 0 ? -dX : dX), down = int16_t(dY < 0 ? -dY : dY);
+            const int16_t r = int16_t(down >> 1); // and across >= r where the second form is taken
+            const int16_t second = int16_t(-int16_t(int16_t(2 * across) >= down));
+            ranges[i] = int16_t(r + (int16_t(int16_t(across - r) >> 1) & second));
+        }
     }
     for (int j = 0; j < enemies.outsideCount; ++j) {
         const int i = enemies.outside[j];
@@ -772,14 +789,41 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
         anyBeyond |= beyond & enemies.notDemolition[i];
     }
     std::memset(gWithin + count, 0, 8);
-    int k = 0;
+    const int16_t budget = VisionRangeCapped(unit);
+    const ObserverFacts of = ObserverFactsOf(unit);
+    // The lines of the looks within sight first, from the targets' own looks where those answer, the
+    // rest traced and kept for them: nothing a look writes is read by a line. What each memo entry
+    // in use says for the unit's budget, without and with see-through sight:
+    const uint8_t* memo = gMemo[unit];
+    const int entries = 2 * gMemoKeyCount + 2;
+    for (int kept = 0; kept < entries; ++kept) {
+        gKeptSays[0][kept] = int8_t(KeptOutcomeFlat(uint8_t(kept), budget, false));
+        gKeptSays[1][kept] = int8_t(KeptOutcomeFlat(uint8_t(kept), budget, true));
+    }
+    // The unit's sight sees through smoke for every enemy, or for those its radar holds.
+    const uint8_t beyondAll = of.beyondAll ? 1 : 0;
+    const uint8_t beyondFor = of.radar ? kEnemyFlying : 0;
+    int k = 0, toTrace = 0;
     for (int base = 0; base < count; base += 8) {
         uint64_t word;
         std::memcpy(&word, gWithin + base, sizeof word);
         while (word != 0) {
             const int i = base + (std::countr_zero(word) >> 3);
-            gLooks[k] = enemies.slot[i];
-            gLookRanges[k] = gRanges[i];
+            const int16_t o = enemies.slot[i];
+            const int16_t range = gRanges[i];
+            const int beyond = beyondAll | int((enemies.sight[i] & beyondFor) != 0);
+            const int within = int(range > 0);
+            const int outcome = gKeptSays[beyond][memo[o]];
+            gLooks[k] = o;
+            gLookEnemies[k] = int16_t(i);
+            gLookRanges[k] = range;
+            gLookLines[k] = int8_t(within ? outcome : kLineUnknown);
+            gLookBeyond[k] = uint8_t(beyond);
+            gToTrace[toTrace] = int16_t(k);
+            toTrace += within & int(outcome < 0);
+            // Where the line is kept for the target: fetched ahead of the write, which falls in
+            // another row of the memo for every target.
+            __builtin_prefetch(&gMemo[o][unit], 1);
             ++k;
             word &= word - 1;
         }
@@ -805,82 +849,60 @@ void LookOutInTwoPasses(int16_t unit, int16_t flag, const LookOut& look, int16_t
     // And the spotting value the observer's.
     if (anyBeyond && ru.movedForSighting < ru.hexesMoved && ru.status < kStatusRetreating)
         ru.movedForSighting = ru.hexesMoved;
-    const int16_t budget = VisionRangeCapped(unit);
     const bool observerMayRaise = ru.status < kStatusRetreating;
-    const ObserverFacts of = ObserverFactsOf(unit);
-    // The lines of the looks within sight first, from the targets' own looks where those answer, the
-    // rest traced and kept for them: nothing a look writes is read by a line.
-    const uint8_t* memo = gMemo[unit];
-    int toTrace = 0;
-    for (int i = 0; i < k; ++i) {
-        const int16_t o = gLooks[i];
-        const int beyond = int(of.beyondAll) | (int(of.radar) & int((gRoster[o].bits & kRosterFlying) != 0));
-        const int within = int(gLookRanges[i] > 0);
-        const int outcome = KeptOutcomeFlat(memo[o], budget, beyond != 0);
-        gLookLines[i] = int8_t(within ? outcome : kLineUnknown);
-        gLookBudgets[i] = budget;
-        gToTrace[toTrace] = int16_t(i);
-        toTrace += within & int(outcome < 0);
-        // Where the line is kept for the target: fetched ahead of the write, which falls in another
-        // row of the memo for every target.
-        __builtin_prefetch(&gMemo[o][unit], 1);
-    }
     if (toTrace > 0) {
         if (!gPlaneValid) BuildSightPlane();
         const MapObjectRecord& a = gLoc[unit];
-        int key[2][2] = {{-1, -1}, {-1, -1}}; // by the budget (the observer's, or unlimited) and the flag
+        int key[2] = {-1, -1}; // by the flag
         for (int j = 0; j < toTrace; ++j) {
             const int i = gToTrace[j];
             const int16_t o = gLooks[i];
-            const RosterEntry& e = gRoster[o];
-            const bool seeThrough = of.beyondAll || (of.radar && (e.bits & kRosterFlying));
-            const int16_t lineBudget = gLookBudgets[i];
-            const bool holds = TraceBothWaysOnPlane(a.x, a.y, gLoc[o].x, gLoc[o].y, of.height, e.height,
-                                                    lineBudget, seeThrough) >= 0;
+            const int16_t h2 = gRoster[o].height;
+            const bool seeThrough = gLookBeyond[i] != 0;
+            const bool holds =
+                TraceBothWaysOnPlane(a.x, a.y, gLoc[o].x, gLoc[o].y, of.height, h2, budget, seeThrough) >= 0;
             gLookLines[i] = holds ? kLineHolds : kLineBlocked;
             // A target before the unit has had its look-out in a refresh in slot order: only those
             // after it are kept for (any other order keeps fewer lines, with the same results).
             if (!gMemoLive || o < unit) continue;
-            int& k = key[lineBudget == budget ? 0 : 1][seeThrough ? 1 : 0];
-            if (k < 0) k = MemoKeyOf(lineBudget, seeThrough);
-            if (k != 0) {
-                gMemo[o][unit] = uint8_t(k << 1 | (holds ? 1 : 0));
+            int& key1 = key[seeThrough ? 1 : 0];
+            if (key1 < 0) key1 = MemoKeyOf(budget, seeThrough);
+            if (key1 != 0) {
+                gMemo[o][unit] = uint8_t(key1 << 1 | (holds ? 1 : 0));
                 gMemoDirty = true;
             }
         }
     }
+    // The looks in slot order. A blocked line sees nothing whatever the spotting: only the
+    // concealment and spotting values' raises of both units are made (the values are worked out only
+    // for a line that holds), and its sighting entry stays as cleared. The target's raise is due only
+    // while its roster bit is set and leaves nothing more to raise; the unit's, never for a
+    // demolition charge, is made once after the looks: each look whose values are worked out raises
+    // the unit's value itself before it reads it, so none reads it otherwise.
+    int raiseForBlocked = 0;
     for (int i = 0; i < k; ++i) {
         const int16_t o = gLooks[i];
         RosterEntry& e = gRoster[o];
-        const int16_t range = gLookRanges[i];
         const int8_t line = gLookLines[i];
         if (line == kLineBlocked) {
-            // A blocked line sees nothing whatever the spotting: only the concealment and spotting
-            // values' raises of both units are made (the values are worked out only for a line that
-            // holds). The target's is due only while its roster bit is set, never for a demolition
-            // charge, and leaves nothing more to raise.
             if (e.bits & kRosterMayRaise) {
                 UnitRecord& t = gUnit[o];
                 if (gLoc[o].hidden != 0 && t.movedForSighting < t.hexesMoved)
                     t.movedForSighting = t.hexesMoved;
                 e.bits = uint8_t(e.bits & ~kRosterMayRaise);
             }
-            if (!(e.bits & kRosterDemolition) && observerMayRaise && ru.movedForSighting < ru.hexesMoved)
-                ru.movedForSighting = ru.hexesMoved;
-            gLosList[unit][o] = 0;
+            raiseForBlocked |= enemies.notDemolition[gLookEnemies[i]];
             continue;
         }
-        const KnownLook known{range,
-                              of.height,
-                              e.height,
-                              look.vision,
-                              gLookBudgets[i],
-                              line,
-                              FactsOfPair(of, unit, o, e, range)};
+        const int16_t range = gLookRanges[i];
+        const KnownLook known{
+            range, of.height, e.height, look.vision, budget, line, FactsOfPair(of, unit, o, e, range)};
         gLosList[unit][o] = UnitLooksAtEnemy(unit, o, &known);
         // A cleared bit stays clear (see EnemiesTakingPart).
         if (e.bits & kRosterMayRaise) e.bits = uint8_t((e.bits & ~kRosterMayRaise) | MayRaiseBit(o));
     }
+    if (raiseForBlocked && observerMayRaise && ru.movedForSighting < ru.hexesMoved)
+        ru.movedForSighting = ru.hexesMoved;
 }
 
 void LookOutWithRoster(int16_t unit, int16_t flag, const LookOut& look) {

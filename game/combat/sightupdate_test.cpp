@@ -195,6 +195,42 @@ TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopAlongTheLastColumn) {
     EXPECT_EQ(gLosList[0][1], 1) << "the line from row 11 to row 21 leaves the tables at once";
 }
 
+// A look whose line is blocked sees nothing, but the spotting values it asks for still raise both
+// units' moved-last-turn values, even in a look-out where no enemy stands beyond the unit's sight
+// (two buildings between the units, all on one row).
+TEST_F(SightUpdateTest, BlockedLooksRaiseTheMovedLastTurnValuesOfBothUnits) {
+    auto build = [] {
+        ResetCombat();
+        std::memset(gLosList, 0, sizeof gLosList);
+        gMaxX = kMapColumns;
+        gMaxY = kMapRows;
+        gScenario.visibility = 30;
+        for (int16_t x = 24; x <= 25; ++x) {
+            Hex(x, 20).coverHeight = 15;
+            Hex(x, 20).sightCost = 110;
+        }
+        UnitRecord& a = PutUnit(0, 0, 1, 20, 20);
+        a.hexesMoved = 3;
+        UnitRecord& b = PutUnit(1, 1, 1, 30, 20);
+        b.hexesMoved = 2;
+        gLoc[1].hidden = 1;
+    };
+    build();
+    gSightingShortcuts = false;
+    RefreshEveryUnit();
+    const BattleState plain = BattleState::Take();
+    build();
+    gSightingShortcuts = true;
+    RefreshEveryUnit();
+    const BattleState fast = BattleState::Take();
+    EXPECT_TRUE(plain.sightings == fast.sightings);
+    EXPECT_TRUE(plain.units == fast.units);
+    EXPECT_EQ(gLosList[0][1], 0);
+    EXPECT_EQ(gLosList[1][0], 0);
+    EXPECT_EQ(gUnit[0].movedForSighting, 3);
+    EXPECT_EQ(gUnit[1].movedForSighting, 2);
+}
+
 // After any sequence of moves and updates: the matrix holds 0 and 1 only, pairs of one side hold 0,
 // a unit that an enemy on the map has in sight is not hidden, and no update is left running. Right
 // after an update in which enemies look at the unit, its hidden flag (and its ID tag's) is 0 exactly
