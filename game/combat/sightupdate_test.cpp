@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "game/combat/combatfixture.h"
@@ -55,6 +56,25 @@ struct BattleState {
     }
 };
 
+// Builds the battle and refreshes every unit with the shortcuts off, then builds it again and
+// refreshes with them on: units, map objects, sightings and the random state come out the same.
+template <class Build> void ExpectRefreshesAlike(Build build, int16_t flag, const std::string& label) {
+    build();
+    gSightingShortcuts = false;
+    RefreshEveryUnit(flag);
+    const BattleState plain = BattleState::Take();
+
+    build();
+    gSightingShortcuts = true;
+    RefreshEveryUnit(flag);
+    const BattleState fast = BattleState::Take();
+
+    EXPECT_TRUE(plain.units == fast.units) << label;
+    EXPECT_TRUE(plain.objects == fast.objects) << label;
+    EXPECT_TRUE(plain.sightings == fast.sightings) << label;
+    EXPECT_EQ(plain.random, fast.random) << label;
+}
+
 // The refresh with its shortcuts leaves every unit, map object, sighting and the random generator
 // exactly as the plain all-pairs loop does. edges: every seventh unit stands on the last column or
 // row of the map, the last hexes a line may end in, and every 47th on a row outside the hex tables.
@@ -83,20 +103,7 @@ void ExpectShortcutsMatchThePlainLoop(const SightingBattleSetup& setup, bool edg
         for (int16_t u = 5; u < gUnitCount; u = int16_t(u + 47))
             if (gLoc[u].x >= 0) gLoc[u].y = int16_t(u % 2 ? kMapRows + 3 : -2);
     };
-    build();
-    gSightingShortcuts = false;
-    RefreshEveryUnit(flag);
-    const BattleState plain = BattleState::Take();
-
-    build();
-    gSightingShortcuts = true;
-    RefreshEveryUnit(flag);
-    const BattleState fast = BattleState::Take();
-
-    EXPECT_TRUE(plain.units == fast.units) << "seed " << setup.seed;
-    EXPECT_TRUE(plain.objects == fast.objects) << "seed " << setup.seed;
-    EXPECT_TRUE(plain.sightings == fast.sightings) << "seed " << setup.seed;
-    EXPECT_EQ(plain.random, fast.random) << "seed " << setup.seed;
+    ExpectRefreshesAlike(build, flag, "seed " + std::to_string(setup.seed));
     int seen = 0;
     for (int o = 0; o < gUnitCount; ++o)
         for (int t = 0; t < gUnitCount; ++t)
@@ -182,16 +189,7 @@ TEST_F(SightUpdateTest, RefreshShortcutsMatchThePlainLoopAlongTheLastColumn) {
         for (int16_t i = 0; i < 8; ++i)
             PutUnit(i, int16_t(i % 2), 1, kAt[i][0], kAt[i][1]);
     };
-    build();
-    gSightingShortcuts = false;
-    RefreshEveryUnit();
-    const BattleState plain = BattleState::Take();
-    build();
-    gSightingShortcuts = true;
-    RefreshEveryUnit();
-    const BattleState fast = BattleState::Take();
-    EXPECT_TRUE(plain.sightings == fast.sightings);
-    EXPECT_TRUE(plain.units == fast.units);
+    ExpectRefreshesAlike(build, kSightKeepRouted, "");
     EXPECT_EQ(gLosList[0][1], 1) << "the line from row 11 to row 21 leaves the tables at once";
 }
 
@@ -215,16 +213,7 @@ TEST_F(SightUpdateTest, BlockedLooksRaiseTheMovedLastTurnValuesOfBothUnits) {
         b.hexesMoved = 2;
         gLoc[1].hidden = 1;
     };
-    build();
-    gSightingShortcuts = false;
-    RefreshEveryUnit();
-    const BattleState plain = BattleState::Take();
-    build();
-    gSightingShortcuts = true;
-    RefreshEveryUnit();
-    const BattleState fast = BattleState::Take();
-    EXPECT_TRUE(plain.sightings == fast.sightings);
-    EXPECT_TRUE(plain.units == fast.units);
+    ExpectRefreshesAlike(build, kSightKeepRouted, "");
     EXPECT_EQ(gLosList[0][1], 0);
     EXPECT_EQ(gLosList[1][0], 0);
     EXPECT_EQ(gUnit[0].movedForSighting, 3);
