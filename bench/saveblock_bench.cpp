@@ -21,6 +21,7 @@
 #include "game/files/opfire.h"
 #include "game/files/recorder.h"
 #include "game/files/saveblock.h"
+#include "game/files/storedblocks_fixture.h"
 #include "game/forces/mapobjects.h"
 #include "game/map/zoomterrain.h"
 #include "game/shell/heap.h"
@@ -260,20 +261,14 @@ void BM_LoadRecordWalkOfTheSameBytes(benchmark::State& state) {
     };
     std::vector<Packed> blocks;
     double records = 0, unpacked = 0;
-    for (size_t p = kSaveTagLength; p + sizeof(SaveBlockHeader) <= bytes.size();) {
-        SaveBlockHeader h;
-        std::memcpy(&h, bytes.data() + p, sizeof h);
-        p += sizeof h;
-        const uint32_t length = uint32_t(std::abs(int32_t(h.length)));
-        if (length > bytes.size() - p) break;
-        if (h.packed) {
-            blocks.push_back({p, length});
-            for (uint32_t i = 0; i < length; ++records)
-                i += bytes[p + i] < 128 ? bytes[p + i] + 1u : 2u;
-            unpacked += double(UnpackedRleSize(bytes.data() + p, length, 0xFFFFFFFFu));
-        }
-        p += length;
-    }
+    ForEachStoredBlock(bytes.data(), bytes.size(), [&](const SaveBlockHeader& h, const uint8_t* data) {
+        if (!h.packed) return true;
+        blocks.push_back({size_t(data - bytes.data()), h.length});
+        for (uint32_t i = 0; i < h.length; ++records)
+            i += data[i] < 128 ? data[i] + 1u : 2u;
+        unpacked += double(UnpackedRleSize(data, h.length, 0xFFFFFFFFu));
+        return true;
+    });
     uint64_t total = 0;
     for (auto _ : state) {
         if (!ReadAll("saved games/KfSv001.dat", bytes)) state.SkipWithError("read failed");

@@ -12,6 +12,7 @@
 #include "game/common/scenario.h"
 #include "game/files/pbem.h"
 #include "game/files/saveblock.h"
+#include "game/files/storedblocks_fixture.h"
 #include "game/forces/emptybattle.h"
 #include "game/shell/screenkit_fixture.h"
 #include "platform/winsys/files.h"
@@ -125,21 +126,17 @@ std::vector<std::vector<uint8_t>> CampaignImages() {
 
 // The stored bytes of block id in a file written unscrambled, unpacked when packed.
 std::vector<uint8_t> StoredBlock(const std::string& file, uint32_t id, size_t size) {
-    for (size_t at = kSaveTagLength; at + sizeof(SaveBlockHeader) <= file.size();) {
-        SaveBlockHeader h;
-        std::memcpy(&h, file.data() + at, sizeof h);
-        const auto* data = reinterpret_cast<const uint8_t*>(file.data() + at + sizeof h);
-        if (h.id == id) {
-            std::vector<uint8_t> out(size);
-            if (h.packed)
-                out.resize(UnpackRle(data, h.length, out.data(), uint32_t(size)));
-            else
-                out.assign(data, data + std::min<size_t>(h.length, size));
-            return out;
-        }
-        at += sizeof h + h.length;
-    }
-    return {};
+    std::vector<uint8_t> out;
+    ForEachStoredBlock(file, [&](const SaveBlockHeader& h, const uint8_t* data) {
+        if (h.id != id) return true;
+        out.resize(size);
+        if (h.packed)
+            out.resize(UnpackRle(data, h.length, out.data(), uint32_t(size)));
+        else
+            out.assign(data, data + std::min<size_t>(h.length, size));
+        return false;
+    });
+    return out;
 }
 
 uint32_t U16(const std::vector<uint8_t>& b, size_t at) {

@@ -26,6 +26,7 @@
 #include "game/files/prefs.h"
 #include "game/files/recorder.h"
 #include "game/files/turnfile_fixture.h"
+#include "game/files/storedblocks_fixture.h"
 #include "game/map/zoomterrain.h"
 #include "game/shell/screenkit_fixture.h"
 #include "game/shell/shapecache.h"
@@ -472,12 +473,10 @@ TEST_F(SaveFileTest, EveryKindRoundTripsEveryBlockOfItsList) {
 // Ids of the records of a saved file, in file order.
 std::vector<uint32_t> RecordIds(const std::string& file) {
     std::vector<uint32_t> ids;
-    for (size_t at = 20; at + sizeof(SaveBlockHeader) <= file.size();) {
-        SaveBlockHeader h;
-        std::memcpy(&h, file.data() + at, sizeof h);
+    ForEachStoredBlock(file, [&](const SaveBlockHeader& h, const uint8_t*) {
         ids.push_back(h.id);
-        at += sizeof h + h.length;
-    }
+        return true;
+    });
     return ids;
 }
 
@@ -880,18 +879,17 @@ TEST_F(SaveFileTest, TablesPlacedFromTheFileArePlacedWholeOrNotAtAll) {
     // The first control byte of a packed record, one byte shorter.
     auto shortened = [&](uint32_t id, uint32_t size) {
         std::string s = good;
-        for (size_t at = kSaveTagLength; at + sizeof(SaveBlockHeader) <= s.size();) {
-            SaveBlockHeader h;
-            std::memcpy(&h, s.data() + at, sizeof h);
-            if (h.id == id) {
-                EXPECT_EQ(h.packed, 1) << id;
-                EXPECT_LE(h.length * 16, size) << id;
-                s[at + sizeof h] = char(uint8_t(s[at + sizeof h]) - 1);
-                return s;
-            }
-            at += sizeof h + h.length;
-        }
-        ADD_FAILURE() << "no block " << id;
+        bool found = false;
+        ForEachStoredBlock(good, [&](const SaveBlockHeader& h, const uint8_t* data) {
+            if (h.id != id) return true;
+            EXPECT_EQ(h.packed, 1) << id;
+            EXPECT_LE(h.length * 16, size) << id;
+            const size_t at = size_t(data - reinterpret_cast<const uint8_t*>(good.data()));
+            s[at] = char(uint8_t(s[at]) - 1);
+            found = true;
+            return false;
+        });
+        if (!found) ADD_FAILURE() << "no block " << id;
         return s;
     };
     struct Case {
